@@ -60,7 +60,15 @@ constexpr std::uint32_t kRewardColour = 0xFF3A2412u;
 constexpr std::int32_t kRewardLabelSize = 16;
 constexpr std::int32_t kRewardTextLeft = 64;
 constexpr std::int32_t kRewardTextRight = 10;
+// The assistant who speaks over the rewards stands behind the party: her
+// figure (its faces 3 over it), then the party's dragons, her line, and the
+// rewards over all of them.
 constexpr std::int32_t kAssistantDepth = 1005;
+constexpr std::int32_t kPartyOverAssistantDepth = kAssistantDepth + 4;
+constexpr std::int32_t kAssistantLineDepth = kAssistantDepth + 5;
+constexpr std::int32_t kRewardDepth = kAssistantDepth + 6;
+// A unit's depth as the field makes it.
+constexpr std::int32_t kUnitDepth = 1000;
 constexpr std::int32_t kRewardBarGap = 16;
 
 // Text `id` with its "%s" replaced by the amount, grouped in thousands.
@@ -685,7 +693,7 @@ bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& la
     if (!button->DrawTextW(x, (height - button->GetLineHeight()) / 2, shown, kRewardColour, true, true)) {
         return false;
     }
-    button->SetDepth(kAssistantDepth - 1);
+    button->SetDepth(kRewardDepth);
     m_rewards.push_back(std::move(button));
     m_rewardLabels.push_back(shown);
     return true;
@@ -744,11 +752,19 @@ bool cBattleMode::ShowRewards()
     m_dim.SetVisible(any);
     m_ok.SetVisible(any);
     m_rewardList.SetVisible(any);
+    m_rewardList.Frame().SetDepth(kRewardDepth);
+    m_ok.SetDepth(kRewardDepth);
     if (assistantSpeaks) {
         player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
         player.ShowCharacter(cPlayer::kAssistantPortrait);
         player.PlaceAssistantAtHome(quickBar);
         player.SetCharacterLine(cPlayer::kAssistantPortrait, TextOf(kAssistantLine));
+        player.SetCharacterLineDepth(cPlayer::kAssistantPortrait, kAssistantLineDepth);
+        for (const auto& unit : m_units) {
+            if (unit->IsPartySide()) {
+                unit->SetDepth(kPartyOverAssistantDepth);
+            }
+        }
     } else {
         player.HideCharacter(cPlayer::kAssistantPortrait);
     }
@@ -772,6 +788,9 @@ void cBattleMode::Finish()
     cPlayer& player = manager->Player();
     player.HideCharacter(cPlayer::kAssistantPortrait);
     player.SetCharacterDepth(cPlayer::kAssistantPortrait, m_savedDepth);
+    for (const auto& unit : m_units) {
+        unit->SetDepth(kUnitDepth);
+    }
     m_finished = true;
     if (cQuickDialog* bar = manager->QuickDialog()) {
         bar->SetStatusEnabled(true);

@@ -363,6 +363,20 @@ bool cBattleStateBar::Render()
     return m_popLayer->quads.empty() || m_popLayer->Render();
 }
 
+void cBattleStateBar::SetDepth(std::int32_t depth)
+{
+    m_retire.SetDepth(depth);
+    m_hpBar.SetDepth(depth);
+    m_mpBar.SetDepth(depth);
+    m_icon.SetDepth(depth);
+    if (m_model != nullptr) {
+        m_model->Skin().SetPartsDepth(depth);
+    }
+    for (SkillEffect& effect : m_effects) {
+        effect.box->SetDepth(depth);
+    }
+}
+
 bool cBattleStateBar::SetPosition(std::int32_t x, std::int32_t y)
 {
     if (!m_retire.SetPosition(x, y)) {

@@ -90,6 +90,8 @@ public:
     // Moves the unit box; a standing unit's dragon follows with its root at
     // the box's centre, a fallen one stays where it fell.
     bool SetPosition(std::int32_t x, std::int32_t y);
+    // The unit's boxes and its dragon's parts at `depth`.
+    void SetDepth(std::int32_t depth);
     // `target` is a world point (the screen centre at 0, 0, y up); null for none.
     bool PlayAction(std::int32_t action, const float* target, std::int32_t value, bool flag);
 

@@ -53,6 +53,8 @@ public:
     virtual void Delete(std::uint32_t n) = 0;
     virtual bool Exists(std::uint32_t n) const = 0;
     virtual void SetDepth(std::uint32_t n, std::int32_t depth) = 0;
+    // The upper bubble's depth alone, until SetDepth gives it the portrait's.
+    virtual void SetLineDepth(std::uint32_t, std::int32_t) {}
     // The upper bubble's text (empty while the talk bar shows).
     virtual bool SetLine(std::uint32_t n, const std::u16string& text) = 0;
     virtual bool SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y) = 0;
@@ -216,6 +218,9 @@ public:
     bool CharacterExists(std::uint32_t n) const;
     // Nothing for a row past the table.
     void SetCharacterDepth(std::uint32_t n, std::int32_t depth);
+    // Portrait n's upper bubble over what stands in front of the portrait;
+    // SetCharacterDepth puts it back with the portrait. Nothing for one not made.
+    void SetCharacterLineDepth(std::uint32_t n, std::int32_t depth);
     // 0 for a row past the table.
     std::int32_t GetCharacterDepth(std::uint32_t n) const;
     const std::vector<std::int32_t>& GetCharacterDepths() const { return m_depths; }

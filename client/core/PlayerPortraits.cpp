@@ -94,6 +94,13 @@ bool cPlayer::SetCharacterLine(std::uint32_t n, const std::u16string& text)
     return m_portraits->SetLine(n, text);
 }
 
+void cPlayer::SetCharacterLineDepth(std::uint32_t n, std::int32_t depth)
+{
+    if (m_portraits != nullptr && m_portraits->Exists(n)) {
+        m_portraits->SetLineDepth(n, depth);
+    }
+}
+
 void cPlayer::SetCharacterDepth(std::uint32_t n, std::int32_t depth)
 {
     SizePortraitSlots();

@@ -44,6 +44,7 @@ enum : std::uint32_t {
     kTextNotOwned = 108,
     kTextNotHatched = 109,
     kTextTooCostly = 110,
+    kTextClickToAdd = 31580,
 };
 
 const BarButton kDeckMenuBar[] = {
@@ -392,6 +393,7 @@ void cDeckMenu::ReturnToDeckView()
     petListView.visible = 0;
     petListView.HideDetail();
     petListView.ResetButtons();
+    petListView.SetCardHint(kNoPet, {});
     Manager().SwitchBarGroup(kGroupDeck);
     if (!m_inEvent) {
         const bool holds = SelectedHoldsDragon();
@@ -407,6 +409,14 @@ bool cDeckMenu::UpdateChoosePet()
         menuMode = kModeDeckView;
         return true;
     }
+    // A first click picks a dragon; its card says that the next one adds it.
+    std::uint32_t picked = kNoPet;
+    for (const cPetButton* button : petListView.petButtons) {
+        if (petListView.pageList.Contains(button) && button->IsSelected()) {
+            picked = button->GetPetId();
+        }
+    }
+    petListView.SetCardHint(picked, TextOf(kTextClickToAdd));
     for (cPetButton* button : petListView.petButtons) {
         if (!petListView.pageList.Contains(button) || button->GetState() != kControlClicked) {
             continue;

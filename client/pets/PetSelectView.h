@@ -142,6 +142,10 @@ public:
     // A habitat card's captions for one of the player's dragons: its deck
     // mark and gene lines, or its cost; then its name.
     void SetHabitatLabels(cPetButton& button, const DragonInfo& dragon);
+    // The habitat card of `petId` says `hint` (what the next click on it
+    // does) over its name; the card that said it before is drawn as it was.
+    // An empty hint, or no dragon, leaves every card plain.
+    bool SetCardHint(std::uint32_t petId, const std::u16string& hint);
     bool SetButtonImages(cPetButton& button);
 
     // Upkeep of the list.
@@ -226,6 +230,9 @@ public:
     std::unique_ptr<cPet> petModel;
     cAnimatedImageBox modelAnimation;
     std::uint32_t selectedPetId = 0;
+    // The card that says a hint, and the hint (see SetCardHint).
+    std::uint32_t hintedPetId = 0xFFFFFFFFu;
+    std::u16string cardHint;
     std::uint8_t ownSelected = 0;
     std::uint8_t trackSelection = 1;
     std::uint8_t fillFromPlayer = 1;

@@ -49,6 +49,8 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 }
 
 constexpr std::int32_t kNameMargin = 4;
+// The palette's paper, around dark letters on a card.
+constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
 bool IsPetCardNameBreak(char16_t c)
 {
@@ -83,6 +85,43 @@ std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string&
 
 // The gene lines end inside the card's border (about 6 px), outline and all.
 constexpr std::int32_t kGeneLineMargin = 10;
+
+constexpr std::int32_t kCardHintSize = 14;
+
+// A hint across the card's middle, its lines as the text table breaks them,
+// in the name's white and outline, stepped down to the card's width.
+bool DrawCardHint(cPetButton& button, const std::u16string& hint)
+{
+    std::vector<std::u16string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = hint.find(u'\n', from);
+        lines.push_back(hint.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from));
+        if (end == std::u16string::npos) {
+            break;
+        }
+        from = end + 1;
+    }
+    cStaticText& label = button.Label();
+    const std::int32_t saved = label.GetFontSize();
+    const std::int32_t width = std::int32_t(button.GetWidth()) - kNameMargin * 2;
+    const std::int32_t height = std::int32_t(button.GetHeight());
+    std::int32_t size = kCardHintSize;
+    for (const std::u16string& line : lines) {
+        size = std::min(size, FitTextToPlate(label, line, size, width, height, kMinLabelFontSize, 1));
+    }
+    label.SetFontSize(size);
+    const std::int32_t lineHeight = label.GetLineHeight();
+    std::int32_t y = (height - lineHeight * std::int32_t(lines.size())) / 2;
+    bool ok = true;
+    for (const std::u16string& line : lines) {
+        ok = button.SetLabelText((std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kWhite,
+                                 false) &&
+             ok;
+        y += lineHeight;
+    }
+    label.SetFontSize(saved);
+    return ok;
+}
 
 } // namespace
 
@@ -516,11 +555,36 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
     button.Label().SetFontSize(16);
 }
 
+bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint)
+{
+    const std::uint32_t shown = hint.empty() ? kNoPet : petId;
+    if (shown == hintedPetId && (shown == kNoPet || hint == cardHint)) {
+        return true;
+    }
+    bool ok = true;
+    for (cPetButton* button : petButtons) {
+        const std::uint32_t id = button->GetPetId();
+        DragonInfo dragon;
+        if (button->empty != 0 || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
+            continue;
+        }
+        SetHabitatLabels(*button, dragon);
+        if (id == shown) {
+            ok = DrawCardHint(*button, hint) && ok;
+        }
+    }
+    hintedPetId = shown;
+    cardHint = shown == kNoPet ? std::u16string() : hint;
+    return ok;
+}
+
 bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool clear)
 {
     std::u16string text;
     FormatText(text, TextOf(1554), std::int32_t(std::int16_t(cost)), 0, 0);
-    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, clear);
+    // Dark ink in a paper halo: white washes out on the card's cream, and
+    // the halo keeps the letters clear of the dragon and the leader's crown.
+    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kPetCreamInk, kPetCardHalo, clear);
 }
 
 bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
@@ -619,6 +683,8 @@ bool cPetSelectView::ClearPetButtons()
         delete button;
     }
     petButtons.clear();
+    hintedPetId = kNoPet;
+    cardHint.clear();
     return true;
 }
 

@@ -140,6 +140,13 @@ void cCharacterPortraits::SetDepth(std::uint32_t n, std::int32_t depth)
     }
 }
 
+void cCharacterPortraits::SetLineDepth(std::uint32_t n, std::int32_t depth)
+{
+    if (cCharacter* portrait = Portrait(n)) {
+        portrait->UpperBubble().SetDepth(depth);
+    }
+}
+
 bool cCharacterPortraits::SetLine(std::uint32_t n, const std::u16string& text)
 {
     cCharacter* portrait = Portrait(n);

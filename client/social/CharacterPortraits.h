@@ -30,6 +30,7 @@ public:
     void Delete(std::uint32_t n) override;
     bool Exists(std::uint32_t n) const override;
     void SetDepth(std::uint32_t n, std::int32_t depth) override;
+    void SetLineDepth(std::uint32_t n, std::int32_t depth) override;
     bool SetLine(std::uint32_t n, const std::u16string& text) override;
     bool SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y) override;
     std::int32_t GetHeight(std::uint32_t n) const override;

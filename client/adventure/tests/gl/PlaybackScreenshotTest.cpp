@@ -4,16 +4,25 @@
 
 #include "client/adventure/tests/PlaybackFixture.h"
 #include "client/adventure/tests/gl/BattleShotFixture.h"
+#include "client/adventure/BattleStateBar.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "framework/Log.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "framework/Text.h"
 #include "client/testkit/gl/LanguageName.h"
+
+#include <algorithm>
 
 namespace Lumra::BattleTest {
 namespace {
 
 class PlaybackScreenshotTest : public BattleShotTest<PlaybackFixture> {
 protected:
-    bool DrawScreen() override { return mode.Render(); }
+    // With a portrait host, the portraits first and the battle after, as the
+    // world map draws them.
+    bool DrawScreen() override { return (player.PortraitHost() == nullptr || player.Render()) && mode.Render(); }
 
     bool Frame()
     {
@@ -113,6 +122,99 @@ TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
     for (const std::string& line : failures) {
         ADD_FAILURE() << line;
     }
+}
+
+// The rewards of a won hunt with three dragons in the party and the waiting
+// assistant saying her line: she stands behind the party, so none of a
+// dragon's pixels is changed by her figure; her line stays over them.
+TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsBehindTheParty)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    cStdPacket reply = Hunt(1);
+    BattleData data;
+    std::vector<DragonStatus> before;
+    BattleLooks looks;
+    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+    // The party's dragon twice more, in the places it leaves free.
+    const auto own = std::find_if(data.sideA.begin(), data.sideA.end(),
+                                  [](const BattleMonsterEntry& e) { return (e.flags & kBattleOwnDragon) != 0; });
+    ASSERT_NE(own, data.sideA.end());
+    const BattleMonsterEntry dragon = *own;
+    const BattleUnitLook look = std::size_t(own - data.sideA.begin()) < looks.sideA.size()
+                                    ? looks.sideA[std::size_t(own - data.sideA.begin())]
+                                    : BattleUnitLook{};
+    for (std::uint8_t place = 0; place < 3; ++place) {
+        if (place != dragon.position) {
+            BattleMonsterEntry more = dragon;
+            more.position = place;
+            data.sideA.push_back(more);
+            if (looks.sideA.size() + 1 == data.sideA.size()) {
+                looks.sideA.push_back(look);
+            }
+        }
+    }
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cCharacterPortraits portraits(app.get(), gl.get(), game, &player,
+                                  [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+    player.SetPortraitHost(&portraits);
+    struct HostReset {
+        cPlayer& player;
+        ~HostReset() { player.SetPortraitHost(nullptr); }
+    } hostReset{player};
+    AssistantInfo assistant = player.GetAssistantInfo();
+    assistant.is_wait_state = 1;
+    player.SetAssistantRecord(assistant);
+    ASSERT_TRUE(mode.Start(0, data, looks, false));
+    mode.SetVisible(true);
+    mode.SetActive(true);
+    ASSERT_TRUE(RunUntil(kBattleRewards));
+    ASSERT_TRUE(mode.IsWon());
+    // Her line types out as the game updates the portraits.
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_TRUE(Frame());
+        portraits.Update();
+    }
+    Shoot("battle_rewards_assistant");
+    cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
+    ASSERT_TRUE(speaker->UpperBubble().IsVisible());
+    // Her figure alone, without her line, which is over them all.
+    speaker->UpperBubble().SetVisible(false);
+    const std::vector<std::uint32_t> all = Shoot("battle_rewards_figure");
+    std::vector<cBattleStateBar*> party;
+    for (const auto& unit : mode.Units()) {
+        if (unit->IsPartySide() && unit->IsVisible()) {
+            party.push_back(unit.get());
+        }
+    }
+    ASSERT_EQ(party.size(), 3u);
+    const auto showParty = [&](bool on) {
+        for (cBattleStateBar* unit : party) {
+            unit->SetVisible(on);
+        }
+    };
+    showParty(false);
+    const std::vector<std::uint32_t> figure = Shoot("battle_rewards_figure_alone");
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    const std::vector<std::uint32_t> field = Shoot("battle_rewards_field");
+    showParty(true);
+    const std::vector<std::uint32_t> dragons = Shoot("battle_rewards_party");
+    // A pixel of the party where she stands in front of it shows her as she
+    // stands alone; behind them it shows a dragon, or her through a
+    // dragon's thin wing.
+    std::size_t partyPixels = 0, hers = 0, covered = 0;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        hers += figure[at] != field[at] ? 1 : 0;
+        if (dragons[at] == field[at]) {
+            continue;
+        }
+        ++partyPixels;
+        covered += all[at] != dragons[at] && all[at] == figure[at] ? 1 : 0;
+    }
+    EXPECT_GT(partyPixels, 30000u);
+    EXPECT_GT(hers, 30000u) << "she stands on the field";
+    EXPECT_LT(covered, 20u) << "of " << partyPixels << " pixels of the party";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlaybackScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -5,8 +5,22 @@
 #include "client/pets/tests/gl/PetViewShotFixture.h"
 #include "client/testkit/gl/LanguageName.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace Lumra::PetViewTest {
 namespace {
+
+// Relative luminance of a shot's pixel, as contrast ratios take it.
+double PetDeckLuminance(std::uint32_t p)
+{
+    const auto channel = [](std::uint32_t c) {
+        const double v = double(c & 0xFFu) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p >> 16) + 0.7152 * channel(p >> 8) + 0.0722 * channel(p);
+}
 
 class PetDeckScreenshotTest : public PetViewShotTest {
 protected:
@@ -48,6 +62,52 @@ TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragon
                       std::int32_t(v.deckPanel.costText.GetWidth()), std::int32_t(v.deckPanel.costText.GetHeight())),
               8u)
         << "the cost is written on its plaque";
+}
+
+// A card's cost, on the card's cream and over its dragon and leader's crown,
+// reads: the letters' strokes (inside their outline) stand apart from what
+// lies under them by a contrast ratio of 3 or more, not white on cream.
+TEST_P(PetDeckScreenshotTest, EachCardsCostReadsOnWhatLiesUnderIt)
+{
+    ThreeInTheFirstDeck();
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    const std::vector<std::uint32_t> written = Shoot("pet_deck_cost");
+    for (std::size_t i = 0; i < 3; ++i) {
+        cStaticText& label = v.petButtons[i]->Label();
+        label.SetColor(label.GetColor() & 0x00FFFFFFu);
+    }
+    const std::vector<std::uint32_t> under = Shoot("pet_deck_cost_under");
+    for (std::size_t i = 0; i < 3; ++i) {
+        cStaticText& label = v.petButtons[i]->Label();
+        label.SetColor(label.GetColor() | 0xFF000000u);
+        const std::vector<std::uint32_t> pixels = label.GetPixels();
+        const auto w = std::int32_t(label.GetWidth());
+        ASSERT_EQ(pixels.size(), std::size_t(w) * label.GetHeight());
+        const auto opaque = [&](std::int32_t x, std::int32_t y) {
+            return (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) == 0xFFu;
+        };
+        // The cost's line along the card's top right, above the gene lines.
+        std::vector<double> ratios;
+        for (std::int32_t y = 7; y < 22; ++y) {
+            for (std::int32_t x = w / 3; x < w - 1; ++x) {
+                if (!opaque(x, y) || !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
+                    continue;
+                }
+                const std::size_t at =
+                    std::size_t(label.GetY() + y) * TestKit::kShotWidth + std::size_t(label.GetX() + x);
+                const double a = PetDeckLuminance(written[at]), b = PetDeckLuminance(under[at]);
+                ratios.push_back((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        }
+        ASSERT_GT(ratios.size(), 20u) << i;
+        std::sort(ratios.begin(), ratios.end());
+        EXPECT_GE(ratios[ratios.size() / 2], 3.0) << "card " << i;
+        // A stroke may cross the dragon's dark outline; most stand clear.
+        EXPECT_GE(ratios[ratios.size() / 4], 2.0) << "card " << i;
+    }
 }
 
 TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)

@@ -6,6 +6,7 @@
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "gamedata/messages/DeckMessages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Lumra::PetViewTest {
@@ -121,6 +122,56 @@ TEST_F(DeckMenuCommandsTest, TakingADeckAlongAsksSendsAndSaysSo)
         EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
         EXPECT_EQ(std::int32_t(player.GetPlayerInfo().sel_deck_id), other);
     }
+}
+
+TEST_F(DeckMenuCommandsTest, APickedDragonsCardSaysTheNextClickAddsItAndTheNextClickDoes)
+{
+    EnterDecks();
+    ASSERT_FALSE(HasFatalFailure());
+    cDeckMenu& menu = *DeckMenu();
+    const std::int32_t p = Positions(false).front();
+    PressHeld(Position(selected, p));
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    cPetSelectView& list = menu.PetListView();
+    cPetButton* first = ListButton(list, kDragonB);
+    cPetButton* second = ListButton(list, kDragonC);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::vector<std::uint32_t> plainFirst = first->Label().GetPixels();
+    const std::vector<std::uint32_t> plainSecond = second->Label().GetPixels();
+    EXPECT_EQ(list.hintedPetId, kNoPet) << "no card is picked yet";
+
+    // The first click picks the dragon: its card says what the next does,
+    // and nothing is added yet.
+    PressHeld(*first);
+    EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    EXPECT_NE(Position(selected, p).empty, 0);
+    EXPECT_EQ(list.hintedPetId, kDragonB);
+    EXPECT_EQ(list.cardHint, Text(31580));
+    EXPECT_NE(list.cardHint.find(u"again"), std::u16string::npos);
+    EXPECT_NE(first->Label().GetPixels(), plainFirst) << "the hint is drawn on the card";
+
+    // Another pick: one card says it at a time, the first is plain again.
+    PressHeld(*second);
+    EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    EXPECT_EQ(list.hintedPetId, kDragonC);
+    EXPECT_EQ(first->Label().GetPixels(), plainFirst);
+    EXPECT_NE(second->Label().GetPixels(), plainSecond);
+
+    // The next click on it adds the dragon, and saving sends it.
+    PressHeld(*second);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
+    EXPECT_EQ(Position(selected, p).GetPetId(), kDragonC);
+    EXPECT_EQ(list.hintedPetId, kNoPet);
+    PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
+    GameFrames(3);
+    ASSERT_EQ(CountSent(kPacketSetDeckReq), 1u);
+    const Msg::SetDeckReq request = LastSent<Msg::SetDeckReq>();
+    const bool sent = std::any_of(request.slots.begin(), request.slots.end(), [&](const DeckSlot& slot) {
+        return slot.is_empty == 0 && slot.pet_id == kDragonC && slot.deck_id == selected && slot.deck_index == p;
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(player.IsPetInDeck(kDragonC));
 }
 
 TEST_F(DeckMenuCommandsTest, TheLeaderIsChosenAndPassesOnWhenItsPositionIsEmptied)

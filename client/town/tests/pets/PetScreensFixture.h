@@ -99,6 +99,20 @@ protected:
         GameFrame({WindowEvent::Down(0, x, y)});
         GameFrame({WindowEvent::Up(0, x, y)});
     }
+    // A click as a hand makes it: the press, frames while the button is held
+    // about `heldMs`, then the release.
+    template <typename Box> void PressHeld(const Box& box, std::uint32_t heldMs = 150)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        GameFrame({WindowEvent::Move(x, y)});
+        GameFrame({WindowEvent::Down(0, x, y)});
+        for (std::uint32_t held = 20; held < heldMs; held += 20) {
+            GameFrame();
+        }
+        GameFrame({WindowEvent::Up(0, x, y)});
+        GameFrame();
+    }
     void PressBar(std::int32_t group, std::int32_t key)
     {
         // The bar slides its group in first.

@@ -259,6 +259,56 @@ TEST_P(PetScreensShot, DeckMenuAndPetBook)
     Shoot("pet_book");
 }
 
+// Near-white pixels of a shot inside a box: white letters on a card.
+std::size_t PetScreensWhiteIn(const std::vector<std::uint32_t>& shot, const cUIBoxWithFP& box)
+{
+    std::size_t white = 0;
+    for (std::int32_t y = box.GetY(); y < box.GetY() + std::int32_t(box.GetHeight()); ++y) {
+        for (std::int32_t x = box.GetX(); x < box.GetX() + std::int32_t(box.GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * kShotWidth + std::size_t(x)];
+            white += std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 235u ? 1 : 0;
+        }
+    }
+    return white;
+}
+
+// The choice of a dragon for an empty position: the picked dragon's card
+// says that the next click adds it, in white letters across its middle.
+TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
+{
+    EnterSelectedDeck();
+    ASSERT_FALSE(HasFatalFailure());
+    GameFrames(10);
+    cPetButton* place = EmptyDeckPlace();
+    ASSERT_NE(place, nullptr);
+    PressHeld(*place);
+    ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
+    cPetSelectView& list = DeckMenu()->PetListView();
+    cPetButton* card = ListButton(list, kDragonB);
+    ASSERT_NE(card, nullptr);
+    GameFrames(10);
+    const std::size_t plain = PetScreensWhiteIn(Shoot("deck_menu_choose"), *card);
+    PressHeld(*card);
+    ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
+    GameFrames(10);
+    const std::size_t hinted = PetScreensWhiteIn(Shoot("deck_menu_pick_hint"), *card);
+    EXPECT_EQ(list.hintedPetId, kDragonB);
+    EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
+    // Each of the hint's lines fits the card in either language at a size
+    // that reads across a dragon.
+    cStaticText& label = card->Label();
+    const std::int32_t saved = label.GetFontSize();
+    label.SetFontSize(13);
+    std::size_t from = 0;
+    for (std::size_t end = 0; end != std::u16string::npos; from = end + 1) {
+        end = list.cardHint.find(u'\n', from);
+        const std::u16string line = list.cardHint.substr(from, end == std::u16string::npos ? end : end - from);
+        EXPECT_TRUE(TextFitsPlate(label, line, std::int32_t(card->GetWidth()) - 8, std::int32_t(card->GetHeight()), 1))
+            << ToUtf8(line);
+    }
+    label.SetFontSize(saved);
+}
+
 // Two Hearthlings: every documented gene dominant (large, horned, winged,
 // double flame sac) beside every one recessive (small, hornless, wing stubs,
 // river sense): they must not look alike.
