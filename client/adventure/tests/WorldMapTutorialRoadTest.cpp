@@ -36,7 +36,7 @@ protected:
     {
         return "kind " + std::to_string(Kind()) + ", mode " +
                (Map() != nullptr ? std::to_string(Adventure().GetMode()) : std::string("-")) + ", screen " +
-               std::to_string(manager->m_currentId) + ", said: " + Said();
+               std::to_string(manager->CurrentId()) + ", said: " + Said();
     }
     // The blinking hint is seen both lit and dark over `frames`.
     bool Blinks(cImageBox& hint, int frames = 80)
@@ -152,7 +152,7 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
                       " and region_id = 0 and adventure_stage_info_id = 0"),
               1);
-    EXPECT_TRUE(hidden || Kind() == 7 || manager->m_currentId != kStateWorldMap) << "step 6 clears the shown flag";
+    EXPECT_TRUE(hidden || Kind() == 7 || manager->CurrentId() != kStateWorldMap) << "step 6 clears the shown flag";
 
     // Kind 7: home to the cottage, the tutorial done for good.
     ASSERT_TRUE(FramesUntil([&] { return Reached(kStateAssistantMenu); }, 1500)) << Where();

@@ -53,11 +53,11 @@ protected:
     }
     void RunTo(std::int32_t id, int frames = 200)
     {
-        for (int i = 0; i < frames && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+        for (int i = 0; i < frames && !(manager->CurrentId() == id && !manager->IsFading()); ++i) {
             GameFrame();
         }
-        ASSERT_EQ(manager->m_currentId, id);
-        ASSERT_FALSE(manager->m_fadeRunning);
+        ASSERT_EQ(manager->CurrentId(), id);
+        ASSERT_FALSE(manager->IsFading());
     }
 
     // One frame as the application runs it, the client's requests kept.
@@ -71,8 +71,7 @@ protected:
         manager->Update();
         // The events' frame, as the game runs it, when a test plays them.
         const cGameState* state = manager->CurrentState();
-        if (playEvents && state != nullptr && !state->IsWaiting() && manager->m_requestedId == kStateNone &&
-            !manager->m_fadeRunning) {
+        if (playEvents && state != nullptr && !state->IsWaiting() && manager->IsSettled()) {
             events->Update();
         }
         for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {

@@ -65,12 +65,12 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             auto* state = dynamic_cast<State*>(manager->CurrentState());
-            if (state != nullptr && state->IsInEvent() && EventKindOf(*state) == kind && !manager->m_fadeRunning) {
+            if (state != nullptr && state->IsInEvent() && EventKindOf(*state) == kind && !manager->IsFading()) {
                 return state;
             }
             GameFrame();
         }
-        ADD_FAILURE() << "step " << kind << " never came; state " << manager->m_currentId;
+        ADD_FAILURE() << "step " << kind << " never came; state " << manager->CurrentId();
         return nullptr;
     }
     void AwaitStepEnd(const cGameState& state, int frames = 400)
@@ -189,7 +189,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_TRUE(quick.IsPanelShown());
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkQuickIcon).IsVisible());
     Press(*quick.Icon(0));
-    EXPECT_EQ(manager->m_requestedId, kStateNone) << "the dragon icon is locked";
+    EXPECT_EQ(manager->RequestedId(), kStateNone) << "the dragon icon is locked";
     Press(*quick.Icon(1));
     RunTo(kStateDeckMenu);
     ASSERT_FALSE(HasFatalFailure());
