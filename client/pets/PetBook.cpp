@@ -68,8 +68,8 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     PlacePetListOverBar(petList, 0);
-    petList.active = 0;
-    petList.visible = 0;
+    petList.SetActive(false);
+    petList.SetVisible(false);
     petList.ResetButtons();
     if (RequestBookInfo()) {
         mode = kModeWaitBook;
@@ -103,7 +103,7 @@ bool cPetBook::Update()
     if (IsWaiting()) {
         return false;
     }
-    if (petList.waitingReply != 0) {
+    if (petList.IsWaitingReply()) {
         return true;
     }
     cGameStateManager& manager = Manager();
@@ -131,12 +131,12 @@ bool cPetBook::FinishBookInfo()
     cGameStateManager& manager = Manager();
     switch (replyResult) {
     case kNoFailure:
-        petList.bookTypes = bookTypes;
+        petList.SetBookTypes(bookTypes);
         if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
             return false;
         }
-        petList.visible = 1;
-        petList.active = 1;
+        petList.SetVisible(true);
+        petList.SetActive(true);
         manager.SetButtonBarInput(true);
         manager.SetButtonBarVisible(true);
         manager.SwitchBarGroup(kGroup);

@@ -687,8 +687,8 @@ public:
             case 1:
                 return TutorialClick();
             case 5:
-                if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->petButtons.empty()) {
-                    return Middle(party->petButtons.front());
+                if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->PetButtons().empty()) {
+                    return Middle(party->PetButtons().front());
                 }
                 return std::nullopt;
             case 3:
@@ -949,7 +949,7 @@ public:
         if (menu == nullptr) {
             return nullptr;
         }
-        const std::vector<cButton*> page = menu->PetList().pageList.PageItems();
+        const std::vector<cButton*> page = menu->PetList().PageList().PageItems();
         return n < page.size() && page[n]->IsEnable() ? page[n] : nullptr;
     }
     // A new keeper has one dragon: a copy of it joins her, in the database,

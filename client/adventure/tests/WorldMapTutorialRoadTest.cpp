@@ -113,8 +113,8 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     EXPECT_FALSE(Adventure().NextButton().IsEnable());
     cPetSelectView* party = Adventure().PartyView();
     ASSERT_NE(party, nullptr);
-    ASSERT_FALSE(party->petButtons.empty());
-    cPetButton& dragon = *party->petButtons.front();
+    ASSERT_FALSE(party->PetButtons().empty());
+    cPetButton& dragon = *party->PetButtons().front();
     EXPECT_LE(push->GetY() + std::int32_t(push->GetHeight()), dragon.GetY()) << "just above the party";
     EXPECT_GT(push->GetY() + std::int32_t(push->GetHeight()), dragon.GetY() - 8);
     EXPECT_TRUE(Blinks(*push));

@@ -110,9 +110,9 @@ protected:
     // The pet list's button of `dragon`, turning to its page.
     cPetButton* ListButton(cPetSelectView& list, std::uint32_t dragon)
     {
-        for (cPetButton* button : list.petButtons) {
-            if (button->GetPetId() == dragon && list.pageList.Contains(button)) {
-                list.SetDeckPage(list.pageList.GetCurrentPage());
+        for (cPetButton* button : list.PetButtons()) {
+            if (button->GetPetId() == dragon && list.PageList().Contains(button)) {
+                list.SetDeckPage(list.PageList().GetCurrentPage());
                 return button;
             }
         }
@@ -147,7 +147,7 @@ protected:
         cPetSelectView& decks = DeckMenu()->DeckView();
         const std::int32_t slots = decks.GetSlotsPerDeck();
         for (std::int32_t p = 0; p < slots; ++p) {
-            cPetButton* button = decks.petButtons[std::size_t(SelectedDeck() * slots + p)];
+            cPetButton* button = decks.PetButtons()[std::size_t(SelectedDeck() * slots + p)];
             if (button->empty != 0) {
                 return button;
             }

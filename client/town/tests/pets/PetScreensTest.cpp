@@ -55,8 +55,8 @@ TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
     // The book arrived: the list shows it and the fade ran.
     ASSERT_NE(PetBook(), nullptr);
     EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
-    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
-    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    EXPECT_EQ(PetBook()->PetList().BookTypes(), PetBook()->BookTypes());
+    EXPECT_TRUE(PetBook()->PetList().IsVisible());
     EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 2u);
 }
 
@@ -112,8 +112,8 @@ TEST_F(PetScreensTest, TheBookFadesInWhenAnEventHoldsTheScreenBeforeItsReply)
     events->SetHolding(true);
     RunTo(kStatePetBook);
     EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
-    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
-    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    EXPECT_EQ(PetBook()->PetList().BookTypes(), PetBook()->BookTypes());
+    EXPECT_TRUE(PetBook()->PetList().IsVisible());
     events->SetHolding(false);
 }
 

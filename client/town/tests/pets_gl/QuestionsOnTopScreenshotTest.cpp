@@ -24,7 +24,7 @@ TEST_P(QuestionsOnTopShot, QuestionsAreOnTopOfWhatAskedThemAndTakeTheClick)
     cPetMenu& menu = *PetMenu();
     PressDragon(menu.PetList(), kDragonB);
     GameFrames(20);
-    ASSERT_TRUE(menu.PetList().detail.nameText.IsVisible());
+    ASSERT_TRUE(menu.PetList().Detail().nameText.IsVisible());
 
     AnswerByMouse("layers_farewell_over_pet_detail", 1);
     const std::size_t herd = player.GetDragonCount();
