@@ -192,8 +192,7 @@ void cStateGameClient::Update()
     // screen being entered, and a box opened under the fade's overlay could
     // not be clicked.
     const cGameState* state = m_manager->CurrentState();
-    if (m_events != nullptr && state != nullptr && !state->IsWaiting() && m_manager->m_requestedId == kStateNone &&
-        !m_manager->m_fadeRunning) {
+    if (m_events != nullptr && state != nullptr && !state->IsWaiting() && m_manager->IsSettled()) {
         m_events->Update();
     }
 }

@@ -54,7 +54,7 @@ static void BM_StageStepRoundTrip(benchmark::State& state)
     }
     if (map == nullptr || map->Adventure().StepKinds().size() < 2 || map->Adventure().StepKinds()[1] != 2) {
         const std::string why = "the first stage is not under way on the world map (screen " +
-                                std::to_string(road.Manager().m_currentId) +
+                                std::to_string(road.Manager().CurrentId()) +
                                 (map != nullptr ? ", mode " + std::to_string(map->Adventure().GetMode()) + ", steps " +
                                                       std::to_string(map->Adventure().StepKinds().size())
                                                 : std::string()) +

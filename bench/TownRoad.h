@@ -279,7 +279,7 @@ public:
     std::function<void()> beforeDraw;
     std::function<void()> afterDraw;
 
-    bool InTown() const { return manager != nullptr && manager->m_currentId == kStateTown; }
+    bool InTown() const { return manager != nullptr && manager->CurrentId() == kStateTown; }
     cGameStateManager& Manager() { return *manager; }
     cBrisaleSession& Session() { return *session; }
     cPlayer& Player() { return player; }
@@ -288,7 +288,7 @@ public:
     {
         std::string where;
         if (manager != nullptr) {
-            where = ", screen " + std::to_string(manager->m_currentId);
+            where = ", screen " + std::to_string(manager->CurrentId());
             if (const cLobby* lobby = dynamic_cast<const cLobby*>(manager->CurrentState())) {
                 where += ", lobby mode " + std::to_string(lobby->GetMode()) + " error " +
                          std::to_string(lobby->GetErrorCode());

@@ -120,9 +120,9 @@ TEST_F(GameWiringTest, StartReachesLoginWithAtlasesThenPushesReachPlayerAndEvent
         if (manager == nullptr) {
             return true;
         }
-        lastState = manager->m_currentId;
-        const bool settled = !manager->m_fadeRunning && manager->m_requestedId == kStateNone;
-        if (step == 0 && manager->m_currentId == kStateLogin && settled) {
+        lastState = manager->CurrentId();
+        const bool settled = manager->IsSettled();
+        if (step == 0 && manager->CurrentId() == kStateLogin && settled) {
             atlasesAtLogin = !cSingleTone<cTextureManager>::GetInstance()->Atlases().Atlases().empty();
             // Pushed by the server half as it would after a change elsewhere.
             EXPECT_TRUE(GetBrisaleSession()->Send(JewelsPush()));
@@ -162,13 +162,13 @@ TEST_F(GameWiringTest, DisconnectReturnsToTheStartScreen)
         if (manager == nullptr) {
             return true;
         }
-        const bool settled = !manager->m_fadeRunning && manager->m_requestedId == kStateNone;
-        if (step == 0 && manager->m_currentId == kStateLogin && settled) {
+        const bool settled = manager->IsSettled();
+        if (step == 0 && manager->CurrentId() == kStateLogin && settled) {
             client.ClientEvents()->SetHolding(true);
             EXPECT_TRUE(app.OnDisconnect());
             holding = client.ClientEvents()->IsHolding();
             step = 1;
-        } else if (step == 1 && manager->m_currentId == kStateStart) {
+        } else if (step == 1 && manager->CurrentId() == kStateStart) {
             step = 2;
             return false;
         }

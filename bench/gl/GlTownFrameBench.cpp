@@ -324,7 +324,7 @@ void BM_GlEveryScreenResident(benchmark::State& state)
                     road.AppFrame();
                 }
             } else {
-                std::fprintf(stderr, "screen %d not reached (on %d)\n", int(id), int(road.Manager().m_currentId));
+                std::fprintf(stderr, "screen %d not reached (on %d)\n", int(id), int(road.Manager().CurrentId()));
             }
             road.Manager().RequestState(kStateTown);
             road.RunUntil(kStateTown, 240);

@@ -250,8 +250,7 @@ private:
                 [settled = m_road->AnswerBoxesUntil(TownFree, TutorialClick, 400), asked = std::uint64_t(0)]() mutable {
                     const cGameStateManager& m = Manager();
                     const std::uint64_t now = SDL_GetTicks64();
-                    if (m.m_currentId != kStateTown && m.m_requestedId == kStateNone && !m.m_fadeRunning &&
-                        !m.m_frozen && now - asked > 3000) {
+                    if (m.CurrentId() != kStateTown && m.IsSettled() && !m.IsModalOpen() && now - asked > 3000) {
                         Manager().RequestState(kStateTown);
                         asked = now;
                     }
@@ -268,7 +267,7 @@ private:
     static bool AwayFree()
     {
         const cGameStateManager& m = Manager();
-        return m.m_currentId != kStateTown && ScreenFree(m.m_currentId);
+        return m.CurrentId() != kStateTown && ScreenFree(m.CurrentId());
     }
     // The screen reached: free of scenes, or settled a while with a scene
     // that waits for more than a click on a box or a line (played on).
@@ -293,12 +292,12 @@ private:
     static bool AwaySettled()
     {
         const cGameStateManager& m = Manager();
-        return m.m_currentId != kStateTown && m.m_requestedId == kStateNone && !m.m_fadeRunning;
+        return m.CurrentId() != kStateTown && m.IsSettled();
     }
     std::pair<std::string, Task> BackToTown()
     {
         return {"back to town", [] {
-                    if (Manager().m_currentId != kStateTown && Manager().m_requestedId == kStateNone) {
+                    if (Manager().CurrentId() != kStateTown && Manager().RequestedId() == kStateNone) {
                         Manager().RequestState(kStateTown);
                     }
                     return true;
@@ -353,10 +352,10 @@ private:
                       {"there", Arrive(
                                     [] {
                                         const cGameStateManager& m = Manager();
-                                        return m.m_currentId != kStateTown ? ScreenFree(m.m_currentId)
+                                        return m.CurrentId() != kStateTown ? ScreenFree(m.CurrentId())
                                                                            : Settled(kStateTown);
                                     },
-                                    [] { return Manager().m_requestedId == kStateNone && !Manager().m_fadeRunning; })},
+                                    [] { return Manager().IsSettled(); })},
                       {"rest", Rest()},
                       {"closed",
                        [] {
@@ -413,7 +412,7 @@ private:
                             [left, since = std::uint64_t(0)]() mutable {
                                 cWorldMap* map = Map();
                                 if (map == nullptr) {
-                                    return Manager().m_currentId != kStateWorldMap;
+                                    return Manager().CurrentId() != kStateWorldMap;
                                 }
                                 const std::int32_t mode = map->Adventure().GetMode();
                                 if (mode != cAdventureMode::kModeStageList && mode != cAdventureMode::kModeRegionList) {

@@ -45,10 +45,10 @@ void cAdventureMode::RequestBattle()
 
 void cAdventureMode::LoadFriendHead()
 {
-    if (!m_friendJoin || m_partyView == nullptr || m_partyView->petRecords.empty()) {
+    if (!m_friendJoin || m_partyView == nullptr || m_partyView->PetRecords().empty()) {
         return;
     }
-    m_friendParty = m_partyView->petRecords;
+    m_friendParty = m_partyView->PetRecords();
     const DragonStatus& s = m_friendParty.front().status;
     m_statusHead[0] = s.current_hp;
     m_statusHead[1] = s.max_hp;

@@ -514,7 +514,7 @@ bool cAdventureMode::Update(bool duringEvent)
         // A second click on the dragon whose detail shows closes it: the
         // party has nowhere else to click it away.
         if (m_partyView->GetPetModel() != nullptr) {
-            for (cPetButton* button : m_partyView->petButtons) {
+            for (cPetButton* button : m_partyView->PetButtons()) {
                 if (button->GetState() == kControlClicked) {
                     m_partyView->HideDetail();
                     m_partyView->ResetButtons();
@@ -522,7 +522,7 @@ bool cAdventureMode::Update(bool duringEvent)
                 }
             }
         }
-        if (m_partyView->detailShown != 0) {
+        if (m_partyView->IsDetailShown()) {
             return true;
         }
     }
@@ -690,8 +690,8 @@ bool cAdventureMode::Render()
     }
     // A dragon view opened over the stage hides its step cards, whatever
     // their depth; a battle's result, still shown, stays over both.
-    const bool deckShown = m_deckView != nullptr && m_deckView->visible != 0;
-    const bool partyShown = m_partyView != nullptr && m_partyView->visible != 0;
+    const bool deckShown = m_deckView != nullptr && m_deckView->IsVisible();
+    const bool partyShown = m_partyView != nullptr && m_partyView->IsVisible();
     if ((deckShown || partyShown) && !m_battle.IsVisible()) {
         UiManager().BeginLayer();
     }

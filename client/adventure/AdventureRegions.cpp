@@ -250,12 +250,7 @@ bool cAdventureMode::UpdateRegionList()
     AdvanceSlide();
     ScrollListByWheel(m_regionButtons, m_regionList);
     if (manager.IsBarButtonClicked(kGroupRegions, kKeyLeave)) {
-        if (!manager.m_history.empty() && manager.m_history.back() != kStateNone &&
-            manager.m_history.back() != kStateLobby) {
-            manager.PopState(true);
-        } else if (manager.m_currentId != kStateTown) {
-            manager.RequestState(kStateTown);
-        }
+        manager.GoBackOr(kStateTown);
         m_leaveToTown = true;
         LeaveExploration(false);
         return true;

@@ -341,7 +341,7 @@ bool cAdventureMode::BuildDeckView()
     m_deckView->SetPosition(0, barTop - 11 - std::int32_t(screen.height));
     m_deckView->UpdateDeckCostText();
     if (bar != nullptr) {
-        bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(m_deckView->pageList.GetCurrentPage()));
+        bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(m_deckView->PageList().GetCurrentPage()));
     }
     Manager().SwitchBarGroup(kGroupDeck);
     return true;
@@ -354,7 +354,7 @@ bool cAdventureMode::UpdateDeckChoice()
     if (m_deckView == nullptr) {
         return true;
     }
-    const std::int32_t page = m_deckView->pageList.GetCurrentPage();
+    const std::int32_t page = m_deckView->PageList().GetCurrentPage();
     if (bar != nullptr) {
         bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(page));
     }

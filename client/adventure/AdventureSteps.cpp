@@ -271,7 +271,7 @@ void cAdventureMode::ApplyHealing()
         player.SetDragonStatus(dragon->id, status);
     }
     if (m_friendJoin && m_partyView != nullptr && !m_friendParty.empty()) {
-        m_friendParty = m_partyView->petRecords;
+        m_friendParty = m_partyView->PetRecords();
         if (!m_friendParty.empty()) {
             DragonStatus& s = m_friendParty.front().status;
             if ((m_cureMask & 0x10) != 0) {

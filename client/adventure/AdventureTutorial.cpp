@@ -106,7 +106,7 @@ void cAdventureMode::PlaceHints()
         return;
     }
     std::int32_t left = INT_MAX, right = INT_MIN, top = INT_MAX;
-    for (const cPetButton* button : m_partyView->petButtons) {
+    for (const cPetButton* button : m_partyView->PetButtons()) {
         if (button == nullptr || !button->IsVisible()) {
             continue;
         }

@@ -233,12 +233,15 @@ bool cBattleMode::MakeControls()
         if (!panel->Init(m_context, m_renderer, kPetViewParty)) {
             return false;
         }
-        panel->modalDetail = 1;
-        panel->trackSelection = 0;
-        panel->fillFromPlayer = 0;
-        panel->statusBars = 0;
-        panel->active = 0;
-        panel->visible = 0;
+        // A side's party: the battle's records, looked at but never chosen.
+        PetViewOptions options = panel->Options();
+        options.modalDetail = true;
+        options.trackSelection = false;
+        options.fillFromPlayer = false;
+        options.statusBars = false;
+        panel->SetOptions(options);
+        panel->SetActive(false);
+        panel->SetVisible(false);
     }
     return true;
 }
@@ -485,8 +488,8 @@ bool cBattleMode::FillPartyPanels(std::uint16_t regionId)
         if (!panel->SetPetRecords(records, regionId, 0) || !panel->SetMode(kPetViewModeBrowse, true)) {
             return false;
         }
-        panel->active = 1;
-        panel->visible = 0;
+        panel->SetActive(true);
+        panel->SetVisible(false);
     }
     const std::int32_t backY = m_back != nullptr ? m_back->GetY() : 0;
     const std::int32_t backH = m_back != nullptr ? std::int32_t(m_back->GetHeight()) : 0;
@@ -688,7 +691,7 @@ bool cBattleMode::RenderField()
         }
     }
     for (const auto& panel : m_panels) {
-        if (panel != nullptr && panel->visible != 0 && !panel->Render()) {
+        if (panel != nullptr && panel->IsVisible() && !panel->Render()) {
             return false;
         }
     }

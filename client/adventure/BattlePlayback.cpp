@@ -607,15 +607,8 @@ void cBattleMode::SyncPanels()
             continue;
         }
         const auto& units = m_sides[s];
-        for (std::size_t i = 0; i < units.size() && i < panel->petRecords.size(); ++i) {
-            DragonStatus& status = panel->petRecords[i].status;
-            if (status.current_hp == units[i]->GetHP() && status.current_mp == units[i]->GetMP()) {
-                continue;
-            }
-            status.current_hp = units[i]->GetHP();
-            status.current_mp = units[i]->GetMP();
-            // Also shows or hides the button's retire mark.
-            panel->UpdateHpMpBar(std::int32_t(i));
+        for (std::size_t i = 0; i < units.size() && i < panel->PetRecords().size(); ++i) {
+            panel->SetRecordCondition(i, units[i]->GetHP(), units[i]->GetMP());
         }
     }
 }

@@ -81,13 +81,7 @@ bool cWorldMap::Update()
 
 void cWorldMap::LeaveTo(std::int32_t id)
 {
-    cGameStateManager& manager = Manager();
-    if (!manager.m_history.empty() && manager.m_history.back() != kStateNone &&
-        manager.m_history.back() != kStateLobby) {
-        manager.PopState(true);
-    } else if (manager.m_currentId != id) {
-        manager.RequestState(id);
-    }
+    Manager().GoBackOr(id);
 }
 
 bool cWorldMap::StepMode()
@@ -106,7 +100,7 @@ bool cWorldMap::StepMode()
     }
     if (m_adventure.IsLeaveToTown()) {
         // The region list's own exit has already asked for the change.
-        if (manager.m_requestedId == kStateNone && manager.m_currentId == kStateWorldMap) {
+        if (manager.RequestedId() == kStateNone && manager.CurrentId() == kStateWorldMap) {
             LeaveTo(kStateTown);
         }
         return true;

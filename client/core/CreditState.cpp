@@ -10,7 +10,6 @@
 #include "client/core/ScreenKit.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
-#include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "platform/Window.h"
 #include "ui/ButtonBar.h"
@@ -306,10 +305,7 @@ bool cCredit::UpdateRoll(const UIInputEvent* events, int count)
                 }
             }
         } else if (!IsScreenHeld()) {
-            cGameStateManager* manager = &Manager();
-            manager->m_connected = false;
-            manager->m_restartRequested = true;
-            GetClientSocket()->Close();
+            Manager().RequestRestart();
         }
         break;
     default:

@@ -487,6 +487,15 @@ bool cGameStateManager::ReturnToTown(bool fade)
     return RequestStateNow(kStateTown);
 }
 
+void cGameStateManager::GoBackOr(std::int32_t id)
+{
+    if (!m_history.empty() && m_history.back() != kStateNone && m_history.back() != kStateLobby) {
+        PopState(true);
+    } else {
+        RequestState(id);
+    }
+}
+
 void cGameStateManager::SendStateId(std::int32_t id)
 {
     cStdPacket packet(kPacketSetStateIdReq);
@@ -521,6 +530,17 @@ bool cGameStateManager::BeginFade(std::int32_t direction, std::int16_t alpha, st
         m_overlay->SetColor(overlayColour);
     }
     return true;
+}
+
+void cGameStateManager::ResumeFade()
+{
+    if (!m_fadeHeld) {
+        return;
+    }
+    m_fadeHeld = false;
+    if (m_fadeRunning) {
+        m_fadeStart = timeGetTime();
+    }
 }
 
 void cGameStateManager::UpdateFade()
@@ -659,6 +679,9 @@ bool cGameStateManager::Release()
     CloseQuickDialog();
     m_buttonBar.reset();
     m_history.clear();
+    // No screen is left to be current, nor one to change to.
+    m_currentId = kStateNone;
+    m_requestedId = kStateNone;
     m_pendingEvent = -1;
     m_failedScreenFile.clear();
     m_frozen = false;

@@ -35,6 +35,9 @@ class cSoundFactory;
 class cStdPacket;
 class cUIBoxWithFP;
 class cUIBoxWithShader;
+namespace TestKit {
+struct ManagerSetup;
+}
 
 // Names typed in Japanese while the game is in English are drawn in the
 // Japanese face: every text box loaded after this picks it up.
@@ -74,6 +77,35 @@ public:
     bool Render();
     bool Release();
 
+    // The screen shown, the one the player came from, and the one asked for
+    // and not made yet (kStateNone: no change pending).
+    std::int32_t CurrentId() const { return m_currentId; }
+    std::int32_t PreviousId() const { return m_previousId; }
+    std::int32_t RequestedId() const { return m_requestedId; }
+    // The screens a step back goes through, the next one last.
+    const std::vector<std::int32_t>& History() const { return m_history; }
+    // No change of screen pending and no fade running: the screen is the player's.
+    bool IsSettled() const { return m_requestedId == kStateNone && !m_fadeRunning; }
+    // A fade runs (held ones too); its direction, kFadeIdle when none runs;
+    // the overlay's alpha.
+    bool IsFading() const { return m_fadeRunning; }
+    std::int32_t FadeDirection() const { return m_fadeRunning ? m_fadeDirection : kFadeIdle; }
+    std::int16_t FadeAlpha() const { return m_fadeAlpha; }
+    // A screen whose content is still on its way keeps the fade where it is.
+    void HoldFade() { m_fadeHeld = true; }
+    // The hold ends; the fade catches up with the time that passed.
+    void ReleaseFade() { m_fadeHeld = false; }
+    // The hold ends and a held fade runs its whole length from now.
+    void ResumeFade();
+    // The server half said it is there; cleared by a restart.
+    bool IsConnected() const { return m_connected; }
+    // Back to the title is asked for and not done yet.
+    bool IsRestartRequested() const { return m_restartRequested; }
+    // The manager's message box or quest popup waits for its answer.
+    bool IsModalOpen() const { return m_frozen; }
+    // The theme playing: 0 main, 1 battle.
+    std::int32_t BgmIndex() const { return m_musicIndex; }
+
     // The usual change of screen: fade out, change, fade in. Nothing when
     // the id is current.
     void RequestState(std::int32_t id);
@@ -81,6 +113,9 @@ public:
     bool RequestStateNow(std::int32_t id);
     bool ChangeState(bool fadeIn);
     bool PopState(bool fade);
+    // Back to the screen the player came from; when that is none or the
+    // lobby, on to `id` (faded, and nothing when `id` is current).
+    void GoBackOr(std::int32_t id);
     // The bar's "Town": straight to the town however deep the player went,
     // back through the history when the town is in it (no entry added).
     bool ReturnToTown(bool fade);
@@ -230,26 +265,10 @@ public:
     void SetServerSession(cSession* session) { m_session = session; }
     cSession* ServerSession() const { return m_session; }
 
-    // Fields screens and dialogs read and write directly.
-    std::int32_t m_currentId = kStateNone;
-    std::int32_t m_requestedId = kStateNone;
-    std::int32_t m_previousId = kStateNone;
-    std::vector<std::int32_t> m_history;
-    std::int32_t m_musicIndex = 0;
-    std::int32_t m_fadeDirection = kFadeIdle;
-    bool m_fadeRunning = false;
-    bool m_fadeHeld = false;
-    std::uint8_t m_fadeRed = 0, m_fadeGreen = 0, m_fadeBlue = 0;
-    std::int16_t m_fadeAlpha = 255;
-    std::uint32_t m_fadeDurationMs = kFadeDuration;
-    std::uint32_t m_fadeStart = 0;
-    // Set while the manager's message box or quest popup waits for an answer.
-    bool m_frozen = false;
-    bool m_noHistory = false;
-    bool m_connected = false;
-    bool m_restartRequested = false;
-
 private:
+    // Tests set up histories and states no screen reaches on its own.
+    friend struct TestKit::ManagerSetup;
+
     // The fade starts from `alpha`; the overlay takes the colour with the alpha it starts at.
     bool BeginFade(std::int32_t direction, std::int16_t alpha, std::uint32_t overlayColour);
     // Screens, packets and the server stand still while a modal box waits for its answer.
@@ -268,6 +287,23 @@ private:
     void TellFailedScreen();
     void SendStateId(std::int32_t id);
 
+    std::int32_t m_currentId = kStateNone;
+    std::int32_t m_requestedId = kStateNone;
+    std::int32_t m_previousId = kStateNone;
+    std::vector<std::int32_t> m_history;
+    std::int32_t m_musicIndex = 0;
+    std::int32_t m_fadeDirection = kFadeIdle;
+    bool m_fadeRunning = false;
+    bool m_fadeHeld = false;
+    std::uint8_t m_fadeRed = 0, m_fadeGreen = 0, m_fadeBlue = 0;
+    std::int16_t m_fadeAlpha = 255;
+    std::uint32_t m_fadeDurationMs = kFadeDuration;
+    std::uint32_t m_fadeStart = 0;
+    // Set while the manager's message box or quest popup waits for an answer.
+    bool m_frozen = false;
+    bool m_noHistory = false;
+    bool m_connected = false;
+    bool m_restartRequested = false;
     cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cAPI* m_window = nullptr;

@@ -351,9 +351,7 @@ void cLogin::HandleEnter()
         m_storedAccount = account;
         m_storedPassword = password;
     }
-    if (m_manager->m_currentId != 12) {
-        m_manager->RequestState(kStateLobby);
-    }
+    m_manager->RequestState(kStateLobby);
 }
 
 void cLogin::HandleTerms()

@@ -6,7 +6,6 @@
 #include "client/core/ScreenInput.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
-#include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Freetype2.h"
 #include "platform/Window.h"
@@ -339,7 +338,7 @@ bool cOptionDialog::OnVolumeChanged(bool music, std::int32_t value)
     }
     if (music && value != 0) {
         cGameStateManager* manager = &Manager();
-        return manager->PlayBgm(manager->m_musicIndex, false);
+        return manager->PlayBgm(manager->BgmIndex(), false);
     }
     return true;
 }
@@ -354,9 +353,7 @@ bool cOptionDialog::OnLanguageChanged()
         return false;
     }
     cGameStateManager* manager = &Manager();
-    manager->m_connected = false;
-    manager->m_restartRequested = true;
-    GetClientSocket()->Close();
+    manager->RequestRestart();
     cGameManager* game = &Game();
     cAPI* window = m_app->Window();
     game->SetLanguage(window != nullptr ? window->GetLanguage() : 0);

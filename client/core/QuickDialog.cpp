@@ -439,7 +439,7 @@ bool cQuickDialog::ClickIcon(int index)
     const std::int32_t target = kIconSpecs[index].state;
     if (target != kStateNone) {
         // A screen that this build does not have is never asked for.
-        if (manager->m_currentId != target && manager->Factory().IsRegistered(target)) {
+        if (manager->Factory().IsRegistered(target)) {
             manager->RequestState(target);
         }
         return true;

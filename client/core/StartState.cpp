@@ -199,7 +199,7 @@ bool cStartState::Update()
         return StepPatch();
     }
     const std::uint32_t now = timeGetTime();
-    if (!manager.m_connected) {
+    if (!manager.IsConnected()) {
         if (!m_connectStarted) {
             return Connect(now);
         }
@@ -218,9 +218,7 @@ bool cStartState::Update()
         return true;
     }
     if (m_loginTime == 0 || std::int32_t(now - m_loginTime) > 0) {
-        if (manager.m_currentId != 1) {
-            manager.RequestState(kStateLogin);
-        }
+        manager.RequestState(kStateLogin);
     } else if (count > 0 && events[0].code == kMouseLeftPressed) {
         m_loginTime = 0;
     }

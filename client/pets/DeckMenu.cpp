@@ -121,9 +121,9 @@ bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!RefillPetListOverBar(petListView, 0)) {
         return false;
     }
-    petListView.active = 0;
+    petListView.SetActive(false);
     petListView.ResetButtons();
-    petListView.visible = 0;
+    petListView.SetVisible(false);
     cPlayer& player = ClientPlayer();
     savedPortraitDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
     player.SetCharacterDepth(cPlayer::kAssistantPortrait, kPortraitDepth);
@@ -149,8 +149,8 @@ bool cDeckMenu::Release()
 
 void cDeckMenu::SyncMenuLock()
 {
-    const std::int32_t a = deckView.sorting.combo.GetResult();
-    const std::int32_t b = petListView.sorting.combo.GetResult();
+    const std::int32_t a = deckView.Sorting().combo.GetResult();
+    const std::int32_t b = petListView.Sorting().combo.GetResult();
     const bool opened = a == 1 || b == 1;
     const bool closed = a == 2 || a == 3 || b == 2 || b == 3;
     cButtonBar* bar = Manager().ButtonBar();
@@ -171,7 +171,7 @@ bool cDeckMenu::Update()
     if (IsWaiting()) {
         return false;
     }
-    if (deckView.waitingReply != 0 || petListView.waitingReply != 0) {
+    if (deckView.IsWaitingReply() || petListView.IsWaitingReply()) {
         return true;
     }
     const UIInputEvent* events = Manager().FrameEvents();
@@ -226,22 +226,22 @@ bool cDeckMenu::EnterDeckView()
 
 bool cDeckMenu::SelectedHoldsDragon() const
 {
-    const std::int32_t index = deckView.selectedIndex;
-    return index >= 0 && std::size_t(index) < deckView.petButtons.size() &&
-           deckView.petButtons[std::size_t(index)]->empty == 0;
+    const std::int32_t index = deckView.SelectedIndex();
+    return index >= 0 && std::size_t(index) < deckView.PetButtons().size() &&
+           deckView.PetButtons()[std::size_t(index)]->empty == 0;
 }
 
 bool cDeckMenu::UpdateDeckView()
 {
     cGameStateManager& manager = Manager();
-    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
-        cPetButton& button = *deckView.petButtons[i];
-        if (!deckView.pageList.Contains(&button)) {
+    for (std::size_t i = 0; i < deckView.PetButtons().size(); ++i) {
+        cPetButton& button = *deckView.PetButtons()[i];
+        if (!deckView.PageList().Contains(&button)) {
             continue;
         }
         const std::int32_t state = button.GetState();
         if (state == kControlSelected && button.empty == 0) {
-            if (deckView.detailShown == 0) {
+            if (!deckView.IsDetailShown()) {
                 return false;
             }
             const bool holds = SelectedHoldsDragon();
@@ -250,7 +250,7 @@ bool cDeckMenu::UpdateDeckView()
             break;
         }
         if (state == kControlClicked || (state == kControlSelected && button.empty != 0)) {
-            deckView.selectedIndex = std::int32_t(i);
+            deckView.SetSelectedIndex(std::int32_t(i));
             SetMode(kModeChoosePet);
             return true;
         }
@@ -258,14 +258,14 @@ bool cDeckMenu::UpdateDeckView()
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     if (manager.IsBarButtonClicked(kGroupDeck, kKeyEmpty)) {
         if (Ask(kTextEmptyQuestion)) {
-            deckView.EmptySlot(deckView.selectedIndex);
+            deckView.EmptySlot(deckView.SelectedIndex());
             deckView.HideDetail();
             deckView.UpdateDeckCostText();
             SetBarButton(kKeyEmpty, false);
             SetBarButton(kKeyLeader, false);
         }
     } else if (manager.IsBarButtonClicked(kGroupDeck, kKeyLeader)) {
-        if (!deckView.SetLeader(CurrentDeck(), slots > 0 ? deckView.selectedIndex % slots : 0)) {
+        if (!deckView.SetLeader(CurrentDeck(), slots > 0 ? deckView.SelectedIndex() % slots : 0)) {
             DeckMenuShowText(kTextNoLeader);
         }
     } else if (manager.IsBarButtonClicked(kGroupDeck, kKeySelect)) {
@@ -289,8 +289,8 @@ bool cDeckMenu::UpdateDeckView()
         if (!changed || Ask(kTextLeaveQuestion)) {
             manager.ReturnToTown(true);
         }
-    } else if (deckView.pageList.PageBox().PrevButton().GetState() == kControlClicked ||
-               deckView.pageList.PageBox().NextButton().GetState() == kControlClicked) {
+    } else if (deckView.PageList().PageBox().PrevButton().GetState() == kControlClicked ||
+               deckView.PageList().PageBox().NextButton().GetState() == kControlClicked) {
         deckView.HideDetail();
         deckView.ResetButtons();
     }
@@ -305,8 +305,8 @@ bool cDeckMenu::IsDeckChanged(bool& changed) const
         return false;
     }
     const cPlayer& player = ClientPlayer();
-    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
-        const cPetButton& button = *deckView.petButtons[i];
+    for (std::size_t i = 0; i < deckView.PetButtons().size(); ++i) {
+        const cPetButton& button = *deckView.PetButtons()[i];
         std::vector<DeckSlot> entries;
         if (!player.GetUserDeckInfo(std::int16_t(std::int32_t(i) / slots), entries)) {
             return false;
@@ -336,8 +336,8 @@ bool cDeckMenu::BuildDeckRequest()
         return false;
     }
     cPlayer& player = ClientPlayer();
-    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
-        const cPetButton& button = *deckView.petButtons[i];
+    for (std::size_t i = 0; i < deckView.PetButtons().size(); ++i) {
+        const cPetButton& button = *deckView.PetButtons()[i];
         DeckSlot entry;
         entry.deck_id = std::int16_t(std::int32_t(i) / slots);
         entry.deck_index = std::uint8_t(std::int32_t(i) % slots);
@@ -366,19 +366,19 @@ bool cDeckMenu::BuildDeckRequest()
 bool cDeckMenu::EnterChoosePet()
 {
     deckView.ResetButtons();
-    deckView.visible = 0;
-    deckView.active = 0;
+    deckView.SetVisible(false);
+    deckView.SetActive(false);
     deckView.HideDetail();
     petListView.FilterHatched(false);
     PlacePetListOverBar(petListView, 0);
-    petListView.active = 1;
-    petListView.visible = 1;
+    petListView.SetActive(true);
+    petListView.SetVisible(true);
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     const std::int32_t deck = CurrentDeck();
     for (std::int32_t p = 0; p < slots; ++p) {
         const std::size_t i = std::size_t(deck * slots + p);
-        if (i < deckView.petButtons.size() && deckView.petButtons[i]->empty == 0) {
-            petListView.RemovePetFromList(deckView.petButtons[i]->GetPetId());
+        if (i < deckView.PetButtons().size() && deckView.PetButtons()[i]->empty == 0) {
+            petListView.RemovePetFromList(deckView.PetButtons()[i]->GetPetId());
         }
     }
     Manager().SwitchBarGroup(kGroupChoose);
@@ -387,10 +387,10 @@ bool cDeckMenu::EnterChoosePet()
 
 void cDeckMenu::ReturnToDeckView()
 {
-    deckView.visible = 1;
-    deckView.active = 1;
-    petListView.active = 0;
-    petListView.visible = 0;
+    deckView.SetVisible(true);
+    deckView.SetActive(true);
+    petListView.SetActive(false);
+    petListView.SetVisible(false);
     petListView.HideDetail();
     petListView.ResetButtons();
     petListView.SetCardHint(kNoPet, {});
@@ -411,19 +411,19 @@ bool cDeckMenu::UpdateChoosePet()
     }
     // A first click picks a dragon; its card says that the next one adds it.
     std::uint32_t picked = kNoPet;
-    for (const cPetButton* button : petListView.petButtons) {
-        if (petListView.pageList.Contains(button) && button->IsSelected()) {
+    for (const cPetButton* button : petListView.PetButtons()) {
+        if (petListView.PageList().Contains(button) && button->IsSelected()) {
             picked = button->GetPetId();
         }
     }
     petListView.SetCardHint(picked, TextOf(kTextClickToAdd));
-    for (cPetButton* button : petListView.petButtons) {
-        if (!petListView.pageList.Contains(button) || button->GetState() != kControlClicked) {
+    for (cPetButton* button : petListView.PetButtons()) {
+        if (!petListView.PageList().Contains(button) || button->GetState() != kControlClicked) {
             continue;
         }
-        const std::uint32_t dragon = petListView.selectedPetId;
+        const std::uint32_t dragon = petListView.SelectedPetId();
         const std::int32_t slots = deckView.GetSlotsPerDeck();
-        const std::int32_t index = deckView.selectedIndex;
+        const std::int32_t index = deckView.SelectedIndex();
         if (!CheckDeckCost(slots > 0 ? index % slots : 0, dragon)) {
             DeckMenuShowText(kTextTooCostly);
             return true;
@@ -459,8 +459,8 @@ bool cDeckMenu::CheckDeckCost(std::int32_t position, std::uint32_t dragon) const
         const std::size_t i = std::size_t(deck * slots + p);
         if (p == position) {
             id = dragon;
-        } else if (i < deckView.petButtons.size() && deckView.petButtons[i]->empty == 0) {
-            id = deckView.petButtons[i]->GetPetId();
+        } else if (i < deckView.PetButtons().size() && deckView.PetButtons()[i]->empty == 0) {
+            id = deckView.PetButtons()[i]->GetPetId();
         } else {
             continue;
         }

@@ -45,7 +45,7 @@ public:
     cPetSelectView& DeckView() { return deckView; }
     cPetSelectView& PetListView() { return petListView; }
     bool IsDeckChanged(bool& changed) const;
-    std::int32_t CurrentDeck() const { return deckView.pageList.GetCurrentPage(); }
+    std::int32_t CurrentDeck() const { return deckView.PageList().GetCurrentPage(); }
     cImageBox& TutorialPointer() { return tutorialPointer; }
 
 private:

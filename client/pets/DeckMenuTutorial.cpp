@@ -50,12 +50,12 @@ cPetButton* cDeckMenu::FirstEmptyPosition() const
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     const std::size_t first = std::size_t(CurrentDeck() * slots);
     const std::size_t fourth = first + 3;
-    if (slots > 3 && fourth < deckView.petButtons.size() && deckView.petButtons[fourth]->empty != 0) {
-        return deckView.petButtons[fourth];
+    if (slots > 3 && fourth < deckView.PetButtons().size() && deckView.PetButtons()[fourth]->empty != 0) {
+        return deckView.PetButtons()[fourth];
     }
-    for (std::size_t i = first; i < first + std::size_t(std::max(slots, 0)) && i < deckView.petButtons.size(); ++i) {
-        if (deckView.petButtons[i]->empty != 0) {
-            return deckView.petButtons[i];
+    for (std::size_t i = first; i < first + std::size_t(std::max(slots, 0)) && i < deckView.PetButtons().size(); ++i) {
+        if (deckView.PetButtons()[i]->empty != 0) {
+            return deckView.PetButtons()[i];
         }
     }
     return nullptr;
@@ -73,7 +73,7 @@ bool cDeckMenu::DeckCanGrow() const
     const std::int32_t deck = CurrentDeck();
     std::int32_t position = 0;
     for (std::int32_t p = 0; p < slots; ++p) {
-        if (deckView.petButtons[std::size_t(deck * slots + p)] == empty) {
+        if (deckView.PetButtons()[std::size_t(deck * slots + p)] == empty) {
             position = p;
         }
     }
@@ -84,7 +84,7 @@ bool cDeckMenu::DeckCanGrow() const
         }
         bool inDeck = false;
         for (std::int32_t p = 0; p < slots; ++p) {
-            const cPetButton* button = deckView.petButtons[std::size_t(deck * slots + p)];
+            const cPetButton* button = deckView.PetButtons()[std::size_t(deck * slots + p)];
             inDeck = inDeck || (button->empty == 0 && button->GetPetId() == dragon->id);
         }
         if (!inDeck && CheckDeckCost(position, dragon->id)) {
@@ -131,7 +131,7 @@ bool cDeckMenu::StartTutorialStep(std::int32_t kind)
         return true;
     }
     case kDeckStepChooseDragon:
-        if (menuMode != kModeChoosePet || petListView.pageList.PageItems().empty()) {
+        if (menuMode != kModeChoosePet || petListView.PageList().PageItems().empty()) {
             return false;
         }
         SetKeys(kGroupChoose, {kKeyBack}, false);
@@ -170,7 +170,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
     case kDeckStepEmptyPosition: {
         ok = deckView.Update() && manager.UpdateButtonBar(events, count);
         tutorialPointer.SetVisible(timeGetTime() % 1000 < 500);
-        const bool picked = std::any_of(deckView.petButtons.begin(), deckView.petButtons.end(),
+        const bool picked = std::any_of(deckView.PetButtons().begin(), deckView.PetButtons().end(),
                                         [](const cPetButton* b) { return b->empty != 0 && IsPicked(*b); });
         if (picked) {
             tutorialPointer.SetVisible(false);
@@ -183,7 +183,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
     }
     case kDeckStepChooseDragon: {
         ok = petListView.Update() && manager.UpdateButtonBar(events, count);
-        const std::vector<cButton*> page = petListView.pageList.PageItems();
+        const std::vector<cButton*> page = petListView.PageList().PageItems();
         const bool clicked =
             std::any_of(page.begin(), page.end(), [](const cButton* b) { return b->GetState() == kControlClicked; });
         if (clicked) {

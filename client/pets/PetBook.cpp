@@ -7,7 +7,6 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetScreens.h"
-#include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/messages/WorldMessages.h"
@@ -58,7 +57,7 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
     m_released = false;
     cGameStateManager& manager = Manager();
     // The screen fades in once the book has arrived.
-    manager.m_fadeHeld = true;
+    manager.HoldFade();
     m_replies.Take();
     bookTypes.clear();
     if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kPetBookBar)) {
@@ -69,8 +68,8 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     PlacePetListOverBar(petList, 0);
-    petList.active = 0;
-    petList.visible = 0;
+    petList.SetActive(false);
+    petList.SetVisible(false);
     petList.ResetButtons();
     if (RequestBookInfo()) {
         mode = kModeWaitBook;
@@ -92,7 +91,7 @@ bool cPetBook::Release()
     cGameStateManager* manager = &Manager();
     // A book that never came must not hold the next screen's fade.
     if (manager != nullptr && mode == kModeWaitBook) {
-        manager->m_fadeHeld = false;
+        manager->ReleaseFade();
     }
     background.Release();
     petList.Release();
@@ -104,7 +103,7 @@ bool cPetBook::Update()
     if (IsWaiting()) {
         return false;
     }
-    if (petList.waitingReply != 0) {
+    if (petList.IsWaitingReply()) {
         return true;
     }
     cGameStateManager& manager = Manager();
@@ -132,22 +131,17 @@ bool cPetBook::FinishBookInfo()
     cGameStateManager& manager = Manager();
     switch (replyResult) {
     case kNoFailure:
-        petList.bookTypes = bookTypes;
+        petList.SetBookTypes(bookTypes);
         if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
             return false;
         }
-        petList.visible = 1;
-        petList.active = 1;
+        petList.SetVisible(true);
+        petList.SetActive(true);
         manager.SetButtonBarInput(true);
         manager.SetButtonBarVisible(true);
         manager.SwitchBarGroup(kGroup);
         mode = kModeBrowse;
-        if (manager.m_fadeHeld) {
-            manager.m_fadeHeld = false;
-            if (manager.m_fadeRunning) {
-                manager.m_fadeStart = timeGetTime();
-            }
-        }
+        manager.ResumeFade();
         return true;
     case eBRPE_INVALID_VALUE:
         ShowMessageBox(TextOf(kTextRefused), 0, 0xFFFFFFFFu);
@@ -159,7 +153,7 @@ bool cPetBook::FinishBookInfo()
     }
     // The screen is shown all the same: behind a held fade the player could
     // not see the way back.
-    manager.m_fadeHeld = false;
+    manager.ReleaseFade();
     mode = kModeBrowse;
     return true;
 }

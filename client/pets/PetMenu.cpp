@@ -153,7 +153,9 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!petList.Init(app, renderer, kPetViewHabitat)) {
         return false;
     }
-    petList.showDeckMarks = 1;
+    PetViewOptions options = petList.Options();
+    options.showDeckMarks = true;
+    petList.SetOptions(options);
     if (!InitNameWindow() || !breeding.Init(renderer) || !injection.Init(renderer)) {
         return false;
     }
@@ -197,9 +199,9 @@ bool cPetMenu::ResetPetList()
     if (!RefillPetListOverBar(petList, 0)) {
         return false;
     }
-    const std::int32_t perPage = petList.pageList.GetRowCount() * petList.pageList.GetColumnCount();
+    const std::int32_t perPage = petList.PageList().GetRowCount() * petList.PageList().GetColumnCount();
     savedPage = std::clamp(savedPage, 0, std::max(perPage - 1, 0));
-    const std::int32_t pages = petList.pageList.GetPageCount();
+    const std::int32_t pages = petList.PageList().GetPageCount();
     petList.SetDeckPage(std::clamp(savedPage, 0, std::max(pages - 1, 0)));
     petList.UpdateDeckPageTitle();
     ShowMainBarGroup();
@@ -247,7 +249,7 @@ void cPetMenu::SyncMenuLock()
 {
     cButtonBar* bar = Bar();
     cQuickDialog* menu = Manager().QuickDialog();
-    switch (petList.sorting.combo.GetResult()) {
+    switch (petList.Sorting().combo.GetResult()) {
     case 1:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), false);
@@ -285,7 +287,7 @@ bool cPetMenu::Update()
     if (IsWaiting()) {
         return false;
     }
-    if (petList.waitingReply != 0) {
+    if (petList.IsWaitingReply()) {
         // The view's own request (renaming, habitat expansion, an item):
         // its finishing step runs in its first Update after the reply.
         return true;
@@ -309,7 +311,7 @@ void cPetMenu::SyncIdleMotion()
         return;
     }
     StopIdleMotion();
-    if (model != nullptr && petList.ownSelected != 0 && ClientPlayer().CheckDragonID(model->GetPetKey())) {
+    if (model != nullptr && petList.IsOwnSelected() && ClientPlayer().CheckDragonID(model->GetPetKey())) {
         AttachIdleMotion(ClientPlayer(), *model);
         idleModel = model;
         idleKey = model->GetPetKey();
@@ -380,8 +382,7 @@ bool cPetMenu::Release()
     }
     StopIdleMotion();
     ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedAssistantDepth);
-    petList.petRecords.clear();
-    petList.ownSelected = 0;
+    petList.ForgetRecords();
     petList.Release();
     background.Release();
     for (cImageBox& mark : tutorialMarks) {
@@ -405,8 +406,8 @@ bool cPetMenu::UpdateBrowse()
         manager.ReturnToTown(true);
         return true;
     }
-    if (petList.detailShown != 0) {
-        dragonA = petList.selectedPetId;
+    if (petList.IsDetailShown()) {
+        dragonA = petList.SelectedPetId();
         UpdateBarForSelection(true);
         return true;
     }
@@ -439,7 +440,7 @@ bool cPetMenu::UpdateMainButtons()
             at += value.size();
         }
         if (ShowMessageBox(question, 1, 0xFFFFFFFFu) == 0) {
-            savedPage = petList.pageList.GetCurrentPage();
+            savedPage = petList.PageList().GetCurrentPage();
             if (RequestFarewell()) {
                 mode = kModeFarewellReply;
             }

@@ -102,7 +102,7 @@ bool cPetMenu::StartPair(cPetPairPopup& popup)
 bool cPetMenu::ShowPairPopup(cPetPairPopup& popup)
 {
     SetBarDrawn(false);
-    petList.active = 0;
+    petList.SetActive(false);
     petList.ResetButtons();
     if (!popup.Open()) {
         return false;
@@ -117,7 +117,7 @@ void cPetMenu::ClosePairPopup(cPetPairPopup& popup)
 {
     popup.Close();
     Show(dimBox, false);
-    petList.active = 1;
+    petList.SetActive(true);
     (petList.*popup.Policy().preview)(false, popup.Height(), nullptr, nullptr);
 }
 
@@ -158,8 +158,8 @@ bool cPetMenu::ChooseSecondDragon(std::int32_t group)
 {
     cGameStateManager& manager = Manager();
     cPlayer& player = ClientPlayer();
-    if (petList.detailShown != 0) {
-        dragonB = petList.selectedPetId;
+    if (petList.IsDetailShown()) {
+        dragonB = petList.SelectedPetId();
         SetPetBarButton(group, kKeyConfirm, true);
         return false;
     }
@@ -170,9 +170,9 @@ bool cPetMenu::ChooseSecondDragon(std::int32_t group)
     }
     if (confirm) {
         partnerChosen = 1;
-        dragonB = petList.selectedPetId;
+        dragonB = petList.SelectedPetId();
     } else {
-        savedPage = petList.pageList.GetCurrentPage();
+        savedPage = petList.PageList().GetCurrentPage();
     }
     petList.HideDetail();
     if (partnerChosen != 0) {
@@ -200,7 +200,7 @@ bool cPetMenu::UpdateSecondChoice(cPetPairPopup& popup)
 bool cPetMenu::BackToBrowse(std::uint32_t select)
 {
     petList.FilterHatched(true);
-    const std::int32_t perPage = petList.pageList.GetRowCount() * petList.pageList.GetColumnCount();
+    const std::int32_t perPage = petList.PageList().GetRowCount() * petList.PageList().GetColumnCount();
     savedPage = std::clamp(savedPage, 0, std::max(perPage - 1, 0));
     petList.SetDeckPage(savedPage);
     petList.SelectPet(select);
@@ -362,7 +362,7 @@ bool cPetMenu::UpdateBreedResult()
     if (!petList.UpdateBreedingReveal(manager.FrameEvents(), manager.FrameEventCount())) {
         return false;
     }
-    if (petList.revealRunning != 0) {
+    if (petList.IsRevealRunning()) {
         return true;
     }
     cPlayer& player = ClientPlayer();
@@ -375,7 +375,7 @@ bool cPetMenu::UpdateBreedResult()
         }
     }
     ClosePairPopup(breeding);
-    petList.active = 0;
+    petList.SetActive(false);
     petList.ResetButtons();
     DragonInfo child;
     if (player.GetDragonInfo(dragonA, child)) {
@@ -402,7 +402,7 @@ bool cPetMenu::FinishNewPet()
     Manager().SetButtonBarInput(true);
     mode = kModeBrowse;
     ShowMainBarGroup();
-    petList.active = 1;
+    petList.SetActive(true);
     petList.SelectPet(dragonA);
     petList.ShowSelectedDetail();
     UpdateBarForSelection(true);

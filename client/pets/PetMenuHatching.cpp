@@ -40,7 +40,7 @@ bool cPetMenu::OpenNameWindow()
     nameEdit.SetInput(manager.Keyboard(), window != nullptr ? window->InputState() : nullptr);
     nameEdit.ClearText();
     nameEdit.Select(true);
-    petList.active = 0;
+    petList.SetActive(false);
     if (cQuickDialog* menu = manager.QuickDialog()) {
         menu->SetEnable(false);
     }
@@ -53,7 +53,7 @@ void cPetMenu::CloseNameWindow()
     Show(dimBox, false);
     Show(nameWindow, false);
     Show(nameEdit, false);
-    petList.active = 1;
+    petList.SetActive(true);
     if (cQuickDialog* menu = Manager().QuickDialog()) {
         menu->SetEnable(true);
     }

@@ -96,10 +96,7 @@ void cPetMenu::HideMark(std::size_t n)
 
 void cPetMenu::LockListControls()
 {
-    petList.spaceButton.SetEnable(false);
-    petList.sorting.combo.SetEnable(false);
-    petList.detail.nameButton.SetEnable(false);
-    petList.lockStep = kLockControls;
+    petList.LockControlsForStep(kLockControls);
 }
 
 // Whether the selected dragon can be bred now: with a step that cannot be
@@ -124,8 +121,8 @@ bool cPetMenu::TutorialCanBreed()
 bool cPetMenu::TutorialNewestIsEgg() const
 {
     std::uint8_t hatched = 1;
-    return !petList.petButtons.empty() &&
-           Manager().Player().IsDragonHatching(petList.petButtons.back()->GetPetId(), hatched) && hatched == 0;
+    return !petList.PetButtons().empty() &&
+           Manager().Player().IsDragonHatching(petList.PetButtons().back()->GetPetId(), hatched) && hatched == 0;
 }
 
 bool cPetMenu::FeedBreedButtons(const UIInputEvent* events, int count)
@@ -157,18 +154,18 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
     cPlayer& player = manager.Player();
     switch (kind) {
     case kPetStepPickDragon:
-        if (mode != kModeBrowse || petList.petButtons.empty()) {
+        if (mode != kModeBrowse || petList.PetButtons().empty()) {
             return false;
         }
         for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch, kKeyBack}) {
             SetPetBarButton(kGroupMain, key, false);
         }
         petList.SetEventStep(1);
-        PlaceMarkAbove(kMarkPush, *petList.petButtons.front(), kMarkDepth);
+        PlaceMarkAbove(kMarkPush, *petList.PetButtons().front(), kMarkDepth);
         player.ShowAssistant(false);
         return true;
     case kPetStepInfoTab: {
-        cRadioBox& tab = petList.detail.tabs[1];
+        cRadioBox& tab = petList.Detail().tabs[1];
         if (mode != kModeBrowse || !tab.IsVisible()) {
             return false;
         }
@@ -212,8 +209,8 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
             return false;
         }
         SetPetBarButton(kGroupPartner, kKeyCancel, false);
-        PlaceMarkAbove(kMarkPush, petList.pageList.GetX(), petList.pageList.GetY(),
-                       std::int32_t(petList.pageList.GetWidth()), kMarkDepth);
+        PlaceMarkAbove(kMarkPush, petList.PageList().GetX(), petList.PageList().GetY(),
+                       std::int32_t(petList.PageList().GetWidth()), kMarkDepth);
         LockListControls();
         return true;
     case kPetStepConfirmBreeding:
@@ -236,7 +233,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
             SetPetBarButton(kGroupMain, key, false);
         }
         petList.SetEventStep(2);
-        PlaceMarkAbove(kMarkPush, *petList.petButtons.back(), kMarkDepth);
+        PlaceMarkAbove(kMarkPush, *petList.PetButtons().back(), kMarkDepth);
         return true;
     case kPetStepNameDragon:
         if (mode != kModeNameEntry) {
@@ -286,7 +283,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
     case kPetStepPickDragon:
         ok = petList.Update() && UpdateMode(events, count);
         BlinkMark(kMarkPush);
-        if (petList.detailShown != 0) {
+        if (petList.IsDetailShown()) {
             HideMark(kMarkPush);
             for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch, kKeyBack}) {
                 SetPetBarButton(kGroupMain, key, false);
@@ -296,8 +293,8 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         break;
     case kPetStepInfoTab:
         ok = petList.Update();
-        if (petList.detailTab == 1) {
-            petList.detail.tabs[1].SetDepth(tutorialTabDepth);
+        if (petList.DetailTab() == 1) {
+            petList.Detail().tabs[1].SetDepth(tutorialTabDepth);
             Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
             HideMark(kMarkInfoTab);

@@ -74,8 +74,7 @@ void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap)
 
 bool RefillPetListOverBar(cPetSelectView& view, std::int32_t gap)
 {
-    view.petRecords.clear();
-    view.ownSelected = 0;
+    view.ForgetRecords();
     if (!view.BuildItemButtons() || !view.ClearPetButtons() || !view.SetMode(kPetViewModeBrowse, true)) {
         return false;
     }

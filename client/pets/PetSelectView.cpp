@@ -506,6 +506,49 @@ const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
     return it != petRecords.end() ? &*it : nullptr;
 }
 
+PetViewOptions cPetSelectView::Options() const
+{
+    PetViewOptions options;
+    options.modalDetail = modalDetail != 0;
+    options.trackSelection = trackSelection != 0;
+    options.fillFromPlayer = fillFromPlayer != 0;
+    options.statusBars = statusBars != 0;
+    options.readOnlyDeck = readOnlyDeck != 0;
+    options.showDeckMarks = showDeckMarks != 0;
+    return options;
+}
+
+void cPetSelectView::SetOptions(const PetViewOptions& options)
+{
+    modalDetail = options.modalDetail ? 1 : 0;
+    trackSelection = options.trackSelection ? 1 : 0;
+    fillFromPlayer = options.fillFromPlayer ? 1 : 0;
+    statusBars = options.statusBars ? 1 : 0;
+    readOnlyDeck = options.readOnlyDeck ? 1 : 0;
+    showDeckMarks = options.showDeckMarks ? 1 : 0;
+}
+
+void cPetSelectView::ForgetRecords()
+{
+    petRecords.clear();
+    ownSelected = 0;
+}
+
+void cPetSelectView::SetRecordCondition(std::size_t index, std::int32_t hp, std::int32_t mp)
+{
+    if (index >= petRecords.size()) {
+        return;
+    }
+    DragonStatus& status = petRecords[index].status;
+    if (status.current_hp == hp && status.current_mp == mp) {
+        return;
+    }
+    status.current_hp = hp;
+    status.current_mp = mp;
+    // Also shows or hides the button's retire mark.
+    UpdateHpMpBar(std::int32_t(index));
+}
+
 bool cPetSelectView::ShowDetailControls(bool show)
 {
     detail.Show(show);

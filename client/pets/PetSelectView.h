@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -61,10 +62,27 @@ enum ePetViewMode : std::int32_t {
 // the refusal's code.
 void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);
 
+// How its owner uses a view; set after Init.
+struct PetViewOptions {
+    // The open detail locks and dims the quick menu; a click beside it closes it.
+    bool modalDetail = false;
+    // The selected card's dragon becomes the view's selection, its detail shown.
+    bool trackSelection = true;
+    // The player's own dragons fill the list; otherwise only the records set.
+    bool fillFromPlayer = true;
+    // The cards show their HP and MP bars.
+    bool statusBars = true;
+    // Decks are chosen whole, not filled: one without dragons cannot be picked.
+    bool readOnlyDeck = false;
+    // Habitat cards mark the dragons that stand in a deck.
+    bool showDeckMarks = false;
+};
+
 // The paged grid of pet buttons every pet screen shows dragons through, with
 // the detail panel of the selected dragon, the sort selector, the name entry,
 // the gene popup, the item strip and the deck slots. Its owner calls Init
-// with a kind, enters the browse mode, feeds it frames and reads its fields.
+// with a kind, enters the browse mode, feeds it frames and asks it what the
+// player chose.
 // The panels own their controls; the view's owners reach them through the panels.
 class cPetSelectView : public cRoot {
 public:
@@ -192,70 +210,62 @@ public:
     bool StopBreedingReveal();
     bool HideGenePopup();
     bool PlaceGenePopup(std::int32_t width, std::int32_t height, std::int32_t bottomHeight);
-    std::vector<DragonInfo> breedingParents;
-    std::vector<cStaticText*> revealMarks;
-    std::vector<RevealStep> revealSteps;
-    std::uint32_t revealIndex = 0;
-    std::uint32_t revealPhase = 0;
-    std::uint32_t revealNextTime = 0;
-    std::uint32_t revealSlideStart = 0;
-    std::int32_t revealSlideFromX = 0;
-    std::uint8_t revealRunning = 0;
-    // ---- end of detail panel block
-
     std::int32_t GetKind() const { return kind; }
     std::int32_t GetMode() const { return mode; }
     cPet* GetPetModel() const { return petModel.get(); }
     // The record of a foreign or book dragon; null when none has that id.
     const DragonInfo* FindRecord(std::uint32_t petId) const;
 
-    // The panels.
-    cPetDetailPanel detail;
-    cPetSortSelector sorting;
-    cPetNameEntry nameEntry;
-    cPetGenePopup geneInfo;
-    cPetItemStrip itemStrip;
-    cPetDeckPanel deckPanel;
+    // The panels and controls its owner locks, reads or points at.
+    cPetDetailPanel& Detail() { return detail; }
+    cPetSortSelector& Sorting() { return sorting; }
+    cPetNameEntry& NameEntry() { return nameEntry; }
+    cPetGenePopup& GeneInfo() { return geneInfo; }
+    cPetItemStrip& ItemStrip() { return itemStrip; }
+    cPetDeckPanel& DeckPanel() { return deckPanel; }
+    cPageList& PageList() { return pageList; }
+    const cPageList& PageList() const { return pageList; }
+    cButton& SpaceButton() { return spaceButton; }
+    const std::vector<cPetButton*>& PetButtons() const { return petButtons; }
 
-    cClientHost* application = nullptr;
-    cRenderer* renderer = nullptr;
-    std::vector<cPetButton*> petButtons;
-    cPageList pageList;
-    cButton spaceButton;
-    cStaticText titleText;
-    std::int32_t lockStep = 0;
-    std::int32_t thumbInsetX = 64, thumbInsetY = 64;
-    std::int32_t selectedIndex = 0;
-    std::int32_t detailTab = 0;
-    std::unique_ptr<cPet> petModel;
-    cAnimatedImageBox modelAnimation;
-    std::uint32_t selectedPetId = 0;
-    // The card that says a hint, and the hint (see SetCardHint).
-    std::uint32_t hintedPetId = 0xFFFFFFFFu;
-    std::u16string cardHint;
-    std::uint8_t ownSelected = 0;
-    std::uint8_t trackSelection = 1;
-    std::uint8_t fillFromPlayer = 1;
-    std::uint8_t readOnlyDeck = 0;
-    std::uint8_t statusBars = 1;
-    std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
-    std::vector<DragonInfo> petRecords;
-    std::uint32_t regionId = 0;
-    std::uint16_t stageId = 0;
-    std::vector<std::uint16_t> bookTypes;
-    cUIBoxWithShader dimBox;
-    std::vector<std::unique_ptr<cSound>> sounds;
-    cUIBoxWithShader menuDimBox;
-    std::int32_t mode = kPetViewModeNone;
-    std::uint8_t detailShown = 0;
-    std::uint8_t modalDetail = 0;
-    std::uint8_t tabsLocked = 0;
-    std::uint8_t showDeckMarks = 0;
-    std::uint8_t visible = 1;
-    std::uint8_t active = 1;
-    std::uint8_t waitingReply = 0;
-    std::int32_t replyError = 0;
-    std::int32_t position[2] = {0, 0};
+    PetViewOptions Options() const;
+    void SetOptions(const PetViewOptions& options);
+    // Drawn, and taking input.
+    bool IsVisible() const { return visible != 0; }
+    void SetVisible(bool shown) { visible = shown ? 1 : 0; }
+    bool IsActive() const { return active != 0; }
+    void SetActive(bool on) { active = on ? 1 : 0; }
+
+    // The selection: its dragon, its card, and whether the dragon is the player's.
+    std::uint32_t SelectedPetId() const { return selectedPetId; }
+    std::int32_t SelectedIndex() const { return selectedIndex; }
+    bool IsOwnSelected() const { return ownSelected != 0; }
+    // The deck slot the next placement fills.
+    void SetSelectedIndex(std::int32_t index) { selectedIndex = index; }
+    bool IsDetailShown() const { return detailShown != 0; }
+    std::int32_t DetailTab() const { return detailTab; }
+    bool AreTabsLocked() const { return tabsLocked != 0; }
+    bool IsRevealRunning() const { return revealRunning != 0; }
+    // A request is on its way; the code the last one ended with (0: it took).
+    bool IsWaitingReply() const { return waitingReply != 0; }
+    std::int32_t ReplyError() const { return replyError; }
+    std::int32_t GetX() const { return position[0]; }
+    std::int32_t GetY() const { return position[1]; }
+    // The tutorial step the view was last locked for.
+    std::int32_t EventStep() const { return lockStep; }
+    // A tutorial step that takes the name, space and sort controls away and
+    // leaves the paging as it is.
+    void LockControlsForStep(std::int32_t step);
+
+    // The foreign or book dragons' records the view lists.
+    const std::vector<DragonInfo>& PetRecords() const { return petRecords; }
+    // The records dropped; the selection is no longer one of the player's.
+    void ForgetRecords();
+    // A record's HP and MP as a battle has them; its bar follows a change.
+    void SetRecordCondition(std::size_t index, std::int32_t hp, std::int32_t mp);
+    // The dragon types the player has in the book.
+    const std::vector<std::uint16_t>& BookTypes() const { return bookTypes; }
+    void SetBookTypes(std::vector<std::uint16_t> types) { bookTypes = std::move(types); }
 
     // ---- Deck slots (kind 1): decks are pages, positions their buttons.
     std::int32_t GetDeckCount() const;
@@ -310,10 +320,11 @@ public:
     }
     // A modal detail disables the quick menu and dims it while `open`.
     void LockMenuForDetail(bool open);
-    cReceiverScope replies{&cPetSelectView::OnPacket, this};
-    std::uint8_t holdsHandler = 0;
 
 private:
+    // Tests read and stage what no owner needs.
+    friend struct PetViewProbe;
+
     bool BuildControls();
     bool BuildDetailControls(const std::string& font, cSoundFactory* soundFactory);
     bool BuildDimBoxesAndSounds(cSoundFactory* soundFactory);
@@ -328,6 +339,67 @@ private:
     bool ShowDetailControls(bool show);
     bool FeedControls(const UIInputEvent* events, int count);
     std::int32_t kind = kPetViewHabitat;
+
+    std::vector<DragonInfo> breedingParents;
+    std::vector<cStaticText*> revealMarks;
+    std::vector<RevealStep> revealSteps;
+    std::uint32_t revealIndex = 0;
+    std::uint32_t revealPhase = 0;
+    std::uint32_t revealNextTime = 0;
+    std::uint32_t revealSlideStart = 0;
+    std::int32_t revealSlideFromX = 0;
+    std::uint8_t revealRunning = 0;
+
+    // The panels.
+    cPetDetailPanel detail;
+    cPetSortSelector sorting;
+    cPetNameEntry nameEntry;
+    cPetGenePopup geneInfo;
+    cPetItemStrip itemStrip;
+    cPetDeckPanel deckPanel;
+
+    cClientHost* application = nullptr;
+    cRenderer* renderer = nullptr;
+    std::vector<cPetButton*> petButtons;
+    cPageList pageList;
+    cButton spaceButton;
+    cStaticText titleText;
+    std::int32_t lockStep = 0;
+    std::int32_t thumbInsetX = 64, thumbInsetY = 64;
+    std::int32_t selectedIndex = 0;
+    std::int32_t detailTab = 0;
+    std::unique_ptr<cPet> petModel;
+    cAnimatedImageBox modelAnimation;
+    std::uint32_t selectedPetId = 0;
+    // The card that says a hint, and the hint (see SetCardHint).
+    std::uint32_t hintedPetId = 0xFFFFFFFFu;
+    std::u16string cardHint;
+    std::uint8_t ownSelected = 0;
+    std::uint8_t trackSelection = 1;
+    std::uint8_t fillFromPlayer = 1;
+    std::uint8_t readOnlyDeck = 0;
+    std::uint8_t statusBars = 1;
+    std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
+    std::vector<DragonInfo> petRecords;
+    std::uint32_t regionId = 0;
+    std::uint16_t stageId = 0;
+    std::vector<std::uint16_t> bookTypes;
+    cUIBoxWithShader dimBox;
+    std::vector<std::unique_ptr<cSound>> sounds;
+    cUIBoxWithShader menuDimBox;
+    std::int32_t mode = kPetViewModeNone;
+    std::uint8_t detailShown = 0;
+    std::uint8_t modalDetail = 0;
+    std::uint8_t tabsLocked = 0;
+    std::uint8_t showDeckMarks = 0;
+    std::uint8_t visible = 1;
+    std::uint8_t active = 1;
+    std::uint8_t waitingReply = 0;
+    std::int32_t replyError = 0;
+    std::int32_t position[2] = {0, 0};
+
+    cReceiverScope replies{&cPetSelectView::OnPacket, this};
+    std::uint8_t holdsHandler = 0;
 };
 
 } // namespace Lumra

@@ -892,13 +892,19 @@ void cPetSelectView::LockPaging(bool lock)
     pageList.PageBox().SetEnable(!lock);
 }
 
+void cPetSelectView::LockControlsForStep(std::int32_t step)
+{
+    lockStep = step;
+    detail.nameButton.SetEnable(false);
+    spaceButton.SetEnable(false);
+    sorting.combo.SetEnable(false);
+}
+
 bool cPetSelectView::SetEventStep(std::int32_t step)
 {
     lockStep = step;
-    const auto lockControls = [this] {
-        detail.nameButton.SetEnable(false);
-        spaceButton.SetEnable(false);
-        sorting.combo.SetEnable(false);
+    const auto lockControls = [this, step] {
+        LockControlsForStep(step);
         LockPaging(true);
     };
     switch (step) {

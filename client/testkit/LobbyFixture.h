@@ -156,11 +156,11 @@ protected:
             return;
         }
         cLobby* lobby = dynamic_cast<cLobby*>(manager->CurrentState());
-        FAIL() << "state " << id << " not reached; current " << manager->m_currentId << ", lobby mode "
+        FAIL() << "state " << id << " not reached; current " << manager->CurrentId() << ", lobby mode "
                << (lobby != nullptr ? lobby->GetMode() : -1) << " error "
                << (lobby != nullptr ? lobby->GetErrorCode() : -1) << ", " << presenter.shown.size()
-               << " messages, requested " << manager->m_requestedId << " fade " << manager->m_fadeRunning << "/"
-               << manager->m_fadeDirection << "/" << manager->m_fadeAlpha;
+               << " messages, requested " << manager->RequestedId() << " fade " << manager->IsFading() << "/"
+               << manager->FadeDirection() << "/" << manager->FadeAlpha();
     }
 
     // The last request of this kind the client sent, read back.

@@ -214,7 +214,7 @@ public:
         manager->Update();
         // As the application runs them: not while the screen waits or fades.
         if (steps.events && manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() &&
-            manager->m_requestedId == kStateNone && !manager->m_fadeRunning) {
+            manager->IsSettled()) {
             events->Update();
         }
         for (std::size_t i = before; i < queue.size(); ++i) {
@@ -244,10 +244,7 @@ public:
     }
 
     // True once `id` is current and no fade or request is under way.
-    bool Reached(std::int32_t id) const
-    {
-        return manager->m_currentId == id && !manager->m_fadeRunning && manager->m_requestedId == kStateNone;
-    }
+    bool Reached(std::int32_t id) const { return manager->CurrentId() == id && manager->IsSettled(); }
     // Frames (the road's own) until `id` is reached; false when it is not.
     bool Reach(std::int32_t id, int maxFrames)
     {

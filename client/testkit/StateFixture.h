@@ -133,11 +133,11 @@ protected:
     // 10 ms a frame.
     void Settle()
     {
-        for (int i = 0; i < 100 && (manager->m_fadeRunning || manager->m_requestedId != kStateNone); ++i) {
+        for (int i = 0; i < 100 && !manager->IsSettled(); ++i) {
             FrameAt(clock.now + 10);
         }
-        ASSERT_FALSE(manager->m_fadeRunning);
-        ASSERT_EQ(manager->m_requestedId, kStateNone);
+        ASSERT_FALSE(manager->IsFading());
+        ASSERT_EQ(manager->RequestedId(), kStateNone);
     }
     // The state ids of every request 206 sent since the last call.
     std::vector<std::int32_t> TakeStateReports()

@@ -200,7 +200,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     // Anywhere but the town: the group shows at once, without the slide. The
     // manager enters the screen left on its history after Init, so the
     // screen being left is the one to ask.
-    if (manager->m_previousId != kStateTown) {
+    if (manager->PreviousId() != kStateTown) {
         manager->SwitchBarGroup(kBarGroup);
     }
     m_mode = 0;
@@ -319,8 +319,8 @@ bool cAssistantMenu::HandleButtons()
         manager->ReturnToTown(false);
         return true;
     }
-    if (manager->Player().GetAttendanceFlag() != 0 && !IsInEvent() && !manager->m_fadeRunning &&
-        m_reward.IsRestored() && !AnyPanelWaiting() && !ClaimHeld()) {
+    if (manager->Player().GetAttendanceFlag() != 0 && !IsInEvent() && !manager->IsFading() && m_reward.IsRestored() &&
+        !AnyPanelWaiting() && !ClaimHeld()) {
         m_reward.Open();
     }
     return true;
@@ -472,7 +472,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         break;
     }
     case kEventFadeOut:
-        if (manager->m_fadeRunning && manager->m_fadeAlpha < 255 && manager->m_fadeDirection == kFadeOut) {
+        if (manager->FadeDirection() == kFadeOut) {
             break;
         }
         // The scene behind the black plays in front of everything.
@@ -491,7 +491,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     case kEventFadeIn:
-        if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
+        if (manager->FadeDirection() == kFadeIn) {
             break;
         }
         ShowButtonBar(true);

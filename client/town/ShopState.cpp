@@ -170,9 +170,7 @@ bool cShopState::Choose(const ShopAction& action)
         SetMode(action.target);
         return true;
     case ShopAction::kVisit:
-        if (manager.m_currentId != action.target) {
-            manager.RequestState(action.target);
-        }
+        manager.RequestState(action.target);
         return true;
     case ShopAction::kLeave:
         return manager.PopState(action.target != 0);

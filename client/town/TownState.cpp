@@ -180,7 +180,7 @@ bool cTownState::MakeBarButton()
     // Silence is no reason to leave the town without its bar.
     bar->SetButtonSound(kBarGroup, kBarKey, UiLook::kSelect03, manager->Sounds());
     ShowButtonBar(true);
-    if (BarSlidesBackFrom(manager->m_previousId)) {
+    if (BarSlidesBackFrom(manager->PreviousId())) {
         manager->SwitchBarGroup(kBarGroup);
     }
     return true;
@@ -346,7 +346,7 @@ bool cTownState::HandleButtons()
             button->SetEnable(false);
         }
         m_background->SetColor(kDimmed);
-        if (manager->m_currentId != target) {
+        if (manager->CurrentId() != target) {
             // The change happens now: this town is deleted before the call returns.
             manager->RequestStateNow(target);
             return true;

@@ -91,7 +91,7 @@ private:
     static cModalMessagePrompt* Prompt() { return dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt()); }
     std::uint64_t m_start = 0;
     cLogin* Login() const { return dynamic_cast<cLogin*>(Manager().CurrentState()); }
-    bool Settled() const { return !Manager().m_fadeRunning && Manager().m_requestedId == kStateNone; }
+    bool Settled() const { return Manager().IsSettled(); }
 
     void Picture(const std::string& name)
     {
@@ -169,7 +169,7 @@ private:
         cGameStateManager& m = Manager();
         switch (step) {
         case 0: // the start screen, faded in
-            if (m.m_currentId == kStateStart && Settled() && frames > 20) {
+            if (m.CurrentId() == kStateStart && Settled() && frames > 20) {
                 Picture("1_start");
                 Next(0);
             }
@@ -198,7 +198,7 @@ private:
             Next(0);
             break;
         case 5: // the account is made: its notice waits for OK
-            if (Prompt() != nullptr && Prompt()->Box() != nullptr && Prompt()->Box()->IsOpen() && m.m_frozen) {
+            if (Prompt() != nullptr && Prompt()->Box() != nullptr && Prompt()->Box()->IsOpen() && m.IsModalOpen()) {
                 Next(5);
             }
             break;
@@ -208,7 +208,7 @@ private:
             Next(0);
             break;
         case 7: // logged in: the road goes on towards the lobby
-            if (m.m_requestedId == kStateLobby) {
+            if (m.RequestedId() == kStateLobby) {
                 Next(20);
             }
             break;

@@ -526,8 +526,8 @@ public:
     static bool Settled(std::int32_t state)
     {
         const cGameStateManager& m = Manager();
-        return m.m_currentId == state && m.m_requestedId == kStateNone && !m.m_fadeRunning && !m.m_frozen &&
-               m.CurrentState() != nullptr && !IsTalkShowing();
+        return m.CurrentId() == state && m.IsSettled() && !m.IsModalOpen() && m.CurrentState() != nullptr &&
+               !IsTalkShowing();
     }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
@@ -535,7 +535,7 @@ public:
     {
         auto* prompt = dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt());
         cMessageBox* box = prompt != nullptr ? prompt->Box() : nullptr;
-        return Manager().m_frozen && box != nullptr && box->IsOpen() ? box : nullptr;
+        return Manager().IsModalOpen() && box != nullptr && box->IsOpen() ? box : nullptr;
     }
 
     // What answers the game now: an open message box's first button, else the
@@ -595,7 +595,7 @@ public:
         road.Add("towards the lobby", road.Until(
                                           [] {
                                               const cGameStateManager& m = Manager();
-                                              return m.m_requestedId == kStateLobby || m.m_currentId == kStateLobby;
+                                              return m.RequestedId() == kStateLobby || m.CurrentId() == kStateLobby;
                                           },
                                           0));
         road.Add("towards the lobby", road.EndUnless([] { return Manager().Factory().IsRegistered(kStateLobby); }));
@@ -605,22 +605,22 @@ public:
         road.Add("lobby", road.Until(
                               [] {
                                   const cGameStateManager& m = Manager();
-                                  return (m.m_currentId == kStateLobby && !m.m_fadeRunning) ||
-                                         m.m_currentId == kStateAssistantMenu || m.m_currentId == kStateWorldMap;
+                                  return (m.CurrentId() == kStateLobby && !m.IsFading()) ||
+                                         m.CurrentId() == kStateAssistantMenu || m.CurrentId() == kStateWorldMap;
                               },
                               0));
-        road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
+        road.Add("lobby", road.ShotIf("lobby", [] { return Manager().CurrentId() == kStateLobby; }));
         AddFirstFlight(road);
         road.Add("assistant menu", road.AnswerBoxesUntil(
                                        [] {
                                            const cGameStateManager& m = Manager();
-                                           return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
+                                           return m.CurrentId() == kStateAssistantMenu && !m.IsFading();
                                        },
                                        [] { return Answer(); }));
         road.Add("assistant menu", road.Until(
                                        [] {
                                            const cGameStateManager& m = Manager();
-                                           return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
+                                           return m.CurrentId() == kStateAssistantMenu && !m.IsFading();
                                        },
                                        800));
         road.Add("assistant menu", road.Shot("assistant_menu"));
@@ -700,8 +700,8 @@ public:
             case 1:
                 return TutorialClick();
             case 5:
-                if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->petButtons.empty()) {
-                    return Middle(party->petButtons.front());
+                if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->PetButtons().empty()) {
+                    return Middle(party->PetButtons().front());
                 }
                 return std::nullopt;
             case 3:
@@ -755,9 +755,9 @@ public:
     {
         auto flying = std::make_shared<bool>(false);
         auto only = [flying](Task task) -> Task { return [flying, task]() mutable { return !*flying || task(); }; };
-        road.Add("world map", road.Until([] { return Manager().m_currentId != kStateLobby; }, 0));
+        road.Add("world map", road.Until([] { return Manager().CurrentId() != kStateLobby; }, 0));
         road.Add("world map", [flying] {
-            *flying = Manager().m_currentId == kStateWorldMap;
+            *flying = Manager().CurrentId() == kStateWorldMap;
             return true;
         });
         road.Add("first stage",
@@ -766,7 +766,7 @@ public:
         // The map's tutorial takes the keeper home soon after the clear.
         road.Add("stage cleared",
                  only(road.AnswerBoxesUntil(
-                     [] { return FirstStageCleared() || Manager().m_currentId != kStateWorldMap; }, FlightClick, 400)));
+                     [] { return FirstStageCleared() || Manager().CurrentId() != kStateWorldMap; }, FlightClick, 400)));
         road.Add("stage cleared", only(road.ShotIf("stage_cleared", FirstStageCleared)));
         // The first flight goes on once its stage is cleared: its talk and
         // rewards are seen through, and the map's tutorial ends at home.
@@ -962,7 +962,7 @@ public:
         if (menu == nullptr) {
             return nullptr;
         }
-        const std::vector<cButton*> page = menu->PetList().pageList.PageItems();
+        const std::vector<cButton*> page = menu->PetList().PageList().PageItems();
         return n < page.size() && page[n]->IsEnable() ? page[n] : nullptr;
     }
     // A new keeper has one dragon: a copy of it joins her, in the database,
@@ -1046,12 +1046,12 @@ public:
         std::snprintf(text, sizeof text,
                       "state %d, requested %d, fade %d dir %d alpha %d, in event %d, events holding %d, box %d, "
                       "bar enabled %d visible %d group %d sliding %d, menu %d, frozen %d, talk %d",
-                      int(m.m_currentId), int(m.m_requestedId), int(m.m_fadeRunning), int(m.m_fadeDirection),
-                      int(m.m_fadeAlpha), state != nullptr && state->IsInEvent() ? 1 : 0,
+                      int(m.CurrentId()), int(m.RequestedId()), int(m.IsFading()), int(m.FadeDirection()),
+                      int(m.FadeAlpha()), state != nullptr && state->IsInEvent() ? 1 : 0,
                       events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
                       bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
                       bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
-                      int(m.IsQuickMenuShown()), int(m.m_frozen), int(IsTalkShowing()));
+                      int(m.IsQuickMenuShown()), int(m.IsModalOpen()), int(IsTalkShowing()));
         std::string out = text;
         if (cWorldMap* map = Map(); map != nullptr) {
             cAdventureMode& adventure = map->Adventure();

@@ -186,7 +186,8 @@ protected:
     {
         road.Add("menu for the options", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Manager().QuickDialog();
-            return bar != nullptr && !Manager().m_frozen && !Manager().IsQuickMenuShown() ? bar->MenuButton() : nullptr;
+            return bar != nullptr && !Manager().IsModalOpen() && !Manager().IsQuickMenuShown() ? bar->MenuButton()
+                                                                                               : nullptr;
         }));
         road.Add("options icon", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Manager().QuickDialog();
@@ -221,8 +222,8 @@ protected:
         road.Add("game kept", road.Until(
                                   [] {
                                       cQuickDialog* bar = Manager().QuickDialog();
-                                      return OpenMessageBox() == nullptr && !Manager().m_frozen && bar != nullptr &&
-                                             bar->Options() != nullptr;
+                                      return OpenMessageBox() == nullptr && !Manager().IsModalOpen() &&
+                                             bar != nullptr && bar->Options() != nullptr;
                                   },
                                   300));
         road.Add("game kept", road.Shot("quit_answered_no"));

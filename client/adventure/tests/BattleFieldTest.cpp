@@ -67,10 +67,10 @@ TEST_F(BattleFieldTest, ControlsStartHiddenWhereTheScreenWantsThem)
         cPetSelectView* panel = mode.PartyPanel(side);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetKind(), kPetViewParty);
-        EXPECT_EQ(panel->visible, 0);
-        EXPECT_EQ(panel->active, 0);
-        EXPECT_EQ(panel->fillFromPlayer, 0);
-        EXPECT_EQ(panel->modalDetail, 1);
+        EXPECT_FALSE(panel->IsVisible());
+        EXPECT_FALSE(panel->IsActive());
+        EXPECT_FALSE(panel->Options().fillFromPlayer);
+        EXPECT_TRUE(panel->Options().modalDetail);
     }
 }
 
@@ -177,16 +177,16 @@ TEST_F(BattleFieldTest, PartyPanelsHoldTheSidesAndStayHidden)
     ASSERT_TRUE(mode.FillPartyPanels(0));
     const cPetSelectView& a = *mode.PartyPanel(kBattleSideA);
     const cPetSelectView& b = *mode.PartyPanel(kBattleSideB);
-    ASSERT_EQ(a.petRecords.size(), 3u);
-    ASSERT_EQ(b.petRecords.size(), 2u);
-    EXPECT_EQ(b.petRecords[0].status.current_hp, 40);
-    EXPECT_EQ(a.active, 1);
-    EXPECT_EQ(a.visible, 0);
+    ASSERT_EQ(a.PetRecords().size(), 3u);
+    ASSERT_EQ(b.PetRecords().size(), 2u);
+    EXPECT_EQ(b.PetRecords()[0].status.current_hp, 40);
+    EXPECT_TRUE(a.IsActive());
+    EXPECT_FALSE(a.IsVisible());
     const std::int32_t backY = mode.BackBackground()->GetY();
-    EXPECT_EQ(a.position[0], -9);
-    EXPECT_EQ(a.position[1], backY + 992 - 21);
-    EXPECT_EQ(b.position[0], 1280 - b.GetButtonsSpan() - 23);
-    EXPECT_EQ(b.position[1], backY - 178);
+    EXPECT_EQ(a.GetX(), -9);
+    EXPECT_EQ(a.GetY(), backY + 992 - 21);
+    EXPECT_EQ(b.GetX(), 1280 - b.GetButtonsSpan() - 23);
+    EXPECT_EQ(b.GetY(), backY - 178);
 }
 
 TEST_F(BattleFieldTest, SlideInBringsEachSideFromItsEdgeAndLeavesTheFallenWhereTheyLie)

@@ -121,7 +121,7 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
         for (std::size_t i = 0; i < block.units_a.size(); ++i) {
             EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), block.units_a[i].status.current_hp) << i;
             EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetMP(), block.units_a[i].status.current_mp) << i;
-            EXPECT_EQ(mode.PartyPanel(kBattleSideA)->petRecords[i].status.current_hp,
+            EXPECT_EQ(mode.PartyPanel(kBattleSideA)->PetRecords()[i].status.current_hp,
                       block.units_a[i].status.current_hp);
         }
         if (!mode.IsWon()) {

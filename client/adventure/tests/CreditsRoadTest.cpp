@@ -130,10 +130,10 @@ TEST_F(CreditsRoadTest, TheLastStageClearedOpensThePortalAndTheCreditsRollBackTo
             if (Credit() != nullptr) {
                 lastRow = std::max<std::size_t>(lastRow, Credit()->RowIndex());
             }
-            return manager->m_currentId == kStateStart && !manager->m_fadeRunning;
+            return manager->CurrentId() == kStateStart && !manager->IsFading();
         },
         int(rows) * 240 + 400))
-        << "screen " << manager->m_currentId << ", row " << lastRow << " of " << rows;
+        << "screen " << manager->CurrentId() << ", row " << lastRow << " of " << rows;
     EXPECT_EQ(lastRow, rows - 1) << "every row was shown";
     EXPECT_EQ(
         Scalar("select count(*) from user_current_event" + Key() + " and event_id = " + std::to_string(kEndingEvent)),

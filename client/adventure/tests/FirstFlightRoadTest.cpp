@@ -106,7 +106,7 @@ protected:
                    ? std::to_string(client->GetEventPC()) + " talking " + std::to_string(int(client->IsTalking()))
                    : "none";
         out += ", holding " + std::to_string(int(events->IsHolding())) + ", screen " +
-               std::to_string(manager->m_currentId) + ", said: " + Said();
+               std::to_string(manager->CurrentId()) + ", said: " + Said();
         return out;
     }
 
@@ -178,7 +178,7 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     // The map's tutorial took her home, where the cottage's tutorial opens:
     // she reads it through. The town's other tutorials wait for the first
     // visit to their screens.
-    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    ASSERT_EQ(manager->CurrentId(), kStateAssistantMenu);
     ASSERT_NO_FATAL_FAILURE(ReadOpenTutorials());
     ASSERT_TRUE(FramesUntil([&] { return IsCompletedEvent(kCottageTutorial); }, 300)) << Flight();
     EXPECT_FALSE(IsCurrentEvent(kCottageTutorial));
@@ -216,7 +216,7 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
               0)
         << "the first flight does not start over";
     Frames(60);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu) << "the lobby does not lead back to the first flight";
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu) << "the lobby does not lead back to the first flight";
 }
 
 // The first flight's clear presents the new dragon while the quests it

@@ -317,8 +317,8 @@ protected:
                 Frames(20);
                 Click(next != nullptr && next->IsEnable() ? *next : *close);
             } else if (map != nullptr && kind == 5 && Adventure().PartyView() != nullptr &&
-                       !Adventure().PartyView()->petButtons.empty()) {
-                Click(*Adventure().PartyView()->petButtons.front());
+                       !Adventure().PartyView()->PetButtons().empty()) {
+                Click(*Adventure().PartyView()->PetButtons().front());
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeBattle) {
                 ASSERT_TRUE(PlayBattle());
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {

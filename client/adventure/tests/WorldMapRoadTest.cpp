@@ -101,7 +101,7 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
     ASSERT_NE(bar, nullptr);
     const std::int32_t barTop = 960 - std::int32_t(bar->GetHeight());
     std::size_t dragons = 0;
-    for (const auto& button : view->petButtons) {
+    for (const auto& button : view->PetButtons()) {
         if (!button->IsVisible()) {
             continue;
         }
@@ -114,7 +114,7 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
     EXPECT_GE(dragons, 1u) << "the new keeper's dragon stands in her deck";
     // The deck is centred on the screen.
     std::int32_t left = 1280, right = 0;
-    for (const auto& button : view->petButtons) {
+    for (const auto& button : view->PetButtons()) {
         if (!button->IsVisible()) {
             continue;
         }

@@ -36,7 +36,7 @@ protected:
     {
         return "kind " + std::to_string(Kind()) + ", mode " +
                (Map() != nullptr ? std::to_string(Adventure().GetMode()) : std::string("-")) + ", screen " +
-               std::to_string(manager->m_currentId) + ", said: " + Said();
+               std::to_string(manager->CurrentId()) + ", said: " + Said();
     }
     // The blinking hint is seen both lit and dark over `frames`.
     bool Blinks(cImageBox& hint, int frames = 80)
@@ -113,8 +113,8 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     EXPECT_FALSE(Adventure().NextButton().IsEnable());
     cPetSelectView* party = Adventure().PartyView();
     ASSERT_NE(party, nullptr);
-    ASSERT_FALSE(party->petButtons.empty());
-    cPetButton& dragon = *party->petButtons.front();
+    ASSERT_FALSE(party->PetButtons().empty());
+    cPetButton& dragon = *party->PetButtons().front();
     EXPECT_LE(push->GetY() + std::int32_t(push->GetHeight()), dragon.GetY()) << "just above the party";
     EXPECT_GT(push->GetY() + std::int32_t(push->GetHeight()), dragon.GetY() - 8);
     EXPECT_TRUE(Blinks(*push));
@@ -152,7 +152,7 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
                       " and region_id = 0 and adventure_stage_info_id = 0"),
               1);
-    EXPECT_TRUE(hidden || Kind() == 7 || manager->m_currentId != kStateWorldMap) << "step 6 clears the shown flag";
+    EXPECT_TRUE(hidden || Kind() == 7 || manager->CurrentId() != kStateWorldMap) << "step 6 clears the shown flag";
 
     // Kind 7: home to the cottage, the tutorial done for good.
     ASSERT_TRUE(FramesUntil([&] { return Reached(kStateAssistantMenu); }, 1500)) << Where();

@@ -42,13 +42,13 @@ protected:
         ASSERT_TRUE(Bar().AddButton(0, 0, u"ResourceFiles/Buttons/0_6.lsf", "", 0, 64, 64));
         manager->RequestState(kStateCredit);
         Settle();
-        ASSERT_EQ(manager->m_currentId, kStateCredit);
+        ASSERT_EQ(manager->CurrentId(), kStateCredit);
         credit = dynamic_cast<cCredit*>(manager->CurrentState());
         ASSERT_NE(credit, nullptr);
     }
     void Settle()
     {
-        for (int i = 0; i < 100 && (manager->m_fadeRunning || manager->m_requestedId != kStateNone); ++i) {
+        for (int i = 0; i < 100 && !manager->IsSettled(); ++i) {
             Frame({});
         }
     }
@@ -83,7 +83,7 @@ TEST_F(CreditStateTest, WaitsOnTheTownPictureWithTheBarsPutAway)
     At(clock.now + 100, {Up({640, 480})});
     At(clock.now + 5000);
     EXPECT_EQ(credit->Mode(), cCredit::kModeIdle);
-    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsRestartRequested());
 }
 
 TEST_F(CreditStateTest, RowsFadeInHoldAndFadeOutOnTheClock)
@@ -146,7 +146,7 @@ TEST_F(CreditStateTest, AfterTheLastRowTheEventEndsAndTheClientRestarts)
 {
     std::uint32_t t = clock.now + 10;
     clock.now = t;
-    manager->m_connected = true;
+    manager->SetConnected();
     ASSERT_TRUE(manager->StartEvent(1));
     At(t += 1000);
     // Each row: 600 in, 3000 held (plus the ms that passes it), 600 out.
@@ -161,15 +161,15 @@ TEST_F(CreditStateTest, AfterTheLastRowTheEventEndsAndTheClientRestarts)
     EXPECT_EQ(credit->Mode(), cCredit::kModeFadeOut);
     EXPECT_EQ(credit->RowIndex(), 3u) << "stays on the last row";
     EXPECT_FALSE(credit->IsInEvent()) << "the event is let go";
-    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsRestartRequested());
 
     At(t += 10);
-    EXPECT_TRUE(manager->m_restartRequested);
-    EXPECT_FALSE(manager->m_connected);
+    EXPECT_TRUE(manager->IsRestartRequested());
+    EXPECT_FALSE(manager->IsConnected());
     Settle();
     At(t = clock.now + 10);
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_EQ(manager->CurrentId(), kStateStart);
     EXPECT_EQ(cTitleStub::made, 2) << "the title screen again";
 }
 
@@ -203,10 +203,10 @@ TEST_F(CreditStateTest, TheRestartWaitsWhileAnEventHoldsTheScreen)
     for (int i = 0; i < 5; ++i) {
         At(t += 100);
     }
-    EXPECT_FALSE(manager->m_restartRequested) << "the event still holds the screen";
+    EXPECT_FALSE(manager->IsRestartRequested()) << "the event still holds the screen";
     manager->SetClientEvents(nullptr);
     At(t += 100);
-    EXPECT_TRUE(manager->m_restartRequested);
+    EXPECT_TRUE(manager->IsRestartRequested());
 }
 
 TEST_F(CreditStateTest, TheRollUnlocksItsAchievementOnceTheStatisticsAreIn)
@@ -233,7 +233,7 @@ TEST_F(CreditStateTest, OtherEventKindsWaitInEventMode)
     EXPECT_EQ(credit->Mode(), cCredit::kModeIdle);
     At(clock.now + 10000);
     EXPECT_TRUE(credit->IsInEvent());
-    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsRestartRequested());
 }
 
 TEST_F(CreditStateTest, DrawingARowOutsideTheListFails)

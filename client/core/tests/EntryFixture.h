@@ -145,8 +145,6 @@ protected:
         m.SetServerSession(nullptr);
         m.SetPlayer(nullptr);
         m.SetPlatform(nullptr, nullptr);
-        m.m_currentId = kStateNone;
-        m.m_requestedId = kStateNone;
         m.SetReceiver(nullptr, nullptr);
         player.reset();
         TestKit::ReleaseClientUi();
@@ -196,7 +194,7 @@ protected:
     {
         ASSERT_TRUE(FramesUntil([&] {
             cLogin* login = Login();
-            return login != nullptr && !Manager().m_fadeRunning && login->IsListReceived() &&
+            return login != nullptr && !Manager().IsFading() && login->IsListReceived() &&
                    login->Mode() == cLogin::kModeAccountList && !login->IsWaiting();
         }));
     }

@@ -19,7 +19,7 @@ TEST_F(EntryStatesTest, StartShowsItsProgressConnectsAndGoesOnToTheLogin)
     ASSERT_NE(start, nullptr);
     start->SetArgs(nullptr, {u"a", u"b", u"c", u"d"});
     // The screen fades in first; its own frames begin after.
-    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().IsFading(); }, 40));
     EXPECT_FALSE(start->ProgressBar().IsVisible());
     std::vector<std::u16string> labels;
     for (int i = 0; i < 4; ++i) {
@@ -42,12 +42,12 @@ TEST_F(EntryStatesTest, StartShowsItsProgressConnectsAndGoesOnToTheLogin)
     Frame();
     EXPECT_TRUE(start->IsConnectStarted());
     Frame();
-    EXPECT_TRUE(Manager().m_connected);
+    EXPECT_TRUE(Manager().IsConnected());
     // The pause after the notice: still the start screen a second later.
     clock.now += 1000;
     Frame();
-    EXPECT_EQ(Manager().m_currentId, kStateStart);
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 100));
+    EXPECT_EQ(Manager().CurrentId(), kStateStart);
+    ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateLogin; }, 100));
     EXPECT_TRUE(prompt.shown.empty());
 }
 
@@ -77,11 +77,11 @@ TEST_F(EntryStatesTest, ADamagedStageScriptStopsTheStartNamingIt)
 
 TEST_F(EntryStatesTest, AClickDuringThePauseGoesOnAtOnce)
 {
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().IsConnected(); }, 40));
     const std::uint32_t connectedAt = clock.now;
     window.frames.push_back({WindowEvent::Down(0, 50, 50)});
     Frame();
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateLogin; }, 40));
     EXPECT_LT(clock.now - connectedAt, 1500u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(EntryStatesTest, AMissingNoticeIsReportedAndTheConnectionTriedAgain)
 {
     // No server answers the first attempts.
     Manager().SetServerSession(nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().IsFading(); }, 40));
     Frame();
     auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
     ASSERT_TRUE(start->IsConnectStarted());
@@ -104,16 +104,16 @@ TEST_F(EntryStatesTest, AMissingNoticeIsReportedAndTheConnectionTriedAgain)
     Manager().SetServerSession(GetBrisaleSession());
     Frame();
     EXPECT_TRUE(start->IsConnectStarted());
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateLogin; }, 200));
     EXPECT_EQ(prompt.shown.size(), 1u);
 }
 
 TEST_F(EntryStatesTest, ANoticeAfterARetryGaveUpStillLeadsOn)
 {
-    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().IsFading(); }, 40));
     // Connected already, as if the notice came after the retry cleared the attempt.
-    Manager().m_connected = true;
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 200));
+    Manager().SetConnected();
+    ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateLogin; }, 200));
     EXPECT_TRUE(prompt.shown.empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(EntryStatesTest, NewAccountFromTheNameWindowJoinsLogsInAndSavesTheNameOnl
     requests.clear();
     MakeAccount(u"Wren");
     // Join (2), then the login with the new account (6), then the lobby is asked for.
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby || Manager().m_currentId == 12; }));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().RequestedId() == kStateLobby || Manager().CurrentId() == 12; }));
     const std::vector<std::uint16_t> expected = {2, 6};
     EXPECT_EQ(requests, expected);
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(133)});
@@ -230,7 +230,7 @@ TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
     Click(Login()->NameField());
     Type(u"Wren");
     press(kKeyReturn);
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby || Manager().m_currentId == 12; }));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().RequestedId() == kStateLobby || Manager().CurrentId() == 12; }));
     EXPECT_EQ(requests, (std::vector<std::uint16_t>{2, 6}));
     EXPECT_EQ(Count("user_info where user_id = 'Wren'"), 1);
 }
@@ -369,10 +369,10 @@ TEST_F(EntryStatesTest, SavedLoginLogsInWithTheNameAtTheNextStart)
     AddAccounts(1);
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->SaveLogin(1, u"keeper0", u""));
     // The next start of the login screen.
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().IsConnected(); }, 40));
     Manager().RequestState(kStateLogin);
     requests.clear();
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().RequestedId() == kStateLobby; }));
     EXPECT_EQ(requests, std::vector<std::uint16_t>{6});
     EXPECT_EQ(std::u16string(player->GetUserInfo().login_name), u"keeper0");
     EXPECT_TRUE(prompt.shown.empty());
@@ -383,12 +383,12 @@ TEST_F(EntryStatesTest, AFailedLoginReturnsToTheListWithItsText)
     AddAccounts(1);
     // A saved name whose account is gone: the server answers code 2.
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->SaveLogin(1, u"nobody", u""));
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().IsConnected(); }, 40));
     Manager().RequestState(kStateLogin);
     ASSERT_TRUE(FramesUntil([&] { return !prompt.shown.empty(); }));
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1)});
     ReachAccountList();
-    EXPECT_EQ(Manager().m_currentId, kStateLogin);
+    EXPECT_EQ(Manager().CurrentId(), kStateLogin);
     EXPECT_EQ(Login()->Accounts().size(), 1u);
 }
 
@@ -452,7 +452,7 @@ TEST_F(EntryStatesTest, JoinFormChecksInOrderThenJoinsAndLogsIn)
         login.JoinField(i).InsertText(i < 2 ? u"maren" : u"hearthfire8");
     }
     Click(login.GetButton(cLogin::kButtonApply));
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().RequestedId() == kStateLobby; }));
     EXPECT_EQ(requests, (std::vector<std::uint16_t>{2, 6}));
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(133)});
     EXPECT_TRUE(login.SaveLoginBox().IsChecked());
@@ -510,7 +510,7 @@ TEST_F(EntryStatesTest, AReplyCodeAModeDoesNotListReturnsToTheList)
     Frame();
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(11)});
     EXPECT_EQ(login.Mode(), cLogin::kModeAccountList);
-    EXPECT_EQ(Manager().m_requestedId, kStateNone);
+    EXPECT_EQ(Manager().RequestedId(), kStateNone);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "client/testkit/ManagerSetup.h"
 #include "client/testkit/StateFixture.h"
 
 #include "client/core/ClientEventManager.h"
@@ -27,7 +28,7 @@ protected:
     {
         ASSERT_TRUE(manager->InitScreens(&app, &renderer));
         Settle();
-        ASSERT_EQ(manager->m_currentId, kStateStart);
+        ASSERT_EQ(manager->CurrentId(), kStateStart);
         Journal().clear();
         TakeStateReports();
     }
@@ -36,7 +37,7 @@ protected:
     {
         manager->RequestState(id);
         Settle();
-        ASSERT_EQ(manager->m_currentId, id);
+        ASSERT_EQ(manager->CurrentId(), id);
     }
     // From the assistant's menu into the town, stopped as the town starts fading in.
     void EnterTownFadingIn()
@@ -47,7 +48,7 @@ protected:
         manager->RequestState(kStateTown);
         FrameAt(clock.now + 250);
         FrameAt(clock.now);
-        ASSERT_EQ(manager->m_currentId, kStateTown);
+        ASSERT_EQ(manager->CurrentId(), kStateTown);
     }
 };
 
@@ -55,25 +56,25 @@ TEST_F(ManagerFlowTest, StartStateIsMadeAtOnceAndFadesIn)
 {
     clock.now = 0;
     ASSERT_TRUE(manager->InitScreens(&app, &renderer));
-    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_EQ(manager->CurrentId(), kStateStart);
     EXPECT_EQ(Journal(), std::vector<std::string>{"init 0"});
-    EXPECT_TRUE(manager->m_fadeRunning);
-    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    EXPECT_TRUE(manager->IsFading());
+    EXPECT_EQ(manager->FadeDirection(), kFadeIn);
     EXPECT_EQ(manager->FadeOverlay()->GetColor(), 0xff000000u);
 
     FrameAt(125);
-    EXPECT_EQ(manager->m_fadeAlpha, 128);
+    EXPECT_EQ(manager->FadeAlpha(), 128);
     EXPECT_EQ(manager->FadeOverlay()->GetColor() >> 24, 128u);
     EXPECT_EQ(Journal().size(), 1u) << "no state update while the fade runs";
     FrameAt(250);
-    EXPECT_FALSE(manager->m_fadeRunning);
-    EXPECT_EQ(manager->m_fadeAlpha, 0);
+    EXPECT_FALSE(manager->IsFading());
+    EXPECT_EQ(manager->FadeAlpha(), 0);
     EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
     FrameAt(260);
     EXPECT_EQ(Journal().back(), "update 0");
     // The title screens are never reported; the history holds "none".
     EXPECT_TRUE(TakeStateReports().empty());
-    EXPECT_EQ(manager->m_history, History{kStateNone});
+    EXPECT_EQ(manager->History(), History{kStateNone});
 }
 
 TEST_F(ManagerFlowTest, ChangeIsPendingUntilTheFadeOutIsOpaqueThenFadesIn)
@@ -85,26 +86,26 @@ TEST_F(ManagerFlowTest, ChangeIsPendingUntilTheFadeOutIsOpaqueThenFadesIn)
 
     clock.now = 10000;
     manager->RequestState(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_requestedId, kStateAssistantMenu);
-    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    EXPECT_EQ(manager->RequestedId(), kStateAssistantMenu);
+    EXPECT_EQ(manager->FadeDirection(), kFadeOut);
     FrameAt(10000);
     FrameAt(10249);
-    EXPECT_EQ(manager->m_currentId, kStateLobby);
-    EXPECT_EQ(manager->m_fadeAlpha, 254);
+    EXPECT_EQ(manager->CurrentId(), kStateLobby);
+    EXPECT_EQ(manager->FadeAlpha(), 254);
     EXPECT_TRUE(TakeStateReports().empty());
     FrameAt(10250);
-    EXPECT_EQ(manager->m_fadeAlpha, 255);
-    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->FadeAlpha(), 255);
+    EXPECT_FALSE(manager->IsFading());
     EXPECT_EQ(manager->FadeOverlay()->GetColor(), 0xff000000u) << "opaque while the new screen is built";
-    EXPECT_EQ(manager->m_currentId, kStateLobby);
+    EXPECT_EQ(manager->CurrentId(), kStateLobby);
     // The next frame, still at 250 ms, makes the new screen behind the black.
     FrameAt(10250);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(manager->m_previousId, kStateLobby);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
+    EXPECT_EQ(manager->PreviousId(), kStateLobby);
     EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateAssistantMenu});
-    EXPECT_EQ(manager->m_history, History{kStateLobby}) << "leaving the lobby empties the history";
+    EXPECT_EQ(manager->History(), History{kStateLobby}) << "leaving the lobby empties the history";
     EXPECT_EQ(Journal(), (std::vector<std::string>{"delete 12", "init 4"})) << "no update during the fades";
-    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    EXPECT_EQ(manager->FadeDirection(), kFadeIn);
     FrameAt(10500);
     EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
 }
@@ -117,43 +118,43 @@ TEST_F(ManagerFlowTest, HistoryGoesBackAndReportsEveryScreen)
     TakeStateReports();
     Go(kStateTown);
     EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateTown});
-    EXPECT_EQ(manager->m_history, (History{kStateLobby, kStateAssistantMenu}));
+    EXPECT_EQ(manager->History(), (History{kStateLobby, kStateAssistantMenu}));
 
     ASSERT_TRUE(manager->PopState(true));
-    EXPECT_EQ(manager->m_currentId, kStateTown) << "the fade-out runs first";
-    EXPECT_EQ(manager->m_history, History{kStateLobby});
+    EXPECT_EQ(manager->CurrentId(), kStateTown) << "the fade-out runs first";
+    EXPECT_EQ(manager->History(), History{kStateLobby});
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
     EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateAssistantMenu});
-    EXPECT_EQ(manager->m_history, History{kStateLobby}) << "going back pushes nothing";
+    EXPECT_EQ(manager->History(), History{kStateLobby}) << "going back pushes nothing";
 
     // Requesting the current screen does nothing at all.
     manager->RequestState(kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning);
-    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    EXPECT_FALSE(manager->IsFading());
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
     FrameAt(clock.now + 10);
     EXPECT_TRUE(TakeStateReports().empty());
-    EXPECT_EQ(manager->m_history, History{kStateLobby});
+    EXPECT_EQ(manager->History(), History{kStateLobby});
 }
 
 TEST_F(ManagerFlowTest, PopStateEdges)
 {
     Start();
     // An empty history: the current id is pushed and popped; nothing changes.
-    manager->m_history.clear();
+    TestKit::ManagerSetup::SetHistory(*manager, {});
     EXPECT_TRUE(manager->PopState(true));
-    EXPECT_FALSE(manager->m_fadeRunning);
-    EXPECT_TRUE(manager->m_history.empty());
+    EXPECT_FALSE(manager->IsFading());
+    EXPECT_TRUE(manager->History().empty());
     // "None" on top fails.
-    manager->m_history = {kStateNone};
+    TestKit::ManagerSetup::SetHistory(*manager, {kStateNone});
     EXPECT_FALSE(manager->PopState(true));
-    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_EQ(manager->CurrentId(), kStateStart);
     // Without a fade the change happens at once.
-    manager->m_history = {kStateTown};
+    TestKit::ManagerSetup::SetHistory(*manager, {kStateTown});
     EXPECT_TRUE(manager->PopState(false));
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    EXPECT_FALSE(manager->m_fadeRunning);
-    EXPECT_TRUE(manager->m_history.empty());
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    EXPECT_FALSE(manager->IsFading());
+    EXPECT_TRUE(manager->History().empty());
 }
 
 TEST_F(ManagerFlowTest, ChangeWithoutFadeReplacesTheScreenInTheSameFrame)
@@ -165,11 +166,11 @@ TEST_F(ManagerFlowTest, ChangeWithoutFadeReplacesTheScreenInTheSameFrame)
     TakeStateReports();
     Journal().clear();
     ASSERT_TRUE(manager->RequestStateNow(kStateEggShop));
-    EXPECT_EQ(manager->m_currentId, kStateEggShop);
-    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->CurrentId(), kStateEggShop);
+    EXPECT_FALSE(manager->IsFading());
     EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
     EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateEggShop});
-    EXPECT_EQ(manager->m_history.back(), kStateTown);
+    EXPECT_EQ(manager->History().back(), kStateTown);
     FrameAt(clock.now + 10);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"delete 5", "init 20", "update 20"}));
 }
@@ -187,11 +188,11 @@ TEST_F(ManagerFlowTest, ChangeAskedInsideAFrameIsAppliedAtTheFrameBoundary)
     cJournalState<4>::onUpdate = [] { target->RequestState(kStateTown); };
     FrameAt(clock.now + 10);
     cJournalState<4>::onUpdate = nullptr;
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(manager->m_requestedId, kStateTown);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
+    EXPECT_EQ(manager->RequestedId(), kStateTown);
     EXPECT_EQ(cJournalState<4>::alive, 1);
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"update 4", "delete 4", "init 5"}));
 }
 
@@ -223,7 +224,7 @@ TEST_F(ManagerFlowTest, AnEntryScreenThatCannotBeSetUpIsTriedOnceAndStopsTheStar
     GetLog()->SetSink(nullptr);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "init 12"), 1) << "tried once";
     EXPECT_EQ(cJournalState<12>::alive, 0);
-    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
     EXPECT_EQ(manager->CurrentState(), nullptr);
     EXPECT_NE(manager->StartFailure().find(u"ResourceFiles/Common/band.lsf does not load (CRC mismatch)"),
               std::u16string::npos)
@@ -263,7 +264,7 @@ TEST_F(ManagerFlowTest, ALaterScreenThatCannotBeSetUpReturnsToTheOneLeftWithAMes
     Go(kStateLobby);
     Go(kStateAssistantMenu);
     Go(kStateTown);
-    const History history = manager->m_history;
+    const History history = manager->History();
     TakeStateReports();
     Journal().clear();
     cJournalState<20>::initResult = false;
@@ -276,13 +277,13 @@ TEST_F(ManagerFlowTest, ALaterScreenThatCannotBeSetUpReturnsToTheOneLeftWithAMes
     cJournalState<20>::initResult = true;
     cJournalState<20>::onInit = nullptr;
     manager->SetMessagePrompt(nullptr);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
     ASSERT_NE(manager->CurrentState(), nullptr);
     EXPECT_EQ(cJournalState<5>::alive, 1);
     EXPECT_EQ(cJournalState<20>::alive, 0);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "init 20"), 1);
     EXPECT_EQ(Journal().back(), "update 5") << "the town runs again";
-    EXPECT_EQ(manager->m_history, history);
+    EXPECT_EQ(manager->History(), history);
     EXPECT_TRUE(TakeStateReports().empty());
     EXPECT_TRUE(manager->StartFailure().empty());
     ASSERT_EQ(prompt.asked.size(), 1u);
@@ -293,33 +294,33 @@ TEST_F(ManagerFlowTest, RequestDuringFadeInBecomesAFadeOutFromClear)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTownFadingIn());
     FrameAt(clock.now + 100);
-    ASSERT_EQ(manager->m_fadeDirection, kFadeIn);
+    ASSERT_EQ(manager->FadeDirection(), kFadeIn);
     manager->RequestState(kStateEggShop);
-    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
-    EXPECT_EQ(manager->m_fadeAlpha, 0);
+    EXPECT_EQ(manager->FadeDirection(), kFadeOut);
+    EXPECT_EQ(manager->FadeAlpha(), 0);
     FrameAt(clock.now + 125);
-    EXPECT_EQ(manager->m_fadeAlpha, 128);
+    EXPECT_EQ(manager->FadeAlpha(), 128);
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+    EXPECT_EQ(manager->CurrentId(), kStateEggShop);
 }
 
 TEST_F(ManagerFlowTest, HeldFadeLetsTheStateRunAndHoldsChanges)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTownFadingIn());
     Journal().clear();
-    manager->m_fadeHeld = true;
+    manager->HoldFade();
     FrameAt(clock.now + 1000);
-    EXPECT_EQ(manager->m_fadeAlpha, 255) << "the held overlay keeps its alpha";
+    EXPECT_EQ(manager->FadeAlpha(), 255) << "the held overlay keeps its alpha";
     EXPECT_EQ(Journal(), std::vector<std::string>{"update 5"});
 
     manager->RequestState(kStateEggShop);
-    manager->m_fadeHeld = true; // the town still prepares its content
+    manager->HoldFade(); // the town still prepares its content
     FrameAt(clock.now + 1000);
     FrameAt(clock.now + 1000);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    manager->m_fadeHeld = false;
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    manager->ReleaseFade();
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+    EXPECT_EQ(manager->CurrentId(), kStateEggShop);
 }
 
 TEST_F(ManagerFlowTest, RestartReturnsToTheStartState)
@@ -328,24 +329,24 @@ TEST_F(ManagerFlowTest, RestartReturnsToTheStartState)
     Go(kStateLobby);
     Go(kStateAssistantMenu);
     Go(kStateTown);
-    manager->m_connected = true;
+    manager->SetConnected();
     manager->RequestRestart();
-    EXPECT_FALSE(manager->m_connected);
-    EXPECT_TRUE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_TRUE(manager->IsRestartRequested());
     FrameAt(clock.now + 10);
-    EXPECT_FALSE(manager->m_restartRequested);
-    EXPECT_EQ(manager->m_requestedId, kStateStart);
-    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    EXPECT_FALSE(manager->IsRestartRequested());
+    EXPECT_EQ(manager->RequestedId(), kStateStart);
+    EXPECT_EQ(manager->FadeDirection(), kFadeOut);
     TakeStateReports();
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_EQ(manager->CurrentId(), kStateStart);
     EXPECT_TRUE(TakeStateReports().empty());
-    EXPECT_EQ(manager->m_history, History{kStateTown});
+    EXPECT_EQ(manager->History(), History{kStateTown});
     // At the start state a restart only clears the flag.
     manager->RequestRestart();
     FrameAt(clock.now + 10);
-    EXPECT_FALSE(manager->m_restartRequested);
-    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_FALSE(manager->IsRestartRequested());
+    EXPECT_FALSE(manager->IsFading());
 }
 
 TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
@@ -360,7 +361,7 @@ TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
     FrameAt(clock.now + 10);
     manager->CurrentState()->SetWaiting(true);
     FrameAt(clock.now + 10);
-    manager->m_frozen = true;
+    TestKit::ManagerSetup::SetModalOpen(*manager, true);
     FrameAt(clock.now + 10);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"event input 4", "update 4"}));
 }
@@ -397,12 +398,12 @@ TEST_F(ManagerFlowTest, EventKindSentWhileTheLobbyHandsOverWaitsForTheScreenEnte
     Go(kStateLobby);
     manager->RequestState(kStateAssistantMenu);
     FrameAt(clock.now + 10);
-    ASSERT_EQ(manager->m_currentId, kStateLobby);
+    ASSERT_EQ(manager->CurrentId(), kStateLobby);
     ASSERT_TRUE(manager->StartEvent(9));
     EXPECT_FALSE(manager->CurrentState()->IsInEvent()) << "the screen being left never sees it";
     EXPECT_TRUE(manager->IsInEvent()) << "a script waiting for the screen keeps waiting";
     Settle();
-    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    ASSERT_EQ(manager->CurrentId(), kStateAssistantMenu);
     EXPECT_TRUE(manager->CurrentState()->IsInEvent());
     EXPECT_TRUE(manager->IsInEvent());
     // Once delivered it is the screen's alone.
@@ -412,11 +413,11 @@ TEST_F(ManagerFlowTest, EventKindSentWhileTheLobbyHandsOverWaitsForTheScreenEnte
     // Anywhere else the screen still showing takes it, as the player sees it.
     manager->RequestState(kStateTown);
     FrameAt(clock.now + 10);
-    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    ASSERT_EQ(manager->CurrentId(), kStateAssistantMenu);
     ASSERT_TRUE(manager->StartEvent(3));
     EXPECT_TRUE(manager->CurrentState()->IsInEvent());
     Settle();
-    ASSERT_EQ(manager->m_currentId, kStateTown);
+    ASSERT_EQ(manager->CurrentId(), kStateTown);
     EXPECT_FALSE(manager->CurrentState()->IsInEvent());
 }
 
@@ -436,11 +437,11 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
     for (std::uint16_t id : {std::uint16_t(3), std::uint16_t(1), std::uint16_t(46), std::uint16_t(300)}) {
         GetVirtualNetwork()->ServerToClient().emplace_back(id);
     }
-    EXPECT_FALSE(manager->m_connected);
+    EXPECT_FALSE(manager->IsConnected());
     for (int i = 0; i < 4; ++i) {
         GetClientSocket()->Update();
     }
-    EXPECT_TRUE(manager->m_connected) << "the connection notice is the manager's own";
+    EXPECT_TRUE(manager->IsConnected()) << "the connection notice is the manager's own";
     EXPECT_EQ(screen.ids, (std::vector<std::uint16_t>{3, 46, 300}));
 
     // A dialog installs its own pair over the screen's.
@@ -535,7 +536,7 @@ TEST_F(ManagerFlowTest, BehindTheDispatchRepliesStillReachTheReceiverPair)
     manager->SetReceiver(&Inbox::Receive, &screen);
     NoticeState::notices.clear();
 
-    manager->m_connected = false;
+    ASSERT_FALSE(manager->IsConnected()) << "no connection notice yet";
     cStdPacket connected(1), reply(46), removed(143);
     removed.WriteU8(1).WriteU32(777); // a dragon the player does not have
     GetVirtualNetwork()->ServerToClient().push_back(connected);
@@ -544,7 +545,7 @@ TEST_F(ManagerFlowTest, BehindTheDispatchRepliesStillReachTheReceiverPair)
     for (int i = 0; i < 3; ++i) {
         GetClientSocket()->Update();
     }
-    EXPECT_TRUE(manager->m_connected);
+    EXPECT_TRUE(manager->IsConnected());
     EXPECT_EQ(screen.ids, std::vector<std::uint16_t>{46});
     EXPECT_EQ(NoticeState::notices, std::vector<std::int32_t>{kNoticeDragonRemoved});
     manager->SetDispatch(nullptr);

@@ -76,7 +76,7 @@ TEST_F(LobbyFlowTest, FreshAccountMakesItsCharacterLoadsItAndEndsOnTheAssistantM
     EXPECT_GT(manager->GetQuickBarHeight(), 0u);
     EXPECT_FALSE(manager->IsQuickMenuShown());
     EXPECT_EQ(manager->QuickDialog()->NameText(), u"wren");
-    EXPECT_TRUE(manager->m_history.empty() || manager->m_history == std::vector<std::int32_t>{kStateLobby});
+    EXPECT_TRUE(manager->History().empty() || manager->History() == std::vector<std::int32_t>{kStateLobby});
 }
 
 // A damaged script of one of the character's quests does not lock the save:
@@ -449,12 +449,12 @@ TEST_F(MenuBarTest, LogOutAfterConfirmationReturnsToTheStartScreenAndDropsTheBar
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(259));
     EXPECT_EQ(presenter.kinds[0], 1) << "a question with two buttons";
-    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsRestartRequested());
 
     presenter.answer = 0;
     Click(*Bar().Icon(7));
-    EXPECT_TRUE(manager->m_restartRequested);
-    EXPECT_FALSE(manager->m_connected);
+    EXPECT_TRUE(manager->IsRestartRequested());
+    EXPECT_FALSE(manager->IsConnected());
     RunUntil(kStateStart);
     EXPECT_EQ(manager->QuickDialog(), nullptr);
     EXPECT_EQ(manager->GetQuickBarHeight(), 0u);

@@ -83,10 +83,10 @@ TEST_F(LoginButtonsTest, TheTitleTurnsOffTheBarTheLastScreenLeftOn)
     ASSERT_TRUE(Manager().SetButtonBarVisible(true));
     ASSERT_TRUE(Manager().SetButtonBarInput(true));
     Manager().RequestRestart();
-    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateStart && !Manager().m_fadeRunning; }));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateStart && !Manager().IsFading(); }));
     EXPECT_FALSE(Manager().ButtonBar()->visible);
     EXPECT_FALSE(Manager().ButtonBar()->enabled);
-    ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr && !Manager().m_fadeRunning; }));
+    ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr && !Manager().IsFading(); }));
     EXPECT_FALSE(Manager().ButtonBar()->visible) << "the account list's buttons stay uncovered";
 }
 

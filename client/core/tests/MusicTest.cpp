@@ -48,7 +48,7 @@ TEST_F(MusicTest, TracksLoopSwitchAndRestart)
     ASSERT_NE(VoiceOf(0), nullptr);
     EXPECT_TRUE(VoiceOf(0)->playing);
     EXPECT_TRUE(VoiceOf(0)->looping);
-    EXPECT_EQ(manager->m_musicIndex, 0);
+    EXPECT_EQ(manager->BgmIndex(), 0);
 
     // The same track again without restart goes on.
     const std::size_t calls = device.Calls().size();
@@ -59,7 +59,7 @@ TEST_F(MusicTest, TracksLoopSwitchAndRestart)
     ASSERT_TRUE(manager->PlayBgm(1, true));
     EXPECT_FALSE(VoiceOf(0)->playing);
     EXPECT_TRUE(VoiceOf(1)->playing);
-    EXPECT_EQ(manager->m_musicIndex, 1);
+    EXPECT_EQ(manager->BgmIndex(), 1);
     EXPECT_TRUE(FrameAt(clock.now + 10)) << "both tracks advance each frame";
 
     // Back, with restart: stopped first, then played from the start.
@@ -79,7 +79,7 @@ TEST_F(MusicTest, MissingMusicFailsAndTheFramesGoOn)
     ASSERT_NE(manager->MusicTrack(0), nullptr);
     EXPECT_EQ(manager->MusicTrack(0)->Get(), nullptr);
     EXPECT_TRUE(FrameAt(clock.now + 10)) << "a track without a sound is skipped";
-    EXPECT_EQ(manager->m_musicIndex, 0);
+    EXPECT_EQ(manager->BgmIndex(), 0);
     // Once the file is there, the track loads.
     std::filesystem::current_path(WYRM_GAME_DIR);
     EXPECT_TRUE(manager->PlayBgm(0, false));

@@ -115,7 +115,7 @@ TEST_F(OptionDialogTest, MusicOffDisablesItsCategoryAndOnRestartsTheMusic)
 
 TEST_F(OptionDialogTest, ConfirmedLanguageIsSavedAndRestartsInIt)
 {
-    manager->m_connected = true;
+    manager->SetConnected();
     answers.answers = {0};
     ASSERT_TRUE(Click(dialog.LanguageList()));
     ASSERT_TRUE(dialog.LanguageList().IsOpen());
@@ -126,8 +126,8 @@ TEST_F(OptionDialogTest, ConfirmedLanguageIsSavedAndRestartsInIt)
     EXPECT_EQ(Saved().language, 3);
     EXPECT_EQ(Saved().music, 5);
     EXPECT_EQ(Saved().effect, 7);
-    EXPECT_TRUE(manager->m_restartRequested);
-    EXPECT_FALSE(manager->m_connected);
+    EXPECT_TRUE(manager->IsRestartRequested());
+    EXPECT_FALSE(manager->IsConnected());
     EXPECT_EQ(game->m_languageId, 3u);
     EXPECT_EQ(std::u16string(game->GetString(310)), u"オプション") << "the texts were reloaded";
 }
@@ -157,7 +157,7 @@ TEST_F(OptionDialogTest, CancelledLanguageLeavesTheFileAndTheList)
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(Saved().language, 2);
     EXPECT_EQ(dialog.LanguageList().GetSelection(), 0);
-    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->IsRestartRequested());
     EXPECT_EQ(game->m_languageId, 2u);
 }
 

@@ -111,19 +111,19 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
 {
     SetUpDecks(2);
     cPetSelectView& v = MakeView(kPetViewDeck);
-    ASSERT_EQ(v.petButtons.size(), 12u) << "three decks of four positions";
+    ASSERT_EQ(v.PetButtons().size(), 12u) << "three decks of four positions";
     EXPECT_EQ(v.GetSlotsPerDeck(), 4);
-    EXPECT_EQ(v.pageList.GetPageCount(), 3);
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "the selected deck shows first";
-    EXPECT_FALSE(v.spaceButton.IsVisible());
-    EXPECT_TRUE(v.deckPanel.costText.IsVisible());
-    EXPECT_TRUE(v.deckPanel.deckInfoBox.IsVisible());
-    EXPECT_TRUE(v.titleText.IsVisible());
+    EXPECT_EQ(v.PageList().GetPageCount(), 3);
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "the selected deck shows first";
+    EXPECT_FALSE(v.SpaceButton().IsVisible());
+    EXPECT_TRUE(v.DeckPanel().costText.IsVisible());
+    EXPECT_TRUE(v.DeckPanel().deckInfoBox.IsVisible());
+    EXPECT_TRUE(PetViewProbe::TitleText(v).IsVisible());
 
     const std::uint32_t held[12] = {ids[0], ids[1], kNoPet, ids[2], kNoPet, kNoPet,
                                     kNoPet, kNoPet, kNoPet, kNoPet, ids[3], kNoPet};
     for (std::size_t i = 0; i < 12; ++i) {
-        const cPetButton& button = *v.petButtons[i];
+        const cPetButton& button = *v.PetButtons()[i];
         EXPECT_EQ(button.GetPetId(), held[i]) << i;
         EXPECT_EQ(button.empty, held[i] == kNoPet ? 1 : 0) << i;
         EXPECT_EQ(button.leader, i == 0 || i == 10 ? 1 : 0) << i;
@@ -137,10 +137,10 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_FALSE(v.GetDeckOfButton(12, deck));
     EXPECT_FALSE(v.GetDeckOfButton(-1, deck));
     // The three kinds of slot picture: leader, dragon, empty.
-    const cPetButton& leader = *v.petButtons[0];
-    const cPetButton& dragon = *v.petButtons[1];
-    const cPetButton& empty = *v.petButtons[2];
-    EXPECT_EQ(Picture(leader, 0), Picture(*v.petButtons[10], 0));
+    const cPetButton& leader = *v.PetButtons()[0];
+    const cPetButton& dragon = *v.PetButtons()[1];
+    const cPetButton& empty = *v.PetButtons()[2];
+    EXPECT_EQ(Picture(leader, 0), Picture(*v.PetButtons()[10], 0));
     EXPECT_NE(Picture(leader, 0), Picture(dragon, 0));
     EXPECT_NE(Picture(leader, 0), Picture(leader, 3)) << "a selected leader lights up";
     EXPECT_NE(Picture(dragon, 0), Picture(empty, 0));
@@ -149,39 +149,39 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     // The shown deck's positions stand in the diamond; only they are shown.
     const std::vector<cPetButton*> page = PageButtons();
     ASSERT_EQ(page.size(), 4u);
-    EXPECT_EQ(page[0], v.petButtons[8]);
+    EXPECT_EQ(page[0], v.PetButtons()[8]);
     const std::int32_t g = 1280 / 2 - 66;
     const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(page[i]->GetX(), v.pageList.Frame().GetX() + diamond[i].first);
-        EXPECT_EQ(page[i]->GetY(), v.pageList.Frame().GetY() + diamond[i].second);
+        EXPECT_EQ(page[i]->GetX(), v.PageList().Frame().GetX() + diamond[i].first);
+        EXPECT_EQ(page[i]->GetY(), v.PageList().Frame().GetY() + diamond[i].second);
         EXPECT_TRUE(page[i]->IsVisible());
     }
-    EXPECT_FALSE(v.petButtons[0]->IsVisible());
+    EXPECT_FALSE(v.PetButtons()[0]->IsVisible());
 
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 3/3 (in use)", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.deckPanel.costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
+    EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 3/3 (in use)", kPetCreamInk));
+    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
 
     ASSERT_TRUE(v.SetDeckPage(0));
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
-    EXPECT_TRUE(v.petButtons[0]->IsVisible());
-    EXPECT_FALSE(v.petButtons[10]->IsVisible());
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 1/3", kPetCreamInk)) << "not the selected deck";
-    EXPECT_TRUE(Shows(v.deckPanel.costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
+    EXPECT_TRUE(v.PetButtons()[0]->IsVisible());
+    EXPECT_FALSE(v.PetButtons()[10]->IsVisible());
+    EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 1/3", kPetCreamInk)) << "not the selected deck";
+    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
     // A dragon the keeper no longer has costs nothing.
     ASSERT_TRUE(player.DeleteDragon(ids[1]));
     ASSERT_TRUE(v.UpdateDeckCostText());
-    EXPECT_TRUE(Shows(v.deckPanel.costText, u"6/9", kCostColour));
+    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"6/9", kCostColour));
 
     ASSERT_TRUE(v.SetDeckPage(7));
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "clamped to the last deck";
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "clamped to the last deck";
     ASSERT_TRUE(v.SetDeckPage(-3));
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
     // The page buttons turn the decks and the title follows.
-    Click(v.pageList.PageBox().NextButton());
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 2/3", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.deckPanel.costText, u"0/9", kCostColour));
+    Click(v.PageList().PageBox().NextButton());
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 1);
+    EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 2/3", kPetCreamInk));
+    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"0/9", kCostColour));
 
     std::int32_t count = -1;
     ASSERT_TRUE(v.CountPetsInDeck(0, count));
@@ -192,7 +192,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_TRUE(v.IsDeckEmpty(1));
     EXPECT_FALSE(v.IsDeckEmpty(2));
     // Every empty position can be filled.
-    for (const cPetButton* button : v.petButtons) {
+    for (const cPetButton* button : v.PetButtons()) {
         EXPECT_TRUE(button->IsEnable());
     }
 }
@@ -201,8 +201,8 @@ TEST_F(PetDeckTest, EmptyingTheLeaderHandsTheLeadOnAndEnsureLeadersPromotesTheFi
 {
     SetUpDecks(0);
     cPetSelectView& v = MakeView(kPetViewDeck);
-    ASSERT_EQ(v.petButtons.size(), 12u);
-    const auto& b = v.petButtons;
+    ASSERT_EQ(v.PetButtons().size(), 12u);
+    const auto& b = v.PetButtons();
     const void* emptyPicture = Picture(*b[2], 0);
     const void* leaderPicture = Picture(*b[0], 0);
 
@@ -241,8 +241,8 @@ TEST_F(PetDeckTest, EmptyingTheLeaderHandsTheLeadOnAndEnsureLeadersPromotesTheFi
     // Moving the lead inside a deck leaves one leader.
     cPetSelectView& other = MakeView(kPetViewDeck);
     ASSERT_TRUE(other.SetLeader(0, 3));
-    EXPECT_EQ(other.petButtons[0]->leader, 0);
-    EXPECT_EQ(other.petButtons[3]->leader, 1);
+    EXPECT_EQ(other.PetButtons()[0]->leader, 0);
+    EXPECT_EQ(other.PetButtons()[3]->leader, 1);
 
     // The deck operations leave the other kinds alone.
     cPetSelectView& habitat = MakeView(kPetViewHabitat);
@@ -259,10 +259,12 @@ TEST_F(PetDeckTest, TheAdventuresDeckChoiceCannotPickADeckWithoutDragons)
 {
     SetUpDecks(0);
     cPetSelectView& v = MakeView(kPetViewDeck, false);
-    v.readOnlyDeck = 1;
+    PetViewOptions options = v.Options();
+    options.readOnlyDeck = true;
+    v.SetOptions(options);
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     for (std::size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(v.petButtons[i]->IsEnable(), i / 4 != 1) << i;
+        EXPECT_EQ(v.PetButtons()[i]->IsEnable(), i / 4 != 1) << i;
     }
     // A keeper whose decks are missing cannot browse them.
     ASSERT_TRUE(player.SetUserDeckList({}));
@@ -279,16 +281,16 @@ protected:
     {
         EnterGame(3);
         cPetSelectView& v = MakeView(kPetViewHabitat);
-        EXPECT_EQ(v.petButtons.size(), 3u);
-        Click(*v.petButtons[1]);
+        EXPECT_EQ(v.PetButtons().size(), 3u);
+        Click(*v.PetButtons()[1]);
         EXPECT_NE(v.GetPetModel(), nullptr);
-        EXPECT_TRUE(v.detail.nameButton.IsVisible());
+        EXPECT_TRUE(v.Detail().nameButton.IsVisible());
         return v;
     }
     void Type(cPetSelectView& v, const std::u16string& name)
     {
-        ASSERT_TRUE(v.nameEntry.edit.ClearText());
-        ASSERT_TRUE(v.nameEntry.edit.InsertText(name));
+        ASSERT_TRUE(v.NameEntry().edit.ClearText());
+        ASSERT_TRUE(v.NameEntry().edit.InsertText(name));
     }
     std::string StoredName(std::uint32_t id)
     {
@@ -309,8 +311,7 @@ protected:
     // The keeper's own dragon `id` renamed `name` from the view, the reply answered.
     void Rename(cPetSelectView& v, std::uint32_t id, const std::u16string& name)
     {
-        v.selectedPetId = id;
-        v.ownSelected = 1;
+        PetViewProbe::SetSelection(v, id, true);
         Type(v, name);
         ASSERT_TRUE(v.SetMode(kPetViewModeRenameOut, true));
         session->Update();
@@ -322,30 +323,31 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
 {
     cPetSelectView& v = SelectSecond();
     const ReceiverPair installed = manager->GetReceiver();
-    const std::uint32_t id = v.selectedPetId;
+    const std::uint32_t id = v.SelectedPetId();
     const std::u16string before = ClientName(id);
-    const std::vector<std::uint32_t> label = v.petButtons[1]->Label().GetPixels();
-    Click(v.detail.nameButton);
+    const std::vector<std::uint32_t> label = v.PetButtons()[1]->Label().GetPixels();
+    Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
-             &v.nameEntry.window, &v.nameEntry.edit, &v.dimBox, &v.nameEntry.yes, &v.nameEntry.no}) {
+    for (const cUIBoxWithFP* box :
+         std::initializer_list<const cUIBoxWithFP*>{&v.NameEntry().window, &v.NameEntry().edit,
+                                                    &PetViewProbe::DimBox(v), &v.NameEntry().yes, &v.NameEntry().no}) {
         EXPECT_TRUE(box->IsVisible());
     }
-    EXPECT_EQ(std::u16string(v.nameEntry.edit.GetText()), before) << "the window opens on the current name";
-    EXPECT_TRUE(v.nameEntry.edit.IsSelected()) << "typing goes to the name";
-    EXPECT_FALSE(v.pageList.IsEnable()) << "the screen behind is locked";
-    EXPECT_FALSE(v.detail.nameButton.IsEnable());
-    EXPECT_EQ(v.tabsLocked, 1);
+    EXPECT_EQ(std::u16string(v.NameEntry().edit.GetText()), before) << "the window opens on the current name";
+    EXPECT_TRUE(v.NameEntry().edit.IsSelected()) << "typing goes to the name";
+    EXPECT_FALSE(v.PageList().IsEnable()) << "the screen behind is locked";
+    EXPECT_FALSE(v.Detail().nameButton.IsEnable());
+    EXPECT_TRUE(v.AreTabsLocked());
 
     // Exactly sixteen characters is a name.
     const std::u16string name = u"Emberwing Sixtee";
     ASSERT_EQ(name.size(), 16u);
     // Typed through the window, as a player types it.
-    ASSERT_TRUE(v.nameEntry.edit.ClearText());
+    ASSERT_TRUE(v.NameEntry().edit.ClearText());
     Frame({WindowEvent::Text(name)});
-    ASSERT_EQ(std::u16string(v.nameEntry.edit.GetText()), name);
-    Click(v.nameEntry.yes);
-    EXPECT_FALSE(v.nameEntry.window.IsVisible());
+    ASSERT_EQ(std::u16string(v.NameEntry().edit.GetText()), name);
+    Click(v.NameEntry().yes);
+    EXPECT_FALSE(v.NameEntry().window.IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_TRUE(presenter.shown.empty()) << "success says nothing";
@@ -354,12 +356,12 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     DragonInfo theirs;
     ASSERT_TRUE(session->GetUser()->GetDragonInfo(id, theirs));
     EXPECT_EQ(std::u16string(theirs.name), name);
-    EXPECT_NE(v.petButtons[1]->Label().GetPixels(), label) << "the button shows the new name";
-    EXPECT_EQ(v.petButtons[1]->Label().GetFontSize(), 14);
-    EXPECT_TRUE(v.pageList.IsEnable());
-    EXPECT_TRUE(v.detail.nameButton.IsEnable());
-    EXPECT_EQ(v.tabsLocked, 0);
-    EXPECT_EQ(v.waitingReply, 0);
+    EXPECT_NE(v.PetButtons()[1]->Label().GetPixels(), label) << "the button shows the new name";
+    EXPECT_EQ(v.PetButtons()[1]->Label().GetFontSize(), 14);
+    EXPECT_TRUE(v.PageList().IsEnable());
+    EXPECT_TRUE(v.Detail().nameButton.IsEnable());
+    EXPECT_FALSE(v.AreTabsLocked());
+    EXPECT_FALSE(v.IsWaitingReply());
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
     EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
 }
@@ -374,13 +376,13 @@ TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
         ~Unset() { manager->SetKeyboard(nullptr); }
     } unset{manager.get()};
     cPetSelectView& v = SelectSecond();
-    const std::uint32_t id = v.selectedPetId;
-    Click(v.detail.nameButton);
+    const std::uint32_t id = v.SelectedPetId();
+    Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     Type(v, u"Cinder");
     Frame({WindowEvent::KeyDown(kKeyReturn)});
     Frame({WindowEvent::KeyUp(kKeyReturn)});
-    EXPECT_FALSE(v.nameEntry.window.IsVisible());
+    EXPECT_FALSE(v.NameEntry().window.IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Cinder");
@@ -393,29 +395,29 @@ TEST_F(PetRenameTest, APartyButtonKeepsItsSmallLabelAndADeckSlotTakesTheNewName)
     const std::uint32_t id = player.GetDragons().front()->id;
     ASSERT_TRUE(player.IsPetInDeck(id)) << "a new keeper's first dragon leads the first deck";
     cPetSelectView& party = MakeView(kPetViewParty);
-    ASSERT_EQ(party.petButtons.size(), 1u);
-    const std::int32_t size = party.petButtons[0]->Label().GetFontSize();
+    ASSERT_EQ(party.PetButtons().size(), 1u);
+    const std::int32_t size = party.PetButtons()[0]->Label().GetFontSize();
     ASSERT_NO_FATAL_FAILURE(Rename(party, id, u"Wisp"));
     EXPECT_EQ(party.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Wisp");
     EXPECT_EQ(StoredName(id), "Wisp");
-    EXPECT_EQ(party.petButtons[0]->Label().GetFontSize(), size);
+    EXPECT_EQ(party.PetButtons()[0]->Label().GetFontSize(), size);
 
     cPetSelectView& deck = MakeView(kPetViewDeck);
-    ASSERT_EQ(deck.petButtons[0]->GetPetId(), id);
-    const std::vector<std::uint32_t> label = deck.petButtons[0]->Label().GetPixels();
+    ASSERT_EQ(deck.PetButtons()[0]->GetPetId(), id);
+    const std::vector<std::uint32_t> label = deck.PetButtons()[0]->Label().GetPixels();
     ASSERT_NO_FATAL_FAILURE(Rename(deck, id, u"Wisp the Second"));
     EXPECT_EQ(StoredName(id), "Wisp the Second");
-    EXPECT_NE(deck.petButtons[0]->Label().GetPixels(), label);
-    EXPECT_EQ(deck.petButtons[0]->Label().GetFontSize(), 14);
+    EXPECT_NE(deck.PetButtons()[0]->Label().GetPixels(), label);
+    EXPECT_EQ(deck.PetButtons()[0]->Label().GetFontSize(), 14);
 }
 
 TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
 {
     cPetSelectView& v = SelectSecond();
-    const std::uint32_t id = v.selectedPetId;
+    const std::uint32_t id = v.SelectedPetId();
     const std::string stored = StoredName(id);
-    Click(v.detail.nameButton);
+    Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
 
     const struct {
@@ -428,19 +430,19 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     for (const auto& c : refused) {
         Quiet();
         Type(v, c.name);
-        Click(v.nameEntry.yes);
+        Click(v.NameEntry().yes);
         ASSERT_EQ(presenter.shown.size(), 1u);
         EXPECT_EQ(presenter.shown[0], c.shown);
         EXPECT_EQ(presenter.kinds[0], 0);
         EXPECT_EQ(v.GetMode(), kPetViewModeRename) << "the window stays open";
-        EXPECT_TRUE(v.nameEntry.window.IsVisible());
+        EXPECT_TRUE(v.NameEntry().window.IsVisible());
     }
 
     // Its own current name (every herd dragon shares it) asks first; no keeps the window.
     Quiet();
     presenter.answer = 1;
     Type(v, ClientName(id));
-    Click(v.nameEntry.yes);
+    Click(v.NameEntry().yes);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"One of your dragons already has this name. Use it anyway?");
     EXPECT_EQ(presenter.kinds[0], 1);
@@ -448,19 +450,19 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     EXPECT_EQ(StoredName(id), stored);
 
     // No closes the window and gives the screen back.
-    Click(v.nameEntry.no);
+    Click(v.NameEntry().no);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.nameEntry.window.IsVisible());
-    EXPECT_FALSE(v.dimBox.IsVisible());
-    EXPECT_TRUE(v.pageList.IsEnable());
-    EXPECT_EQ(v.tabsLocked, 0);
+    EXPECT_FALSE(v.NameEntry().window.IsVisible());
+    EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
+    EXPECT_TRUE(v.PageList().IsEnable());
+    EXPECT_FALSE(v.AreTabsLocked());
 
     // Yes to the question sends the duplicate.
     Quiet();
     presenter.answer = 0;
-    Click(v.detail.nameButton);
+    Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    Click(v.nameEntry.yes);
+    Click(v.NameEntry().yes);
     EXPECT_EQ(presenter.shown.size(), 1u);
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
@@ -469,12 +471,12 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     // An egg cannot be named.
     Quiet();
     player.FindDragon(id)->is_hatching = 0;
-    Click(v.detail.nameButton);
+    Click(v.Detail().nameButton);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"An egg cannot be named until it hatches.");
     // Nor a dragon that is not the keeper's.
-    v.ownSelected = 0;
+    PetViewProbe::SetSelection(v, v.SelectedPetId(), false);
     EXPECT_FALSE(v.RequestRename());
 }
 
@@ -497,20 +499,20 @@ TEST_F(PetRenameTest, AViewClosedWhileItsRequestIsOutLeavesTheReplyToTheHandlerB
 TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabaseAlone)
 {
     cPetSelectView& v = SelectSecond();
-    const std::uint32_t id = v.selectedPetId;
+    const std::uint32_t id = v.SelectedPetId();
     const std::u16string before = ClientName(id);
     const std::string stored = StoredName(id);
     // A line break is a character the server will not store.
-    Click(v.detail.nameButton);
+    Click(v.Detail().nameButton);
     Type(v, u"Ember\nwing");
-    Click(v.nameEntry.yes);
+    Click(v.NameEntry().yes);
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"That request cannot be made now.");
     EXPECT_EQ(ClientName(id), before);
     EXPECT_EQ(StoredName(id), stored);
-    EXPECT_TRUE(v.pageList.IsEnable()) << "unlocked after a refusal too";
+    EXPECT_TRUE(v.PageList().IsEnable()) << "unlocked after a refusal too";
 
     // Each refusal code the view knows, as the server's reply would carry it.
     const struct {
@@ -524,17 +526,17 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     };
     for (const auto& r : refusals) {
         Quiet();
-        Click(v.detail.nameButton);
+        Click(v.Detail().nameButton);
         Type(v, u"Cinder");
-        Click(v.nameEntry.yes);
+        Click(v.NameEntry().yes);
         ASSERT_EQ(v.GetMode(), kPetViewModeRenameOut);
-        ASSERT_EQ(v.waitingReply, 1);
+        ASSERT_TRUE(v.IsWaitingReply());
         // The request stays with the server; the reply comes from here.
         GetVirtualNetwork()->Clear();
         cStdPacket reply(Msg::RenameOfPetAns::kId);
         ASSERT_TRUE((Msg::ReplyHead{0, r.code}.Write(reply)));
         manager->OnPacket(reply);
-        EXPECT_EQ(v.waitingReply, 0);
+        EXPECT_FALSE(v.IsWaitingReply());
         Frame();
         EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
         if (r.shown == nullptr) {
@@ -582,9 +584,9 @@ TEST_F(PetHabitatTest, ABoughtExpansionIsPaidOnBothSidesAndShownOnTheSpaceCounte
     const ReceiverPair installed = manager->GetReceiver();
     ASSERT_EQ(kindInfo.addition_gold, 2000) << "the first habitat of a new keeper";
     ASSERT_EQ(kindInfo.addition_cash, 0);
-    EXPECT_TRUE(Shows(v.spaceButton, u"2/" + ToU16((long long)habitat.slot_size), 0xFFFFFFFFu, 8));
+    EXPECT_TRUE(Shows(v.SpaceButton(), u"2/" + ToU16((long long)habitat.slot_size), 0xFFFFFFFFu, 8));
 
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     ASSERT_GE(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"Add 1 slot to your habitat?\nPrice: 2,000 gold")
         << "one slot, said as one; no cash line without a cash price";
@@ -599,7 +601,7 @@ TEST_F(PetHabitatTest, ABoughtExpansionIsPaidOnBothSidesAndShownOnTheSpaceCounte
     EXPECT_EQ(StoredGold(), 3000);
     EXPECT_EQ(player.GetDragonHabitatList().front().slot_size, grown);
     EXPECT_EQ(StoredSlots(), grown);
-    EXPECT_TRUE(Shows(v.spaceButton, u"2/" + ToU16((long long)grown), 0xFFFFFFFFu, 8));
+    EXPECT_TRUE(Shows(v.SpaceButton(), u"2/" + ToU16((long long)grown), 0xFFFFFFFFu, 8));
     EXPECT_EQ(manager->GetReceiver().user, installed.user);
 }
 
@@ -615,13 +617,13 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     // One unit short of the largest size can still grow; at it, no question.
     clientHabitat(habitat.habitat_id, kindInfo.max_size - kindInfo.addition_space_unit);
     presenter.answer = 1;
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.kinds[0], 1) << "the question";
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse) << "answered no";
     Quiet();
     clientHabitat(habitat.habitat_id, kindInfo.max_size - kindInfo.addition_space_unit + 1);
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"This habitat has reached its largest size.");
 
@@ -630,7 +632,7 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     Quiet();
     clientHabitat(habitat.habitat_id, habitat.slot_size);
     SetGold(1999, 5000);
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1], u"You do not have enough gold.");
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
@@ -641,7 +643,7 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     clientHabitat(4, 4);
     HabitatInfo crag;
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(4, crag));
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[0], u"Add " + ToU16((long long)crag.addition_space_unit) +
                                       u" slots to your habitat?\nPrice: " + ToU16((long long)crag.addition_cash) +
@@ -652,7 +654,7 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     Quiet();
     clientHabitat(habitat.habitat_id, habitat.slot_size);
     SetGold(5000, 1999);
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     Answer(v);
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1], u"You do not have enough gold.");
@@ -667,7 +669,7 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     DragonHabitat full = habitat;
     full.slot_size = kindInfo.max_size;
     ASSERT_TRUE(session->GetUser()->UpdateDragonHabitat(full));
-    Click(v.spaceButton);
+    Click(v.SpaceButton());
     Answer(v);
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1], u"This habitat cannot grow any further.");
@@ -679,7 +681,7 @@ TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
     EXPECT_FALSE(v.ConfirmHabitatExpansion());
     EXPECT_FALSE(v.SetMode(kPetViewModeExpandOut, true));
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_EQ(v.waitingReply, 0);
+    EXPECT_FALSE(v.IsWaitingReply());
 }
 
 } // namespace

@@ -177,59 +177,61 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     Dragon(0).status.current_mp = 5;
     Dragon(0).status.max_mp = 0;
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+    const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
                                  [&](const cPetButton* b) { return b->GetPetId() == Dragon(0).id; });
-    ASSERT_NE(it, v.petButtons.end());
+    ASSERT_NE(it, v.PetButtons().end());
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    EXPECT_EQ(v.detailTab, 0);
-    EXPECT_FLOAT_EQ(v.detail.hpGauge.GetValue(), 0.25f);
-    EXPECT_FLOAT_EQ(v.detail.mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
-    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 0);
-    EXPECT_TRUE(v.detail.nameButton.IsVisible()) << "an own dragon can be renamed from its card";
-    EXPECT_FALSE(v.geneInfo.button.IsVisible());
-    for (const auto& mark : v.detail.geneMarks) {
+    EXPECT_EQ(v.DetailTab(), 0);
+    EXPECT_FLOAT_EQ(v.Detail().hpGauge.GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(v.Detail().mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
+    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 0);
+    EXPECT_TRUE(v.Detail().nameButton.IsVisible()) << "an own dragon can be renamed from its card";
+    EXPECT_FALSE(v.GeneInfo().button.IsVisible());
+    for (const auto& mark : v.Detail().geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
     // The tabs hang on the right of the window; the gauges stand left of it.
-    EXPECT_EQ(v.detail.windowBack.GetX(), v.detail.tabs[0].GetX() + 5 - std::int32_t(v.detail.windowBack.GetWidth()));
-    EXPECT_EQ(v.detail.tabs[1].GetY() - v.detail.tabs[0].GetY(), std::int32_t(v.detail.windowBack.GetHeight()) / 3 + 3);
-    EXPECT_LT(v.detail.hpGauge.GetX() + std::int32_t(v.detail.hpGauge.GetWidth()), v.detail.topBack.GetX());
-    EXPECT_EQ(v.detail.nameText.GetX(), v.detail.windowBack.GetX());
+    EXPECT_EQ(v.Detail().windowBack.GetX(),
+              v.Detail().tabs[0].GetX() + 5 - std::int32_t(v.Detail().windowBack.GetWidth()));
+    EXPECT_EQ(v.Detail().tabs[1].GetY() - v.Detail().tabs[0].GetY(),
+              std::int32_t(v.Detail().windowBack.GetHeight()) / 3 + 3);
+    EXPECT_LT(v.Detail().hpGauge.GetX() + std::int32_t(v.Detail().hpGauge.GetWidth()), v.Detail().topBack.GetX());
+    EXPECT_EQ(v.Detail().nameText.GetX(), v.Detail().windowBack.GetX());
 
-    Click(v.detail.tabs[1]);
-    EXPECT_EQ(v.detailTab, 1);
-    EXPECT_TRUE(v.detail.tabs[1].IsSelected());
-    EXPECT_FALSE(v.detail.tabs[0].IsSelected());
-    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 1);
-    EXPECT_FALSE(v.detail.nameButton.IsVisible());
-    EXPECT_TRUE(v.geneInfo.button.IsVisible());
+    Click(v.Detail().tabs[1]);
+    EXPECT_EQ(v.DetailTab(), 1);
+    EXPECT_TRUE(v.Detail().tabs[1].IsSelected());
+    EXPECT_FALSE(v.Detail().tabs[0].IsSelected());
+    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 1);
+    EXPECT_FALSE(v.Detail().nameButton.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().button.IsVisible());
     const std::size_t traits = Help(1).size();
     ASSERT_EQ(traits, 5u);
-    for (std::size_t i = 0; i < v.detail.geneMarks.size(); ++i) {
-        EXPECT_EQ(v.detail.geneMarks[i]->IsVisible(), i < traits) << i;
+    for (std::size_t i = 0; i < v.Detail().geneMarks.size(); ++i) {
+        EXPECT_EQ(v.Detail().geneMarks[i]->IsVisible(), i < traits) << i;
     }
     // Two rows of three inside the window.
-    EXPECT_EQ(v.detail.geneMarks[1]->GetY(), v.detail.geneMarks[0]->GetY());
-    EXPECT_GT(v.detail.geneMarks[3]->GetY(), v.detail.geneMarks[0]->GetY());
-    EXPECT_EQ(v.detail.geneMarks[3]->GetX(), v.detail.geneMarks[0]->GetX());
+    EXPECT_EQ(v.Detail().geneMarks[1]->GetY(), v.Detail().geneMarks[0]->GetY());
+    EXPECT_GT(v.Detail().geneMarks[3]->GetY(), v.Detail().geneMarks[0]->GetY());
+    EXPECT_EQ(v.Detail().geneMarks[3]->GetX(), v.Detail().geneMarks[0]->GetX());
     for (std::size_t i = 0; i < traits; ++i) {
-        EXPECT_GE(v.detail.geneMarks[i]->GetX(), v.detail.windowBack.GetX());
-        EXPECT_LE(v.detail.geneMarks[i]->GetY() + std::int32_t(v.detail.geneMarks[i]->GetHeight()),
-                  v.geneInfo.button.GetY());
+        EXPECT_GE(v.Detail().geneMarks[i]->GetX(), v.Detail().windowBack.GetX());
+        EXPECT_LE(v.Detail().geneMarks[i]->GetY() + std::int32_t(v.Detail().geneMarks[i]->GetHeight()),
+                  v.GeneInfo().button.GetY());
     }
 
     // The gauges follow the record each time the panel is drawn.
     Dragon(0).status.current_hp = 120;
-    ASSERT_TRUE(v.ShowPetDetail(v.detailTab));
-    EXPECT_FLOAT_EQ(v.detail.hpGauge.GetValue(), 1.0f);
-    EXPECT_EQ(v.detailTab, 1) << "the tab stays";
+    ASSERT_TRUE(v.ShowPetDetail(v.DetailTab()));
+    EXPECT_FLOAT_EQ(v.Detail().hpGauge.GetValue(), 1.0f);
+    EXPECT_EQ(v.DetailTab(), 1) << "the tab stays";
 
-    Click(v.detail.tabs[2]);
-    EXPECT_EQ(v.detailTab, 2);
-    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 2);
-    EXPECT_FALSE(v.geneInfo.button.IsVisible());
-    for (const auto& mark : v.detail.geneMarks) {
+    Click(v.Detail().tabs[2]);
+    EXPECT_EQ(v.DetailTab(), 2);
+    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 2);
+    EXPECT_FALSE(v.GeneInfo().button.IsVisible());
+    for (const auto& mark : v.Detail().geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
     EXPECT_FALSE(v.ShowPetDetail(3));
@@ -245,10 +247,12 @@ TEST_F(PetDetailTest, ForeignDragonsCountAsHatchedAndCannotBeRenamed)
     record.type = 1;
     record.is_hatching = 0;
     cPetSelectView& v = MakeView(kPetViewParty, false);
-    v.fillFromPlayer = 0;
+    PetViewOptions options = v.Options();
+    options.fillFromPlayer = false;
+    v.SetOptions(options);
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     ASSERT_TRUE(v.SetPetRecords({record}, 1, 1));
-    Click(*v.petButtons[0]);
+    Click(*v.PetButtons()[0]);
     ASSERT_NE(v.GetPetModel(), nullptr);
     DragonInfo shown;
     std::uint8_t hatched = 0;
@@ -256,8 +260,8 @@ TEST_F(PetDetailTest, ForeignDragonsCountAsHatchedAndCannotBeRenamed)
     EXPECT_EQ(shown.id, 900001u);
     EXPECT_EQ(hatched, 1);
     ASSERT_TRUE(v.ShowPetDetail(0));
-    EXPECT_FALSE(v.detail.nameButton.IsVisible());
-    v.selectedPetId = 424242;
+    EXPECT_FALSE(v.Detail().nameButton.IsVisible());
+    PetViewProbe::SetSelection(v, 424242, v.IsOwnSelected());
     EXPECT_FALSE(v.GetSelectedPetInfo(shown, hatched));
 }
 
@@ -335,28 +339,28 @@ TEST_F(PetDetailTest, InjectionPreviewShowsTheTraitNowAndAfterForTheDonorsEntrie
     cPetSelectView& v = MakeView(kPetViewHabitat);
     EXPECT_FALSE(v.ShowInjectionPreview(true, 0, &target, nullptr));
     ASSERT_TRUE(v.ShowInjectionPreview(true, 0, &target, &donor));
-    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
-    EXPECT_TRUE(v.dimBox.IsVisible());
-    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
-    const auto h = std::int32_t(v.geneInfo.marks[0]->GetHeight());
-    EXPECT_GE(v.geneInfo.frame.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
-    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
+    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
+    EXPECT_TRUE(PetViewProbe::DimBox(v).IsVisible());
+    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
+    const auto h = std::int32_t(v.GeneInfo().marks[0]->GetHeight());
+    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
+    EXPECT_EQ(v.GeneInfo().frame.GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
     // Row 0 is species 2's entry: covered now, the donor's alleles after.
-    EXPECT_EQ(v.geneInfo.marks[0]->GetImageFrame(), kGeneMarkHidden);
-    EXPECT_TRUE(v.geneInfo.marks[1]->IsVisible());
-    EXPECT_EQ(v.geneInfo.marks[1]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.geneInfo.marks[1]->GetX() - v.geneInfo.marks[0]->GetX(), w + 46);
+    EXPECT_EQ(v.GeneInfo().marks[0]->GetImageFrame(), kGeneMarkHidden);
+    EXPECT_TRUE(v.GeneInfo().marks[1]->IsVisible());
+    EXPECT_EQ(v.GeneInfo().marks[1]->GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.GeneInfo().marks[1]->GetX() - v.GeneInfo().marks[0]->GetX(), w + 46);
     // Row 1 is species 3's: only the mark of now.
-    EXPECT_TRUE(v.geneInfo.marks[2]->IsVisible());
-    EXPECT_FALSE(v.geneInfo.marks[3]->IsVisible());
-    EXPECT_EQ(v.geneInfo.marks[2]->GetY() - v.geneInfo.marks[0]->GetY(), h + 6);
-    for (std::size_t i = 4; i < v.geneInfo.marks.size(); ++i) {
-        EXPECT_FALSE(v.geneInfo.marks[i]->IsVisible()) << i;
+    EXPECT_TRUE(v.GeneInfo().marks[2]->IsVisible());
+    EXPECT_FALSE(v.GeneInfo().marks[3]->IsVisible());
+    EXPECT_EQ(v.GeneInfo().marks[2]->GetY() - v.GeneInfo().marks[0]->GetY(), h + 6);
+    for (std::size_t i = 4; i < v.GeneInfo().marks.size(); ++i) {
+        EXPECT_FALSE(v.GeneInfo().marks[i]->IsVisible()) << i;
     }
     ASSERT_TRUE(v.ShowInjectionPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
-    EXPECT_FALSE(v.dimBox.IsVisible());
-    EXPECT_FALSE(v.geneInfo.marks[0]->IsVisible());
+    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
+    EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
+    EXPECT_FALSE(v.GeneInfo().marks[0]->IsVisible());
 }
 
 TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParentPassed)
@@ -371,9 +375,9 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     cPetSelectView& v = MakeView(kPetViewHabitat);
     EXPECT_FALSE(v.StartBreedingReveal(a)) << "no preview, nothing to reveal";
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &a, &b));
-    ASSERT_EQ(v.breedingParents.size(), 2u);
-    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
-    EXPECT_GE(v.geneInfo.frame.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
+    ASSERT_EQ(PetViewProbe::BreedingParents(v).size(), 2u);
+    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
+    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
     const std::vector<GeneHelpEntry> help = Help(1);
     const auto row = [&](std::int32_t c, std::uint32_t l) {
         return std::size_t(std::find_if(help.begin(), help.end(),
@@ -382,57 +386,57 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     };
     const std::size_t body = row(0, 0) * 5;
     const std::size_t wings = row(2, 5) * 5;
-    EXPECT_TRUE(v.geneInfo.marks[body + 2]->IsEnable());
-    EXPECT_FALSE(v.geneInfo.marks[body + 3]->IsEnable()) << "0 percent";
-    EXPECT_FALSE(v.geneInfo.marks[body + 4]->IsEnable());
+    EXPECT_TRUE(v.GeneInfo().marks[body + 2]->IsEnable());
+    EXPECT_FALSE(v.GeneInfo().marks[body + 3]->IsEnable()) << "0 percent";
+    EXPECT_FALSE(v.GeneInfo().marks[body + 4]->IsEnable());
     for (std::size_t c = 2; c < 5; ++c) {
-        EXPECT_TRUE(v.geneInfo.marks[wings + c]->IsEnable()) << c;
-        EXPECT_TRUE(v.geneInfo.marks[wings + c]->IsVisible()) << c;
+        EXPECT_TRUE(v.GeneInfo().marks[wings + c]->IsEnable()) << c;
+        EXPECT_TRUE(v.GeneInfo().marks[wings + c]->IsVisible()) << c;
     }
-    EXPECT_EQ(v.geneInfo.marks[wings + 2]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.geneInfo.marks[wings + 4]->GetImageFrame(), kGeneMarkRecessive);
+    EXPECT_EQ(v.GeneInfo().marks[wings + 2]->GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.GeneInfo().marks[wings + 4]->GetImageFrame(), kGeneMarkRecessive);
     // The offspring columns sit 20 further right than the parents'.
-    EXPECT_EQ(v.geneInfo.marks[body + 1]->GetX() - v.geneInfo.marks[body]->GetX(), w + 26);
+    EXPECT_EQ(v.GeneInfo().marks[body + 1]->GetX() - v.GeneInfo().marks[body]->GetX(), w + 26);
 
     // The child took allele 0 from both for its wings.
     DragonInfo child = a;
     child.genome = WithAlleles(a.genome, {{2, 5, 0, 0}});
     ASSERT_TRUE(v.StartBreedingReveal(child));
-    EXPECT_EQ(v.breedingParents.size(), 3u);
-    EXPECT_EQ(v.revealSteps.size(), help.size());
-    EXPECT_EQ(v.revealMarks.size(), help.size() * 3);
-    const std::int32_t firstX = v.geneInfo.marks[wings + 2]->GetX();
-    for (int frame = 0; frame < 2000 && v.revealRunning != 0; ++frame) {
+    EXPECT_EQ(PetViewProbe::BreedingParents(v).size(), 3u);
+    EXPECT_EQ(PetViewProbe::RevealSteps(v).size(), help.size());
+    EXPECT_EQ(PetViewProbe::RevealMarks(v).size(), help.size() * 3);
+    const std::int32_t firstX = v.GeneInfo().marks[wings + 2]->GetX();
+    for (int frame = 0; frame < 2000 && v.IsRevealRunning(); ++frame) {
         clock.now += 20;
         ASSERT_TRUE(v.UpdateBreedingReveal(nullptr, 0));
-        if (v.revealIndex > row(2, 5) && v.revealRunning != 0) {
+        if (PetViewProbe::RevealIndex(v) > row(2, 5) && v.IsRevealRunning()) {
             break;
         }
     }
-    EXPECT_EQ(v.geneInfo.marks[wings]->GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
-    EXPECT_EQ(v.geneInfo.marks[wings + 1]->GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
-    EXPECT_TRUE(v.geneInfo.marks[wings + 4]->IsVisible());
-    EXPECT_FALSE(v.geneInfo.marks[wings + 2]->IsVisible());
-    EXPECT_FALSE(v.geneInfo.marks[wings + 3]->IsVisible());
-    EXPECT_EQ(v.geneInfo.marks[wings + 4]->GetX(), firstX) << "slid into the first offspring place";
-    const std::int32_t bodyFrame = v.geneInfo.marks[body]->GetImageFrame();
+    EXPECT_EQ(v.GeneInfo().marks[wings]->GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
+    EXPECT_EQ(v.GeneInfo().marks[wings + 1]->GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
+    EXPECT_TRUE(v.GeneInfo().marks[wings + 4]->IsVisible());
+    EXPECT_FALSE(v.GeneInfo().marks[wings + 2]->IsVisible());
+    EXPECT_FALSE(v.GeneInfo().marks[wings + 3]->IsVisible());
+    EXPECT_EQ(v.GeneInfo().marks[wings + 4]->GetX(), firstX) << "slid into the first offspring place";
+    const std::int32_t bodyFrame = v.GeneInfo().marks[body]->GetImageFrame();
     EXPECT_TRUE(bodyFrame == kGeneMarkDominantLeft || bodyFrame == kGeneMarkDominantLeft + 1);
-    for (int frame = 0; frame < 2000 && v.revealRunning != 0; ++frame) {
+    for (int frame = 0; frame < 2000 && v.IsRevealRunning(); ++frame) {
         clock.now += 20;
         ASSERT_TRUE(v.UpdateBreedingReveal(nullptr, 0));
     }
-    EXPECT_EQ(v.revealRunning, 0);
-    EXPECT_TRUE(v.breedingParents.empty());
+    EXPECT_FALSE(v.IsRevealRunning());
+    EXPECT_TRUE(PetViewProbe::BreedingParents(v).empty());
 
     // A click ends a running reveal at once.
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &a, &b));
     ASSERT_TRUE(v.StartBreedingReveal(child));
     const UIInputEvent click{kMouseLeftReleased, 5, 5};
     ASSERT_TRUE(v.UpdateBreedingReveal(&click, 1));
-    EXPECT_EQ(v.revealRunning, 0);
-    EXPECT_TRUE(v.revealSteps.empty());
+    EXPECT_FALSE(v.IsRevealRunning());
+    EXPECT_TRUE(PetViewProbe::RevealSteps(v).empty());
     ASSERT_TRUE(v.ShowBreedingPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
 }
 
 TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
@@ -441,57 +445,57 @@ TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
     Dragon(0).type = 1;
     Dragon(0).genome = WithAlleles(Dragon(0).genome, {kBodyLL, {2, 5, 1, 0}, kRiverCovered});
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    Click(*v.petButtons[0]);
+    Click(*v.PetButtons()[0]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.detail.tabs[1]);
-    ASSERT_TRUE(v.geneInfo.button.IsVisible());
-    Click(v.geneInfo.button);
+    Click(v.Detail().tabs[1]);
+    ASSERT_TRUE(v.GeneInfo().button.IsVisible());
+    Click(v.GeneInfo().button);
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
-    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
-    EXPECT_TRUE(v.dimBox.IsVisible());
-    EXPECT_EQ(v.tabsLocked, 1);
+    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
+    EXPECT_TRUE(PetViewProbe::DimBox(v).IsVisible());
+    EXPECT_TRUE(v.AreTabsLocked());
     const std::vector<GeneHelpEntry> help = Help(1);
-    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
-    const auto h = std::int32_t(v.geneInfo.marks[0]->GetHeight());
-    EXPECT_GE(v.geneInfo.frame.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
-    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
-    EXPECT_EQ(v.geneInfo.frame.GetX(), 1280 / 2 - v.geneInfo.frame.GetWidth() / 2);
+    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
+    const auto h = std::int32_t(v.GeneInfo().marks[0]->GetHeight());
+    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
+    EXPECT_EQ(v.GeneInfo().frame.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
+    EXPECT_EQ(v.GeneInfo().frame.GetX(), 1280 / 2 - v.GeneInfo().frame.GetWidth() / 2);
     for (std::size_t r = 0; r < help.size(); ++r) {
         const GeneHelpEntry& gene = help[r];
         if (gene.chromosome == 4 && gene.locus == 3) {
-            EXPECT_TRUE(v.geneInfo.marks[r * 3]->IsVisible()) << "a covered trait shows what it is";
-            EXPECT_EQ(v.geneInfo.marks[r * 3]->GetImageFrame(), kGeneMarkHidden);
-            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 1]->IsVisible());
-            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 2]->IsVisible());
+            EXPECT_TRUE(v.GeneInfo().marks[r * 3]->IsVisible()) << "a covered trait shows what it is";
+            EXPECT_EQ(v.GeneInfo().marks[r * 3]->GetImageFrame(), kGeneMarkHidden);
+            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 1]->IsVisible());
+            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 2]->IsVisible());
             continue;
         }
         for (std::size_t c = 0; c < 3; ++c) {
-            EXPECT_TRUE(v.geneInfo.marks[r * 3 + c]->IsVisible()) << r << "," << c;
-            EXPECT_EQ(v.geneInfo.marks[r * 3 + c]->GetImageFrame(), std::int32_t(c)) << r << "," << c;
+            EXPECT_TRUE(v.GeneInfo().marks[r * 3 + c]->IsVisible()) << r << "," << c;
+            EXPECT_EQ(v.GeneInfo().marks[r * 3 + c]->GetImageFrame(), std::int32_t(c)) << r << "," << c;
         }
         if (gene.chromosome == 0 && gene.locus == 0) {
-            EXPECT_TRUE(v.geneInfo.marks[r * 3]->IsEnable()) << "the dragon's own genotype is lit";
-            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 1]->IsEnable());
+            EXPECT_TRUE(v.GeneInfo().marks[r * 3]->IsEnable()) << "the dragon's own genotype is lit";
+            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 1]->IsEnable());
         }
         if (gene.chromosome == 2 && gene.locus == 5) {
-            EXPECT_TRUE(v.geneInfo.marks[r * 3 + 1]->IsEnable());
-            EXPECT_FALSE(v.geneInfo.marks[r * 3]->IsEnable());
+            EXPECT_TRUE(v.GeneInfo().marks[r * 3 + 1]->IsEnable());
+            EXPECT_FALSE(v.GeneInfo().marks[r * 3]->IsEnable());
         }
     }
-    for (std::size_t i = help.size() * 3; i < v.geneInfo.marks.size(); ++i) {
-        EXPECT_FALSE(v.geneInfo.marks[i]->IsVisible());
+    for (std::size_t i = help.size() * 3; i < v.GeneInfo().marks.size(); ++i) {
+        EXPECT_FALSE(v.GeneInfo().marks[i]->IsVisible());
     }
 
-    Click(v.geneInfo.frame);
+    Click(v.GeneInfo().frame);
     EXPECT_EQ(v.GetMode(), kPetViewModeGeneInfo) << "a click inside keeps it open";
-    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
-    EXPECT_FALSE(v.dimBox.IsVisible());
-    EXPECT_EQ(v.tabsLocked, 0);
-    for (const auto& mark : v.geneInfo.marks) {
+    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
+    EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
+    EXPECT_FALSE(v.AreTabsLocked());
+    for (const auto& mark : v.GeneInfo().marks) {
         EXPECT_FALSE(mark->IsVisible());
     }
 }

@@ -47,9 +47,9 @@ protected:
     }
     UsableItemEntry& Entry(std::uint32_t itemId)
     {
-        const auto it = std::find_if(view->itemStrip.entries.begin(), view->itemStrip.entries.end(),
+        const auto it = std::find_if(view->ItemStrip().entries.begin(), view->ItemStrip().entries.end(),
                                      [&](const UsableItemEntry& e) { return e.item.id == itemId; });
-        EXPECT_NE(it, view->itemStrip.entries.end());
+        EXPECT_NE(it, view->ItemStrip().entries.end());
         return *it;
     }
     // A view of `kind` with the first dragon's item tab open.
@@ -57,15 +57,15 @@ protected:
     {
         cPetSelectView& v = MakeView(kind);
         EXPECT_TRUE(v.BuildItemButtons());
-        const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+        const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
                                      [&](const cPetButton* b) { return b->GetPetId() == dragonId && b->empty == 0; });
-        EXPECT_NE(it, v.petButtons.end());
-        if (it != v.petButtons.end()) {
+        EXPECT_NE(it, v.PetButtons().end());
+        if (it != v.PetButtons().end()) {
             Click(**it);
         }
         EXPECT_NE(v.GetPetModel(), nullptr);
-        Click(v.detail.tabs[2]);
-        EXPECT_EQ(v.detailTab, 2);
+        Click(v.Detail().tabs[2]);
+        EXPECT_EQ(v.DetailTab(), 2);
         return v;
     }
     // Frames until the view is browsing again.
@@ -92,24 +92,24 @@ TEST_F(PetItemUseTest, TheStripListsEveryDragonItemWithItsCountLabelAndEnabling)
     cPetSelectView& v = OpenItemTab(kPetViewHabitat);
     std::vector<ItemInfo> expected;
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetItemsWithAttribute80(expected));
-    ASSERT_EQ(v.itemStrip.entries.size(), expected.size());
+    ASSERT_EQ(v.ItemStrip().entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(v.itemStrip.entries[i].item.id, expected[i].id) << "table order";
-        EXPECT_TRUE(v.itemStrip.entries[i].icon->IsVisible());
-        EXPECT_FALSE(v.itemStrip.entries[i].label->IsEmpty()) << "every dragon item says what it does";
+        EXPECT_EQ(v.ItemStrip().entries[i].item.id, expected[i].id) << "table order";
+        EXPECT_TRUE(v.ItemStrip().entries[i].icon->IsVisible());
+        EXPECT_FALSE(v.ItemStrip().entries[i].label->IsEmpty()) << "every dragon item says what it does";
     }
     // Outside an adventure only mating items are used, and only those held.
     EXPECT_FALSE(Entry(kSalve).icon->IsEnable());
     EXPECT_TRUE(Entry(kElixir).icon->IsEnable());
     EXPECT_FALSE(Entry(kTonic).icon->IsEnable()) << "none held";
     // Four to a row, the third row one pitch further right.
-    if (v.itemStrip.entries.size() > 8) {
-        const cButton& first = *v.itemStrip.entries[0].icon;
-        const cButton& ninth = *v.itemStrip.entries[8].icon;
+    if (v.ItemStrip().entries.size() > 8) {
+        const cButton& first = *v.ItemStrip().entries[0].icon;
+        const cButton& ninth = *v.ItemStrip().entries[8].icon;
         EXPECT_EQ(ninth.GetX() - first.GetX(), std::int32_t(first.GetWidth()) + 15);
         EXPECT_EQ(ninth.GetY() - first.GetY(), 2 * (std::int32_t(first.GetHeight()) + 14));
     }
-    Click(v.detail.tabs[0]);
+    Click(v.Detail().tabs[0]);
     EXPECT_FALSE(Entry(kElixir).icon->IsVisible()) << "the strip belongs to the item tab";
 }
 
@@ -131,21 +131,21 @@ TEST_F(PetItemUseTest, UsedItemsReachThePlayerTheDatabaseAndPlayTheirEffects)
     EXPECT_EQ(Stored("mating_count"), "4");
     EXPECT_EQ(Held(kElixir), 0u);
     EXPECT_EQ(StoredItems(kElixir), "0");
-    ASSERT_EQ(v.modelAnimation.Entries().size(), 1u);
+    ASSERT_EQ(PetViewProbe::ModelAnimation(v).Entries().size(), 1u);
     EXPECT_FALSE(Entry(kElixir).icon->IsEnable()) << "the last one is gone";
     EXPECT_EQ(manager->GetReceiver().user, handlerUser) << "the handler before the request is back";
 
     // The salve, picked as the party screens pick it.
     ASSERT_TRUE(v.PickItem(Entry(kSalve)));
     ASSERT_EQ(v.GetMode(), kPetViewModeUseItemOut);
-    EXPECT_EQ(v.waitingReply, 1);
+    EXPECT_TRUE(v.IsWaitingReply());
     Settle();
-    EXPECT_EQ(v.replyError, 0);
+    EXPECT_EQ(v.ReplyError(), 0);
     EXPECT_EQ(player.GetDragons().front()->status.current_hp, 50);
     EXPECT_EQ(Stored("current_hp"), "50");
     EXPECT_EQ(Held(kSalve), salves - 1);
     EXPECT_EQ(std::stoi(StoredItems(kSalve)), std::stoi(storedSalves) - 1);
-    EXPECT_EQ(v.modelAnimation.Entries().size(), 2u);
+    EXPECT_EQ(PetViewProbe::ModelAnimation(v).Entries().size(), 2u);
     EXPECT_TRUE(presenter.shown.empty());
 }
 
@@ -193,16 +193,14 @@ TEST_F(PetItemUseTest, RefusalsShowTheirTextsAndChangeNothing)
         const std::size_t shown = presenter.shown.size();
         if (c.slot == 99) {
             // A bag position the server does not have, sent as a pick would send it.
-            v.itemId = kSalve;
-            v.itemSlot = c.slot;
-            v.itemSlotIndex = c.index;
+            PetViewProbe::SetPickedItem(v, kSalve, c.slot, c.index);
             ASSERT_TRUE(v.SetMode(kPetViewModeUseItemOut, true));
         } else {
             ASSERT_TRUE(v.PickItem(Entry(kSalve)));
         }
         ASSERT_EQ(v.GetMode(), kPetViewModeUseItemOut);
         Settle();
-        EXPECT_EQ(v.replyError, c.code);
+        EXPECT_EQ(v.ReplyError(), c.code);
         ASSERT_EQ(presenter.shown.size(), shown + 1);
         EXPECT_EQ(presenter.shown.back(), Text(c.text));
         EXPECT_EQ(presenter.kinds.back(), 0);
@@ -210,7 +208,7 @@ TEST_F(PetItemUseTest, RefusalsShowTheirTextsAndChangeNothing)
         EXPECT_EQ(Held(kSalve), salves);
     }
     // A refused use plays nothing.
-    EXPECT_TRUE(v.modelAnimation.Entries().empty());
+    EXPECT_TRUE(PetViewProbe::ModelAnimation(v).Entries().empty());
 }
 
 TEST_F(PetItemUseTest, AFriendsDragonIsAskedForThroughTheStageRequest)
@@ -238,27 +236,25 @@ TEST_F(PetItemUseTest, AFriendsDragonIsAskedForThroughTheStageRequest)
     ASSERT_TRUE(v.SetPetRecords({lent}, 0, 0));
     const std::uint32_t salves = Held(kSalve);
     const std::string storedSalves = StoredItems(kSalve);
-    v.selectedPetId = kLent;
-    v.ownSelected = 0;
+    PetViewProbe::SetSelection(v, kLent, false);
 
     ASSERT_TRUE(v.PickItem(Entry(kSalve)));
     ASSERT_EQ(v.GetMode(), kPetViewModeFriendItemOut);
     Settle();
     // This fixture's game directory has no stage steps, so the server
     // refuses; the refusal shows its text and leaves the record and the bag.
-    EXPECT_EQ(v.replyError, eBRPE_PROCESS_ERROR);
+    EXPECT_EQ(v.ReplyError(), eBRPE_PROCESS_ERROR);
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ(presenter.shown.back(), Text(11));
     EXPECT_EQ(v.FindRecord(kLent)->status.current_hp, 5);
     EXPECT_EQ(Held(kSalve), salves);
     EXPECT_EQ(StoredItems(kSalve), storedSalves);
-    EXPECT_TRUE(v.modelAnimation.Entries().empty());
+    EXPECT_TRUE(PetViewProbe::ModelAnimation(v).Entries().empty());
 
     // Without foreign records or with an own dragon selected nothing is sent.
-    v.ownSelected = 1;
+    PetViewProbe::SetSelection(v, v.SelectedPetId(), true);
     EXPECT_FALSE(v.RequestUseItemForFriend());
-    v.ownSelected = 0;
-    v.petRecords.clear();
+    v.ForgetRecords();
     EXPECT_FALSE(v.RequestUseItemForFriend());
 }
 

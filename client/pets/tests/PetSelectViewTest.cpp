@@ -40,7 +40,7 @@ TEST_F(PetSelectViewTest, ReleasingAViewTouchesNoFontSoTheFontsMayBeGoneFirst)
 {
     EnterGame(3);
     MakeView(kPetViewHabitat);
-    ASSERT_FALSE(view->pageList.Items().empty());
+    ASSERT_FALSE(view->PageList().Items().empty());
     EXPECT_EXIT(
         {
             cFreetype2Manager::GetInstance()->Release();
@@ -57,15 +57,15 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     ASSERT_TRUE(player.SetUserDragonHabitatID(away, player.GetDragonHabitatList().front().id + 1000, 0));
     cPetSelectView& v = MakeView(kPetViewHabitat);
 
-    ASSERT_EQ(v.petButtons.size(), 19u) << "a dragon of another habitat gets no button";
-    EXPECT_EQ(v.pageList.GetPageCount(), 2);
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
-    EXPECT_TRUE(v.spaceButton.IsVisible());
-    EXPECT_FALSE(v.deckPanel.costText.IsVisible());
+    ASSERT_EQ(v.PetButtons().size(), 19u) << "a dragon of another habitat gets no button";
+    EXPECT_EQ(v.PageList().GetPageCount(), 2);
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
+    EXPECT_TRUE(v.SpaceButton().IsVisible());
+    EXPECT_FALSE(v.DeckPanel().costText.IsVisible());
     const std::vector<cPetButton*> first = PageButtons();
     ASSERT_EQ(first.size(), 16u);
-    for (std::size_t i = 0; i < v.petButtons.size(); ++i) {
-        const cPetButton& button = *v.petButtons[i];
+    for (std::size_t i = 0; i < v.PetButtons().size(); ++i) {
+        const cPetButton& button = *v.PetButtons()[i];
         EXPECT_EQ(button.GetPetId(), player.GetDragons()[i]->id) << "the model's order";
         EXPECT_EQ(button.empty, 0);
         EXPECT_EQ(button.own, 1);
@@ -93,14 +93,14 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     EXPECT_EQ(first[7]->GetX() + std::int32_t(first[7]->GetWidth()), 1280 - 16 - (1280 - 32 - 8 * 144) % 7);
     EXPECT_EQ(first[8]->GetY(), first[0]->GetY() + std::int32_t(first[0]->GetHeight()) + 6);
 
-    Click(v.pageList.PageBox().NextButton());
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
+    Click(v.PageList().PageBox().NextButton());
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 1);
     const std::vector<cPetButton*> second = PageButtons();
     ASSERT_EQ(second.size(), 3u);
     EXPECT_NE(second[0]->Thumbnail(), nullptr);
     EXPECT_EQ(first[0]->Thumbnail(), nullptr) << "a hidden page gives its pictures back";
     EXPECT_FALSE(v.AddPetButton(away)) << "the other habitat's dragon";
-    EXPECT_EQ(v.petButtons.size(), 19u);
+    EXPECT_EQ(v.PetButtons().size(), 19u);
 }
 
 TEST_F(PetSelectViewTest, ALongNameStepsDownToStayOnItsCard)
@@ -109,8 +109,8 @@ TEST_F(PetSelectViewTest, ALongNameStepsDownToStayOnItsCard)
     std::copy_n(u"WyrmhollowDrakeW", 17, player.GetDragons()[0]->name);
     std::copy_n(u"竜の谷のシンダーウィスカー", 14, player.GetDragons()[1]->name);
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    ASSERT_EQ(v.petButtons.size(), 2u);
-    for (const cPetButton* button : v.petButtons) {
+    ASSERT_EQ(v.PetButtons().size(), 2u);
+    for (const cPetButton* button : v.PetButtons()) {
         const cFreetype2& font = *button->Label().GetFont();
         // The outline adds a pixel each side.
         EXPECT_GE(font.GetDrawnLeft(), 0);
@@ -131,13 +131,13 @@ TEST_F(PetSelectViewTest, ALongSpeciesNameFitsItsCardWholeInBothLanguages)
     std::copy_n(species.c_str(), species.size() + 1, player.GetDragons()[0]->name);
     std::copy_n(u"Hearthling Drake", 17, player.GetDragons()[1]->name);
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    ASSERT_EQ(v.petButtons.size(), 2u);
+    ASSERT_EQ(v.PetButtons().size(), 2u);
     const std::u16string names[] = {species, u"Hearthling Drake"};
     for (std::size_t i = 0; i < 2; ++i) {
-        cStaticText& label = v.petButtons[i]->Label();
+        cStaticText& label = v.PetButtons()[i]->Label();
         const cFreetype2& font = *label.GetFont();
         EXPECT_GE(font.GetDrawnLeft(), 0) << i;
-        EXPECT_LE(font.GetDrawnRight(), std::int32_t(v.petButtons[i]->GetWidth())) << i;
+        EXPECT_LE(font.GetDrawnRight(), std::int32_t(v.PetButtons()[i]->GetWidth())) << i;
         // Drawn whole: as wide as the whole name at one of the sizes it may
         // step down to (the outline adds a pixel each side).
         const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
@@ -152,9 +152,9 @@ TEST_F(PetSelectViewTest, ALongSpeciesNameFitsItsCardWholeInBothLanguages)
     }
 
     // The cut: the longest start that fits, then "..."; a name that fits stays.
-    cStaticText& label = v.petButtons[0]->Label();
-    const std::int32_t plateWidth = std::int32_t(v.petButtons[0]->GetWidth()) - 8;
-    const std::int32_t plateHeight = std::int32_t(v.petButtons[0]->GetHeight());
+    cStaticText& label = v.PetButtons()[0]->Label();
+    const std::int32_t plateWidth = std::int32_t(v.PetButtons()[0]->GetWidth()) - 8;
+    const std::int32_t plateHeight = std::int32_t(v.PetButtons()[0]->GetHeight());
     label.SetFontSize(12);
     std::u16string name = species;
     EllipsizeTextToPlate(label, name, plateWidth, plateHeight);
@@ -215,8 +215,8 @@ TEST_F(PetSelectViewTest, APartyCardKeepsALongNameWholeOnTwoLinesWhereOneIsTooNa
     }
     ASSERT_TRUE(player.SetUserDeckList(slots));
     cPetSelectView& v = MakeView(kPetViewParty);
-    ASSERT_EQ(v.petButtons.size(), 3u);
-    for (cPetButton* button : v.petButtons) {
+    ASSERT_EQ(v.PetButtons().size(), 3u);
+    for (cPetButton* button : v.PetButtons()) {
         const auto at = std::find_if(dragons.begin(), dragons.end(),
                                      [&](const auto& dragon) { return dragon->id == button->GetPetId(); });
         ASSERT_NE(at, dragons.end());
@@ -268,48 +268,48 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
 {
     EnterGame(3);
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    ASSERT_EQ(v.petButtons.size(), 3u);
+    ASSERT_EQ(v.PetButtons().size(), 3u);
     EXPECT_EQ(v.GetPetModel(), nullptr);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
-             &v.detail.topDialog, &v.detail.windowBack, &v.detail.nameButton, &v.detail.statusText, &v.geneInfo.button,
-             &v.nameEntry.window, &v.dimBox}) {
+             &v.Detail().topDialog, &v.Detail().windowBack, &v.Detail().nameButton, &v.Detail().statusText,
+             &v.GeneInfo().button, &v.NameEntry().window, &PetViewProbe::DimBox(v)}) {
         EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
     }
 
-    Click(*v.petButtons[1]);
-    EXPECT_EQ(v.selectedIndex, 1);
-    EXPECT_EQ(v.selectedPetId, v.petButtons[1]->GetPetId());
-    EXPECT_EQ(v.ownSelected, 1);
+    Click(*v.PetButtons()[1]);
+    EXPECT_EQ(v.SelectedIndex(), 1);
+    EXPECT_EQ(v.SelectedPetId(), v.PetButtons()[1]->GetPetId());
+    EXPECT_TRUE(v.IsOwnSelected());
     ASSERT_NE(v.GetPetModel(), nullptr);
     EXPECT_TRUE(v.GetPetModel()->IsBuilt());
-    EXPECT_TRUE(v.detail.topDialog.IsVisible());
-    EXPECT_TRUE(v.detail.hpGauge.IsVisible());
-    EXPECT_TRUE(v.detail.tabs[0].IsSelected());
-    EXPECT_TRUE(v.petButtons[1]->IsSelected());
+    EXPECT_TRUE(v.Detail().topDialog.IsVisible());
+    EXPECT_TRUE(v.Detail().hpGauge.IsVisible());
+    EXPECT_TRUE(v.Detail().tabs[0].IsSelected());
+    EXPECT_TRUE(v.PetButtons()[1]->IsSelected());
 
-    Click(*v.petButtons[2]);
-    EXPECT_EQ(v.selectedIndex, 2);
-    EXPECT_TRUE(v.petButtons[2]->IsSelected());
-    EXPECT_FALSE(v.petButtons[1]->IsSelected()) << "the view's buttons exclude one another";
+    Click(*v.PetButtons()[2]);
+    EXPECT_EQ(v.SelectedIndex(), 2);
+    EXPECT_TRUE(v.PetButtons()[2]->IsSelected());
+    EXPECT_FALSE(v.PetButtons()[1]->IsSelected()) << "the view's buttons exclude one another";
 
     // Inactive: drawn but deaf. Invisible: deaf to nothing, drawing nothing.
-    v.active = 0;
-    Click(*v.petButtons[0]);
-    EXPECT_EQ(v.selectedIndex, 2);
+    v.SetActive(false);
+    Click(*v.PetButtons()[0]);
+    EXPECT_EQ(v.SelectedIndex(), 2);
     cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
     ASSERT_TRUE(v.Render());
     EXPECT_FALSE(ui.Queue().empty());
     ui.Render();
-    v.active = 1;
-    v.visible = 0;
+    v.SetActive(true);
+    v.SetVisible(false);
     ASSERT_TRUE(v.Render());
     EXPECT_TRUE(ui.Queue().empty());
-    Click(*v.petButtons[0]);
-    EXPECT_EQ(v.selectedIndex, 0);
+    Click(*v.PetButtons()[0]);
+    EXPECT_EQ(v.SelectedIndex(), 0);
 
     EXPECT_TRUE(v.HideDetail());
     EXPECT_EQ(v.GetPetModel(), nullptr);
-    EXPECT_FALSE(v.detail.topDialog.IsVisible());
+    EXPECT_FALSE(v.Detail().topDialog.IsVisible());
 }
 
 TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinksNothingFiltered)
@@ -324,17 +324,17 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
     }
     const std::uint32_t chosen = dragons[17]->id;
     ASSERT_TRUE(v.SelectPet(chosen));
-    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
+    EXPECT_EQ(v.PageList().GetCurrentPage(), 1);
 
     struct Case {
         std::int32_t entry;
         bool descending;
     } cases[] = {{2, false}, {3, true}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(v.sorting.combo.SetSelection(c.entry));
+        ASSERT_TRUE(v.Sorting().combo.SetSelection(c.entry));
         Frame();
         std::vector<std::int32_t> hp;
-        for (cButton* item : v.pageList.Items()) {
+        for (cButton* item : v.PageList().Items()) {
             const DragonInfo* dragon = player.FindDragon(dynamic_cast<cPetButton*>(item)->GetPetId());
             hp.push_back(dragon->is_hatching != 0 ? dragon->status.max_hp : 0);
         }
@@ -342,19 +342,19 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
         EXPECT_TRUE(c.descending ? std::is_sorted(hp.rbegin(), hp.rend()) : std::is_sorted(hp.begin(), hp.end()))
             << c.entry;
         EXPECT_EQ(c.descending ? hp.back() : hp.front(), 0) << "the egg compares as 0";
-        EXPECT_EQ(v.selectedPetId, chosen);
-        const auto& items = v.pageList.Items();
-        const auto at = std::find(items.begin(), items.end(), v.petButtons[17]) - items.begin();
-        EXPECT_EQ(v.pageList.GetCurrentPage(), at / 16) << "the selected dragon's page is shown";
+        EXPECT_EQ(v.SelectedPetId(), chosen);
+        const auto& items = v.PageList().Items();
+        const auto at = std::find(items.begin(), items.end(), v.PetButtons()[17]) - items.begin();
+        EXPECT_EQ(v.PageList().GetCurrentPage(), at / 16) << "the selected dragon's page is shown";
     }
 
     // A filter lists only hatched dragons; sorting never brings the egg back.
     ASSERT_TRUE(v.FilterHatched(false));
-    EXPECT_EQ(v.pageList.Items().size(), 19u);
-    ASSERT_TRUE(v.sorting.combo.SetSelection(0));
+    EXPECT_EQ(v.PageList().Items().size(), 19u);
+    ASSERT_TRUE(v.Sorting().combo.SetSelection(0));
     Frame();
-    EXPECT_EQ(v.pageList.Items().size(), 19u);
-    EXPECT_FALSE(v.pageList.Contains(v.petButtons[3]));
+    EXPECT_EQ(v.PageList().Items().size(), 19u);
+    EXPECT_FALSE(v.PageList().Contains(v.PetButtons()[3]));
     std::vector<std::uint32_t> ids = Ids(PageButtons());
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "acquisition order ascending";
     std::int32_t count = 0;
@@ -385,10 +385,10 @@ TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMark
     std::copy_n(u"Cinderwhisker", 14, dragons[2]->name);
 
     cPetSelectView& v = MakeView(kPetViewParty);
-    ASSERT_EQ(v.petButtons.size(), 3u) << "the occupied positions";
-    EXPECT_FALSE(v.spaceButton.IsVisible());
-    EXPECT_FALSE(v.sorting.combo.IsVisible());
-    for (const cPetButton* button : v.petButtons) {
+    ASSERT_EQ(v.PetButtons().size(), 3u) << "the occupied positions";
+    EXPECT_FALSE(v.SpaceButton().IsVisible());
+    EXPECT_FALSE(v.Sorting().combo.IsVisible());
+    for (const cPetButton* button : v.PetButtons()) {
         ASSERT_EQ(button->Gauges().size(), 2u);
         ASSERT_NE(button->RetireMark(), nullptr);
         ASSERT_NE(button->Thumbnail(), nullptr);
@@ -399,15 +399,15 @@ TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMark
                   button->Gauges()[0]->GetY() + std::int32_t(button->Gauges()[0]->GetHeight()));
         EXPECT_EQ(button->Thumbnail()->Look().red, 80) << "the party's grey background";
     }
-    EXPECT_TRUE(v.petButtons[0]->RetireMark()->IsVisible()) << "no HP left";
-    EXPECT_FALSE(v.petButtons[1]->RetireMark()->IsVisible());
-    EXPECT_FLOAT_EQ(v.petButtons[1]->Gauges()[0]->GetValue(), 0.25f);
-    EXPECT_FLOAT_EQ(v.petButtons[1]->Gauges()[1]->GetValue(), 0.25f);
+    EXPECT_TRUE(v.PetButtons()[0]->RetireMark()->IsVisible()) << "no HP left";
+    EXPECT_FALSE(v.PetButtons()[1]->RetireMark()->IsVisible());
+    EXPECT_FLOAT_EQ(v.PetButtons()[1]->Gauges()[0]->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(v.PetButtons()[1]->Gauges()[1]->GetValue(), 0.25f);
 
     dragons[0]->status.current_hp = 10;
     dragons[0]->status.max_hp = 10;
     ASSERT_TRUE(v.UpdateHpMpBars());
-    EXPECT_FALSE(v.petButtons[0]->RetireMark()->IsVisible()) << "back on its feet at the next update";
+    EXPECT_FALSE(v.PetButtons()[0]->RetireMark()->IsVisible()) << "back on its feet at the next update";
     EXPECT_EQ(v.GetButtonsSpan(), v.GetPetButtonX(2) + v.GetPetButtonWidth(2) - v.GetPetButtonX(0));
 }
 
@@ -425,35 +425,37 @@ TEST_F(PetSelectViewTest, ForeignRecordsGetTheirOwnButtonsPicturesAndDetail)
     second.id = 900002;
     second.status.current_hp = 8;
     cPetSelectView& v = MakeView(kPetViewParty, false);
-    v.fillFromPlayer = 0;
+    PetViewOptions options = v.Options();
+    options.fillFromPlayer = false;
+    v.SetOptions(options);
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
-    ASSERT_TRUE(v.petButtons.empty());
+    ASSERT_TRUE(v.PetButtons().empty());
     ASSERT_TRUE(v.SetPetRecords({friendDragon, nobody, second}, 4, 7));
-    ASSERT_EQ(v.petButtons.size(), 3u);
-    EXPECT_EQ(v.regionId, 4u);
-    EXPECT_EQ(v.stageId, 7);
-    for (const DragonInfo& record : v.petRecords) {
+    ASSERT_EQ(v.PetButtons().size(), 3u);
+    EXPECT_EQ(PetViewProbe::RegionId(v), 4u);
+    EXPECT_EQ(PetViewProbe::StageId(v), 7);
+    for (const DragonInfo& record : v.PetRecords()) {
         EXPECT_EQ(record.mating_count, 0) << "a foreign record never shows matings";
     }
-    EXPECT_EQ(v.petButtons[0]->own, 0);
-    ASSERT_NE(v.petButtons[0]->Thumbnail(), nullptr);
-    EXPECT_TRUE(v.petButtons[0]->RetireMark()->IsVisible());
-    EXPECT_EQ(v.petButtons[1]->empty, 1) << "a record of no dragon leaves its slot empty";
-    EXPECT_EQ(v.petButtons[2]->empty, 0) << "and the list goes on";
+    EXPECT_EQ(v.PetButtons()[0]->own, 0);
+    ASSERT_NE(v.PetButtons()[0]->Thumbnail(), nullptr);
+    EXPECT_TRUE(v.PetButtons()[0]->RetireMark()->IsVisible());
+    EXPECT_EQ(v.PetButtons()[1]->empty, 1) << "a record of no dragon leaves its slot empty";
+    EXPECT_EQ(v.PetButtons()[2]->empty, 0) << "and the list goes on";
 
     // Hidden and shown again by the list, a foreign picture is the same dragon.
-    cPetThumbnailCore* core = v.petButtons[0]->Thumbnail()->GetCore();
-    v.petButtons[0]->OnNotify(kPageItemHidden);
-    EXPECT_EQ(v.petButtons[0]->Thumbnail(), nullptr);
-    ASSERT_TRUE(v.petButtons[0]->OnNotify(kPageItemShown));
-    ASSERT_NE(v.petButtons[0]->Thumbnail(), nullptr);
-    EXPECT_EQ(v.petButtons[0]->Thumbnail()->GetCore(), core) << "not the keeper's dragon of that id";
+    cPetThumbnailCore* core = v.PetButtons()[0]->Thumbnail()->GetCore();
+    v.PetButtons()[0]->OnNotify(kPageItemHidden);
+    EXPECT_EQ(v.PetButtons()[0]->Thumbnail(), nullptr);
+    ASSERT_TRUE(v.PetButtons()[0]->OnNotify(kPageItemShown));
+    ASSERT_NE(v.PetButtons()[0]->Thumbnail(), nullptr);
+    EXPECT_EQ(v.PetButtons()[0]->Thumbnail()->GetCore(), core) << "not the keeper's dragon of that id";
 
-    Click(*v.petButtons[2]);
-    EXPECT_EQ(v.selectedPetId, 900002u);
-    EXPECT_EQ(v.ownSelected, 0);
+    Click(*v.PetButtons()[2]);
+    EXPECT_EQ(v.SelectedPetId(), 900002u);
+    EXPECT_FALSE(v.IsOwnSelected());
     ASSERT_NE(v.GetPetModel(), nullptr) << "a foreign detail comes from its record";
-    Click(*v.petButtons[1]);
+    Click(*v.PetButtons()[1]);
     EXPECT_EQ(v.GetPetModel(), nullptr) << "an empty slot hides the detail";
 }
 
@@ -465,15 +467,15 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     ASSERT_GE(types.size(), 3u);
     const std::uint16_t registered = types[1]->type;
     cPetSelectView& v = MakeView(kPetViewBook, false);
-    v.bookTypes = {registered};
+    v.SetBookTypes({registered});
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
-    ASSERT_EQ(v.petButtons.size(), types.size());
-    EXPECT_FALSE(v.spaceButton.IsVisible()) << "the book has no habitat to count";
-    EXPECT_TRUE(v.sorting.combo.IsVisible());
-    ASSERT_EQ(v.petRecords.size(), types.size());
+    ASSERT_EQ(v.PetButtons().size(), types.size());
+    EXPECT_FALSE(v.SpaceButton().IsVisible()) << "the book has no habitat to count";
+    EXPECT_TRUE(v.Sorting().combo.IsVisible());
+    ASSERT_EQ(v.PetRecords().size(), types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
-        const cPetButton& button = *v.petButtons[i];
-        const DragonInfo& record = v.petRecords[i];
+        const cPetButton& button = *v.PetButtons()[i];
+        const DragonInfo& record = v.PetRecords()[i];
         EXPECT_EQ(record.id, types[i]->type);
         EXPECT_EQ(std::u16string(record.name), types[i]->name.substr(0, DragonInfo::kNameSize - 1));
         EXPECT_EQ(record.is_hatching, 1);
@@ -483,7 +485,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
         EXPECT_FALSE(button.Label().GetPixels().empty()) << "every entry is numbered";
     }
     // The representative genome: locus by locus the best-graded of (1,1), (1,0), (0,0).
-    const DragonInfo& shown = v.petRecords[1];
+    const DragonInfo& shown = v.PetRecords()[1];
     std::vector<GeneHelpEntry> help;
     ASSERT_TRUE(game.GetGeneHelp(registered, help));
     cDragonGenes genes;
@@ -507,9 +509,9 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     EXPECT_GT(shown.status.max_hp, 0) << "the type's stats";
 
     // Descending on a stat: the unregistered types sink to the end.
-    ASSERT_TRUE(v.sorting.combo.SetSelection(3));
+    ASSERT_TRUE(v.Sorting().combo.SetSelection(3));
     Frame();
-    EXPECT_EQ(PageButtons().front(), v.petButtons[1]);
+    EXPECT_EQ(PageButtons().front(), v.PetButtons()[1]);
 }
 
 TEST_F(PetSelectViewTest, PetButtonsFillLazilyStackTheirBarsAndOrderTheirPicture)

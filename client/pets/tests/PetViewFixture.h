@@ -7,6 +7,7 @@
 #include "client/testkit/RecordedRoadFixture.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/tests/PetViewProbe.h"
 #include "client/pets/PetThumbnail.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowInput.h"
@@ -113,7 +114,7 @@ protected:
     std::vector<cPetButton*> PageButtons() const
     {
         std::vector<cPetButton*> page;
-        for (cButton* item : view->pageList.PageItems()) {
+        for (cButton* item : view->PageList().PageItems()) {
             page.push_back(dynamic_cast<cPetButton*>(item));
         }
         return page;

@@ -67,7 +67,7 @@ protected:
         manager->Factory().Register(kStateLibrary, &cLibraryStandIn::Make);
         manager->RequestState(kStateLibrary);
         Settle();
-        ASSERT_EQ(manager->m_currentId, kStateLibrary);
+        ASSERT_EQ(manager->CurrentId(), kStateLibrary);
         library = cLibraryStandIn::current;
         ASSERT_NE(library, nullptr);
     }
@@ -81,7 +81,7 @@ protected:
     }
     void Settle()
     {
-        for (int i = 0; i < 100 && (manager->m_fadeRunning || manager->m_requestedId != kStateNone); ++i) {
+        for (int i = 0; i < 100 && !manager->IsSettled(); ++i) {
             Frame({});
         }
     }

@@ -46,10 +46,10 @@ protected:
     // Frames until the screen `id` stands faded in.
     void AwaitState(std::int32_t id)
     {
-        for (int i = 0; i < 100 && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+        for (int i = 0; i < 100 && !(manager->CurrentId() == id && !manager->IsFading()); ++i) {
             Frame();
         }
-        ASSERT_EQ(manager->m_currentId, id);
+        ASSERT_EQ(manager->CurrentId(), id);
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(BeautyParlorTest, MakingOpensAsAModeAndClosesBackToTheMenu)
         EXPECT_TRUE(parlor.Making().IsActive());
         EXPECT_EQ(parlor.Making().GetKind(), cBeautyParlor::kMakingKind);
         EXPECT_EQ(manager->GetReceiver().user, &parlor.Making());
-        EXPECT_EQ(manager->m_currentId, kStateBeautyParlor);
+        EXPECT_EQ(manager->CurrentId(), kStateBeautyParlor);
         EXPECT_EQ(StylistLine(), T(cBeautyParlor::kTextMaking));
 
         ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
@@ -164,7 +164,7 @@ TEST_P(BeautyParlorRoomTest, MenuLeadsToTheLooksRoomAndItsBackComesHomeThroughTh
     ASSERT_FALSE(HasFatalFailure());
     ClickBar(cBeautyParlor::kMenuGroup, GetParam().key);
     // The parlor's way out fades.
-    EXPECT_TRUE(manager->m_fadeRunning);
+    EXPECT_TRUE(manager->IsFading());
     AwaitState(GetParam().state);
     ASSERT_FALSE(HasFatalFailure());
     Frames(20);
@@ -178,7 +178,7 @@ TEST_P(BeautyParlorRoomTest, MenuLeadsToTheLooksRoomAndItsBackComesHomeThroughTh
     EXPECT_EQ(manager->ButtonBar()->GetButtonCount(cBeautyParlor::kMenuGroup), 5);
     // And its exit goes on back to where the parlor was entered from.
     ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BeautyParlorRoomTest,

@@ -145,18 +145,18 @@ TEST_F(DyedShopTest, DyeingLeadsToTheDyeRoomWhoseBackReturnsHere)
     EnterDyer();
     Click(Dyer().MenuButton(cDyedShop::kButtonDyeing));
     RunUntil(kStateCostumeDyeRoom);
-    ASSERT_EQ(manager->m_currentId, kStateCostumeDyeRoom);
+    ASSERT_EQ(manager->CurrentId(), kStateCostumeDyeRoom);
     // Back in the dye room pops the history to the dyer's.
     ASSERT_TRUE(manager->PopState(true));
     RunUntil(kStateDyedShop);
-    ASSERT_EQ(manager->m_currentId, kStateDyedShop);
+    ASSERT_EQ(manager->CurrentId(), kStateDyedShop);
     ASSERT_NE(Current<cDyedShop>(), nullptr);
     EXPECT_EQ(Dyer().GetMode(), cDyedShop::kModeMenu);
     // And its own exit goes on back to where the player came from.
     Frames(20);
     Click(Dyer().MenuButton(cDyedShop::kButtonExit));
     RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
 }
 
 TEST_F(DyedShopTest, LeavingGoesBackThroughTheHistoryAndDropsTheKeeper)

@@ -47,7 +47,7 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     EXPECT_NE(keeper->UpperBubble().GetWrappedText(), u"") << "the keeper's greeting";
     // The first flight's last step, meant for the assistant menu, has not held the shop.
     EXPECT_FALSE(shop.IsInEvent());
-    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+    EXPECT_EQ(manager->CurrentId(), kStateEggShop);
 }
 
 TEST_F(EggShopRoadTest, TheDragonScreensComeWithTheShop)
@@ -69,22 +69,22 @@ TEST_F(EggShopRoadTest, EachDragonButtonLeadsToItsScreenWithAFade)
     EnterShop(kStateEggShop);
     ASSERT_FALSE(HasFatalFailure());
     for (const auto& [key, target] : roads) {
-        if (manager->m_currentId != kStateEggShop) {
+        if (manager->CurrentId() != kStateEggShop) {
             manager->RequestState(kStateEggShop);
-            for (int i = 0; i < 100 && !(manager->m_currentId == kStateEggShop && !manager->m_fadeRunning); ++i) {
+            for (int i = 0; i < 100 && !(manager->CurrentId() == kStateEggShop && !manager->IsFading()); ++i) {
                 Frame();
             }
-            ASSERT_EQ(manager->m_currentId, kStateEggShop);
+            ASSERT_EQ(manager->CurrentId(), kStateEggShop);
         }
         presenter.shown.clear();
         ClickBar(cEggShop::kMenuGroup, key);
         // The screen darkens first, then the dragon screen is made.
-        EXPECT_TRUE(manager->m_fadeRunning) << key;
-        EXPECT_EQ(manager->m_fadeDirection, kFadeOut) << key;
-        for (int i = 0; i < 60 && manager->m_currentId != target; ++i) {
+        EXPECT_TRUE(manager->IsFading()) << key;
+        EXPECT_EQ(manager->FadeDirection(), kFadeOut) << key;
+        for (int i = 0; i < 60 && manager->CurrentId() != target; ++i) {
             Frame();
         }
-        EXPECT_EQ(manager->m_currentId, target) << key;
+        EXPECT_EQ(manager->CurrentId(), target) << key;
         EXPECT_TRUE(presenter.shown.empty()) << key;
     }
 }
@@ -98,11 +98,11 @@ TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
     Frames(20);
     Click(*town->Button(0));
     Frames(2);
-    ASSERT_EQ(manager->m_currentId, kStateEggShop);
+    ASSERT_EQ(manager->CurrentId(), kStateEggShop);
     Frames(20);
     ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    EXPECT_FALSE(manager->IsFading() && manager->FadeDirection() == kFadeOut);
 }
 
 TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKindsNot)

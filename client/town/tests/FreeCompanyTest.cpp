@@ -389,8 +389,8 @@ TEST_F(FreeCompanyRoadTest, TheBarsBackLeavesAtOnceThroughTheHistory)
     Enter();
     ASSERT_FALSE(HasFatalFailure());
     ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyBack);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
+    EXPECT_FALSE(manager->IsFading() && manager->FadeDirection() == kFadeOut);
 }
 
 TEST_F(FreeCompanyRoadTest, EventKindOneStartsTheFourthTutorial)

@@ -315,11 +315,11 @@ TEST_F(LotteryMachineTest, LeavingGoesBackByTheHistoryAndHidesTheAssistant)
     ClickBar(cLotteryMachine::kTabGroup, cLotteryMachine::kKeyBack);
     ASSERT_EQ(Machine()->GetMode(), cLotteryMachine::kModeMenu);
     ClickBar(cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyBack);
-    EXPECT_TRUE(manager->m_fadeRunning);
-    for (int i = 0; i < 100 && !(manager->m_currentId == kStateAssistantMenu && !manager->m_fadeRunning); ++i) {
+    EXPECT_TRUE(manager->IsFading());
+    for (int i = 0; i < 100 && !(manager->CurrentId() == kStateAssistantMenu && !manager->IsFading()); ++i) {
         Frame();
     }
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
     EXPECT_EQ(dynamic_cast<cLotteryMachine*>(manager->CurrentState()), nullptr);
 }
 

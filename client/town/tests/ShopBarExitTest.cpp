@@ -28,8 +28,8 @@ TEST_P(ShopBarExitTest, GoesBackAtOnceWithoutAFade)
     EnterShop(shop.state);
     ASSERT_FALSE(HasFatalFailure());
     ClickBar(shop.group, shop.key);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
+    EXPECT_FALSE(manager->IsFading() && manager->FadeDirection() == kFadeOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shops, ShopBarExitTest,

@@ -46,7 +46,7 @@ protected:
     // Out to the assistant menu and back: a fresh town.
     void ReturnToTown()
     {
-        if (manager->m_currentId == kStateTown) {
+        if (manager->CurrentId() == kStateTown) {
             manager->RequestState(kStateAssistantMenu);
             RunUntil(kStateAssistantMenu);
         }

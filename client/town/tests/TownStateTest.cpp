@@ -194,22 +194,22 @@ TEST_P(TownClickTest, ABuildingOpensItsScreenAtOnceAndLeavesTheTownOnTheHistory)
     const BuildingCase& c = GetParam();
     EnterTown();
     sent.clear();
-    const std::size_t history = manager->m_history.size();
+    const std::size_t history = manager->History().size();
     cAlarmButton& button = *Town()->Button(c.index);
     const std::int32_t x = button.GetX() + std::int32_t(button.GetWidth()) / 2;
     const std::int32_t y = button.GetY() + std::int32_t(button.GetHeight()) / 2;
     Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-    ASSERT_EQ(manager->m_currentId, kStateTown) << "a press alone opens nothing";
+    ASSERT_EQ(manager->CurrentId(), kStateTown) << "a press alone opens nothing";
     Frame({WindowEvent::Up(0, x, y)});
 
     // In the frame of the click: no fade out, no fade in, the new screen current.
-    EXPECT_EQ(manager->m_currentId, c.opens);
-    EXPECT_EQ(manager->m_requestedId, kStateNone);
-    EXPECT_FALSE(manager->m_fadeRunning);
-    ASSERT_EQ(manager->m_history.size(), history + 1);
-    EXPECT_EQ(manager->m_history.back(), kStateTown);
+    EXPECT_EQ(manager->CurrentId(), c.opens);
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
+    EXPECT_FALSE(manager->IsFading());
+    ASSERT_EQ(manager->History().size(), history + 1);
+    EXPECT_EQ(manager->History().back(), kStateTown);
     EXPECT_EQ(StateReports(), std::vector<std::int32_t>{c.opens}) << "206 tells the server where the player went";
-    EXPECT_EQ(manager->m_previousId, kStateTown);
+    EXPECT_EQ(manager->PreviousId(), kStateTown);
 }
 
 TEST_F(TownRoadTest, ABuildingWhoseScreenIsNotBuiltSaysSoAndTheTownStays)
@@ -224,8 +224,8 @@ TEST_F(TownRoadTest, ABuildingWhoseScreenIsNotBuiltSaysSoAndTheTownStays)
     Frame({WindowEvent::Up(0, x, y)});
     Frame();
 
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(1690));
     for (int i = 0; i < 5; ++i) {
@@ -246,7 +246,7 @@ TEST_F(TownRoadTest, CreditsStayHiddenUntilTheEndingAndThenAskFirst)
     EXPECT_FALSE(portal->IsVisible());
     EXPECT_FALSE(portal->IsEnable());
     Click(*portal);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
     EXPECT_TRUE(presenter.shown.empty()) << "a hidden portal is not clickable";
 
     // The ending opening while the town shows changes nothing until it is entered again.
@@ -263,14 +263,14 @@ TEST_F(TownRoadTest, CreditsStayHiddenUntilTheEndingAndThenAskFirst)
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(186));
     EXPECT_EQ(presenter.kinds[0], 1) << "two buttons";
-    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
     EXPECT_TRUE(Town()->Button(0)->IsVisible());
 
     // Confirmed: the usual fade to the credits.
     presenter.answer = 0;
     Click(*Town()->Button(cTownState::kCredits));
-    EXPECT_EQ(manager->m_requestedId, kStateCredit);
-    EXPECT_TRUE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->RequestedId(), kStateCredit);
+    EXPECT_TRUE(manager->IsFading());
     RunUntil(kStateCredit);
 }
 
@@ -303,7 +303,7 @@ TEST_F(TownRoadTest, WorldMapButtonOnTheBarFadesToTheWorldMap)
         Frame();
     }
     Click(*map);
-    EXPECT_EQ(manager->m_requestedId, kStateWorldMap);
+    EXPECT_EQ(manager->RequestedId(), kStateWorldMap);
     RunUntil(kStateWorldMap);
 }
 
@@ -387,7 +387,7 @@ TEST_F(TownRoadTest, DeckDragonsStandOnTheirSlotsPlaces)
     ASSERT_TRUE(town->PlacePets());
     EXPECT_TRUE(town->Pets().empty());
     Frame();
-    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
 }
 
 TEST_F(TownRoadTest, PetsTurnOneAtATimeEveryTwelveSecondsAndKeepAnimating)

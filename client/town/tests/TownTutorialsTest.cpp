@@ -58,7 +58,7 @@ protected:
     }
     void GoTo(std::int32_t id)
     {
-        if (manager->m_currentId != id) {
+        if (manager->CurrentId() != id) {
             manager->RequestState(id);
         }
         RunUntil(id);

@@ -130,10 +130,10 @@ protected:
         player.SetPortraitHost(portraits.get());
         presenter.shown.clear();
         manager->RequestState(id);
-        for (int i = 0; i < 100 && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+        for (int i = 0; i < 100 && !(manager->CurrentId() == id && !manager->IsFading()); ++i) {
             Frame();
         }
-        ASSERT_EQ(manager->m_currentId, id);
+        ASSERT_EQ(manager->CurrentId(), id);
         sent.clear();
     }
     cWeaponShop* Shop() const { return dynamic_cast<cWeaponShop*>(manager->CurrentState()); }
@@ -241,9 +241,9 @@ protected:
     // assistant menu, and the keeper's figure dropped.
     void ExpectLeftFor(std::uint32_t npc)
     {
-        EXPECT_TRUE(manager->m_fadeRunning);
+        EXPECT_TRUE(manager->IsFading());
         RunUntil(kStateAssistantMenu);
-        EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+        EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
         EXPECT_EQ(Portrait(npc), nullptr);
     }
 

@@ -8,6 +8,7 @@
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/tests/PetViewProbe.h"
 #include "client/pets/PetSelectView.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
@@ -172,8 +173,8 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     }
     // The party's dragon stands whole in its frame: nothing of it reaches the
     // frame's top, just inside its border.
-    ASSERT_FALSE(Adventure().PartyView()->petButtons.empty());
-    const cPetButton& member = *Adventure().PartyView()->petButtons.front();
+    ASSERT_FALSE(Adventure().PartyView()->PetButtons().empty());
+    const cPetButton& member = *Adventure().PartyView()->PetButtons().front();
     const std::int32_t rowY = member.GetY() + 12;
     std::size_t dragonPixels = 0;
     for (std::int32_t x = member.GetX() + 12; x < member.GetX() + std::int32_t(member.GetWidth()) - 12; ++x) {
@@ -184,8 +185,8 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     EXPECT_EQ(dragonPixels, 0u) << "at y " << rowY;
     // The party's one page turns nothing: no blank boxes stand beside its number.
     ASSERT_NE(Adventure().PartyView(), nullptr);
-    for (const cButton* turn : {&Adventure().PartyView()->pageList.PageBox().PrevButton(),
-                                &Adventure().PartyView()->pageList.PageBox().NextButton()}) {
+    for (const cButton* turn : {&Adventure().PartyView()->PageList().PageBox().PrevButton(),
+                                &Adventure().PartyView()->PageList().PageBox().NextButton()}) {
         const std::int32_t x = turn->GetX() + std::int32_t(turn->GetWidth()) / 2;
         const std::int32_t y = turn->GetY() + std::int32_t(turn->GetHeight()) / 2;
         if (x >= 0 && y >= 0 && x < std::int32_t(TestKit::kShotWidth) && y < std::int32_t(TestKit::kShotHeight)) {
@@ -201,12 +202,11 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     {
         cPetSelectView& party = *Adventure().PartyView();
         // Opened as a selection of the party's first dragon opens it.
-        party.selectedIndex = 0;
-        party.selectedPetId = member.GetPetId();
-        party.ownSelected = member.own;
-        party.detailShown = 1;
+        party.SetSelectedIndex(0);
+        PetViewProbe::SetSelection(party, member.GetPetId(), member.own != 0);
+        PetViewProbe::SetDetailShown(party, true);
         ASSERT_TRUE(party.ShowSelectedDetail());
-        ASSERT_TRUE(party.detail.windowBack.IsVisible());
+        ASSERT_TRUE(party.Detail().windowBack.IsVisible());
         const std::vector<std::uint32_t> detail = Shoot("worldmap_step_detail");
         std::vector<cUIBoxWithFP*> cards;
         for (auto& tile : Adventure().StepTiles()) {
@@ -233,17 +233,17 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
                 }
             }
         };
-        count(party.detail.windowBack.GetX(), party.detail.windowBack.GetY(),
-              std::int32_t(party.detail.windowBack.GetWidth()), std::int32_t(party.detail.windowBack.GetHeight()));
-        if (party.detail.topBack.IsVisible()) {
-            count(party.detail.topBack.GetX(), party.detail.topBack.GetY(),
-                  std::int32_t(party.detail.topBack.GetWidth()), std::int32_t(party.detail.topBack.GetHeight()));
+        count(party.Detail().windowBack.GetX(), party.Detail().windowBack.GetY(),
+              std::int32_t(party.Detail().windowBack.GetWidth()), std::int32_t(party.Detail().windowBack.GetHeight()));
+        if (party.Detail().topBack.IsVisible()) {
+            count(party.Detail().topBack.GetX(), party.Detail().topBack.GetY(),
+                  std::int32_t(party.Detail().topBack.GetWidth()), std::int32_t(party.Detail().topBack.GetHeight()));
         }
         EXPECT_EQ(through, 0u) << "the step cards show through the dragon's detail";
         party.HideDetail();
         party.ResetButtons();
         FramesUntil([] { return false; }, 5);
-        ASSERT_EQ(party.detailShown, 0);
+        ASSERT_FALSE(party.IsDetailShown());
     }
 
     // A talk line on the strip: the speaker's talk bar is not covered by the

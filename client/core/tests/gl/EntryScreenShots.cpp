@@ -181,7 +181,7 @@ TEST_P(EntryScreenShots, Credits)
 {
     RegisterCreditState(manager->Factory());
     manager->RequestState(kStateCredit);
-    for (int i = 0; i < 100 && (manager->m_fadeRunning || manager->m_requestedId != kStateNone); ++i) {
+    for (int i = 0; i < 100 && !manager->IsSettled(); ++i) {
         clock.now += 10;
         manager->Update();
     }

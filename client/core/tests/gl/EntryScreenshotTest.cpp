@@ -80,7 +80,7 @@ TEST_P(EntryScreenshotTest, StartAndLoginScreens)
     auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
     ASSERT_NE(start, nullptr);
     start->SetArgs(nullptr, {u"a", u"b", u"c", u"d", u"e"});
-    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().IsFading(); }, 40));
     Frame();
     Frame();
     EXPECT_GT(Shot("start"), 50u);

@@ -50,16 +50,17 @@ TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragon
 {
     ThreeInTheFirstDeck();
     cPetSelectView& v = MakeView(kPetViewDeck);
-    ASSERT_EQ(v.petButtons.size(), 12u);
-    ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.petButtons[1]));
+    ASSERT_EQ(v.PetButtons().size(), 12u);
+    ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.PetButtons()[1]));
     Shoot("pet_deck_view");
     // Each held slot shows its dragon; the empty one only its plus.
     for (std::size_t i = 0; i < 3; ++i) {
-        const cPetButton& b = *v.petButtons[i];
+        const cPetButton& b = *v.PetButtons()[i];
         EXPECT_GT(Colours(b.GetX() + 20, b.GetY() + 24, std::int32_t(b.GetWidth()) - 40, 60), 12u) << i;
     }
-    EXPECT_GT(Colours(v.deckPanel.costText.GetX(), v.deckPanel.costText.GetY(),
-                      std::int32_t(v.deckPanel.costText.GetWidth()), std::int32_t(v.deckPanel.costText.GetHeight())),
+    EXPECT_GT(Colours(v.DeckPanel().costText.GetX(), v.DeckPanel().costText.GetY(),
+                      std::int32_t(v.DeckPanel().costText.GetWidth()),
+                      std::int32_t(v.DeckPanel().costText.GetHeight())),
               8u)
         << "the cost is written on its plaque";
 }
@@ -114,16 +115,16 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
 {
     ThreeInTheFirstDeck();
     cPetSelectView& v = MakeView(kPetViewDeck);
-    Click(*v.petButtons[1]);
+    Click(*v.PetButtons()[1]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.detail.nameButton);
+    Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     for (int i = 0; i < 4; ++i) {
         Frame();
     }
     Shoot("pet_rename_box");
-    EXPECT_GT(Colours(v.nameEntry.edit.GetX(), v.nameEntry.edit.GetY(), std::int32_t(v.nameEntry.edit.GetWidth()),
-                      std::int32_t(v.nameEntry.edit.GetHeight())),
+    EXPECT_GT(Colours(v.NameEntry().edit.GetX(), v.NameEntry().edit.GetY(), std::int32_t(v.NameEntry().edit.GetWidth()),
+                      std::int32_t(v.NameEntry().edit.GetHeight())),
               4u)
         << "the current name stands in the field";
     // The screen behind is dimmed: a pixel outside the window is darker than before.

@@ -131,34 +131,34 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     cPetSelectView& v = MakeView(kPetViewHabitat, false);
     ASSERT_TRUE(v.BuildItemButtons());
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
-    const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+    const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
                                  [&](const cPetButton* b) { return b->GetPetId() == shown.id; });
-    ASSERT_NE(it, v.petButtons.end());
+    ASSERT_NE(it, v.PetButtons().end());
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
     for (int i = 0; i < 5; ++i) {
         Frame();
     }
     Shoot("pet_detail_info");
-    Click(v.detail.tabs[1]);
-    ASSERT_EQ(v.detailTab, 1);
+    Click(v.Detail().tabs[1]);
+    ASSERT_EQ(v.DetailTab(), 1);
     Frame();
     Shoot("pet_detail_genes");
-    Click(v.geneInfo.button);
+    Click(v.GeneInfo().button);
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
     Frame();
     Shoot("pet_detail_gene_popup");
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
-    Click(v.detail.tabs[2]);
-    ASSERT_EQ(v.detailTab, 2);
+    Click(v.Detail().tabs[2]);
+    ASSERT_EQ(v.DetailTab(), 2);
     Frame();
     Shoot("pet_detail_items");
     // Every item a dragon can take shows on the tab, its count drawn; here,
     // in the pet list, only the one that adds a mating can be used.
-    ASSERT_EQ(v.itemStrip.entries.size(), 6u);
-    for (const UsableItemEntry& entry : v.itemStrip.entries) {
+    ASSERT_EQ(v.ItemStrip().entries.size(), 6u);
+    for (const UsableItemEntry& entry : v.ItemStrip().entries) {
         const cButton& icon = *entry.icon;
         EXPECT_TRUE(icon.IsVisible()) << entry.item.id;
         EXPECT_EQ(icon.IsEnable(), entry.item.mating_count_up > 0) << entry.item.id;
@@ -177,8 +177,8 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     // The offspring's chance lines read on the orange, blue and gold tiles:
     // white letters, none of the bright green that sinks into them.
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < v.geneInfo.marks.size(); ++i) {
-        const cStaticText& mark = *v.geneInfo.marks[i];
+    for (std::size_t i = 0; i < v.GeneInfo().marks.size(); ++i) {
+        const cStaticText& mark = *v.GeneInfo().marks[i];
         if (i % 5 < 2 || !mark.IsVisible() || !mark.IsEnable()) {
             continue;
         }
@@ -224,19 +224,19 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
 
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_TRUE(v.BuildItemButtons());
-    const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+    const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
                                  [&](const cPetButton* b) { return b->GetPetId() == shown.id && b->empty == 0; });
-    ASSERT_NE(it, v.petButtons.end());
+    ASSERT_NE(it, v.PetButtons().end());
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.detail.tabs[2]);
+    Click(v.Detail().tabs[2]);
     Frame();
     Shoot("pet_item_strip");
     // Every effect label whole inside its box (nothing lit on the box's edge)
     // and clear of its neighbour in the row.
     std::vector<std::array<std::int32_t, 3>> spans; // row, lit left, lit right on screen
-    for (std::size_t i = 0; i < v.itemStrip.entries.size(); ++i) {
-        const cStaticText& label = *v.itemStrip.entries[i].label;
+    for (std::size_t i = 0; i < v.ItemStrip().entries.size(); ++i) {
+        const cStaticText& label = *v.ItemStrip().entries[i].label;
         const std::vector<std::uint32_t>& pixels = label.GetPixels();
         const auto w = std::int32_t(label.GetWidth()), h = std::int32_t(label.GetHeight());
         std::int32_t left = w, right = -1, top = h, bottom = -1;
@@ -262,16 +262,16 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
             EXPECT_LT(spans[i - 1][2], spans[i][1]) << i;
         }
     }
-    const auto tonic = std::find_if(v.itemStrip.entries.begin(), v.itemStrip.entries.end(),
+    const auto tonic = std::find_if(v.ItemStrip().entries.begin(), v.ItemStrip().entries.end(),
                                     [](const UsableItemEntry& e) { return e.item.id == 216; });
-    ASSERT_NE(tonic, v.itemStrip.entries.end());
+    ASSERT_NE(tonic, v.ItemStrip().entries.end());
     ASSERT_TRUE(tonic->icon->IsEnable());
     Click(*tonic->icon);
     for (int i = 0; i < 40; ++i) {
         Frame();
     }
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
-    ASSERT_EQ(v.replyError, 0);
+    ASSERT_EQ(v.ReplyError(), 0);
     Shoot("pet_item_used");
 
     view.reset();

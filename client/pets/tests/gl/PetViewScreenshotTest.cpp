@@ -30,20 +30,20 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
     }
     std::copy_n(u"Cinderwhisker", 14, dragons[4]->name);
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    ASSERT_EQ(v.petButtons.size(), 18u);
-    ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.petButtons[4]));
+    ASSERT_EQ(v.PetButtons().size(), 18u);
+    ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.PetButtons()[4]));
     Shoot("pet_select_view");
 
     // The list's first button shows its picture: its middle is not the
     // card's paper colour everywhere.
-    const cPetButton& first = *v.petButtons[0];
+    const cPetButton& first = *v.PetButtons()[0];
     EXPECT_GT(Colours(first.GetX() + 20, first.GetY() + 20, std::int32_t(first.GetWidth()) - 40,
                       std::int32_t(first.GetHeight()) - 50, 4),
               8u)
         << "a dragon stands on the card";
 
     // The page number between the page buttons reads dark on the cream frame.
-    cPageBox& pages = v.pageList.PageBox();
+    cPageBox& pages = v.PageList().PageBox();
     const cButton& prev = pages.PrevButton();
     const cButton& next = pages.NextButton();
     std::size_t dark = 0;
@@ -103,8 +103,8 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
     std::fill(std::begin(dragons[1]->name), std::end(dragons[1]->name), u'\0');
     japanese.copy(dragons[1]->name, japanese.size());
     cPetSelectView& v = MakeView(kPetViewHabitat);
-    ASSERT_EQ(v.petButtons.size(), 2u);
-    for (cPetButton* button : v.petButtons) {
+    ASSERT_EQ(v.PetButtons().size(), 2u);
+    for (cPetButton* button : v.PetButtons()) {
         const cFreetype2* font = button->Label().GetFont();
         ASSERT_NE(font, nullptr);
         if (button->GetPetId() == dragons[1]->id && GetParam() == 2) {
@@ -118,7 +118,7 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
     // too wide rather than cut, yet over half as tall as the short name beside it.
     std::int32_t heights[2] = {0, 0};
     for (std::size_t i = 0; i < 2; ++i) {
-        const cPetButton& button = *v.petButtons[i];
+        const cPetButton& button = *v.PetButtons()[i];
         const cFreetype2& font = *button.Label().GetFont();
         EXPECT_GE(font.GetDrawnLeft(), 0) << i;
         EXPECT_LE(font.GetDrawnRight(), std::int32_t(button.GetWidth())) << i;
@@ -130,7 +130,7 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
     {
         // The species name is as wide as the whole name at one of the sizes
         // it may step down to (the outline adds a pixel each side).
-        cStaticText& label = v.petButtons[0]->Label();
+        cStaticText& label = v.PetButtons()[0]->Label();
         const cFreetype2& font = *label.GetFont();
         const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
         const std::int32_t saved = label.GetFontSize();

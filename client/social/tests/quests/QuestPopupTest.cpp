@@ -78,7 +78,7 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
     EXPECT_EQ(popup.results, (std::vector<int>{0, 0}));
     EXPECT_FALSE(popup.popup->IsOpen());
     EXPECT_FALSE(popup.popup->IsShown());
-    EXPECT_FALSE(manager->m_frozen);
+    EXPECT_FALSE(manager->IsModalOpen());
     // The rewards reached the player model.
     EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore + 500);
     EXPECT_EQ(CountInBag(player, 211), dumplingsBefore + 2);
@@ -236,7 +236,7 @@ TEST_F(QuestPopupTest, ASecondShowWhileOpenAndABrokenSlotChangeNothingOpen)
     broken.rewards = {{1, 0, QuestPopupReward::kExp}, {1, 999999, QuestPopupReward::kItem}};
     EXPECT_EQ(Show(u"Quest Complete!", broken), 0);
     EXPECT_FALSE(popup.popup->IsOpen());
-    EXPECT_FALSE(manager->m_frozen);
+    EXPECT_FALSE(manager->IsModalOpen());
     EXPECT_EQ(Show(u"Quest Complete!", info), 0);
     EXPECT_EQ(popup.seen.size(), 2u);
 }

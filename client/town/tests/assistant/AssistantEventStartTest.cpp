@@ -16,9 +16,9 @@ struct EventStartPrompt final : cMessagePrompt {
     std::int32_t Ask(std::u16string_view text, std::int32_t) override
     {
         asked.emplace_back(text);
-        fading.push_back(manager->m_fadeRunning);
-        overlayAlpha.push_back(manager->m_fadeAlpha);
-        screens.push_back(manager->m_currentId);
+        fading.push_back(manager->IsFading());
+        overlayAlpha.push_back(manager->FadeAlpha());
+        screens.push_back(manager->CurrentId());
         return 0;
     }
     cGameStateManager* manager = nullptr;
@@ -71,7 +71,7 @@ TEST_F(AssistantEventStartTest, TheMenuEventsPopupOpensOnceTheMenuHasFadedIn)
     for (int i = 0; i < 400 && prompt.asked.empty(); ++i) {
         Frames(1);
     }
-    ASSERT_EQ(prompt.asked.size(), 1u) << "screen " << manager->m_currentId;
+    ASSERT_EQ(prompt.asked.size(), 1u) << "screen " << manager->CurrentId();
     EXPECT_EQ(prompt.asked[0], Text(kMenuEventPopupText));
     EXPECT_EQ(prompt.screens[0], kStateAssistantMenu);
     // The picture is up: no fade runs and its overlay is clear.
@@ -84,7 +84,7 @@ TEST_F(AssistantEventStartTest, TheMenuEventsPopupOpensOnceTheMenuHasFadedIn)
     }
     EXPECT_NE(events->FindEvent(35), nullptr);
     EXPECT_EQ(CountSent(kPacketEventTextPopupReq), 1u);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
 }
 
 } // namespace

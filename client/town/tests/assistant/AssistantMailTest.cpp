@@ -31,7 +31,7 @@ TEST_F(MailButtonTest, MailButtonOpensTheMailBoxAndClosingReturnsToTheBar)
     Frame({WindowEvent::Up(0, 2, 950)});
     EXPECT_EQ(bar->Dialog(), nullptr);
     EXPECT_FALSE(bar->IsPanelShown());
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
     manager->SetMailBoxMaker(nullptr);
 }
 

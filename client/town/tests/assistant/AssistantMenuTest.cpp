@@ -44,19 +44,19 @@ TEST_F(MenuTest, BarGroupSlidesInFromTheTownAndTheBackButtonReturnsByTheHistory)
 
     // Back with the history restarted at the lobby: the town is asked for
     // directly, at once.
-    EXPECT_TRUE(manager->m_history.empty() || manager->m_history == std::vector<std::int32_t>{kStateLobby});
+    EXPECT_TRUE(manager->History().empty() || manager->History() == std::vector<std::int32_t>{kStateLobby});
     ClickBar(cAssistantMenu::kKeyTown);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    EXPECT_FALSE(manager->m_fadeRunning) << "no fade into the town";
-    const std::vector<std::int32_t> townHistory = manager->m_history;
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    EXPECT_FALSE(manager->IsFading()) << "no fade into the town";
+    const std::vector<std::int32_t> townHistory = manager->History();
 
     // The town's building button: the menu comes in with a slide from group 0.
     bar.SwitchGroup(0);
     Frames(20);
     ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
     ASSERT_NE(Menu(), nullptr);
-    ASSERT_FALSE(manager->m_history.empty());
-    EXPECT_EQ(manager->m_history.back(), kStateTown);
+    ASSERT_FALSE(manager->History().empty());
+    EXPECT_EQ(manager->History().back(), kStateTown);
     EXPECT_TRUE(bar.IsSliding());
     EXPECT_EQ(bar.GetPreviousGroup(), 0);
     EXPECT_EQ(bar.GetCurrentGroup(), cAssistantMenu::kBarGroup);
@@ -65,9 +65,9 @@ TEST_F(MenuTest, BarGroupSlidesInFromTheTownAndTheBackButtonReturnsByTheHistory)
 
     // Back: by the history, without a fade and without a new entry.
     ClickBar(cAssistantMenu::kKeyTown);
-    EXPECT_EQ(manager->m_currentId, kStateTown);
-    EXPECT_FALSE(manager->m_fadeRunning);
-    EXPECT_EQ(manager->m_history, townHistory);
+    EXPECT_EQ(manager->CurrentId(), kStateTown);
+    EXPECT_FALSE(manager->IsFading());
+    EXPECT_EQ(manager->History(), townHistory);
 }
 
 TEST_F(MenuTest, ButtonsToScreensNotBuiltSayTheyAreNotOpenAndTheMailBalloonCountsUnread)
@@ -80,7 +80,7 @@ TEST_F(MenuTest, ButtonsToScreensNotBuiltSayTheyAreNotOpenAndTheMailBalloonCount
         ASSERT_EQ(presenter.shown.size(), 1u) << key;
         EXPECT_EQ(presenter.shown.back(), Text(1690));
         presenter.shown.clear();
-        EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+        EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
     }
 
     cAlarmButton* mail = manager->ButtonBar()->GetButton(cAssistantMenu::kBarGroup, cAssistantMenu::kKeyMail);
@@ -476,7 +476,7 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     ASSERT_TRUE(manager->StartEvent(8));
     EXPECT_TRUE(Menu()->IsInEvent());
     EXPECT_FALSE(bar.enabled || bar.visible);
-    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    EXPECT_EQ(manager->FadeDirection(), kFadeOut);
     for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
         Frame();
     }
@@ -484,7 +484,7 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     EXPECT_FALSE(bar.visible);
 
     ASSERT_TRUE(manager->StartEvent(9));
-    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    EXPECT_EQ(manager->FadeDirection(), kFadeIn);
     Frame();
     EXPECT_TRUE(Menu()->IsInEvent());
     EXPECT_FALSE(bar.visible) << "hidden while the fade-in runs";
@@ -629,7 +629,7 @@ TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
     ASSERT_TRUE(player.IsAssistantShown());
     player.SetCharacterDepth(2, 1005);
     ClickBar(cAssistantMenu::kKeyTown);
-    ASSERT_EQ(manager->m_currentId, kStateTown);
+    ASSERT_EQ(manager->CurrentId(), kStateTown);
     EXPECT_FALSE(player.IsAssistantShown());
     EXPECT_FALSE(portraits.portraits[assistant].visible);
     EXPECT_EQ(player.GetCharacterDepth(2), 30) << "leaving the menu puts the depths back";

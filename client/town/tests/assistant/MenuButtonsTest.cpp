@@ -115,7 +115,7 @@ TEST_F(MenuButtonsTest, TheCottagesBagButtonAndTheMenusBagIconShowTheInventory)
     EXPECT_EQ(bar.Dialog(), nullptr);
     Escape();
     EXPECT_FALSE(bar.IsPanelShown());
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
 }
 
 TEST_F(MenuButtonsTest, TheOptionsIconOpensAWindowThatSetsTheMusicTheLanguageAndQuits)
@@ -160,7 +160,7 @@ TEST_F(MenuButtonsTest, TheOptionsIconOpensAWindowThatSetsTheMusicTheLanguageAnd
     std::uint8_t language = 0, volume = 0, effect = 0;
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, volume, effect));
     EXPECT_EQ(language, 3);
-    EXPECT_TRUE(manager->m_restartRequested);
+    EXPECT_TRUE(manager->IsRestartRequested());
     EXPECT_EQ(std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(310)), u"オプション");
     // Back in English for the tests after this one.
     cSingleTone<cGameManager>::GetInstance()->SetLanguage(2);

@@ -361,7 +361,7 @@ TEST_P(AssistantMenuScreenshotTest, TheAssistantStandsAtHomeAgainAfterASceneBehi
     const std::vector<std::uint32_t> before = Shoot("assistant_menu_before_scene");
     for (const std::int32_t kind : {8, 9}) {
         ASSERT_TRUE(manager->StartEvent(kind));
-        for (int i = 0; i < 200 && (manager->IsInEvent() || manager->m_fadeRunning); ++i) {
+        for (int i = 0; i < 200 && (manager->IsInEvent() || manager->IsFading()); ++i) {
             Frame();
         }
         EXPECT_FALSE(manager->IsInEvent()) << "kind " << kind;
@@ -394,8 +394,8 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
     bool fadingAtShot = true;
     int overlayAtShot = -1;
     boxes.shoot = [&](cMessageBox& box) {
-        fadingAtShot = manager->m_fadeRunning;
-        overlayAtShot = manager->m_fadeAlpha;
+        fadingAtShot = manager->IsFading();
+        overlayAtShot = manager->FadeAlpha();
         popupShot = Shoot("assistant_menu_event_popup", &box);
     };
     EnterLobby();
@@ -406,8 +406,7 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
         GetClientSocket()->Update();
         player.Update();
         manager->Update();
-        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() &&
-            manager->m_requestedId == kStateNone && !manager->m_fadeRunning) {
+        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() && manager->IsSettled()) {
             events->Update();
         }
         session->Update();

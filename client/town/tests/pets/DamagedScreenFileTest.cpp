@@ -92,9 +92,9 @@ TEST_P(DamagedScreenFile, LeavesThePlayerOnTheScreenBeforeWithAMessageAndTheSave
     manager->RequestState(GetParam().screen);
     GameFrames(120);
 
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
     EXPECT_NE(manager->CurrentState(), nullptr);
-    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_FALSE(manager->IsFading());
     const bool named = std::any_of(log.begin(), log.end(), [&file](const std::string& line) {
         return line.find("state " + std::to_string(GetParam().screen) + " cannot be set up") != std::string::npos &&
                line.find(file + " does not load") != std::string::npos;

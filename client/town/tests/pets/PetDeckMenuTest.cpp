@@ -28,7 +28,7 @@ protected:
     cPetSelectView& Decks() { return DeckMenu()->DeckView(); }
     cPetButton& Position(std::int32_t deck, std::int32_t p)
     {
-        return *Decks().petButtons[std::size_t(deck * slots + p)];
+        return *Decks().PetButtons()[std::size_t(deck * slots + p)];
     }
     // The positions of the current deck that hold a dragon, or are empty.
     std::vector<std::int32_t> Positions(bool occupied)
@@ -89,7 +89,7 @@ TEST_F(DeckMenuCommandsTest, TakingADeckAlongAsksSendsAndSaysSo)
     EXPECT_EQ(CountSent(kPacketSelDeckIDReq), 0u);
 
     // The next page's deck goes along.
-    Press(Decks().pageList.PageBox().NextButton());
+    Press(Decks().PageList().PageBox().NextButton());
     const std::int32_t other = menu.CurrentDeck();
     ASSERT_NE(other, selected);
     presenter.shown.clear();
@@ -103,7 +103,7 @@ TEST_F(DeckMenuCommandsTest, TakingADeckAlongAsksSendsAndSaysSo)
     EXPECT_EQ(Scalar("select sel_deck_id from pc_info" + Key()), std::to_string(other));
 
     // Refused: said, and the deck taken along stays.
-    Press(Decks().pageList.PageBox().PrevButton());
+    Press(Decks().PageList().PageBox().PrevButton());
     ASSERT_EQ(menu.CurrentDeck(), selected);
     serverHeld = true;
     const struct {
@@ -249,15 +249,15 @@ TEST_F(DeckMenuCommandsTest, ADragonOverTheAssistantsCostIsRefusedAndTheChoiceSt
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(110)}));
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
-    EXPECT_EQ(menu.PetListView().visible, 1);
+    EXPECT_TRUE(menu.PetListView().IsVisible());
     EXPECT_NE(Position(selected, p).empty, 0);
     EXPECT_FALSE(Changed());
 
     // Cancelled, the deck is as it was.
     PressBar(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack);
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
-    EXPECT_EQ(Decks().visible, 1);
-    EXPECT_EQ(menu.PetListView().visible, 0);
+    EXPECT_TRUE(Decks().IsVisible());
+    EXPECT_FALSE(menu.PetListView().IsVisible());
 }
 
 TEST_F(DeckMenuCommandsTest, LeavingWithChangesAsksAndNoKeepsTheEdits)

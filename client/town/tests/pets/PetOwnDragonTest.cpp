@@ -18,9 +18,11 @@ protected:
     std::vector<std::uint32_t> FreshCard(const cPetSelectView& shown, std::uint32_t dragon)
     {
         cPetSelectView& fresh = MakeView(kPetViewHabitat, false);
-        fresh.showDeckMarks = shown.showDeckMarks;
+        PetViewOptions options = fresh.Options();
+        options.showDeckMarks = shown.Options().showDeckMarks;
+        fresh.SetOptions(options);
         EXPECT_TRUE(fresh.SetMode(kPetViewModeBrowse, true));
-        for (const cPetButton* button : fresh.petButtons) {
+        for (const cPetButton* button : fresh.PetButtons()) {
             if (button->GetPetId() == dragon) {
                 return button->Label().GetPixels();
             }
@@ -35,10 +37,10 @@ protected:
         cPetButton* button = ListButton(list, dragon);
         ASSERT_NE(button, nullptr) << dragon;
         EXPECT_EQ(button->Label().GetPixels(), FreshCard(list, dragon)) << "the card's name and captions, " << dragon;
-        EXPECT_EQ(list.selectedPetId, dragon);
+        EXPECT_EQ(list.SelectedPetId(), dragon);
         EXPECT_NE(list.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
-        EXPECT_EQ(list.ownSelected, 1) << dragon;
-        EXPECT_TRUE(list.detail.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(list.IsOwnSelected()) << dragon;
+        EXPECT_TRUE(list.Detail().nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 
     // Another dragon clicked, then `dragon` again: Farewell gives `dragon`
@@ -107,7 +109,7 @@ TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
     cDeckMenu& menu = *DeckMenu();
     cPetSelectView& decks = menu.DeckView();
     ASSERT_GT(decks.GetSlotsPerDeck(), 0);
-    const std::size_t records = decks.petRecords.size();
+    const std::size_t records = decks.PetRecords().size();
     for (const std::uint32_t dragon : {kDragonB, kDragonC}) {
         cPetButton* empty = EmptyDeckPlace();
         ASSERT_NE(empty, nullptr) << dragon;
@@ -119,11 +121,11 @@ TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
         GameFrames(3);
         EXPECT_EQ(empty->GetPetId(), dragon);
         EXPECT_EQ(empty->own, 1) << dragon;
-        EXPECT_EQ(decks.petRecords.size(), records) << "a placement copies no record, " << dragon;
-        EXPECT_EQ(decks.selectedPetId, dragon);
+        EXPECT_EQ(decks.PetRecords().size(), records) << "a placement copies no record, " << dragon;
+        EXPECT_EQ(decks.SelectedPetId(), dragon);
         EXPECT_NE(decks.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
-        EXPECT_EQ(decks.ownSelected, 1) << dragon;
-        EXPECT_TRUE(decks.detail.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(decks.IsOwnSelected()) << dragon;
+        EXPECT_TRUE(decks.Detail().nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 }
 

@@ -57,10 +57,10 @@ TEST_F(PetScreensTest, PetMenuRepliesThatDoNotSaySuccessAreFailures)
         // The list's own requests: renaming and a bigger habitat.
         cStdPacket rename = PetReplyPacket(kPacketRenameOfPetAns, body.bytes);
         list.OnRename(rename);
-        EXPECT_EQ(list.replyError, std::int32_t(eBRPE_PROCESS_ERROR)) << body.what << ", renaming";
+        EXPECT_EQ(list.ReplyError(), std::int32_t(eBRPE_PROCESS_ERROR)) << body.what << ", renaming";
         cStdPacket habitat = PetReplyPacket(kPacketDragonHabitatAdditionAns, body.bytes);
         list.OnHabitatExpansion(habitat);
-        EXPECT_EQ(list.replyError, std::int32_t(eBRPE_PROCESS_ERROR)) << body.what << ", habitat";
+        EXPECT_EQ(list.ReplyError(), std::int32_t(eBRPE_PROCESS_ERROR)) << body.what << ", habitat";
         EXPECT_EQ(player.GetDragons().size(), herd) << body.what;
         EXPECT_EQ(player.GetPlayerInfo().gold, gold) << body.what;
         EXPECT_NE(ListButton(list, kDragonB), nullptr) << body.what;
@@ -85,7 +85,7 @@ TEST_F(PetScreensTest, ABookReplyThatDoesNotSaySuccessIsSaidToHaveFailed)
         RunTo(kStatePetBook);
         ASSERT_FALSE(HasFatalFailure()) << body.what;
         ASSERT_EQ(presenter.shown.size(), 1u) << body.what;
-        EXPECT_TRUE(PetBook()->PetList().bookTypes.empty()) << body.what;
+        EXPECT_TRUE(PetBook()->PetList().BookTypes().empty()) << body.what;
         GoTo(kStateEggShop);
         ASSERT_FALSE(HasFatalFailure()) << body.what;
     }

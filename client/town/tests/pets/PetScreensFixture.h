@@ -53,11 +53,11 @@ protected:
     }
     void RunTo(std::int32_t id, int frames = 200)
     {
-        for (int i = 0; i < frames && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+        for (int i = 0; i < frames && !(manager->CurrentId() == id && !manager->IsFading()); ++i) {
             GameFrame();
         }
-        ASSERT_EQ(manager->m_currentId, id);
-        ASSERT_FALSE(manager->m_fadeRunning);
+        ASSERT_EQ(manager->CurrentId(), id);
+        ASSERT_FALSE(manager->IsFading());
     }
 
     // One frame as the application runs it, the client's requests kept.
@@ -71,8 +71,7 @@ protected:
         manager->Update();
         // The events' frame, as the game runs it, when a test plays them.
         const cGameState* state = manager->CurrentState();
-        if (playEvents && state != nullptr && !state->IsWaiting() && manager->m_requestedId == kStateNone &&
-            !manager->m_fadeRunning) {
+        if (playEvents && state != nullptr && !state->IsWaiting() && manager->IsSettled()) {
             events->Update();
         }
         for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
@@ -125,9 +124,9 @@ protected:
     // The pet list's button of `dragon`, turning to its page.
     cPetButton* ListButton(cPetSelectView& list, std::uint32_t dragon)
     {
-        for (cPetButton* button : list.petButtons) {
-            if (button->GetPetId() == dragon && list.pageList.Contains(button)) {
-                list.SetDeckPage(list.pageList.GetCurrentPage());
+        for (cPetButton* button : list.PetButtons()) {
+            if (button->GetPetId() == dragon && list.PageList().Contains(button)) {
+                list.SetDeckPage(list.PageList().GetCurrentPage());
                 return button;
             }
         }
@@ -162,7 +161,7 @@ protected:
         cPetSelectView& decks = DeckMenu()->DeckView();
         const std::int32_t slots = decks.GetSlotsPerDeck();
         for (std::int32_t p = 0; p < slots; ++p) {
-            cPetButton* button = decks.petButtons[std::size_t(SelectedDeck() * slots + p)];
+            cPetButton* button = decks.PetButtons()[std::size_t(SelectedDeck() * slots + p)];
             if (button->empty != 0) {
                 return button;
             }

@@ -2,6 +2,7 @@
 // server half: the ways in, breeding, DNA injection, hatching and decks.
 
 #include "client/pets/PetButton.h"
+#include "client/testkit/ManagerSetup.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -54,8 +55,8 @@ TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
     // The book arrived: the list shows it and the fade ran.
     ASSERT_NE(PetBook(), nullptr);
     EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
-    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
-    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    EXPECT_EQ(PetBook()->PetList().BookTypes(), PetBook()->BookTypes());
+    EXPECT_TRUE(PetBook()->PetList().IsVisible());
     EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 2u);
 }
 
@@ -83,13 +84,13 @@ TEST_F(PetScreensTest, TheTownButtonOfEachDragonScreenLeadsToTheTown)
         PressBar(screen.group, screen.key);
         RunTo(kStateTown);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(std::find(manager->m_history.begin(), manager->m_history.end(), kStateTown) ==
-                    manager->m_history.end())
+        EXPECT_TRUE(std::find(manager->History().begin(), manager->History().end(), kStateTown) ==
+                    manager->History().end())
             << "back on the town, no way back to it is left behind";
     }
     // Straight from the cottage, the town never passed: forward to it.
     GoTo(kStateAssistantMenu);
-    manager->m_history.clear();
+    TestKit::ManagerSetup::SetHistory(*manager, {});
     GoTo(kStatePetMenu);
     ASSERT_FALSE(HasFatalFailure());
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBack);
@@ -111,8 +112,8 @@ TEST_F(PetScreensTest, TheBookFadesInWhenAnEventHoldsTheScreenBeforeItsReply)
     events->SetHolding(true);
     RunTo(kStatePetBook);
     EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
-    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
-    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    EXPECT_EQ(PetBook()->PetList().BookTypes(), PetBook()->BookTypes());
+    EXPECT_TRUE(PetBook()->PetList().IsVisible());
     events->SetHolding(false);
 }
 

@@ -65,12 +65,12 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             auto* state = dynamic_cast<State*>(manager->CurrentState());
-            if (state != nullptr && state->IsInEvent() && EventKindOf(*state) == kind && !manager->m_fadeRunning) {
+            if (state != nullptr && state->IsInEvent() && EventKindOf(*state) == kind && !manager->IsFading()) {
                 return state;
             }
             GameFrame();
         }
-        ADD_FAILURE() << "step " << kind << " never came; state " << manager->m_currentId;
+        ADD_FAILURE() << "step " << kind << " never came; state " << manager->CurrentId();
         return nullptr;
     }
     void AwaitStepEnd(const cGameState& state, int frames = 400)
@@ -130,19 +130,19 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkPush).IsEnable());
     EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBack)->IsEnable());
-    ASSERT_GT(list.petButtons.size(), 1u);
-    EXPECT_FALSE(list.petButtons[1]->IsEnable());
-    const std::uint32_t first = list.petButtons.front()->GetPetId();
-    Press(*list.petButtons.front());
+    ASSERT_GT(list.PetButtons().size(), 1u);
+    EXPECT_FALSE(list.PetButtons()[1]->IsEnable());
+    const std::uint32_t first = list.PetButtons().front()->GetPetId();
+    Press(*list.PetButtons().front());
     AwaitStepEnd(*menu);
     EXPECT_EQ(menu->SelectedDragon(), first);
 
     // Step 3: the information tab under the dim.
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
-    Press(list.detail.tabs[1]);
+    Press(list.Detail().tabs[1]);
     AwaitStepEnd(*menu);
-    EXPECT_EQ(list.detailTab, 1);
+    EXPECT_EQ(list.DetailTab(), 1);
     EXPECT_FALSE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
 
     // Steps 4 to 7: breeding, the partner slot, a partner, the mating.
@@ -189,7 +189,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_TRUE(quick.IsPanelShown());
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkQuickIcon).IsVisible());
     Press(*quick.Icon(0));
-    EXPECT_EQ(manager->m_requestedId, kStateNone) << "the dragon icon is locked";
+    EXPECT_EQ(manager->RequestedId(), kStateNone) << "the dragon icon is locked";
     Press(*quick.Icon(1));
     RunTo(kStateDeckMenu);
     ASSERT_FALSE(HasFatalFailure());
@@ -201,7 +201,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     cImageBox& pointer = deck->TutorialPointer();
     ASSERT_TRUE(pointer.IsEnable());
     cPetButton* target = nullptr;
-    for (cPetButton* button : decks.petButtons) {
+    for (cPetButton* button : decks.PetButtons()) {
         if (button->empty != 0 && button->GetY() > pointer.GetY() && button->GetX() <= pointer.GetX() &&
             pointer.GetX() < button->GetX() + std::int32_t(button->GetWidth())) {
             target = button;
@@ -215,7 +215,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
     EXPECT_FALSE(bar.GetButton(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack)->IsEnable());
     std::vector<std::uint32_t> offered;
-    for (cButton* item : deck->PetListView().pageList.PageItems()) {
+    for (cButton* item : deck->PetListView().PageList().PageItems()) {
         offered.push_back(static_cast<cPetButton*>(item)->GetPetId());
     }
     ASSERT_FALSE(offered.empty());
@@ -229,13 +229,13 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
         cPetButton* empty = nullptr;
         const std::int32_t slots = decks.GetSlotsPerDeck();
         for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
-            cPetButton* button = decks.petButtons[std::size_t(deck->CurrentDeck() * slots + p)];
+            cPetButton* button = decks.PetButtons()[std::size_t(deck->CurrentDeck() * slots + p)];
             empty = button->empty != 0 ? button : nullptr;
         }
         ASSERT_NE(empty, nullptr) << held;
         Press(*empty);
         ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
-        cButton* item = deck->PetListView().pageList.PageItems().front();
+        cButton* item = deck->PetListView().PageList().PageItems().front();
         Press(*item);
         Press(*item);
         GameFrames(2);
@@ -259,7 +259,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     EXPECT_FALSE(deck->IsInEvent());
     GameFrames(20);
     EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable()) << "the screen is hers again";
-    EXPECT_EQ(decks.lockStep, 0);
+    EXPECT_EQ(decks.EventStep(), 0);
 }
 
 // A keeper with one dragon and an egg cannot breed: those steps pass; the egg
@@ -274,17 +274,17 @@ TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
     CloseTutorialWindow();
     cPetSelectView& list = menu->PetList();
     ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
-    Press(*list.petButtons.front());
+    Press(*list.PetButtons().front());
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
-    Press(list.detail.tabs[1]);
+    Press(list.Detail().tabs[1]);
 
     // Step 8: only the egg, the list's last button, answers.
     ASSERT_EQ(AwaitStep<cPetMenu>(8), menu);
     EXPECT_EQ(CountSent(kPacketCreatePetReq), 0u);
-    ASSERT_EQ(list.petButtons.back()->GetPetId(), kDragonB);
-    EXPECT_FALSE(list.petButtons.front()->IsEnable());
+    ASSERT_EQ(list.PetButtons().back()->GetPetId(), kDragonB);
+    EXPECT_FALSE(list.PetButtons().front()->IsEnable());
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkPush).IsEnable());
-    Press(*list.petButtons.back());
+    Press(*list.PetButtons().back());
     GameFrames(2);
     EXPECT_EQ(menu->SelectedDragon(), kDragonB);
     cButtonBar& bar = *manager->ButtonBar();
@@ -304,7 +304,7 @@ TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
     EXPECT_EQ(Scalar("select name from dragon_info where id = " + egg), "Sprout");
 
     ASSERT_EQ(AwaitStep<cPetMenu>(10), menu);
-    EXPECT_EQ(list.lockStep, 6);
+    EXPECT_EQ(list.EventStep(), 6);
     // Kinds the screen has no step for never hold it.
     ASSERT_TRUE(menu->StartEvent(42));
     EXPECT_FALSE(menu->IsInEvent());
@@ -331,18 +331,18 @@ TEST_F(PetTutorialTest, DeckStepsPassForAKeeperWithHerOnlyDragonInTheDeck)
     GameFrames(20);
     cButtonBar& bar = *manager->ButtonBar();
     EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable()) << "the screen is hers";
-    EXPECT_EQ(decks.lockStep, 0);
+    EXPECT_EQ(decks.EventStep(), 0);
     EXPECT_EQ(CountSent(kPacketSetDeckReq), 0u);
 
     // Her empty position opens an empty picker; a step asked there passes.
     cPetButton* empty = nullptr;
-    for (cPetButton* button : decks.petButtons) {
+    for (cPetButton* button : decks.PetButtons()) {
         empty = empty == nullptr && button->empty != 0 && button->IsVisible() ? button : empty;
     }
     ASSERT_NE(empty, nullptr);
     Press(*empty);
     ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
-    ASSERT_TRUE(deck->PetListView().pageList.PageItems().empty());
+    ASSERT_TRUE(deck->PetListView().PageList().PageItems().empty());
     ASSERT_TRUE(deck->StartEvent(12));
     EXPECT_FALSE(deck->IsInEvent());
     GameFrames(30);

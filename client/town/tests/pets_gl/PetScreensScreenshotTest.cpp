@@ -159,7 +159,7 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
                          menu.BreedPetButton(cPetMenu::kSlotPartner));
     // The cards' gene lines end inside the card's right border.
     std::size_t withLines = 0;
-    for (const cPetButton* card : list.petButtons) {
+    for (const cPetButton* card : list.PetButtons()) {
         const cStaticText& label = card->Label();
         const std::vector<std::uint32_t>& pixels = label.GetPixels();
         const std::int32_t w = std::int32_t(label.GetWidth());
@@ -222,14 +222,14 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     // Inside their plates: the gene popup's title within its frame's border,
     // the cards' captions clear of their top edge, the button's caption and
     // price around its middle.
-    const InkBox title = InkOf(list.geneInfo.frame.Label());
+    const InkBox title = InkOf(list.GeneInfo().frame.Label());
     ASSERT_TRUE(title.any);
-    const auto frameWidth = std::int32_t(list.geneInfo.frame.Label().GetWidth());
+    const auto frameWidth = std::int32_t(list.GeneInfo().frame.Label().GetWidth());
     EXPECT_GE(title.top, 8);
     EXPECT_GE(title.left, 16);
     EXPECT_LT(title.right, frameWidth - 16);
     std::size_t cards = 0;
-    for (const auto& mark : list.geneInfo.marks) {
+    for (const auto& mark : list.GeneInfo().marks) {
         if (mark->IsVisible()) {
             ++cards;
             EXPECT_GE(InkOf(*mark).top, 2) << "caption of the card at " << mark->GetX();
@@ -412,12 +412,12 @@ TEST_P(PetScreensShot, TutorialPointers)
     const std::vector<std::uint32_t> first = shoot("tutorial_pet_menu_first_dragon");
     const cImageBox& push = menu.TutorialMark(cPetMenu::kMarkPush);
     EXPECT_GT(Lit(first, push.GetX(), push.GetY(), 48, 52), 200u) << "the pointer is drawn";
-    Press(*menu.PetList().petButtons.front());
+    Press(*menu.PetList().PetButtons().front());
     ASSERT_FALSE(menu.IsInEvent());
     ASSERT_TRUE(menu.StartEvent(3));
     GameFrames(5);
     shoot("tutorial_pet_menu_info_tab");
-    Press(menu.PetList().detail.tabs[1]);
+    Press(menu.PetList().Detail().tabs[1]);
     ASSERT_FALSE(menu.IsInEvent());
     ASSERT_TRUE(menu.StartEvent(10));
     GameFrames(5);
@@ -458,7 +458,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     cPetSelectView& list = PetMenu()->PetList();
     PressDragon(list, FirstDragon());
     GameFrames(20);
-    ASSERT_TRUE(list.detail.nameText.IsVisible());
+    ASSERT_TRUE(list.Detail().nameText.IsVisible());
     const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
     cButtonBar& bar = *manager->ButtonBar();
     const std::size_t barLit =
@@ -467,8 +467,8 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
 
     // The panel's text, hidden and shown again around a second shot.
     const auto withoutLabels = [&](const std::string& name) {
-        std::vector<cUIBoxWithFP*> labels{&list.detail.nameText, &list.detail.statusText};
-        for (cRadioBox& tab : list.detail.tabs) {
+        std::vector<cUIBoxWithFP*> labels{&list.Detail().nameText, &list.Detail().statusText};
+        for (cRadioBox& tab : list.Detail().tabs) {
             labels.push_back(&tab);
         }
         for (cUIBoxWithFP* label : labels) {

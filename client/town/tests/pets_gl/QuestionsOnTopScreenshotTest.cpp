@@ -45,7 +45,7 @@ TEST_P(QuestionsOnTopShot, QuestionsAreOnTopOfWhatAskedThemAndTakeTheClick)
          [&] {
              PressDragon(PetMenu()->PetList(), kDragonB);
              GameFrames(20);
-             ASSERT_TRUE(PetMenu()->PetList().detail.nameText.IsVisible());
+             ASSERT_TRUE(PetMenu()->PetList().Detail().nameText.IsVisible());
          },
          [&] { PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell); },
          [&] {
@@ -76,7 +76,7 @@ TEST_P(QuestionsOnTopShot, QuestionsAreOnTopOfWhatAskedThemAndTakeTheClick)
              GameFrames(10);
          },
          [&] { PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave); },
-         [&] { EXPECT_EQ(manager->m_currentId, kStateDeckMenu) << "the deck menu stays"; }},
+         [&] { EXPECT_EQ(manager->CurrentId(), kStateDeckMenu) << "the deck menu stays"; }},
         {"layers_quit_question_over_options", 1,
          [&] {
              Press(*quick.MenuButton());
