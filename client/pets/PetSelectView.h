@@ -164,6 +164,8 @@ public:
     // does) over its name; the card that said it before is drawn as it was.
     // An empty hint, or no dragon, leaves every card plain.
     bool SetCardHint(std::uint32_t petId, const std::u16string& hint);
+    std::uint32_t HintedPetId() const { return hintedPetId; }
+    const std::u16string& CardHint() const { return cardHint; }
     bool SetButtonImages(cPetButton& button);
 
     // Upkeep of the list.

@@ -77,12 +77,12 @@ TEST_P(PetDeckScreenshotTest, EachCardsCostReadsOnWhatLiesUnderIt)
     }
     const std::vector<std::uint32_t> written = Shoot("pet_deck_cost");
     for (std::size_t i = 0; i < 3; ++i) {
-        cStaticText& label = v.petButtons[i]->Label();
+        cStaticText& label = v.PetButtons()[i]->Label();
         label.SetColor(label.GetColor() & 0x00FFFFFFu);
     }
     const std::vector<std::uint32_t> under = Shoot("pet_deck_cost_under");
     for (std::size_t i = 0; i < 3; ++i) {
-        cStaticText& label = v.petButtons[i]->Label();
+        cStaticText& label = v.PetButtons()[i]->Label();
         label.SetColor(label.GetColor() | 0xFF000000u);
         const std::vector<std::uint32_t> pixels = label.GetPixels();
         const auto w = std::int32_t(label.GetWidth());

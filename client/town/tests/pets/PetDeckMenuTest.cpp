@@ -139,22 +139,22 @@ TEST_F(DeckMenuCommandsTest, APickedDragonsCardSaysTheNextClickAddsItAndTheNextC
     ASSERT_NE(second, nullptr);
     const std::vector<std::uint32_t> plainFirst = first->Label().GetPixels();
     const std::vector<std::uint32_t> plainSecond = second->Label().GetPixels();
-    EXPECT_EQ(list.hintedPetId, kNoPet) << "no card is picked yet";
+    EXPECT_EQ(list.HintedPetId(), kNoPet) << "no card is picked yet";
 
     // The first click picks the dragon: its card says what the next does,
     // and nothing is added yet.
     PressHeld(*first);
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
     EXPECT_NE(Position(selected, p).empty, 0);
-    EXPECT_EQ(list.hintedPetId, kDragonB);
-    EXPECT_EQ(list.cardHint, Text(31580));
-    EXPECT_NE(list.cardHint.find(u"again"), std::u16string::npos);
+    EXPECT_EQ(list.HintedPetId(), kDragonB);
+    EXPECT_EQ(list.CardHint(), Text(31580));
+    EXPECT_NE(list.CardHint().find(u"again"), std::u16string::npos);
     EXPECT_NE(first->Label().GetPixels(), plainFirst) << "the hint is drawn on the card";
 
     // Another pick: one card says it at a time, the first is plain again.
     PressHeld(*second);
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
-    EXPECT_EQ(list.hintedPetId, kDragonC);
+    EXPECT_EQ(list.HintedPetId(), kDragonC);
     EXPECT_EQ(first->Label().GetPixels(), plainFirst);
     EXPECT_NE(second->Label().GetPixels(), plainSecond);
 
@@ -162,7 +162,7 @@ TEST_F(DeckMenuCommandsTest, APickedDragonsCardSaysTheNextClickAddsItAndTheNextC
     PressHeld(*second);
     ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
     EXPECT_EQ(Position(selected, p).GetPetId(), kDragonC);
-    EXPECT_EQ(list.hintedPetId, kNoPet);
+    EXPECT_EQ(list.HintedPetId(), kNoPet);
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
     GameFrames(3);
     ASSERT_EQ(CountSent(kPacketSetDeckReq), 1u);
