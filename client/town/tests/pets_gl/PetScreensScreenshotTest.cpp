@@ -292,7 +292,7 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
     const std::size_t hinted = PetScreensWhiteIn(Shoot("deck_menu_pick_hint"), *card);
-    EXPECT_EQ(list.hintedPetId, kDragonB);
+    EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
     // Each of the hint's lines fits the card in either language at a size
     // that reads across a dragon.
@@ -301,8 +301,8 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     label.SetFontSize(13);
     std::size_t from = 0;
     for (std::size_t end = 0; end != std::u16string::npos; from = end + 1) {
-        end = list.cardHint.find(u'\n', from);
-        const std::u16string line = list.cardHint.substr(from, end == std::u16string::npos ? end : end - from);
+        end = list.CardHint().find(u'\n', from);
+        const std::u16string line = list.CardHint().substr(from, end == std::u16string::npos ? end : end - from);
         EXPECT_TRUE(TextFitsPlate(label, line, std::int32_t(card->GetWidth()) - 8, std::int32_t(card->GetHeight()), 1))
             << ToUtf8(line);
     }
