@@ -248,7 +248,7 @@ void cPetMenu::SyncMenuLock()
     cButtonBar* bar = Bar();
     cQuickDialog* menu = Manager().QuickDialog();
     switch (petList.sorting.combo.GetResult()) {
-    case 1:
+    case kComboOpened:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), false);
         }
@@ -256,8 +256,8 @@ void cPetMenu::SyncMenuLock()
             menu->SetEnable(false);
         }
         break;
-    case 2:
-    case 3:
+    case kComboChanged:
+    case kComboClosed:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), true);
         }

@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 #include "gamedata/TickCount.h"
+#include "gamedata/messages/FriendMessages.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
@@ -23,7 +24,6 @@ using RowHelpers::Select;
 
 namespace {
 
-constexpr std::uint8_t kStranger = 4;
 constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
@@ -312,7 +312,7 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
             info.pc_server_num = serverNum;
             info.pc_char_slot_num = slotNum;
             cRowColumns(st).Read(info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num);
-            info.state = kStranger;
+            info.state = kFriendStateStranger;
             info.update_clock = 0;
             strangers.push_back(info);
         })) {
