@@ -185,6 +185,17 @@ protected:
         cClosingWindow::pumps = 0;
         PcConfig() = PcConfigData();
     }
+    // One turn of the game's loop: the window's events, an update and a
+    // render; false once the window has closed.
+    static bool LoopFrame(cSdlAPI& window, cTestApp& app)
+    {
+        if (!window.Pump()) {
+            return false;
+        }
+        app.Update();
+        app.Render();
+        return true;
+    }
     // The display settings the next start reads from the game directory.
     static void WriteDisplaySettings(std::uint8_t windowed, std::int32_t width, std::int32_t height)
     {
@@ -382,14 +393,7 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
     ASSERT_EQ(LogicalScreenSize().width, 1280u);
     ASSERT_EQ(LogicalScreenSize().height, 960u);
 
-    auto frame = [&] {
-        if (!window->Pump()) {
-            return false;
-        }
-        app.Update();
-        app.Render();
-        return true;
-    };
+    auto frame = [&] { return LoopFrame(*window, app); };
     struct Size {
         int width, height;
     };
@@ -600,14 +604,7 @@ TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
     ASSERT_GT(window->PaceIntervalMs(), 0.0);
     ASSERT_NE(platform.renderer, nullptr);
     platform.renderer->keep = false;
-    auto frame = [&] {
-        if (!window->Pump()) {
-            return false;
-        }
-        app.Update();
-        app.Render();
-        return true;
-    };
+    auto frame = [&] { return LoopFrame(*window, app); };
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(frame());
     }

@@ -187,9 +187,9 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     own->status.current_mp = own->status.max_mp = 50;
 
     Msg::BattleBlock block;
-    BattleMonsterEntry a = Entry(kBattleOwnDragon, own->id, 0);
+    BattleMonsterEntry a = BattleEntry(kBattleOwnDragon, own->id, 0);
     // A friend's dragon beside it, its looks in the block.
-    BattleMonsterEntry f = Entry(0x80 | kBattleOtherDragon, 900, 1);
+    BattleMonsterEntry f = BattleEntry(0x80 | kBattleOtherDragon, 900, 1);
     block.team_a = {a, f};
     Msg::BattleUnitRecord unit;
     unit.flags = a.flags;
@@ -210,7 +210,7 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     friendUnit.genome = refer.genome;
     block.units_a = {unit, friendUnit};
     for (std::uint8_t i = 0; i < 3; ++i) {
-        block.team_b.push_back(Entry(kBattleMonster, 1 + i, i));
+        block.team_b.push_back(BattleEntry(kBattleMonster, 1 + i, i));
         Msg::BattleUnitRecord monster;
         monster.flags = kBattleMonster;
         monster.id = 1 + i;

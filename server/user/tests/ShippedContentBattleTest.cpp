@@ -23,6 +23,8 @@
 namespace Lumra {
 namespace {
 
+using TestKit::BattleEntry;
+
 const std::string kDbDir = std::string(WYRM_GAME_DIR) + "/DB/";
 
 class ShippedContentBattle : public ::testing::Test {
@@ -168,14 +170,6 @@ std::unique_ptr<cSQLite> ShippedContentBattle::s_userDb;
 std::unique_ptr<cGameManager> ShippedContentBattle::s_game;
 bool ShippedContentBattle::s_loaded = false;
 
-BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id)
-{
-    BattleMonsterEntry e;
-    e.flags = flags;
-    e.id = id;
-    return e;
-}
-
 TEST_F(ShippedContentBattle, MonstersFightingWithBasicAttacksOnlyAlwaysEnd)
 {
     const MonsterTable monsters = BasicAttackersOnly();
@@ -185,7 +179,7 @@ TEST_F(ShippedContentBattle, MonstersFightingWithBasicAttacksOnlyAlwaysEnd)
         EXPECT_FALSE(a->skill_levels.empty()) << "monster " << a->id << " has no basic attack";
         for (const auto& b : monsters) {
             for (std::uint32_t seed : {1u, 7u, 1234u}) {
-                ExpectAWinner({Entry(kBattleMonster, a->id)}, {Entry(kBattleMonster, b->id)}, seed,
+                ExpectAWinner({BattleEntry(kBattleMonster, a->id)}, {BattleEntry(kBattleMonster, b->id)}, seed,
                               "monster " + std::to_string(a->id) + " against " + std::to_string(b->id));
             }
         }
@@ -200,7 +194,7 @@ TEST_F(ShippedContentBattle, TheNewAssistantFightsEveryMonsterToTheEnd)
         m_battle.SetTables(&Skills(), table);
         for (const auto& m : *table) {
             for (std::uint32_t seed : {2u, 99u}) {
-                ExpectAWinner({Entry(kBattleOwnAssistant, 1)}, {Entry(kBattleMonster, m->id)}, seed,
+                ExpectAWinner({BattleEntry(kBattleOwnAssistant, 1)}, {BattleEntry(kBattleMonster, m->id)}, seed,
                               "the assistant against monster " + std::to_string(m->id));
             }
         }
@@ -228,8 +222,8 @@ TEST_F(ShippedContentBattle, ADragonOfEveryReferenceFightsToTheEnd)
         }
         EXPECT_TRUE(basic) << "reference " << reference << " has no basic attack";
         ASSERT_TRUE(m_owner.AddDragonInfo(dragon));
-        ExpectAWinner({Entry(kBattleOwnDragon, dragon.id)}, {Entry(kBattleMonster, monsters.front()->id)}, reference,
-                      "reference dragon " + std::to_string(reference));
+        ExpectAWinner({BattleEntry(kBattleOwnDragon, dragon.id)}, {BattleEntry(kBattleMonster, monsters.front()->id)},
+                      reference, "reference dragon " + std::to_string(reference));
         ++fought;
     }
     EXPECT_GT(fought, 0u);
@@ -643,7 +637,7 @@ protected:
             DragonInfo dragon;
             EXPECT_TRUE(NewReferenceDragon(pet, ++m_nextDragon, dragon)) << reference;
             EXPECT_TRUE(m_owner.AddDragonInfo(dragon));
-            BattleMonsterEntry e = Entry(kBattleOwnDragon, dragon.id);
+            BattleMonsterEntry e = BattleEntry(kBattleOwnDragon, dragon.id);
             e.position = static_cast<std::uint8_t>(party.size());
             party.push_back(e);
         }
@@ -659,8 +653,8 @@ protected:
             m_battle.SetRandom(&rng);
             BattleCmdRecord out;
             std::vector<DragonStatus> players;
-            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {Entry(kBattleMonster, kGuardian)}, out, players, nullptr,
-                                                 nullptr, false, false));
+            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {BattleEntry(kBattleMonster, kGuardian)}, out, players,
+                                                 nullptr, nullptr, false, false));
             for (const BattleCommand& c : out.commands) {
                 wins += c.kind == kBattleCmdEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
             }
