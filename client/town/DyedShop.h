@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/KeeperShop.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <cstdint>
 
