@@ -305,12 +305,10 @@ bool GetSelDeckID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
 
 bool UpdateAttendanceOfPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update pc_info set connect_hours = %s, attendance = attendance + 1 where user_id = %u and "
-                         u"server_num = %u and char_slot_num = %u;",
-                         kNowLocal, userId, serverNum, slotNum) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update pc_info set connect_hours = %s, attendance = attendance + 1 where user_id = %u and "
+        u"server_num = %u and char_slot_num = %u;",
+        kNowLocal, userId, serverNum, slotNum);
 }
 
 bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, PlayerInfo& out)

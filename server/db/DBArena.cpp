@@ -199,12 +199,10 @@ bool LoadUserLocalList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
 bool SetArenaPoint(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t assistantId,
                    std::int32_t points)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update %s set arena_point %s %d where user_id = %u and pc_server_num = %u and "
-                         u"pc_char_slot_num = %u and id = %u;",
-                         u"assistant_info", u"= arena_point + ", points, userId, serverNum, slotNum, assistantId) &&
-           applied;
+    return RowHelpers::ChangeRequired(u"update %s set arena_point %s %d where user_id = %u and pc_server_num = %u and "
+                                      u"pc_char_slot_num = %u and id = %u;",
+                                      u"assistant_info", u"= arena_point + ", points, userId, serverNum, slotNum,
+                                      assistantId);
 }
 
 std::u16string MakeArenaTeamText(const std::vector<ArenaFighter>& fighters)

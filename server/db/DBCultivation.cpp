@@ -116,23 +116,19 @@ bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::
 bool UpgradeUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                 std::uint32_t plotId)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_cultivation_list set level = level + 1 where user_id = %u and pc_server_num = "
-                         u"%u and pc_char_slot_num = %u and id = %u;",
-                         userId, serverNum, slotNum, plotId) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update user_cultivation_list set level = level + 1 where user_id = %u and pc_server_num = "
+        u"%u and pc_char_slot_num = %u and id = %u;",
+        userId, serverNum, slotNum, plotId);
 }
 
 bool UpdateUserCultivationTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t plotId)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_cultivation_list set update_time = %s where user_id = %u and pc_server_num = "
-                         u"%u and pc_char_slot_num = %u and id = %u;",
-                         SqlNowLocal(), userId, serverNum, slotNum, plotId) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update user_cultivation_list set update_time = %s where user_id = %u and pc_server_num = "
+        u"%u and pc_char_slot_num = %u and id = %u;",
+        SqlNowLocal(), userId, serverNum, slotNum, plotId);
 }
 
 } // namespace Lumra::DB

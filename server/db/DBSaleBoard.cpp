@@ -184,9 +184,7 @@ bool CheckSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
 
 bool SetSaleFailsOfSaleBoardList(std::uint64_t postId)
 {
-    bool applied = false;
-    return ExecuteChange(applied, u"update sale_board_list set stop_selling = %u where id = %I64u;", 1u, postId) &&
-           applied;
+    return RowHelpers::ChangeRequired(u"update sale_board_list set stop_selling = %u where id = %I64u;", 1u, postId);
 }
 
 bool GetEntityIDOfSaleBoard(std::uint64_t postId, std::uint32_t& dragonId)
