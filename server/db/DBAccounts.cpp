@@ -106,17 +106,11 @@ bool CreateUserID(std::u16string_view loginName, std::u16string_view password)
 bool GetUserIDList(std::vector<std::u16string>& out)
 {
     out.clear();
-    cSQLStatement st;
-    if (!Prepare(u"select user_id from user_info", st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    return RowHelpers::ForEachRow(u"select user_id from user_info", [&](cSQLStatement& st) {
         char16_t name[kLoginListUnits] = {};
         ToText(name, st.ColumnText(0));
         out.emplace_back(name);
-    }
-    return step == cSQLStatement::kDone;
+    });
 }
 
 bool GetUserInfo(std::u16string_view loginName, UserInfo& out)

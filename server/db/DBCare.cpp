@@ -17,16 +17,8 @@ namespace {
 // The first column of every row as a number.
 bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
 {
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
     values.clear();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        values.push_back(ColU32(st, 0));
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::ForEachRow(sql, [&](cSQLStatement& st) { values.push_back(ColU32(st, 0)); });
 }
 
 // Generated items held at an inventory position. A row without a generated
