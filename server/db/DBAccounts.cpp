@@ -193,21 +193,14 @@ bool CheckPCName(std::uint16_t serverNum, std::u16string_view charName)
 bool GetPCSlotList(std::uint32_t userId, std::uint16_t serverNum, std::vector<PCSlotEntry>& out)
 {
     out.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select char_slot_num, char_name from pc_info where user_id = %u and server_num = %u;", userId,
-                serverNum) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        PCSlotEntry entry;
-        entry.char_slot_num = ColU32(st, 0);
-        ToText(entry.char_name, st.ColumnText(1));
-        out.push_back(entry);
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::Select(u"select char_slot_num, char_name from pc_info where user_id = %u and server_num = %u;",
+                              userId, serverNum)
+        .Each([&](cSQLStatement& st) {
+            PCSlotEntry entry;
+            entry.char_slot_num = ColU32(st, 0);
+            ToText(entry.char_name, st.ColumnText(1));
+            out.push_back(entry);
+        });
 }
 
 namespace {
