@@ -278,9 +278,11 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemF
     const auto [userId, server, slot] = UserKey();
     const auto region = static_cast<std::uint16_t>(body.region_id);
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
-    const std::uint32_t code = UseInOneTransaction(*m_user, itemId, body.slot_idx, body.inven_idx, [&] {
+    // The key's parts go in as copies: a structured binding cannot be captured here.
+    const auto write = [&, userId = userId, server = server, slot = slot] {
         return !status || DB::SetAdventureFriendStatus(userId, server, slot, region, body.stage_id, w.status);
-    });
+    };
+    const std::uint32_t code = UseInOneTransaction(*m_user, itemId, body.slot_idx, body.inven_idx, write);
     if (code != kNoFailure) {
         m_user->SetPlayerInfo(playerBefore);
         return Fail(request, code);
