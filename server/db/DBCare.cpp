@@ -17,8 +17,16 @@ namespace {
 // The first column of every row as a number.
 bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
 {
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
     values.clear();
-    return RowHelpers::ForEachRow(sql, [&](cSQLStatement& st) { values.push_back(ColU32(st, 0)); });
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        values.push_back(ColU32(st, 0));
+    }
+    return step == cSQLStatement::kDone;
 }
 
 // Generated items held at an inventory position. A row without a generated

@@ -49,19 +49,25 @@ template <typename... Args> bool ChangeRunningEvent(std::u16string_view format, 
 bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                          std::vector<CurrentEventState>& events)
 {
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select event_id, event_pc, condition_pc, value_param, %s from user_current_event where %s;",
+                ElapsedSecondsSince(u"time_param"), CharacterScope(userId, serverNum, slotNum)) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
     events.clear();
-    return RowHelpers::Select(
-               u"select event_id, event_pc, condition_pc, value_param, %s from user_current_event where %s;",
-               ElapsedSecondsSince(u"time_param"), CharacterScope(userId, serverNum, slotNum))
-        .Each([&](cSQLStatement& st) {
-            CurrentEventState event;
-            cRowColumns(st).Read(event.event_id, event.event_pc, event.condition_pc, event.value);
-            // No timed condition yet: the condition counts from now; so does a
-            // stamp ahead of the clock.
-            const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);
-            event.condition_clock = TickCountBefore(static_cast<std::uint64_t>(seconds), true);
-            events.push_back(event);
-        });
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        CurrentEventState event;
+        cRowColumns(st).Read(event.event_id, event.event_pc, event.condition_pc, event.value);
+        // No timed condition yet: the condition counts from now; so does a
+        // stamp ahead of the clock.
+        const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);
+        event.condition_clock = TickCountBefore(static_cast<std::uint64_t>(seconds), true);
+        events.push_back(event);
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
