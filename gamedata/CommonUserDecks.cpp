@@ -1,6 +1,8 @@
 #include "gamedata/CommonUserData.h"
 
 #include "framework/GameClock.h"
+#include "gamedata/messages/FriendMessages.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <algorithm>
 
@@ -116,7 +118,7 @@ bool cCommonUserData::SetFriends(const FriendInfo& info)
 {
     for (FriendInfo& f : m_friends) {
         if (IsSameFriend(f, info)) {
-            f.state = 1;
+            f.state = kFriendStateFriends;
             return true;
         }
     }
@@ -162,11 +164,11 @@ bool cCommonUserData::IsFriendRejoinable(std::uint32_t userId, std::uint16_t ser
 int cCommonUserData::ShopKindIndex(std::uint32_t shopKind)
 {
     switch (shopKind) {
-    case 1:
+    case kMakingWeapons:
         return 0;
-    case 2:
+    case kMakingLooks:
         return 1;
-    case 4:
+    case kMakingCures:
         return 2;
     default:
         return -1;

@@ -2,6 +2,7 @@
 // first row with the key wins. Every index, level and position is checked.
 
 #include "gamedata/GameManager.h"
+#include "gamedata/PetAttribute.h"
 
 #include "framework/Text.h"
 
@@ -298,13 +299,13 @@ bool cGameManager::GetSeekElementalFile(int kind, std::u16string& out) const
     // a second set in another sprite format was never drawn.
     out.clear();
     switch (kind) {
-    case 1:
+    case kAttributeWater:
         out = u"ResourceFiles/Adventure/seek_elemental2_2.lsf";
         return true;
-    case 2:
+    case kAttributeRock:
         out = u"ResourceFiles/Adventure/seek_elemental2_3.lsf";
         return true;
-    case 3:
+    case kAttributeFire:
         out = u"ResourceFiles/Adventure/seek_elemental2_1.lsf";
         return true;
     default:

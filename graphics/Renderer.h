@@ -55,6 +55,8 @@ enum eCullMode : int { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise 
 
 // Sampler filters.
 enum eSamplerFilter : int { kFilterNone = 0, kFilterPoint = 1, kFilterLinear = 2, kFilterAnisotropic = 3 };
+// The fixed-function quad filters, kept as they are set.
+enum : int { kFilterPyramidalQuad = 6, kFilterGaussianQuad = 7 };
 
 // Memory kinds of buffer creation.
 enum eBufferMemory : int { kBufferDevice = 0, kBufferSystem = 1 };

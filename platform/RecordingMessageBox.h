@@ -27,4 +27,18 @@ private:
     std::vector<Shown> m_shown;
 };
 
+// Hands every box to a recording box that outlives it: for a platform whose
+// user deletes the boxes it is given.
+class cForwardingMessageBox : public cSystemMessageBox {
+public:
+    explicit cForwardingMessageBox(cRecordingMessageBox& to) : m_to(to) {}
+    int Show(std::u16string_view text, std::u16string_view caption, int buttons) override
+    {
+        return m_to.Show(text, caption, buttons);
+    }
+
+private:
+    cRecordingMessageBox& m_to;
+};
+
 } // namespace Lumra

@@ -69,19 +69,7 @@ public:
     }
     cRenderHook* CreateRenderer(int, cAPI&) override { return new cNullRenderer; }
     cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
-    cSystemMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
-
-    class cForwardingBox : public cSystemMessageBox {
-    public:
-        explicit cForwardingBox(cRecordingMessageBox& to) : m_to(to) {}
-        int Show(std::u16string_view text, std::u16string_view caption, int buttons) override
-        {
-            return m_to.Show(text, caption, buttons);
-        }
-
-    private:
-        cRecordingMessageBox& m_to;
-    };
+    cSystemMessageBox* CreateMessageBox() override { return new cForwardingMessageBox(boxes); }
 
     cRecordingMessageBox boxes;
     cTickingWindow* window = nullptr;

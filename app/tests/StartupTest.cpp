@@ -84,7 +84,7 @@ public:
         return new cNullRenderHook;
     }
     cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
-    cSystemMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
+    cSystemMessageBox* CreateMessageBox() override { return new cForwardingMessageBox(boxes); }
     cConfigDialog* CreateConfigDialog() override { return new cForwardingDialog(dialog); }
     bool DesktopSize(std::uint32_t& w, std::uint32_t& h) override
     {
@@ -94,17 +94,6 @@ public:
     }
 
     // The objects the entry deletes forward to ones the test keeps.
-    class cForwardingBox : public cSystemMessageBox {
-    public:
-        explicit cForwardingBox(cRecordingMessageBox& to) : m_to(to) {}
-        int Show(std::u16string_view text, std::u16string_view caption, int buttons) override
-        {
-            return m_to.Show(text, caption, buttons);
-        }
-
-    private:
-        cRecordingMessageBox& m_to;
-    };
     class cForwardingDialog : public cConfigDialog {
     public:
         explicit cForwardingDialog(cScriptedDialog& to) : m_to(to) {}

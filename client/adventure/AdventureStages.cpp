@@ -290,7 +290,7 @@ bool cAdventureMode::StartStage(std::int32_t index)
         button->SetEnable(false);
     }
     if (cQuickDialog* quick = Manager().QuickDialog()) {
-        quick->SetMode(1);
+        quick->SetMode(cQuickDialog::kLockScreens);
     }
     m_partyView = std::make_unique<cPetSelectView>();
     if (!m_partyView->Init(m_context, m_renderer, kPetViewParty)) {

@@ -131,11 +131,11 @@ bool ReadBattleBlock(cStdPacket& reply, BattleData& data, std::vector<DragonStat
     const bool partyA = HoldsParty(data.sideA);
     if (partyA || HoldsParty(data.sideB)) {
         for (const Msg::BattleCommandFields& command : data.commands) {
-            if (command.kind != 6) {
+            if (command.kind != kBattleCmdEnd) {
                 continue;
             }
             cClientEventManager* events = manager->ClientEvents();
-            if ((command.actor & 0x80000000u) != 0 && events != nullptr) {
+            if ((command.actor & kActorTeamA) != 0 && events != nullptr) {
                 events->UpdateBattleInfo(partyA ? data.sideB : data.sideA);
             }
             break;

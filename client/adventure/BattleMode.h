@@ -60,27 +60,6 @@ struct BattleLooks {
     std::vector<BattleUnitLook> sideB;
 };
 
-// Command kinds the playback knows.
-enum eBattleCommandKind : std::uint32_t {
-    kBattleCmdAttack = 0,
-    kBattleCmdSkill = 2,
-    kBattleCmdSelfSkill = 3,
-    kBattleCmdEnd = 6,
-    kBattleCmdItem = 7,
-    kBattleCmdCounter = 8,
-    kBattleCmdHeal = 9,
-    kBattleCmdRevive = 10,
-    kBattleCmdDrain = 11,
-    kBattleCmdStatusRemoval = 12,
-    kBattleCmdStatusAttack = 13,
-    kBattleCmdCannotAct = 14,
-    kBattleCmdStatusEnd = 15,
-    kBattleCmdLingering = 16,
-    kBattleCmdExp = 17,
-    kBattleCmdGold = 18,
-    kBattleCmdCash = 19,
-};
-
 // Playback states: 0 idle, 1 entrance, 2 playback, 3 result, 4 rewards, 5 done.
 enum eBattleState : std::int32_t {
     kBattleIdleState = 0,

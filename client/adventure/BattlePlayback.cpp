@@ -31,9 +31,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kActorSideA = 0x80000000u;
-constexpr std::uint32_t kActorCritical = 0x40000000u;
-constexpr std::uint32_t kActorEvade = 0x04000000u;
 constexpr std::uint32_t kActorIndex = 0x007FFFFFu;
 constexpr std::uint16_t kEveryUnit = 0xFFFF;
 constexpr std::uint32_t kSkillTextTypes = 0x180400;
@@ -110,7 +107,7 @@ bool SlotCritical(const Msg::BattleCommandFields& c, std::size_t k)
 }
 bool SlotEvaded(const Msg::BattleCommandFields& c, std::size_t k)
 {
-    return (c.actor & (kActorEvade >> k)) != 0;
+    return (c.actor & (kActorEvaded >> k)) != 0;
 }
 
 // The world position of the unit's "root"; null when it has none.
@@ -336,7 +333,7 @@ bool cBattleMode::Step()
 
 bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
 {
-    const bool sideA = (c.actor & kActorSideA) != 0;
+    const bool sideA = (c.actor & kActorTeamA) != 0;
     cBattleStateBar* actor = UnitAt(sideA, c.actor & kActorIndex);
     float at[2] = {0, 0};
     switch (c.kind) {
@@ -348,7 +345,7 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
         const bool ok = actor == nullptr || actor->PlayAction(kBattleCast, to, Skill16(c), false);
         return ScreenEffect(1, Skill16(c), false) && ok;
     }
-    case kBattleCmdSelfSkill: {
+    case kBattleCmdSelfEffect: {
         if (Target16(c) == 0 || actor == nullptr) {
             return true;
         }
@@ -376,7 +373,7 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
         m_phase = 2;
         return true;
     case kBattleCmdCounter:
-    case kBattleCmdStatusAttack:
+    case kBattleCmdTargetEffect:
         return actor == nullptr ||
                actor->PlayAction(kBattleCast, RootOf(UnitAt(!sideA, Target16(c)), at), Skill16(c), false);
     case kBattleCmdHeal:
@@ -387,8 +384,8 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
         const bool ok = actor == nullptr || actor->PlayAction(kBattlePop, nullptr, 0, false);
         return SkillEffectOn(actor, Skill16(c)) && ok;
     }
-    case kBattleCmdStatusRemoval:
-    case kBattleCmdLingering:
+    case kBattleCmdCure:
+    case kBattleCmdReflected:
         return actor == nullptr || actor->PlayAction(kBattleCast, nullptr, 0, false);
     default:
         // 1, 4, 5, 15 and kinds this client does not know show nothing.
@@ -398,10 +395,10 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
 
 bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
 {
-    const bool sideA = (c.actor & kActorSideA) != 0;
+    const bool sideA = (c.actor & kActorTeamA) != 0;
     cBattleStateBar* actor = UnitAt(sideA, c.actor & kActorIndex);
     const bool critical = (c.actor & kActorCritical) != 0;
-    const bool evaded = (c.actor & kActorEvade) != 0;
+    const bool evaded = (c.actor & kActorEvaded) != 0;
     const std::int32_t value = std::int32_t(c.value);
     const std::uint32_t skillIndex = c.kind == kBattleCmdAttack ? c.extra : Skill16(c);
     const SkillInfo* skill = SkillOf(skillIndex);
@@ -445,7 +442,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         }
         return blowBanner(anyCritical, allEvaded) && ok;
     }
-    case kBattleCmdSelfSkill:
+    case kBattleCmdSelfEffect:
         if (Target16(c) == 0 || actor == nullptr) {
             return true;
         }
@@ -509,7 +506,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         ok = SkillEffectOn(target, skillIndex) && ok;
         return blowBanner(critical, evaded) && ok;
     }
-    case kBattleCmdStatusRemoval: {
+    case kBattleCmdCure: {
         cBattleStateBar* target = UnitAt(sideA, Target16(c));
         if (target != nullptr) {
             ok = target->PlayAction(kBattleGain, nullptr, 0, false);
@@ -518,7 +515,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         spend();
         return ok;
     }
-    case kBattleCmdStatusAttack: {
+    case kBattleCmdTargetEffect: {
         cBattleStateBar* target = UnitAt(!sideA, Target16(c));
         if (target != nullptr) {
             ok = target->PlayAction(evaded ? kBattleEvade : kBattlePop, nullptr, value, critical);
@@ -527,7 +524,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         ok = SkillEffectOn(target, skillIndex) && ok;
         return blowBanner(critical, evaded) && ok;
     }
-    case kBattleCmdLingering: {
+    case kBattleCmdReflected: {
         cBattleStateBar* affected = actor;
         cBattleStateBar* source = UnitAt(!sideA, Target16(c));
         ok = SkillEffectOn(source, skillIndex);
@@ -559,7 +556,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
                 }
             }
             break;
-        case kBattleCmdStatusAttack:
+        case kBattleCmdTargetEffect:
             if (affected != nullptr) {
                 ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
             }

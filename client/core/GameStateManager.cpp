@@ -19,6 +19,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Freetype2Manager.h"
+#include "platform/Language.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -57,7 +58,7 @@ cGameStateManager* g_active = nullptr;
 
 int KnownLanguage(int id)
 {
-    return id == 2 || id == 3 ? id : 2;
+    return id == kLanguageEnglish || id == kLanguageJapanese ? id : kLanguageEnglish;
 }
 
 } // namespace

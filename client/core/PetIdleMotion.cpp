@@ -22,25 +22,25 @@ bool PetIdleMotion::SetState(std::int32_t next, std::int32_t action)
 {
     bool ok = true;
     switch (action) {
-    case 0:
+    case kStateIdle:
         ok = Play(kHandleIdle);
         break;
-    case 1:
+    case kStateOnce:
         done = 0;
         ok = Play(kHandleSequenceFirst);
         break;
-    case 2:
+    case kStateSequenceStart:
         done = 0;
         repeatCounter = 0;
         ok = Play(kHandleSequenceFirst + 1);
         break;
-    case 3:
+    case kStateSequenceRepeat:
         ok = Play(kHandleSequenceFirst + 2);
         break;
-    case 4:
+    case kStateSequenceEnd:
         ok = Play(kHandleSequenceFirst + 3);
         break;
-    case 6:
+    case kStateUnwell:
         ok = Play(kind == 1 ? kHandleUnwellKind1 : kHandleUnwellKind2);
         break;
     default:

@@ -17,6 +17,7 @@
 #include "framework/Text.h"
 #include "gamedata/Event.h"
 #include "gamedata/GameManager.h"
+#include "platform/Language.h"
 #include "gamedata/messages/ServiceMessages.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
@@ -115,13 +116,15 @@ bool CentreText(cStaticText& box, std::u16string_view text, std::uint32_t colour
 
 bool IconAllowed(std::int32_t lock, int icon)
 {
+    using Q = cQuickDialog;
     switch (lock) {
-    case 1:
-        return icon == 3 || icon == 4 || icon == 5 || icon == 7 || icon == 8;
-    case 2:
-        return icon == 0;
-    case 3:
-        return icon == 1;
+    case Q::kLockScreens:
+        return icon == kIconQuests || icon == kIconInventory || icon == kIconMail || icon == kIconLogOut ||
+               icon == kIconOptions;
+    case Q::kLockPetMenu:
+        return icon == Q::kIconPetMenu;
+    case Q::kLockDeckMenu:
+        return icon == Q::kIconDeckMenu;
     default:
         return true;
     }
@@ -172,7 +175,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     const std::string font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
     const std::int32_t width = std::int32_t(screen.width);
-    const bool english = Game().m_languageId == 2;
+    const bool english = Game().m_languageId == kLanguageEnglish;
 
     for (int i = 0; i < kIcons; ++i) {
         auto icon = std::make_unique<cAlarmButton>();
@@ -740,11 +743,11 @@ bool cQuickDialog::ShowMenuPanel(bool show)
 
 bool cQuickDialog::SetMode(std::int32_t lock)
 {
-    if (lock < 0 || lock > 3 || m_panel == nullptr) {
+    if (lock < kLockNone || lock > kLockDeckMenu || m_panel == nullptr) {
         return false;
     }
     m_lock = lock;
-    const bool guided = lock >= 2;
+    const bool guided = lock >= kLockPetMenu;
     const bool barFree = !m_panelShown;
     m_goldButton->SetEnable(barFree && !guided);
     m_questButton->SetEnable(barFree && !guided);

@@ -31,6 +31,11 @@ class cQuickDialog : public cRoot, public cPlayerView, public cHostBinding {
 public:
     static constexpr int kIcons = 9;
     static constexpr std::int32_t kNoIcon = 9;
+    static constexpr int kIconPetMenu = 0;
+    static constexpr int kIconDeckMenu = 1;
+    // Which icons stay open while a screen guides the player (SetMode): all,
+    // none that leads to another screen, the pet menu's alone, the deck menu's alone.
+    enum eLock : std::int32_t { kLockNone = 0, kLockScreens = 1, kLockPetMenu = 2, kLockDeckMenu = 3 };
     enum : unsigned {
         kAllParts = kPartLevelName | kPartGold | kPartExp | kPartMenuLabel | kPartAdventure,
     };

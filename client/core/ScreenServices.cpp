@@ -5,6 +5,7 @@
 
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "platform/Language.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIBox.h"
@@ -141,9 +142,9 @@ bool cGameStateManager::FitBackground(cUIBoxWithFP* box, float* scale, std::pair
 std::uint32_t cGameStateManager::GetUiFontSize() const
 {
     switch (Language()) {
-    case 2:
+    case kLanguageEnglish:
         return 14;
-    case 3:
+    case kLanguageJapanese:
         return 15;
     default:
         return 16;

@@ -151,8 +151,8 @@ void cDeckMenu::SyncMenuLock()
 {
     const std::int32_t a = deckView.Sorting().combo.GetResult();
     const std::int32_t b = petListView.Sorting().combo.GetResult();
-    const bool opened = a == 1 || b == 1;
-    const bool closed = a == 2 || a == 3 || b == 2 || b == 3;
+    const bool opened = a == kComboOpened || b == kComboOpened;
+    const bool closed = a == kComboChanged || a == kComboClosed || b == kComboChanged || b == kComboClosed;
     cButtonBar* bar = Manager().ButtonBar();
     cQuickDialog* menu = Manager().QuickDialog();
     // An opening in either view wins over a closing in the other.

@@ -26,8 +26,8 @@ enum : std::int32_t {
     kDeckStepDone = 15,          // every button the player's again
 };
 constexpr std::uint32_t kNpcOne = 1;
-constexpr std::int32_t kLockOccupied = 5;
-constexpr std::int32_t kLockDeck = 4;
+constexpr std::int32_t kLockOccupied = kPetViewStepOccupied;
+constexpr std::int32_t kLockDeck = kPetViewStepDeck;
 
 void SetKeys(std::int32_t group, std::initializer_list<std::int32_t> keys, bool enable)
 {

@@ -26,6 +26,10 @@ namespace Lumra {
 
 namespace {
 
+// The steps of one row of the breeding reveal: each parent's mark lights, the
+// child's mark shows, and slides to its column unless it stands there.
+enum : std::uint32_t { kRevealParentA = 0, kRevealParentB = 1, kRevealChild = 2, kRevealSlide = 3 };
+
 struct GeneTables {
     std::vector<GeneHelpEntry> help;
     std::vector<InjectionEntry> injections;
@@ -311,7 +315,7 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
         revealSteps.push_back(step);
     }
     revealIndex = 0;
-    revealPhase = 0;
+    revealPhase = kRevealParentA;
     // Due at once. Not 0: the game clock counts from 2^31, so "now - 0" reads
     // as a time still to come and the reveal never began.
     revealNextTime = timeGetTime();
@@ -376,9 +380,9 @@ bool cPetSelectView::UpdateBreedingReveal(const UIInputEvent* events, int count)
     const bool last = revealIndex + 1 == revealSteps.size();
     const std::size_t rowFirst = revealIndex * 3;
     switch (revealPhase) {
-    case 0:
-    case 1: {
-        const bool first = revealPhase == 0;
+    case kRevealParentA:
+    case kRevealParentB: {
+        const bool first = revealPhase == kRevealParentA;
         cStaticText* mark = first ? step.markA : step.markB;
         const std::int32_t frame = PassedFrame(first ? step.parentA : step.parentB, first ? step.parentB : step.parentA,
                                                step.child, first, step.markA->GetImageFrame());
@@ -388,7 +392,7 @@ bool cPetSelectView::UpdateBreedingReveal(const UIInputEvent* events, int count)
         revealNextTime = now + 550;
         return true;
     }
-    case 2:
+    case kRevealChild:
         for (std::size_t k = rowFirst; k < rowFirst + 3 && k < revealMarks.size(); ++k) {
             revealMarks[k]->SetVisible(false);
             revealMarks[k]->SetEnable(false);
@@ -398,14 +402,14 @@ bool cPetSelectView::UpdateBreedingReveal(const UIInputEvent* events, int count)
         if (step.childMark == revealMarks[rowFirst]) {
             play(2);
             ++revealIndex;
-            revealPhase = 0;
+            revealPhase = kRevealParentA;
             revealNextTime = now + (last ? 1100 : 550);
             return true;
         }
         play(1);
         revealSlideStart = now;
         revealSlideFromX = step.childMark->GetX();
-        revealPhase = 3;
+        revealPhase = kRevealSlide;
         [[fallthrough]];
     default: {
         const std::int32_t to = revealMarks[rowFirst]->GetX();
@@ -415,7 +419,7 @@ bool cPetSelectView::UpdateBreedingReveal(const UIInputEvent* events, int count)
         if (t >= 1.0f) {
             play(2);
             ++revealIndex;
-            revealPhase = 0;
+            revealPhase = kRevealParentA;
             revealNextTime = now + (last ? 1100 : 275);
         }
         return true;

@@ -284,7 +284,7 @@ bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box,
 
 bool cPetSelectView::ShowPetDetail(std::int32_t tab)
 {
-    if (tab < 0 || tab > 2) {
+    if (tab < kDetailTabInfo || tab > kDetailTabItems) {
         return false;
     }
     DragonInfo dragon;
@@ -301,8 +301,8 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     }
     // The buttons keep a press that is under way when they stay shown: the
     // panel is drawn again while the player clicks.
-    const bool nameShown = tab == 0 && ownSelected != 0;
-    const bool geneInfoShown = tab == 1;
+    const bool nameShown = tab == kDetailTabInfo && ownSelected != 0;
+    const bool geneInfoShown = tab == kDetailTabGenes;
     if (!geneInfoShown) {
         Lumra::Show(geneInfo.button, false);
     }
@@ -326,11 +326,11 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     detail.nameText.SetOutlineColor(0xFF000000u);
     detail.nameText.SetFontSize(11);
     switch (tab) {
-    case 0:
+    case kDetailTabInfo:
         Lumra::Show(detail.nameButton, nameShown);
         DrawPetInfoCard(dragon, detail.nameText, info, ownSelected != 0);
         break;
-    case 1: {
+    case kDetailTabGenes: {
         detail.nameText.EraseText();
         Lumra::Show(geneInfo.button, true);
         std::vector<GeneHelpEntry> help;
@@ -364,12 +364,12 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         // view (an adventure) only they are of use.
         std::uint32_t held = 0;
         const bool mating = entry.item.mating_count_up >= 1;
-        const bool enable = tab == 2 && player.GetItemTotalCnt(entry.item.id, held) && held >= 1 &&
+        const bool enable = tab == kDetailTabItems && player.GetItemTotalCnt(entry.item.id, held) && held >= 1 &&
                             (ownSelected != 0 || !mating) && (kind == kPetViewParty || mating);
-        entry.icon->SetVisible(tab == 2);
+        entry.icon->SetVisible(tab == kDetailTabItems);
         entry.icon->SetEnable(enable);
         if (entry.label != nullptr) {
-            entry.label->SetVisible(tab == 2);
+            entry.label->SetVisible(tab == kDetailTabItems);
             entry.label->SetEnable(enable);
         }
     }

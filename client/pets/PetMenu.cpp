@@ -250,7 +250,7 @@ void cPetMenu::SyncMenuLock()
     cButtonBar* bar = Bar();
     cQuickDialog* menu = Manager().QuickDialog();
     switch (petList.Sorting().combo.GetResult()) {
-    case 1:
+    case kComboOpened:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), false);
         }
@@ -258,8 +258,8 @@ void cPetMenu::SyncMenuLock()
             menu->SetEnable(false);
         }
         break;
-    case 2:
-    case 3:
+    case kComboChanged:
+    case kComboClosed:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), true);
         }

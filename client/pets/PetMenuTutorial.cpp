@@ -43,9 +43,7 @@ enum : std::int32_t {
 constexpr std::int32_t kMarkDepth = 1003;
 constexpr std::int32_t kDimDepth = 1001;
 constexpr std::int32_t kPlainDepth = 1000;
-constexpr std::int32_t kLockControls = 6;
-constexpr int kDeckIcon = 1;
-constexpr std::int32_t kQuickLockDeck = 3;
+constexpr std::int32_t kLockControls = kPetViewStepControls;
 
 bool Blinking()
 {
@@ -160,7 +158,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch, kKeyBack}) {
             SetPetBarButton(kGroupMain, key, false);
         }
-        petList.SetEventStep(1);
+        petList.SetEventStep(kPetViewStepFirstPet);
         PlaceMarkAbove(kMarkPush, *petList.PetButtons().front(), kMarkDepth);
         player.ShowAssistant(false);
         return true;
@@ -176,7 +174,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         Show(mark, true);
         dimBox.SetDepth(kDimDepth);
         Show(dimBox, true);
-        petList.SetEventStep(3);
+        petList.SetEventStep(kPetViewStepMiddleTab);
         // The tab to press stands out of the dim with its pointer.
         tutorialTabDepth = tab.GetDepth();
         tab.SetDepth(kDimDepth + 1);
@@ -185,7 +183,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
     case kPetStepBreedButton:
         if (mode != kModeBrowse || !TutorialCanBreed()) {
             // No pair to breed: the list and the bar are the player's again.
-            petList.SetEventStep(0);
+            petList.SetEventStep(kPetViewStepFree);
             UpdateBarForSelection(true);
             SetPetBarButton(kGroupMain, kKeyBack, true);
             return false;
@@ -232,7 +230,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyBack}) {
             SetPetBarButton(kGroupMain, key, false);
         }
-        petList.SetEventStep(2);
+        petList.SetEventStep(kPetViewStepLastPet);
         PlaceMarkAbove(kMarkPush, *petList.PetButtons().back(), kMarkDepth);
         return true;
     case kPetStepNameDragon:
@@ -256,7 +254,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         Show(dimBox, true);
         LockListControls();
         // Only the deck icon answers while the menu is open.
-        quick->SetMode(kQuickLockDeck);
+        quick->SetMode(cQuickDialog::kLockDeckMenu);
         return true;
     }
     case kPetStepTutorial:
@@ -306,7 +304,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         const bool breed = manager.IsBarButtonClicked(kGroupMain, kKeyBreed);
         ok = ok && UpdateMode(events, count);
         if (breed) {
-            petList.SetEventStep(0);
+            petList.SetEventStep(kPetViewStepFree);
             m_inEvent = false;
         }
         break;
@@ -370,7 +368,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
                  UpdateMode(events, count);
         }
         if (mode == kModeBrowse) {
-            petList.SetEventStep(0);
+            petList.SetEventStep(kPetViewStepFree);
             m_inEvent = false;
         }
         break;
@@ -383,7 +381,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         ok = manager.UpdateQuickDialog();
         if (quick->IsPanelShown() && dimBox.IsVisible()) {
             HideMark(kMarkQuickButton);
-            if (cAlarmButton* icon = quick->Icon(kDeckIcon)) {
+            if (cAlarmButton* icon = quick->Icon(cQuickDialog::kIconDeckMenu)) {
                 cImageBox& mark = tutorialMarks[kMarkQuickIcon];
                 mark.SetPosition(icon->GetX() + (std::int32_t(icon->GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
                                  icon->GetY() + (std::int32_t(icon->GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
@@ -393,8 +391,9 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
         }
-        if (cAlarmButton* icon = quick->Icon(kDeckIcon); icon != nullptr && icon->GetState() == kControlClicked) {
-            quick->SetMode(0);
+        if (cAlarmButton* icon = quick->Icon(cQuickDialog::kIconDeckMenu);
+            icon != nullptr && icon->GetState() == kControlClicked) {
+            quick->SetMode(cQuickDialog::kLockNone);
             HideMark(kMarkQuickIcon);
             m_inEvent = false;
         }

@@ -58,6 +58,20 @@ enum ePetViewMode : std::int32_t {
     kPetViewModeGeneInfo = 7,
 };
 
+// The detail panel's tabs.
+enum ePetDetailTab : std::int32_t { kDetailTabInfo = 0, kDetailTabGenes = 1, kDetailTabItems = 2 };
+
+// What a guided moment leaves open in the view (SetEventStep).
+enum ePetViewStep : std::int32_t {
+    kPetViewStepFree = 0,
+    kPetViewStepFirstPet = 1,  // the first dragon's button alone
+    kPetViewStepLastPet = 2,   // the last dragon's button alone
+    kPetViewStepMiddleTab = 3, // the detail's middle tab alone
+    kPetViewStepDeck = 4,      // no dragon's button, no paging
+    kPetViewStepOccupied = 5,  // the empty places alone, no paging
+    kPetViewStepControls = 6,  // the controls around the buttons shut
+};
+
 // Reads the reply to an item use into the player model; errorCode gets 0 or
 // the refusal's code.
 void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);

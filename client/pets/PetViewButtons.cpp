@@ -16,6 +16,7 @@
 #include "graphics/Texture.h"
 #include "gamedata/DragonGenes.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/PetAttribute.h"
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
 #include "ui/ScreenBox.h"
@@ -155,13 +156,13 @@ bool cPetSelectView::SetButtonImages(cPetButton& button)
     switch (kind) {
     case kPetViewParty:
         switch (button.GetAttribute()) {
-        case 1:
+        case kAttributeWater:
             normal = selected = kPartyWater;
             break;
-        case 2:
+        case kAttributeRock:
             normal = selected = kPartyRock;
             break;
-        case 3:
+        case kAttributeFire:
             normal = selected = kPartyFire;
             break;
         default:
@@ -908,7 +909,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         LockPaging(true);
     };
     switch (step) {
-    case 0:
+    case kPetViewStepFree:
         for (cPetButton* button : petButtons) {
             button->SetEnable(true);
             button->SetDepth(1000);
@@ -927,34 +928,34 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         ShowCurrentPage();
         UpdateDeckPageTitle();
         break;
-    case 1:
-    case 2:
+    case kPetViewStepFirstPet:
+    case kPetViewStepLastPet:
         for (cPetButton* button : petButtons) {
             button->SetEnable(false);
         }
         if (!petButtons.empty()) {
-            cPetButton* shown = step == 1 ? petButtons.front() : petButtons.back();
+            cPetButton* shown = step == kPetViewStepFirstPet ? petButtons.front() : petButtons.back();
             shown->SetVisible(true);
             shown->SetEnable(true);
             shown->SetDepth(1002);
         }
         lockControls();
         break;
-    case 3:
+    case kPetViewStepMiddleTab:
         for (cPetButton* button : petButtons) {
             button->SetDepth(1000);
         }
-        detail.tabs[0].SetEnable(false);
-        detail.tabs[2].SetEnable(false);
+        detail.tabs[kDetailTabInfo].SetEnable(false);
+        detail.tabs[kDetailTabItems].SetEnable(false);
         lockControls();
         break;
-    case 4:
+    case kPetViewStepDeck:
         for (cPetButton* button : petButtons) {
             button->SetEnable(false);
         }
         LockPaging(true);
         break;
-    case 5:
+    case kPetViewStepOccupied:
         for (cPetButton* button : petButtons) {
             if (button->empty == 0) {
                 button->SetEnable(false);
@@ -962,7 +963,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         }
         LockPaging(true);
         break;
-    case 6:
+    case kPetViewStepControls:
         lockControls();
         break;
     default:

@@ -130,9 +130,9 @@ bool cFriendDialog::Release()
 std::size_t cFriendDialog::TabOf(std::uint8_t state)
 {
     switch (state) {
-    case 2:
+    case kFriendStateInvited:
         return 2;
-    case 3:
+    case kFriendStateInvitedBy:
         return 1;
     default:
         return 0;
@@ -433,7 +433,7 @@ bool cFriendDialog::RebuildRows()
     for (const FriendInfo& info : m_friendCopy) {
         const std::size_t tab = TabOf(info.state);
         // A relation in a state of its own is only listed, without an action.
-        const bool known = info.state >= 1 && info.state <= 3;
+        const bool known = info.state >= kFriendStateFriends && info.state <= kFriendStateInvitedBy;
         FriendRow row;
         if (!MakeRow(info, known ? tab : kNoActions, row)) {
             ok = false;
@@ -627,7 +627,7 @@ bool cFriendDialog::StepIdle()
     };
     if (m_tab == 0) {
         for (const FriendRow& row : m_rows[0]) {
-            if (row.info.state == 1 && subClicked(row, 0)) {
+            if (row.info.state == kFriendStateFriends && subClicked(row, 0)) {
                 return act(row, kTextAskDelete, kDeleting);
             }
         }

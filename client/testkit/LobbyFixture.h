@@ -109,6 +109,16 @@ protected:
         frameWindow = &window;
     }
 
+    // A frame's start as the application's: the window's events pumped, the
+    // clock 20 ms on, the server's packets in.
+    void PumpFrameInput(std::vector<WindowEvent> events)
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+    }
+
     // A character in slot 0, made before the lobby runs. Its last daily claim
     // is put two days back: a keeper made between midnight and 4 a.m. would
     // otherwise find no reward waiting, and the tests would follow the clock.

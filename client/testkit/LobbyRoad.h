@@ -17,6 +17,7 @@
 #include "client/core/Player.h"
 #include "client/testkit/FrameDriver.h"
 #include "client/testkit/QuietEventView.h"
+#include "client/testkit/ScriptedPresenter.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -39,19 +40,6 @@
 #include <vector>
 
 namespace Lumra::TestKit {
-
-// The manager's message box: records each text and answers with the script.
-struct ScriptedPresenter final : cMessagePrompt {
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        shown.emplace_back(text);
-        kinds.push_back(kind);
-        return answer;
-    }
-    std::vector<std::u16string> shown;
-    std::vector<int> kinds;
-    int answer = 0;
-};
 
 // The sprite atlases go to the texture manager, as the start screen loads
 // them; `keepLoaded` leaves atlases an earlier road loaded in place.

@@ -397,7 +397,7 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
     case kEventPointAtMenu:
         if (quick != nullptr && quick->MenuButton() != nullptr) {
             CentreOn(*m_pointers[kPointerMenuButton], *quick->MenuButton(), 1003);
-            quick->SetMode(2);
+            quick->SetMode(cQuickDialog::kLockPetMenu);
         }
         m_dim->SetDepth(1001);
         m_dim->SetEnable(true);
@@ -465,7 +465,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
             Hide(*m_dim);
         }
         if (cAlarmButton* icon = quick->Icon(0); icon != nullptr && icon->GetState() == kControlClicked) {
-            quick->SetMode(0);
+            quick->SetMode(cQuickDialog::kLockNone);
             Hide(*m_pointers[kPointerMenuIcon]);
             m_inEvent = false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/KeeperShop.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class cBeautyParlor final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeMaking = 2 };
     static constexpr std::uint32_t kNpc = 6;
-    static constexpr std::uint32_t kMakingKind = 2;
+    static constexpr std::uint32_t kMakingKind = kMakingLooks;
     static constexpr std::int32_t kMenuGroup = 1;
     enum eKey : std::int32_t { kKeyHairstyle = 0, kKeyHairDye = 1, kKeyMaking = 2, kKeyCostumeDye = 3, kKeyExit = 4 };
     static constexpr std::int32_t kTutorial = 1;

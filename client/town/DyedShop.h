@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/KeeperShop.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ public:
     enum eButton : std::size_t { kButtonTalk, kButtonMaking, kButtonDyeing, kButtonExit, kButtonCount };
     static constexpr std::uint32_t kNpc = 8;
     // The tailor's recipes: the same kind the beauty parlor orders.
-    static constexpr std::uint32_t kMakingKind = 2;
+    static constexpr std::uint32_t kMakingKind = kMakingLooks;
     // The keeper's lines: on entering and on every return to the menu, and
     // while ordering.
     static constexpr std::uint32_t kTextMenu = 79, kTextMaking = 78;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/KeeperShop.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 #include "client/town/PatientList.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     enum eMode : std::int32_t { kModeMenu = 0, kModePatients = 1, kModeTrade = 5, kModeMaking = 6 };
     static constexpr std::uint32_t kNpc = 5;
     static constexpr std::uint32_t kShopList = 4;
-    static constexpr std::uint32_t kMakingKind = 4;
+    static constexpr std::uint32_t kMakingKind = kMakingCures;
     static constexpr std::int32_t kMenuGroup = 1;
     enum eKey : std::int32_t { kKeyTrade = 0, kKeyMaking = 1, kKeyPatients = 2, kKeyExit = 4 };
     static constexpr std::uint32_t kTextPatients = 2298;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -8,9 +9,6 @@
 namespace Lumra {
 
 class cCommonUserData;
-
-// Making kinds: one bit per kind of workshop.
-enum : std::uint32_t { kMakingWeapons = 1, kMakingLooks = 2, kMakingCures = 4 };
 
 // The most items of a recipe the player can order at once: the held count
 // of each ingredient over its need, then the gold over the price. A price of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/KeeperShop.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ public:
     };
     static constexpr std::uint32_t kNpc = 2;
     static constexpr std::uint32_t kShopList = 1;
-    static constexpr std::uint32_t kMakingKind = 1;
+    static constexpr std::uint32_t kMakingKind = kMakingWeapons;
     // The keeper's lines: entering, back at the menu, trading, making, enhancing.
     static constexpr std::uint32_t kTextGreeting = 61, kTextMenu = 62, kTextTrade = 63, kTextMaking = 64,
                                    kTextEnhancement = 65;

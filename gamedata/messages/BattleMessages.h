@@ -10,6 +10,39 @@
 #include <string>
 #include <vector>
 
+namespace Lumra {
+
+// The kinds of the battle commands, as the simulation writes them and the
+// playback reads them.
+enum eBattleCommandKind : std::uint32_t {
+    kBattleCmdAttack = 0,
+    kBattleCmdSkill = 2,
+    kBattleCmdSelfEffect = 3, // a timed effect on oneself starts or ends
+    kBattleCmdEnd = 6,
+    kBattleCmdItem = 7,
+    kBattleCmdCounter = 8,
+    kBattleCmdHeal = 9,
+    kBattleCmdRevive = 10,
+    kBattleCmdDrain = 11,
+    kBattleCmdCure = 12,
+    kBattleCmdTargetEffect = 13, // an effect put on the target
+    kBattleCmdCannotAct = 14,    // asleep or paralysed
+    kBattleCmdWake = 15,
+    kBattleCmdReflected = 16, // the last command turned back; extra holds its kind
+    kBattleCmdExp = 17,
+    kBattleCmdGold = 18,
+    kBattleCmdCash = 19,
+};
+
+// Bits of a command's actor field beside the unit index.
+enum : std::uint32_t {
+    kActorTeamA = 0x80000000,
+    kActorCritical = 0x40000000,
+    kActorEvaded = 0x4000000,
+};
+
+} // namespace Lumra
+
 // Adventure battles: the request and the whole battle the client plays back.
 namespace Lumra::Msg {
 

@@ -38,6 +38,9 @@ struct WriteItemExchangeAns {
     bool operator==(const WriteItemExchangeAns&) const = default;
 };
 
+// The exchange's item categories: the low 28 bits of a page's list word.
+enum : std::uint32_t { kExchangeAllItems = 1, kExchangeWeapons = 2, kExchangeWearables = 4, kExchangeOtherItems = 8 };
+
 // A page of posts, of the exchange or of the sale board.
 struct BoardPage {
     static constexpr std::uint32_t kNewest = 0;

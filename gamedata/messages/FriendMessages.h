@@ -9,6 +9,18 @@
 #include <string>
 #include <vector>
 
+namespace Lumra {
+
+// Where a friendship stands, seen from the owner of the row (FriendInfo::state).
+enum eFriendState : std::uint8_t {
+    kFriendStateFriends = 1,
+    kFriendStateInvited = 2,   // the owner invited the other character
+    kFriendStateInvitedBy = 3, // the other character invited the owner
+    kFriendStateStranger = 4,
+};
+
+} // namespace Lumra
+
 // The friend list: listing it with suggestions, inviting, answering and
 // withdrawing invitations, ending friendships, finding a character by name
 // and writing the self introduction.

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+namespace Lumra {
+
+// The workshops' shop kinds: one bit per kind of workshop.
+enum eMakingKind : std::uint32_t { kMakingWeapons = 1, kMakingLooks = 2, kMakingCures = 4 };
+
+} // namespace Lumra
+
 // The workshops: learning recipes from order sheets, ordering an item to be
-// made and collecting it when done. Shop kinds are 1, 2 and 4.
+// made and collecting it when done.
 namespace Lumra::Msg {
 
 struct RequestItemMakingReq {

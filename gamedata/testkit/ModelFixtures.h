@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/BattleRecords.h"
 #include "gamedata/CommonUserData.h"
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemInfo.h"
@@ -91,6 +92,16 @@ inline InvenSlot Slot(std::uint32_t item, std::uint16_t count, std::uint32_t pag
     s.slot_idx = page;
     s.inven_idx = position;
     return s;
+}
+
+// One unit of a battle side: its kind flags, its id and its place.
+inline BattleMonsterEntry BattleEntry(std::uint32_t flags, std::uint32_t id, std::uint8_t position = 0)
+{
+    BattleMonsterEntry e;
+    e.flags = flags;
+    e.id = id;
+    e.position = position;
+    return e;
 }
 
 inline DeckSlot Deck(std::int16_t deck, std::uint8_t position, std::uint32_t pet, std::uint8_t leader = 0)

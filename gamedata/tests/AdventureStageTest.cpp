@@ -200,14 +200,24 @@ TEST(AdventureStages, StageQuestionsReadColumnZero)
     EXPECT_EQ(logged, 0);
 }
 
-TEST(AdventureStages, StepsAnswerOnlyForTheirKind)
+namespace {
+
+// The monsters and pets of both databases, and the trial as stage 2 of region 1.
+void AdventureStagesWithTrial(cStaticDbFixture& f)
 {
-    cStaticDbFixture f;
     f.Game(kMonstersAndPets);
     f.Server(kMonstersAndPets);
     ASSERT_TRUE(f.Init());
+    AddStage(f.Manager(), 1, 2, kTrial);
+}
+
+} // namespace
+
+TEST(AdventureStages, StepsAnswerOnlyForTheirKind)
+{
+    cStaticDbFixture f;
+    ASSERT_NO_FATAL_FAILURE(AdventureStagesWithTrial(f));
     cGameManager& m = f.Manager();
-    AddStage(m, 1, 2, kTrial);
     AddStage(m, 1, 5,
              u"Odd\t1\t1\t1\t4\n"
              u"1\t0\t1\t1\t5,1,7\n"
@@ -267,11 +277,8 @@ TEST(AdventureStages, StepsAnswerOnlyForTheirKind)
 TEST(AdventureStages, ClearStepPairsAndDraw)
 {
     cStaticDbFixture f;
-    f.Game(kMonstersAndPets);
-    f.Server(kMonstersAndPets);
-    ASSERT_TRUE(f.Init());
+    ASSERT_NO_FATAL_FAILURE(AdventureStagesWithTrial(f));
     cGameManager& m = f.Manager();
-    AddStage(m, 1, 2, kTrial);
     AddStage(m, 1, 5, u"Odd\t1\t4\t4\n1\t1\t5,1,7\t1,1\n1\t70\t5\t\n");
     AddStage(m, 1, 6, u"4 Winds\t1\t4\n1\t1\t2,2\n1\t70\t7,10\n"); // name reads as kind 4
     AddStage(m, 1, 7, u"No clear\t1\n1\t1\n1\t70\n");

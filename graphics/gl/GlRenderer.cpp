@@ -140,11 +140,11 @@ GLint FilterMode(int value)
 int FilterValue(int filter)
 {
     switch (filter) {
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
+    case kFilterPoint:
+    case kFilterLinear:
+    case kFilterAnisotropic:
+    case kFilterPyramidalQuad:
+    case kFilterGaussianQuad:
         return filter;
     default:
         return kFilterNone;

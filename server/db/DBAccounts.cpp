@@ -106,17 +106,11 @@ bool CreateUserID(std::u16string_view loginName, std::u16string_view password)
 bool GetUserIDList(std::vector<std::u16string>& out)
 {
     out.clear();
-    cSQLStatement st;
-    if (!Prepare(u"select user_id from user_info", st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    return RowHelpers::ForEachRow(u"select user_id from user_info", [&](cSQLStatement& st) {
         char16_t name[kLoginListUnits] = {};
         ToText(name, st.ColumnText(0));
         out.emplace_back(name);
-    }
-    return step == cSQLStatement::kDone;
+    });
 }
 
 bool GetUserInfo(std::u16string_view loginName, UserInfo& out)
@@ -199,21 +193,14 @@ bool CheckPCName(std::uint16_t serverNum, std::u16string_view charName)
 bool GetPCSlotList(std::uint32_t userId, std::uint16_t serverNum, std::vector<PCSlotEntry>& out)
 {
     out.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select char_slot_num, char_name from pc_info where user_id = %u and server_num = %u;", userId,
-                serverNum) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        PCSlotEntry entry;
-        entry.char_slot_num = ColU32(st, 0);
-        ToText(entry.char_name, st.ColumnText(1));
-        out.push_back(entry);
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::Select(u"select char_slot_num, char_name from pc_info where user_id = %u and server_num = %u;",
+                              userId, serverNum)
+        .Each([&](cSQLStatement& st) {
+            PCSlotEntry entry;
+            entry.char_slot_num = ColU32(st, 0);
+            ToText(entry.char_name, st.ColumnText(1));
+            out.push_back(entry);
+        });
 }
 
 namespace {
@@ -305,12 +292,10 @@ bool GetSelDeckID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
 
 bool UpdateAttendanceOfPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update pc_info set connect_hours = %s, attendance = attendance + 1 where user_id = %u and "
-                         u"server_num = %u and char_slot_num = %u;",
-                         kNowLocal, userId, serverNum, slotNum) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update pc_info set connect_hours = %s, attendance = attendance + 1 where user_id = %u and "
+        u"server_num = %u and char_slot_num = %u;",
+        kNowLocal, userId, serverNum, slotNum);
 }
 
 bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, PlayerInfo& out)

@@ -46,22 +46,6 @@ bool ReadNames(std::vector<MatchCharacterInfo>& records)
     return true;
 }
 
-// Runs a select to its end, handing each row to `read`.
-template <typename Read> bool ReadRows(cSQLStatement& st, Read read)
-{
-    for (;;) {
-        switch (st.Step()) {
-        case cSQLStatement::kRow:
-            read(st);
-            break;
-        case cSQLStatement::kDone:
-            return true;
-        default:
-            return false;
-        }
-    }
-}
-
 // Seconds of a window into milliseconds: a negative or missing value is 0, a
 // window beyond the 32-bit millisecond range reads as the longest one.
 std::uint32_t WindowMs(const cSQLStatement& st, int column)
@@ -93,7 +77,7 @@ bool CheckEntityID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
         return false;
     }
     std::int32_t count = 0;
-    if (!ReadRows(st, [&](const cSQLStatement& row) { count = ColI32(row, 0); })) {
+    if (!RowHelpers::ForEachKeptRow(&st, [&](const cSQLStatement& row) { count = ColI32(row, 0); })) {
         return false;
     }
     return count == 1;
@@ -121,7 +105,7 @@ bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint
         !Prepare(sql, st)) {
         return false;
     }
-    const bool read = ReadRows(st, [&](const cSQLStatement& row) {
+    const bool read = RowHelpers::ForEachKeptRow(&st, [&](const cSQLStatement& row) {
         MatchCharacterInfo& r = out.emplace_back();
         cRowColumns(row).Read(r.user_id, r.server_num, r.char_slot_num, r.assistant_id, r.level, r.arena_point);
     });
@@ -150,7 +134,7 @@ bool GetRankingList(std::uint32_t condition, std::uint32_t userId, std::uint16_t
         !Prepare(sql, st)) {
         return false;
     }
-    const bool read = ReadRows(st, [&](const cSQLStatement& row) {
+    const bool read = RowHelpers::ForEachKeptRow(&st, [&](const cSQLStatement& row) {
         MatchCharacterInfo& r = out.emplace_back();
         cRowColumns(row).Read(r.rank, r.user_id, r.server_num, r.char_slot_num, r.assistant_id, r.level, r.arena_point);
     });
@@ -199,7 +183,7 @@ bool LoadUserLocalList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!Prepare(sql, st)) {
         return false;
     }
-    return ReadRows(st, [&](const cSQLStatement& row) {
+    return RowHelpers::ForEachKeptRow(&st, [&](const cSQLStatement& row) {
         RegionTimeInfo& r = out.emplace_back();
         r.region_id = static_cast<std::uint16_t>(ColU32(row, 0));
         r.remaining_ms = WindowMs(row, 1);
@@ -215,12 +199,10 @@ bool LoadUserLocalList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
 bool SetArenaPoint(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t assistantId,
                    std::int32_t points)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update %s set arena_point %s %d where user_id = %u and pc_server_num = %u and "
-                         u"pc_char_slot_num = %u and id = %u;",
-                         u"assistant_info", u"= arena_point + ", points, userId, serverNum, slotNum, assistantId) &&
-           applied;
+    return RowHelpers::ChangeRequired(u"update %s set arena_point %s %d where user_id = %u and pc_server_num = %u and "
+                                      u"pc_char_slot_num = %u and id = %u;",
+                                      u"assistant_info", u"= arena_point + ", points, userId, serverNum, slotNum,
+                                      assistantId);
 }
 
 std::u16string MakeArenaTeamText(const std::vector<ArenaFighter>& fighters)

@@ -25,13 +25,8 @@ std::int64_t ColI64(const cSQLStatement& st, int column)
 bool ReadCureStates(const std::u16string& sql, std::vector<CureState>& out)
 {
     out.clear();
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
     const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    return RowHelpers::ForEachRow(sql, [&](cSQLStatement& st) {
         CureState state;
         state.id = ColU32(st, 0);
         state.start_clock = ClockBefore(ColI64(st, 1));
@@ -46,8 +41,7 @@ bool ReadCureStates(const std::u16string& sql, std::vector<CureState>& out)
         }
         state.is_full_recovery = ColFlag(st, 3) ? 1 : 0;
         out.push_back(state);
-    }
-    return step == cSQLStatement::kDone;
+    });
 }
 
 } // namespace

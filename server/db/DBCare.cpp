@@ -22,11 +22,7 @@ bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
         return false;
     }
     values.clear();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        values.push_back(ColU32(st, 0));
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::ForEachKeptRow(&st, [&](cSQLStatement& row) { values.push_back(ColU32(row, 0)); });
 }
 
 // Generated items held at an inventory position. A row without a generated

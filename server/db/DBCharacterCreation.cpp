@@ -13,6 +13,7 @@
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBPetBook.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <array>
@@ -34,8 +35,7 @@ struct cNewCharacter {
 
     template <typename... Args> bool Change(std::u16string_view format, const Args&... args) const
     {
-        bool applied = false;
-        return ExecuteChange(applied, format, args...) && applied;
+        return RowHelpers::ChangeRequired(format, args...);
     }
 
     bool InsertCharacterRow(std::u16string_view name) const

@@ -6,6 +6,7 @@
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
@@ -58,42 +59,23 @@ bool GetCultivationInfo(std::uint32_t definitionId, CultivationInfo& info)
         !Prepare(sql, st)) {
         return false;
     }
-    for (;;) {
-        const auto step = st.Step();
-        if (step == cSQLStatement::kDone) {
-            return true;
-        }
-        if (step != cSQLStatement::kRow) {
-            return false;
-        }
-        cRowColumns(st).Read(info.id, info.item_id, info.upgrade_gold, info.complete_gold, info.delay);
-        for (std::uint32_t value : ColumnU32List(st.ColumnText(5))) {
+    return RowHelpers::ForEachKeptRow(&st, [&](cSQLStatement& row) {
+        cRowColumns(row).Read(info.id, info.item_id, info.upgrade_gold, info.complete_gold, info.delay);
+        for (std::uint32_t value : ColumnU32List(row.ColumnText(5))) {
             info.info.push_back(value);
         }
-    }
+    });
 }
 
 bool GetAllUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::vector<CultivationState>& out)
 {
     out.clear();
-    std::u16string sql = PlotSelect() + CharacterScope(userId, serverNum, slotNum) + u";";
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
+    std::vector<std::uint64_t> seconds;
+    if (!RowHelpers::ForEachRow(PlotSelect() + CharacterScope(userId, serverNum, slotNum) + u";",
+                                [&](cSQLStatement& st) { FillPlot(st, out.emplace_back(), seconds.emplace_back()); })) {
         return false;
     }
-    std::vector<std::uint64_t> seconds;
-    for (;;) {
-        const auto step = st.Step();
-        if (step == cSQLStatement::kDone) {
-            break;
-        }
-        if (step != cSQLStatement::kRow) {
-            return false;
-        }
-        FillPlot(st, out.emplace_back(), seconds.emplace_back());
-    }
-    st.Finalize();
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!ApplyGrowth(out[i], seconds[i])) {
             return false;
@@ -134,23 +116,19 @@ bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::
 bool UpgradeUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                 std::uint32_t plotId)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_cultivation_list set level = level + 1 where user_id = %u and pc_server_num = "
-                         u"%u and pc_char_slot_num = %u and id = %u;",
-                         userId, serverNum, slotNum, plotId) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update user_cultivation_list set level = level + 1 where user_id = %u and pc_server_num = "
+        u"%u and pc_char_slot_num = %u and id = %u;",
+        userId, serverNum, slotNum, plotId);
 }
 
 bool UpdateUserCultivationTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t plotId)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_cultivation_list set update_time = %s where user_id = %u and pc_server_num = "
-                         u"%u and pc_char_slot_num = %u and id = %u;",
-                         SqlNowLocal(), userId, serverNum, slotNum, plotId) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update user_cultivation_list set update_time = %s where user_id = %u and pc_server_num = "
+        u"%u and pc_char_slot_num = %u and id = %u;",
+        SqlNowLocal(), userId, serverNum, slotNum, plotId);
 }
 
 } // namespace Lumra::DB

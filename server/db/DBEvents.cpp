@@ -57,17 +57,15 @@ bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uin
         return false;
     }
     events.clear();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    return RowHelpers::ForEachKeptRow(&st, [&](cSQLStatement& row) {
         CurrentEventState event;
-        cRowColumns(st).Read(event.event_id, event.event_pc, event.condition_pc, event.value);
+        cRowColumns(row).Read(event.event_id, event.event_pc, event.condition_pc, event.value);
         // No timed condition yet: the condition counts from now; so does a
         // stamp ahead of the clock.
-        const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);
+        const std::int64_t seconds = std::max<std::int64_t>(row.IsNull(4) ? 0 : row.ColumnInt64(4), 0);
         event.condition_clock = TickCountBefore(static_cast<std::uint64_t>(seconds), true);
         events.push_back(event);
-    }
-    return step == cSQLStatement::kDone;
+    });
 }
 
 bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)

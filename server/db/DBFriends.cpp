@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 #include "gamedata/TickCount.h"
+#include "gamedata/messages/FriendMessages.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
@@ -23,7 +24,6 @@ using RowHelpers::Select;
 
 namespace {
 
-constexpr std::uint8_t kStranger = 4;
 constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
@@ -312,7 +312,7 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
             info.pc_server_num = serverNum;
             info.pc_char_slot_num = slotNum;
             cRowColumns(st).Read(info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num);
-            info.state = kStranger;
+            info.state = kFriendStateStranger;
             info.update_clock = 0;
             strangers.push_back(info);
         })) {
@@ -378,27 +378,23 @@ bool SetInviteFriend(const FriendInfo& relation)
 {
     const CharacterKey owner = OwnerKey(relation);
     const CharacterKey other = FriendKey(relation);
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"insert into friend_list (user_id,pc_server_num,pc_char_slot_num,friend_user_id,"
-                         u"friend_pc_server_num,friend_pc_char_slot_num,state,update_time) "
-                         u"values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
-                         owner.user_id, owner.server_num, owner.char_slot_num, other.user_id, other.server_num,
-                         other.char_slot_num, 2, kNowLocal, other.user_id, other.server_num, other.char_slot_num,
-                         owner.user_id, owner.server_num, owner.char_slot_num, 3, kNowLocal) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"insert into friend_list (user_id,pc_server_num,pc_char_slot_num,friend_user_id,"
+        u"friend_pc_server_num,friend_pc_char_slot_num,state,update_time) "
+        u"values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
+        owner.user_id, owner.server_num, owner.char_slot_num, other.user_id, other.server_num, other.char_slot_num,
+        std::uint32_t(kFriendStateInvited), kNowLocal, other.user_id, other.server_num, other.char_slot_num,
+        owner.user_id, owner.server_num, owner.char_slot_num, std::uint32_t(kFriendStateInvitedBy), kNowLocal);
 }
 
 bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t friendUserId,
                       std::uint16_t friendServerNum, std::uint16_t friendSlotNum)
 {
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update friend_list set update_time = %s where user_id = %u and pc_server_num = %u and "
-                         u"pc_char_slot_num = %u and friend_user_id = %u and friend_pc_server_num = %u and "
-                         u"friend_pc_char_slot_num = %u;",
-                         kNowLocal, userId, serverNum, slotNum, friendUserId, friendServerNum, friendSlotNum) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"update friend_list set update_time = %s where user_id = %u and pc_server_num = %u and "
+        u"pc_char_slot_num = %u and friend_user_id = %u and friend_pc_server_num = %u and "
+        u"friend_pc_char_slot_num = %u;",
+        kNowLocal, userId, serverNum, slotNum, friendUserId, friendServerNum, friendSlotNum);
 }
 
 } // namespace Lumra::DB

@@ -4,6 +4,7 @@
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemSearch.h"
+#include "gamedata/messages/ExchangeMessages.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
@@ -47,13 +48,13 @@ bool ListsOthers(std::uint32_t mode)
 std::uint32_t ItemExchangeAttributeMask(std::uint32_t mode)
 {
     switch (mode & 0x0FFFFFFFu) {
-    case 1:
+    case Msg::kExchangeAllItems:
         return 0xFFFFFFFFu;
-    case 2:
+    case Msg::kExchangeWeapons:
         return 1;
-    case 4:
+    case Msg::kExchangeWearables:
         return 6;
-    case 8:
+    case Msg::kExchangeOtherItems:
         return 0xFFFFFFF8u;
     default:
         return 0;

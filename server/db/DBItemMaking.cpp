@@ -3,6 +3,7 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
+#include "gamedata/messages/ItemMakingMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
@@ -20,11 +21,11 @@ namespace {
 std::uint32_t KindMask(std::uint32_t kind)
 {
     switch (kind) {
-    case 1:
+    case kMakingWeapons:
         return 0x1;
-    case 2:
+    case kMakingLooks:
         return 0x6;
-    case 4:
+    case kMakingCures:
         return 0x1080;
     default:
         return 0;

@@ -3,6 +3,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 #include "gamedata/ColumnParse.h"
 #include "gamedata/ItemSearch.h"
@@ -20,23 +21,15 @@ constexpr std::size_t kTextUnits = 1023;
 // when there is no row or the value is NULL).
 template <typename Read> bool ReadSingle(const std::u16string& sql, Read read)
 {
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
     bool first = true;
-    for (;;) {
-        const auto step = st.Step();
-        if (step == cSQLStatement::kDone) {
-            break;
-        }
-        if (step != cSQLStatement::kRow) {
-            return false;
-        }
+    const bool ran = RowHelpers::ForEachRow(sql, [&](cSQLStatement& st) {
         if (first) {
             read(st.ColumnText(0));
             first = false;
         }
+    });
+    if (!ran) {
+        return false;
     }
     if (first) {
         read(nullptr);
@@ -115,21 +108,17 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!built || !Prepare(sql, st) || (!search.empty() && !st.Bind(1, ItemNameContainsPattern(search)))) {
         return false;
     }
-    for (;;) {
-        const auto step = st.Step();
-        if (step == cSQLStatement::kDone) {
-            break;
-        }
-        if (step != cSQLStatement::kRow) {
-            return false;
-        }
+    const bool ran = RowHelpers::ForEachKeptRow(&st, [&](cSQLStatement& row) {
         SaleBoardPost& post = out.emplace_back();
-        cRowColumns(st).Read(post.id, post.dragon_id, post.price);
-        post.title = ColumnText(st.ColumnText(3), kTextUnits);
-        post.description = ColumnText(st.ColumnText(4), kTextUnits);
+        cRowColumns(row).Read(post.id, post.dragon_id, post.price);
+        post.title = ColumnText(row.ColumnText(3), kTextUnits);
+        post.description = ColumnText(row.ColumnText(4), kTextUnits);
         if (others) {
-            post.seller_name = ColumnText(st.ColumnText(5), kTextUnits);
+            post.seller_name = ColumnText(row.ColumnText(5), kTextUnits);
         }
+    });
+    if (!ran) {
+        return false;
     }
     if (pagingMode != kSalePageNewest && pagingMode != kSalePageOlder) {
         std::reverse(out.begin(), out.end());
@@ -195,9 +184,7 @@ bool CheckSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
 
 bool SetSaleFailsOfSaleBoardList(std::uint64_t postId)
 {
-    bool applied = false;
-    return ExecuteChange(applied, u"update sale_board_list set stop_selling = %u where id = %I64u;", 1u, postId) &&
-           applied;
+    return RowHelpers::ChangeRequired(u"update sale_board_list set stop_selling = %u where id = %I64u;", 1u, postId);
 }
 
 bool GetEntityIDOfSaleBoard(std::uint64_t postId, std::uint32_t& dragonId)

@@ -3,6 +3,7 @@
 #include "framework/GameClock.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
@@ -49,23 +50,20 @@ bool UpdateStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     assistant.current_stamina = static_cast<std::uint16_t>(raised > maximum ? maximum : raised);
     now = timeGetTime();
     assistant.stamina_clock = now > rest ? now - rest : 0;
-    bool applied = false;
-    return ExecuteChange(applied,
-                         u"update assistant_info set current_stamina = %d, update_stamina_time = "
-                         u"datetime(datetime('now', 'localtime'), '-%u Second') where %s and id = %u;",
-                         static_cast<std::int16_t>(assistant.current_stamina), (rest + 500) / 1000,
-                         CharacterScope(userId, serverNum, slotNum), assistant.id) &&
-           applied; // a write that found no assistant row is a failure
+    return RowHelpers::ChangeRequired(u"update assistant_info set current_stamina = %d, update_stamina_time = "
+                                      u"datetime(datetime('now', 'localtime'), '-%u Second') where %s and id = %u;",
+                                      static_cast<std::int16_t>(assistant.current_stamina), (rest + 500) / 1000,
+                                      CharacterScope(userId, serverNum, slotNum),
+                                      assistant.id); // a write that found no assistant row is a failure
 }
 
 bool SetStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                 std::int16_t stamina, bool restart)
 {
-    bool applied = false;
-    return ExecuteChange(applied, u"update assistant_info set current_stamina = %d %s where %s and id = %u;", stamina,
-                         restart ? u", update_stamina_time = datetime('now', 'localtime')" : u" ",
-                         CharacterScope(userId, serverNum, slotNum), static_cast<std::uint32_t>(assistantId)) &&
-           applied;
+    return RowHelpers::ChangeRequired(u"update assistant_info set current_stamina = %d %s where %s and id = %u;",
+                                      stamina, restart ? u", update_stamina_time = datetime('now', 'localtime')" : u" ",
+                                      CharacterScope(userId, serverNum, slotNum),
+                                      static_cast<std::uint32_t>(assistantId));
 }
 
 } // namespace Lumra::DB

@@ -64,25 +64,6 @@ template <typename Answer> void FillList(const std::vector<MatchCharacterInfo>& 
     }
 }
 
-// A deck's dragons as battle entries of their owner.
-std::vector<BattleMonsterEntry> SparringEntries(const std::vector<DeckSlot>& deck, std::uint32_t userId,
-                                                std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t flags)
-{
-    std::vector<BattleMonsterEntry> team;
-    for (const DeckSlot& s : deck) {
-        BattleMonsterEntry e;
-        e.user_id = userId;
-        e.server_num = serverNum;
-        e.slot_num = slotNum;
-        e.flags = flags;
-        e.id = s.pet_id;
-        e.position = s.deck_index;
-        e.leader = s.leader;
-        team.push_back(e);
-    }
-    return team;
-}
-
 // The player's chosen deck, every dragon hatched and at home: 0, else the
 // refusal code.
 std::uint32_t OwnSparringTeam(cBrisaleUser& user, std::vector<BattleMonsterEntry>& team)
@@ -94,7 +75,7 @@ std::uint32_t OwnSparringTeam(cBrisaleUser& user, std::vector<BattleMonsterEntry
     if (own.empty()) {
         return eBRPE_INVALID_VALUE;
     }
-    team = SparringEntries(own, user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), kBattleOwnDragon);
+    team = DeckEntries(own, user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), kBattleOwnDragon);
     // A dragon that is down or away cannot spar.
     for (const BattleMonsterEntry& e : team) {
         std::uint8_t hatched = 0;
@@ -132,7 +113,7 @@ std::uint32_t RivalSparringTeam(const Msg::RequestMatchReq& body, std::vector<Ba
             return eBRPE_INVALID_VALUE;
         }
     }
-    team = SparringEntries(theirs, body.user_id, body.server_num, body.slot_num, kBattleOtherDragon);
+    team = DeckEntries(theirs, body.user_id, body.server_num, body.slot_num, kBattleOtherDragon);
     return 0;
 }
 
@@ -251,7 +232,7 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request, Msg::RequestMatchReq&
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const auto end = std::find_if(record.commands.begin(), record.commands.end(),
-                                  [](const BattleCommand& c) { return c.kind == kCmdBattleEnd; });
+                                  [](const BattleCommand& c) { return c.kind == kBattleCmdEnd; });
     const bool won = end != record.commands.end() && (end->actor & kActorTeamA) != 0;
     const std::int32_t points = won ? kWinPoints : 0;
     const std::int32_t tokens = won ? kWinTokens : kLossTokens;

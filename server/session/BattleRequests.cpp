@@ -49,7 +49,7 @@ std::size_t BlockBound(const BattleCmdRecord& record, std::size_t inventory, std
         8 + 1 + DragonStatus::kWireSize + 2 * (PlayerInfo::kNameSize) + 2 + DnaRecord::kWireSize;
     std::size_t items = 0;
     for (const BattleCommand& c : record.commands) {
-        items += c.kind == kCmdItem ? 1 : 0;
+        items += c.kind == kBattleCmdItem ? 1 : 0;
     }
     return 1 + 4 + record.teamA.size() * (Msg::kBattleEntryWireSize + kUnitMax) + 4 +
            record.teamB.size() * (Msg::kBattleEntryWireSize + kUnitMax) + 4 +
@@ -116,15 +116,8 @@ std::uint32_t GatherTeamA(BattleRequest& battle)
     if (!user.CheckBattlePetsInDeck(static_cast<std::int16_t>(user.GetPlayerInfo().sel_deck_id), deck)) {
         return eBRPE_PROCESS_ERROR;
     }
-    for (const DeckSlot& slot : deck) {
-        BattleMonsterEntry e;
-        e.user_id = battle.userId;
-        e.server_num = battle.serverNum;
-        e.slot_num = battle.slotNum;
-        e.flags = kBattleOwnDragon;
-        e.id = slot.pet_id;
-        e.position = slot.deck_index;
-        e.leader = slot.leader;
+    for (const BattleMonsterEntry& e :
+         DeckEntries(deck, battle.userId, battle.serverNum, battle.slotNum, kBattleOwnDragon)) {
         battle.teamA.push_back(e);
     }
     if (battle.kind == Msg::kBattleHunt) {
@@ -341,22 +334,22 @@ BattleRewards TallyRewards(const BattleCmdRecord& record)
     bool endSeen = false;
     for (const BattleCommand& c : record.commands) {
         switch (c.kind) {
-        case kCmdBattleEnd:
+        case kBattleCmdEnd:
             if (!endSeen) {
                 rewards.won = (c.actor & kActorTeamA) != 0;
                 endSeen = true;
             }
             break;
-        case kCmdGold:
+        case kBattleCmdGold:
             rewards.gold += static_cast<std::int32_t>(c.target);
             break;
-        case kCmdCash:
+        case kBattleCmdCash:
             rewards.cash += static_cast<std::int32_t>(c.target);
             break;
-        case kCmdExp:
+        case kBattleCmdExp:
             rewards.exp += c.target;
             break;
-        case kCmdItem:
+        case kBattleCmdItem:
             // An item reward names the item as its actor and the count as its target.
             rewards.items.push_back({c.actor, c.target});
             rewards.itemCount += static_cast<std::int32_t>(c.target);
@@ -402,11 +395,11 @@ std::uint32_t StoreOutcome(BattleRequest& battle, cServerEventManager* events, M
     if (battle.kind == Msg::kBattleHunt) {
         for (const BattleCommand& c : battle.record.commands) {
             bool paid = true;
-            if (c.kind == kCmdGold) {
+            if (c.kind == kBattleCmdGold) {
                 paid = user.SaveGold(static_cast<std::int32_t>(c.target));
-            } else if (c.kind == kCmdCash) {
+            } else if (c.kind == kBattleCmdCash) {
                 paid = user.SaveCash(static_cast<std::int32_t>(c.target));
-            } else if (c.kind == kCmdItem) {
+            } else if (c.kind == kBattleCmdItem) {
                 InvenSlot item;
                 item.item_id = c.actor;
                 item.count = static_cast<std::uint16_t>(c.target);

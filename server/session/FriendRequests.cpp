@@ -24,10 +24,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint8_t kFriends = 1;
-constexpr std::uint8_t kInvited = 2;   // the owner invited the other character
-constexpr std::uint8_t kInvitedBy = 3; // the other character invited the owner
-constexpr std::uint8_t kStranger = 4;
 constexpr std::size_t kMaxSearchName = FriendInfo::kNameSize - 1;
 constexpr std::size_t kMaxIntroduction = FriendInfo::kIntroductionSize - 1;
 constexpr std::size_t kMaxSuggestions = 4;
@@ -86,19 +82,19 @@ bool ChangeRelation(cBrisaleSession& session, cStdPacket& request, cBrisaleUser&
     if (!ReadRelation(session, request, user, relation)) {
         return false;
     }
-    std::uint8_t ownState = kFriends;
-    std::uint8_t otherState = kFriends;
+    std::uint8_t ownState = kFriendStateFriends;
+    std::uint8_t otherState = kFriendStateFriends;
     switch (change) {
     case eRelationChange::kDelete:
         break;
     case eRelationChange::kApprove:
     case eRelationChange::kReject:
-        ownState = kInvitedBy;
-        otherState = kInvited;
+        ownState = kFriendStateInvitedBy;
+        otherState = kFriendStateInvited;
         break;
     case eRelationChange::kWithdraw:
-        ownState = kInvited;
-        otherState = kInvitedBy;
+        ownState = kFriendStateInvited;
+        otherState = kFriendStateInvitedBy;
         break;
     }
     relation.state = ownState;
@@ -210,7 +206,7 @@ bool cBrisaleSession::InviteAFriendReq(cStdPacket& request)
         // Any relation already standing (above all the other side's own
         // invitation) leaves the rows as they are: a second pair would
         // double the relation.
-        for (const std::uint8_t state : {kInvitedBy, kFriends, kInvited}) {
+        for (const std::uint8_t state : {kFriendStateInvitedBy, kFriendStateFriends, kFriendStateInvited}) {
             bool exists = false;
             if (!DB::CheckFriendList(relation, state, exists)) {
                 return Fail(request, eBRPE_PROCESS_ERROR);
@@ -277,7 +273,7 @@ bool cBrisaleSession::FindFriendReq(cStdPacket& request, Msg::FindFriendReq& bod
     info.friend_user_id = foundUser;
     info.friend_pc_server_num = server;
     info.friend_pc_char_slot_num = foundSlot;
-    info.state = kStranger;
+    info.state = kFriendStateStranger;
     bool related = false;
     if (!DB::GetFriendInfo(server, info.user_id, info.pc_char_slot_num, foundUser, foundSlot, info, related)) {
         return Fail(request, eBRPE_PROCESS_ERROR);

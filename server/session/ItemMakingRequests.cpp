@@ -26,13 +26,13 @@ constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
 
 bool IsShopKind(std::uint32_t kind)
 {
-    return kind == 1 || kind == 2 || kind == 4;
+    return kind == kMakingWeapons || kind == kMakingLooks || kind == kMakingCures;
 }
 
 // The item attribute of an order sheet for each shop kind.
 std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 {
-    return kind == 1 ? 16 : kind == 2 ? 32 : kind == 4 ? 64 : 0;
+    return kind == kMakingWeapons ? 16 : kind == kMakingLooks ? 32 : kind == kMakingCures ? 64 : 0;
 }
 
 } // namespace

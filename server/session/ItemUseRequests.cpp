@@ -166,6 +166,22 @@ std::uint32_t ReadFriendStage(const cBrisaleUser& user, const Msg::UsingItemForF
     return 0;
 }
 
+// The use written by `write` and the item taken from its bag place, both or
+// neither: 0, else the refusal code.
+template <typename Write>
+std::uint32_t UseInOneTransaction(cBrisaleUser& user, std::uint32_t itemId, std::uint32_t page, std::uint32_t position,
+                                  Write write)
+{
+    DB::cTransaction transaction;
+    if (!transaction.IsActive() || !write()) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!user.PopItem(itemId, 1, page, position)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    return transaction.Commit() ? kNoFailure : eBRPE_PROCESS_ERROR;
+}
+
 } // namespace
 
 bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
@@ -205,18 +221,9 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
     const bool status = item.hp_up != 0 || item.mp_up != 0;
 
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
-    std::uint32_t code = eBRPE_PROCESS_ERROR;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && WriteItemTarget(*m_user, body, item, w);
-        if (ok && !m_user->PopItem(itemId, 1, body.slot_idx, body.inven_idx)) {
-            ok = false;
-            code = eBRPE_INVALID_VALUE;
-        }
-        ok = ok && transaction.Commit();
-    }
-    if (!ok) {
+    const std::uint32_t code = UseInOneTransaction(*m_user, itemId, body.slot_idx, body.inven_idx,
+                                                   [&] { return WriteItemTarget(*m_user, body, item, w); });
+    if (code != kNoFailure) {
         m_user->SetPlayerInfo(playerBefore);
         m_user->SetAssistantRecord(assistantBefore);
         if (body.target_kind == 0) {
@@ -271,19 +278,12 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemF
     const auto [userId, server, slot] = UserKey();
     const auto region = static_cast<std::uint16_t>(body.region_id);
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
-    std::uint32_t code = eBRPE_PROCESS_ERROR;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() &&
-             (!status || DB::SetAdventureFriendStatus(userId, server, slot, region, body.stage_id, w.status));
-        if (ok && !m_user->PopItem(itemId, 1, body.slot_idx, body.inven_idx)) {
-            ok = false;
-            code = eBRPE_INVALID_VALUE;
-        }
-        ok = ok && transaction.Commit();
-    }
-    if (!ok) {
+    // The key's parts go in as copies: a structured binding cannot be captured here.
+    const auto write = [&, userId = userId, server = server, slot = slot] {
+        return !status || DB::SetAdventureFriendStatus(userId, server, slot, region, body.stage_id, w.status);
+    };
+    const std::uint32_t code = UseInOneTransaction(*m_user, itemId, body.slot_idx, body.inven_idx, write);
+    if (code != kNoFailure) {
         m_user->SetPlayerInfo(playerBefore);
         return Fail(request, code);
     }

@@ -166,7 +166,7 @@ void cBattleCmd::ExpireEffects(bool side, BattleTeam& team, std::vector<BattleCo
         if (it == unit.skills.end()) {
             return;
         }
-        commands.push_back({kCmdSelfEffect, Actor(side, team.current), SkillTargetOf(it->skill_id, 0), 0, 0});
+        commands.push_back({kBattleCmdSelfEffect, Actor(side, team.current), SkillTargetOf(it->skill_id, 0), 0, 0});
         unit.skills.erase(it);
     }
 }
@@ -249,7 +249,7 @@ std::pair<bool, float> cBattleCmd::RollCritical(const BattleTeam& team, const Ba
 
 bool cBattleCmd::SkipTurn(bool side, BattleTeam& team, std::vector<BattleCommand>& commands)
 {
-    commands.push_back({kCmdSkip, Actor(side, team.current), 0, 0, 0});
+    commands.push_back({kBattleCmdCannotAct, Actor(side, team.current), 0, 0, 0});
     return true;
 }
 
@@ -290,7 +290,7 @@ bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents
     }
     const std::int32_t damage = Amount(CalcType2000SkillValue(Skills(), t, x, Rng()), m);
     const std::uint32_t extra = ShownBasicSkill(Skills(), x, Rng());
-    commands.push_back({kCmdBasicAttack, Actor(side, team.current) | flags,
+    commands.push_back({kBattleCmdAttack, Actor(side, team.current) | flags,
                         static_cast<std::uint32_t>(opponents.current), static_cast<std::uint32_t>(damage), extra});
     t.status.current_hp = Lower(t.status.current_hp, damage);
     return true;
@@ -305,7 +305,7 @@ bool cBattleCmd::EventBattleAttack(bool side, BattleTeam& team, BattleTeam& oppo
     std::int64_t damage = Amount(CalcType2000SkillValue(Skills(), t, x, Rng()), m);
     const std::uint32_t extra = ShownBasicSkill(Skills(), x, Rng());
     damage = side ? std::min<std::int64_t>(damage * 3, std::numeric_limits<std::int32_t>::max()) : damage / 3;
-    commands.push_back({kCmdBasicAttack, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current),
+    commands.push_back({kBattleCmdAttack, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current),
                         static_cast<std::uint32_t>(damage), extra});
     t.status.current_hp = Lower(t.status.current_hp, damage);
     return true;
@@ -470,7 +470,7 @@ BattleCommand cBattleCmd::AttackOne(SkillUse& use)
     }
     const std::int32_t damage = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), mult);
     use.t.status.current_hp = Lower(use.t.status.current_hp, damage);
-    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
+    return {kBattleCmdSkill, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
 }
 
 BattleCommand cBattleCmd::AttackAll(SkillUse& use)
@@ -494,7 +494,7 @@ BattleCommand cBattleCmd::AttackAll(SkillUse& use)
         d[i] = static_cast<std::uint32_t>(Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), mult)) & 0xFFFF;
         u.status.current_hp = Lower(u.status.current_hp, d[i]);
     }
-    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
+    return {kBattleCmdSkill, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
 }
 
 BattleCommand cBattleCmd::Drain(SkillUse& use)
@@ -507,14 +507,14 @@ BattleCommand cBattleCmd::Drain(SkillUse& use)
     v = std::max(std::min(v, theirs), 0);
     theirs = Lower(theirs, v);
     mine = Raise(mine, v, myMax);
-    return {kCmdDrain, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
+    return {kBattleCmdDrain, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::AilTarget(SkillUse& use)
 {
     const std::uint32_t d = use.info->cool_time;
     AddEffect(use.t, use.opponents.turn + d, use.skill);
-    return {kCmdTargetEffect, 0, SkillTargetOf(use.skill, use.opponents.current), d, 0};
+    return {kBattleCmdTargetEffect, 0, SkillTargetOf(use.skill, use.opponents.current), d, 0};
 }
 
 BattleCommand cBattleCmd::ReviveOne(SkillUse& use)
@@ -529,7 +529,7 @@ BattleCommand cBattleCmd::ReviveOne(SkillUse& use)
     BattleUnit& u = use.team.units[idx];
     const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
     u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-    return {kCmdRevive, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+    return {kBattleCmdRevive, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
@@ -540,7 +540,7 @@ BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
             u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
         }
     }
-    return {kCmdRevive, 0, SkillTargetOf(use.skill, 0xFFFF), static_cast<std::uint32_t>(v), 0};
+    return {kBattleCmdRevive, 0, SkillTargetOf(use.skill, 0xFFFF), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::BoostSelf(SkillUse& use)
@@ -548,7 +548,7 @@ BattleCommand cBattleCmd::BoostSelf(SkillUse& use)
     // The same table the skill was chosen from, as for an effect on the target.
     const std::uint32_t d = use.info != nullptr ? use.info->cool_time : 0;
     AddEffect(use.x, use.team.turn + d, use.skill);
-    return {kCmdSelfEffect, 0, SkillTargetOf(use.skill, 1), d, 0};
+    return {kBattleCmdSelfEffect, 0, SkillTargetOf(use.skill, 1), d, 0};
 }
 
 BattleCommand cBattleCmd::HealOne(SkillUse& use)
@@ -569,7 +569,7 @@ BattleCommand cBattleCmd::HealOne(SkillUse& use)
     BattleUnit& u = use.team.units[idx];
     const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
     u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-    return {kCmdHeal, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+    return {kBattleCmdHeal, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::HealAll(SkillUse& use)
@@ -587,7 +587,7 @@ BattleCommand cBattleCmd::HealAll(SkillUse& use)
             u.status.current_hp = Raise(u.status.current_hp, h[i], u.status.max_hp);
         }
     }
-    return {kCmdHeal, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
+    return {kBattleCmdHeal, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
 }
 
 BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
@@ -605,7 +605,7 @@ BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
             code = AilmentCode(cured);
         }
     }
-    return {kCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
+    return {kBattleCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
 }
 
 BattleCommand cBattleCmd::CureAllAilments(SkillUse& use)
@@ -622,7 +622,7 @@ BattleCommand cBattleCmd::CureAllAilments(SkillUse& use)
             std::erase_if(effects, [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
         }
     }
-    return {kCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
+    return {kBattleCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
 }
 
 BattleCommand cBattleCmd::InstantKill(SkillUse& use)
@@ -636,7 +636,7 @@ BattleCommand cBattleCmd::InstantKill(SkillUse& use)
         use.flags |= kActorEvaded;
     }
     use.t.status.current_hp = Lower(use.t.status.current_hp, v);
-    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v),
+    return {kBattleCmdSkill, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v),
             static_cast<std::uint32_t>(before)};
 }
 
@@ -646,10 +646,11 @@ bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents, 
         return true;
     }
     const BattleCommand& last = commands.back();
-    if ((last.kind != kCmdBasicAttack && last.kind != kCmdSkillAttack) || (last.value & 0x7FFFFFFF) == 0) {
+    if ((last.kind != kBattleCmdAttack && last.kind != kBattleCmdSkill) || (last.value & 0x7FFFFFFF) == 0) {
         return true;
     }
-    commands.push_back({kCmdWake, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current), 0, 0});
+    commands.push_back(
+        {kBattleCmdWake, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current), 0, 0});
     auto& effects = opponents.units[opponents.current].skills;
     const auto it = std::find_if(effects.begin(), effects.end(),
                                  [&](const DragonSkill& e) { return KindOf(e.skill_id) == kSleep; });
@@ -687,7 +688,7 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
         return true;
     }
     BattleCommand& c = commands.back();
-    if (c.kind != kCmdSkillAttack && c.kind != kCmdDrain && c.kind != kCmdTargetEffect) {
+    if (c.kind != kBattleCmdSkill && c.kind != kBattleCmdDrain && c.kind != kBattleCmdTargetEffect) {
         return true;
     }
     BattleUnit& x = team.units[team.current];
@@ -704,10 +705,10 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
     const std::int32_t formerValue = static_cast<std::int32_t>(c.value & 0x7FFFFFFF);
     const std::uint32_t formerKind = c.kind;
     c.extra = c.kind;
-    c.kind = kCmdReflected;
+    c.kind = kBattleCmdReflected;
 
     const SkillTable& table = Skills();
-    if (formerKind == kCmdSkillAttack) {
+    if (formerKind == kBattleCmdSkill) {
         if (sk == kInstantKill) {
             t.status.current_hp = static_cast<std::int32_t>(formerExtra);
             c.value = static_cast<std::uint32_t>(std::max(x.status.current_hp, 0));
@@ -719,7 +720,7 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
             c.value = static_cast<std::uint32_t>(v);
             x.status.current_hp = Lower(x.status.current_hp, v);
         }
-    } else if (formerKind == kCmdDrain) {
+    } else if (formerKind == kBattleCmdDrain) {
         const float m = GetDamageMultiplier(table, sk, x.skills);
         std::int32_t v = Amount(CalcSkillValue(table, s, x, t, Rng()), m);
         const bool hp = sk != 0x10;

@@ -58,6 +58,24 @@ void AddItemCount(std::vector<ItemCount>& list, std::uint32_t itemId, std::uint1
 
 } // namespace
 
+std::vector<BattleMonsterEntry> DeckEntries(const std::vector<DeckSlot>& deck, std::uint32_t userId,
+                                            std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t flags)
+{
+    std::vector<BattleMonsterEntry> team;
+    for (const DeckSlot& s : deck) {
+        BattleMonsterEntry e;
+        e.user_id = userId;
+        e.server_num = serverNum;
+        e.slot_num = slotNum;
+        e.flags = flags;
+        e.id = s.pet_id;
+        e.position = s.deck_index;
+        e.leader = s.leader;
+        team.push_back(e);
+    }
+    return team;
+}
+
 void WriteBattleCommand(const BattleCommand& cmd, std::uint8_t* out)
 {
     const std::uint32_t fields[5] = {cmd.kind, cmd.actor, cmd.target, cmd.value, cmd.extra};
@@ -265,7 +283,7 @@ bool cBattleCmd::Fight(BattleTeam& teamA, BattleTeam& teamB, std::vector<BattleC
     }
     winnerA = AllDown(teamB);
     winnerB = !winnerA && AllDown(teamA);
-    commands.push_back({kCmdBattleEnd, winnerA ? kActorTeamA : 0u, 0, 0, 0});
+    commands.push_back({kBattleCmdEnd, winnerA ? kActorTeamA : 0u, 0, 0, 0});
     return true;
 }
 
@@ -424,7 +442,7 @@ bool cBattleCmd::AddExpCommand(const BattleTeam& losers, const std::vector<Battl
             total += monster->exp;
         }
     }
-    commands.push_back({kCmdExp, 0, total, 0, 0});
+    commands.push_back({kBattleCmdExp, 0, total, 0, 0});
     return true;
 }
 
@@ -449,11 +467,11 @@ bool cBattleCmd::AddRewardCommands(const std::vector<BattleMonsterEntry>& entrie
             break; // this item and the rest are left behind
         }
         ++itemCommands;
-        commands.push_back({kCmdItem, drop.item_id, drop.count, 0, 0});
+        commands.push_back({kBattleCmdItem, drop.item_id, drop.count, 0, 0});
     }
     const std::int32_t gold = CalcMonsterGold(Monsters(), entries, Rng());
     if (gold != 0) {
-        commands.push_back({kCmdGold, 0, static_cast<std::uint32_t>(gold), 0, 0});
+        commands.push_back({kBattleCmdGold, 0, static_cast<std::uint32_t>(gold), 0, 0});
     }
     return true;
 }

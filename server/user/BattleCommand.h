@@ -7,6 +7,7 @@
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/DnaRecord.h"
 #include "gamedata/WorldRecords.h"
+#include "gamedata/messages/BattleMessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,46 +15,13 @@
 
 namespace Lumra {
 
-// Kinds of battle commands.
-enum : std::uint32_t {
-    kCmdBasicAttack = 0,
-    kCmdSkillAttack = 2,
-    kCmdSelfEffect = 3,
-    kCmdBattleEnd = 6,
-    kCmdItem = 7,
-    kCmdCounter = 8,
-    kCmdHeal = 9,
-    kCmdRevive = 10,
-    kCmdDrain = 11,
-    kCmdCure = 12,
-    kCmdTargetEffect = 13,
-    kCmdSkip = 14,
-    kCmdWake = 15,
-    kCmdReflected = 16,
-    kCmdExp = 17,
-    kCmdGold = 18,
-    kCmdCash = 19,
-};
+// One event of a battle: five little-endian 32-bit values on the wire, as
+// the battle reply carries them.
+using BattleCommand = Msg::BattleCommandFields;
 
-// Bits of a command's actor field beside the unit index (low 16 bits).
-enum : std::uint32_t {
-    kActorTeamA = 0x80000000,
-    kActorCritical = 0x40000000,
-    kActorEvaded = 0x4000000,
-};
-
-// One event of a battle: five little-endian 32-bit values on the wire.
-struct BattleCommand {
-    static constexpr std::size_t kWireSize = 20;
-
-    std::uint32_t kind = 0;
-    std::uint32_t actor = 0;
-    std::uint32_t target = 0;
-    std::uint32_t value = 0;
-    std::uint32_t extra = 0;
-
-    bool operator==(const BattleCommand&) const = default;
-};
+// A deck's dragons as battle entries of their owner, in deck order.
+std::vector<BattleMonsterEntry> DeckEntries(const std::vector<DeckSlot>& deck, std::uint32_t userId,
+                                            std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t flags);
 
 void WriteBattleCommand(const BattleCommand& cmd, std::uint8_t* out);
 BattleCommand ReadBattleCommand(const std::uint8_t* in);

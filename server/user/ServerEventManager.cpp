@@ -4,6 +4,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/ScreenIds.h"
 #include "gamedata/messages/EventMessages.h"
 #include "gamedata/messages/PushMessages.h"
 #include "server/db/DBEvents.h"
@@ -176,7 +177,8 @@ bool cServerEventManager::GetEventRowStrings(std::uint32_t eventId, std::vector<
 bool cServerEventManager::SetStateID(std::uint32_t stateId)
 {
     // These states belong to the client alone.
-    if (stateId == 0 || stateId == 1 || stateId == 12) {
+    const auto id = static_cast<std::int32_t>(stateId);
+    if (id == kStateStart || id == kStateLogin || id == kStateLobby) {
         PushErrorNotice();
         return true;
     }

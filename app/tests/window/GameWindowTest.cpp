@@ -101,6 +101,16 @@ void PushClick(std::uint32_t windowId, int x, int y)
     }
 }
 
+// The window as the game asks for it from the settings: full screen unless
+// windowed, GL for the GL renderer so that the picture is the game's.
+cSdlAPI::Options GameWindowTestOptions(int rendererKind)
+{
+    cSdlAPI::Options options;
+    options.fullScreen = PcConfig().windowed != 1;
+    options.gl = rendererKind == kGLRendererKind;
+    return options;
+}
+
 // The game's window, asked to close (as by its close box) after a number of
 // frames.
 class cClosingWindow : public cSdlAPI {
@@ -139,11 +149,7 @@ class cWindowTestPlatform : public cGamePlatformFactory {
 public:
     cAPI* CreateWindow(int rendererKind) override
     {
-        cSdlAPI::Options options;
-        options.fullScreen = PcConfig().windowed != 1;
-        // As the game's own window: GL for the GL renderer, so the picture is the game's.
-        options.gl = rendererKind == kGLRendererKind;
-        return new cClosingWindow(options, 60);
+        return new cClosingWindow(GameWindowTestOptions(rendererKind), 60);
     }
     cConfigDialog* CreateConfigDialog() override
     {
@@ -179,15 +185,31 @@ protected:
         cClosingWindow::pumps = 0;
         PcConfig() = PcConfigData();
     }
+    // One turn of the game's loop: the window's events, an update and a
+    // render; false once the window has closed.
+    static bool LoopFrame(cSdlAPI& window, cTestApp& app)
+    {
+        if (!window.Pump()) {
+            return false;
+        }
+        app.Update();
+        app.Render();
+        return true;
+    }
+    // The display settings the next start reads from the game directory.
+    static void WriteDisplaySettings(std::uint8_t windowed, std::int32_t width, std::int32_t height)
+    {
+        PcConfigData config;
+        config.windowed = windowed;
+        config.width = width;
+        config.height = height;
+        ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+    }
 };
 
 TEST_F(GameWindowTest, RunsSixtyFramesAndEndsWithZeroWhenAskedToClose)
 {
-    PcConfigData config;
-    config.windowed = 1;
-    config.width = 1024;
-    config.height = 700;
-    ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1024, 700));
     cWindowTestPlatform platform;
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
     EXPECT_EQ(cClosingWindow::pumps, 60);
@@ -371,14 +393,7 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
     ASSERT_EQ(LogicalScreenSize().width, 1280u);
     ASSERT_EQ(LogicalScreenSize().height, 960u);
 
-    auto frame = [&] {
-        if (!window->Pump()) {
-            return false;
-        }
-        app.Update();
-        app.Render();
-        return true;
-    };
+    auto frame = [&] { return LoopFrame(*window, app); };
     struct Size {
         int width, height;
     };
@@ -502,10 +517,7 @@ class cFirstFramePlatform : public cWindowTestPlatform {
 public:
     cAPI* CreateWindow(int rendererKind) override
     {
-        cSdlAPI::Options options;
-        options.fullScreen = PcConfig().windowed != 1;
-        options.gl = rendererKind == kGLRendererKind;
-        return window = new cFirstFrameWindow(options);
+        return window = new cFirstFrameWindow(GameWindowTestOptions(rendererKind));
     }
     cRenderHook* CreateRenderer(int kind, cAPI& target) override
     {
@@ -521,11 +533,7 @@ public:
 // while the game loads and shows with its first frame.
 TEST_F(GameWindowTest, AWindowedStartShowsWithItsFirstFrame)
 {
-    PcConfigData config;
-    config.windowed = 0;
-    config.width = 1024;
-    config.height = 768;
-    ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(0, 1024, 768));
     g_firstFrames = FirstFrameLog();
     cFirstFramePlatform platform;
     EXPECT_EQ(RunGame({"wyrmhollow", "cfg"}, platform), 0);
@@ -596,14 +604,7 @@ TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
     ASSERT_GT(window->PaceIntervalMs(), 0.0);
     ASSERT_NE(platform.renderer, nullptr);
     platform.renderer->keep = false;
-    auto frame = [&] {
-        if (!window->Pump()) {
-            return false;
-        }
-        app.Update();
-        app.Render();
-        return true;
-    };
+    auto frame = [&] { return LoopFrame(*window, app); };
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(frame());
     }

@@ -17,7 +17,7 @@ protected:
         std::vector<BattleMonsterEntry> a, b;
         std::vector<BattleUnitLook> looks, others;
         for (std::size_t i = 0; i < partyCount; ++i) {
-            a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + std::uint32_t(i), std::uint8_t(i)));
+            a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + std::uint32_t(i), std::uint8_t(i)));
             ReferencePetInfo refer;
             ASSERT_TRUE(game->GetReferencePet(std::uint32_t(i % 4), refer));
             BattleUnitLook look;
@@ -29,7 +29,7 @@ protected:
             looks.push_back(look);
         }
         for (std::size_t i = 0; i < enemyCount; ++i) {
-            b.push_back(Entry(kBattleMonster, 1 + std::uint32_t(i % 3), std::uint8_t(i)));
+            b.push_back(BattleEntry(kBattleMonster, 1 + std::uint32_t(i % 3), std::uint8_t(i)));
             BattleUnitLook kept;
             kept.status.current_hp = 7;
             kept.status.max_hp = 40;
@@ -127,7 +127,7 @@ TEST_F(BattleFieldTest, OneToFourUnitsASideStandOnTheirSlots)
     }
     // A position byte past the four slots: the side's base column, row 0.
     mode.ClearUnits();
-    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, {Entry(kBattleMonster, 1, 4)}, {}, false));
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, {BattleEntry(kBattleMonster, 1, 4)}, {}, false));
     EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetY(), backY + mode.Layout().baseRow);
     EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), 640 - 256 + mode.Layout().sideOffset);
 }
@@ -163,11 +163,11 @@ TEST_F(BattleFieldTest, UnitsTakeTheirStatusAndNamesByKind)
     looks[0].genome = refer.genome;
     looks[0].type = refer.type;
     looks[0].status.max_hp = 30;
-    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, {Entry(0x80 | kBattleOtherDragon, 5, 0)}, looks, false));
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, {BattleEntry(0x80 | kBattleOtherDragon, 5, 0)}, looks, false));
     EXPECT_TRUE(mode.SideUnits(kBattleSideA)[0]->RetireMark().IsVisible());
     EXPECT_EQ(mode.SideUnits(kBattleSideA)[0]->GetName(), game->GetString(332)) << "a look without a name";
 
-    EXPECT_FALSE(mode.CreateUnits(kBattleSideB, {Entry(0x20, 1, 0)}, {}, false)) << "an unknown kind";
+    EXPECT_FALSE(mode.CreateUnits(kBattleSideB, {BattleEntry(0x20, 1, 0)}, {}, false)) << "an unknown kind";
 }
 
 TEST_F(BattleFieldTest, PartyPanelsHoldTheSidesAndStayHidden)

@@ -10,6 +10,7 @@
 #include "client/testkit/ScreenFixture.h"
 #include "client/pets/Pet.h"
 #include "framework/GameRandom.h"
+#include "gamedata/testkit/ModelFixtures.h"
 #include "graphics/SkelAnimSkin.h"
 #include "graphics/TextureManager.h"
 
@@ -116,13 +117,6 @@ protected:
 };
 
 // Entries of one side as the battle block carries them.
-inline BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id, std::uint8_t position)
-{
-    BattleMonsterEntry entry;
-    entry.flags = flags;
-    entry.id = id;
-    entry.position = position;
-    return entry;
-}
+using TestKit::BattleEntry;
 
 } // namespace Lumra::BattleTest

@@ -13,8 +13,6 @@
 namespace Lumra::BattleTest {
 namespace {
 
-constexpr std::uint32_t kSideABit = 0x80000000u;
-
 class BattlePlaybackTest : public BattleModeTest<PlaybackFixture> {
 protected:
     bool Frame(const UIInputEvent* events = nullptr, int count = 0)
@@ -113,7 +111,7 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
         for (const auto& c : data.commands) {
             kinds.insert(c.kind);
             if (c.kind == kBattleCmdEnd) {
-                endA = (c.actor & kSideABit) != 0;
+                endA = (c.actor & kActorTeamA) != 0;
             }
             rewards += c.kind == kBattleCmdItem || c.kind == kBattleCmdGold || c.kind == kBattleCmdCash ? 1 : 0;
         }
@@ -189,9 +187,9 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     own->status.current_mp = own->status.max_mp = 50;
 
     Msg::BattleBlock block;
-    BattleMonsterEntry a = Entry(kBattleOwnDragon, own->id, 0);
+    BattleMonsterEntry a = BattleEntry(kBattleOwnDragon, own->id, 0);
     // A friend's dragon beside it, its looks in the block.
-    BattleMonsterEntry f = Entry(0x80 | kBattleOtherDragon, 900, 1);
+    BattleMonsterEntry f = BattleEntry(0x80 | kBattleOtherDragon, 900, 1);
     block.team_a = {a, f};
     Msg::BattleUnitRecord unit;
     unit.flags = a.flags;
@@ -212,7 +210,7 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     friendUnit.genome = refer.genome;
     block.units_a = {unit, friendUnit};
     for (std::uint8_t i = 0; i < 3; ++i) {
-        block.team_b.push_back(Entry(kBattleMonster, 1 + i, i));
+        block.team_b.push_back(BattleEntry(kBattleMonster, 1 + i, i));
         Msg::BattleUnitRecord monster;
         monster.flags = kBattleMonster;
         monster.id = 1 + i;
@@ -224,7 +222,7 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
         ASSERT_TRUE(game->GetMonsterStats(1 + std::uint32_t(i), stats));
         hp[i] = stats.max_hp;
     }
-    const std::uint32_t A = kSideABit;
+    const std::uint32_t A = kActorTeamA;
     block.commands = {
         // The middle monster falls to a plain blow.
         {kBattleCmdAttack, A | 0, 1, std::uint32_t(hp[1] + 5), 1},
@@ -237,10 +235,10 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
         {kBattleCmdRevive, 2, (5u << 16) | 0xFFFF, 6, 0},
         {kBattleCmdCannotAct, 0, 0, 0, 0},
         {1, 0, 0, 0, 0},
-        {kBattleCmdStatusEnd, 0, 0, 0, 0},
+        {kBattleCmdWake, 0, 0, 0, 0},
         // Commands that name units past the sides are played without them.
         {kBattleCmdAttack, A | 7, 9, 5, 1},
-        {kBattleCmdLingering, 5, 0xFFFF0002u, 5, 2},
+        {kBattleCmdReflected, 5, 0xFFFF0002u, 5, 2},
         {kBattleCmdEnd, A, 0, 0, 0},
         {kBattleCmdExp, 0, 12, 0, 0},
         {kBattleCmdGold, 0, 1234567, 0, 0},

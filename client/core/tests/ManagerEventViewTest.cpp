@@ -1,6 +1,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
+#include "client/testkit/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,10 @@
 namespace Lumra {
 namespace {
 
-struct AnsweringPrompt final : cMessagePrompt {
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        asked.emplace_back(text);
-        kinds.push_back(kind);
-        return answer;
-    }
-    std::vector<std::u16string> asked;
-    std::vector<int> kinds;
-    int answer = 0;
-};
-
 class ManagerEventViewTest : public ::testing::Test {
 protected:
     void SetUp() override { manager.SetMessagePrompt(&prompt); }
-    AnsweringPrompt prompt;
+    TestKit::ScriptedPresenter prompt;
     cGameStateManager manager;
     cManagerEventView view{manager};
 };
@@ -34,17 +23,17 @@ protected:
 TEST_F(ManagerEventViewTest, TalkLineIsClickedThroughOnlyOnceTheBoxIsAnswered)
 {
     EXPECT_FALSE(view.IsTalkClickedThrough(0)); // nothing said yet
-    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(prompt.shown.empty());
     view.Talk(u"The hatchery needs herbs.", 3, 1);
     prompt.answer = -1; // the game stopping: the line stays
     EXPECT_FALSE(view.IsTalkClickedThrough(3));
     prompt.answer = 0;
     EXPECT_TRUE(view.IsTalkClickedThrough(3));
-    EXPECT_EQ(prompt.asked, (std::vector<std::u16string>{u"The hatchery needs herbs.", u"The hatchery needs herbs."}));
+    EXPECT_EQ(prompt.shown, (std::vector<std::u16string>{u"The hatchery needs herbs.", u"The hatchery needs herbs."}));
     EXPECT_EQ(prompt.kinds, (std::vector<int>{0, 0}));
     view.EndTalk();
     EXPECT_FALSE(view.IsTalkClickedThrough(3));
-    EXPECT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.shown.size(), 2u);
 }
 
 TEST_F(ManagerEventViewTest, PopupButtonsMapToTheManagersKinds)
@@ -62,8 +51,8 @@ TEST_F(ManagerEventViewTest, QuestCompleteListsHeadingNameAndEveryReward)
     const std::vector<QuestPopupReward> rewards{
         {20, 0, QuestPopupReward::kExp}, {3, 1, QuestPopupReward::kItem}, {1500, 0, QuestPopupReward::kGold}};
     view.ShowQuestComplete(u"Quest Complete!", u"Pest Control", rewards, 0xFFEDFFADu);
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    const std::u16string& text = prompt.asked[0];
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    const std::u16string& text = prompt.shown[0];
     EXPECT_TRUE(text.starts_with(u"Quest Complete!\nPest Control\n"));
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
     EXPECT_NE(text.find(u"+20"), std::u16string::npos);

@@ -60,13 +60,10 @@ protected:
 #pragma clang diagnostic pop
 #endif
     {
-        window.QueueFrame(std::move(events));
-        window.Pump();
+        PumpFrameInput(std::move(events));
         if (keyboard != nullptr) {
             keyboard->Poll();
         }
-        clock.now += 20;
-        GetClientSocket()->Update();
         manager->Update();
         if (view != nullptr) {
             EXPECT_TRUE(view->Update());

@@ -81,10 +81,7 @@ protected:
 #pragma clang diagnostic pop
 #endif
     {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
+        PumpFrameInput(std::move(events));
         manager->Update();
         const bool updated = stand == nullptr || stand->Update();
         for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {

@@ -204,13 +204,13 @@ Acquired BattleRewards(const Msg::BattleBlock& block)
 {
     Acquired a;
     for (const Msg::BattleCommandFields& c : block.commands) {
-        if (c.kind == kCmdExp) {
+        if (c.kind == kBattleCmdExp) {
             a.exp += c.target;
-        } else if (c.kind == kCmdGold) {
+        } else if (c.kind == kBattleCmdGold) {
             a.gold += static_cast<std::int32_t>(c.target);
-        } else if (c.kind == kCmdCash) {
+        } else if (c.kind == kBattleCmdCash) {
             a.cash += static_cast<std::int32_t>(c.target);
-        } else if (c.kind == kCmdItem) {
+        } else if (c.kind == kBattleCmdItem) {
             a.items.push_back({c.actor, c.target}); // item id, count
         }
     }

@@ -122,7 +122,7 @@ TEST_F(ArenaRequests, MatchesPayPointsAndTokensByTheWinnerAndRecordEachFight)
         EXPECT_EQ(match.results.size(), match.team_a.size());
 
         const auto end = std::find_if(match.commands.begin(), match.commands.end(),
-                                      [](const Msg::MatchCommand& c) { return c.kind == kCmdBattleEnd; });
+                                      [](const Msg::MatchCommand& c) { return c.kind == kBattleCmdEnd; });
         ASSERT_NE(end, match.commands.end());
         const bool won = (end->actor & kActorTeamA) != 0;
         outcomes.insert(won);

@@ -95,9 +95,9 @@ TEST_F(BattleRequests, SeededHuntPaysWhatTheReplyShowsAndStoresEveryUnit)
         std::uint32_t exp = 0;
         std::size_t ends = 0;
         for (const Msg::BattleCommandFields& c : b.commands) {
-            gold += c.kind == kCmdGold ? c.target : 0;
-            exp += c.kind == kCmdExp ? c.target : 0;
-            ends += c.kind == kCmdBattleEnd ? 1 : 0;
+            gold += c.kind == kBattleCmdGold ? c.target : 0;
+            exp += c.kind == kBattleCmdExp ? c.target : 0;
+            ends += c.kind == kBattleCmdEnd ? 1 : 0;
         }
         EXPECT_EQ(ends, 1u);
         goldSeen += gold;
@@ -175,7 +175,7 @@ TEST_F(BattleRequests, AHuntWhoseCommitFailsLeavesMemoryAsTheSaveHasIt)
     for (std::uint32_t seed : seeds) {
         SeedGameRandom(seed);
         for (const Msg::BattleCommandFields& c : Battle(Hunt(0)).commands) {
-            paid += c.kind == kCmdGold || c.kind == kCmdItem || c.kind == kCmdExp ? 1 : 0;
+            paid += c.kind == kBattleCmdGold || c.kind == kBattleCmdItem || c.kind == kBattleCmdExp ? 1 : 0;
         }
     }
     EXPECT_GT(paid, 0);

@@ -34,8 +34,8 @@ TEST_F(cBattleTest, SeededBattleGivesTheExpectedCommands)
     BattleCmdRecord out;
     std::vector<DragonStatus> players;
     std::vector<DragonStatus> enemies;
-    const std::vector<BattleMonsterEntry> a = {Entry(kBattleOwnAssistant, 1)};
-    const std::vector<BattleMonsterEntry> b = {Entry(kBattleMonster, kMonsterA)};
+    const std::vector<BattleMonsterEntry> a = {BattleEntry(kBattleOwnAssistant, 1)};
+    const std::vector<BattleMonsterEntry> b = {BattleEntry(kBattleMonster, kMonsterA)};
     ASSERT_TRUE(m_battle.CreateBattleCmd(3, a, b, out, players, nullptr, &enemies, false, false));
 
     const std::vector<BattleCommand> expected = {
@@ -59,20 +59,21 @@ TEST_F(cBattleTest, RefusesTeamsItCannotBuild)
 {
     BattleCmdRecord out;
     std::vector<DragonStatus> players;
-    const std::vector<BattleMonsterEntry> a = {Entry(kBattleOwnAssistant, 1)};
+    const std::vector<BattleMonsterEntry> a = {BattleEntry(kBattleOwnAssistant, 1)};
     cScriptedRandom rng;
     m_battle.SetRandom(&rng);
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, {}, a, out, players, nullptr, nullptr, false, false));
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {}, out, players, nullptr, nullptr, false, false));
-    EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {Entry(0x20, 1)}, out, players, nullptr, nullptr, false, false));
-    EXPECT_FALSE(
-        m_battle.CreateBattleCmd(3, a, {Entry(kBattleMonster, 99)}, out, players, nullptr, nullptr, false, false));
-    EXPECT_FALSE(m_battle.CreateBattleCmd(3, {Entry(kBattleOwnDragon, 5)}, {Entry(kBattleMonster, kMonsterA)}, out,
-                                          players, nullptr, nullptr, false, false)); // no such dragon
+    EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {BattleEntry(0x20, 1)}, out, players, nullptr, nullptr, false, false));
+    EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {BattleEntry(kBattleMonster, 99)}, out, players, nullptr, nullptr,
+                                          false, false));
+    EXPECT_FALSE(m_battle.CreateBattleCmd(3, {BattleEntry(kBattleOwnDragon, 5)},
+                                          {BattleEntry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr,
+                                          false, false)); // no such dragon
     cBattleCmd orphan;
     orphan.SetTables(&m_skills, &m_monsters);
-    EXPECT_FALSE(
-        orphan.CreateBattleCmd(3, a, {Entry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr, false, false));
+    EXPECT_FALSE(orphan.CreateBattleCmd(3, a, {BattleEntry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr,
+                                        false, false));
     EXPECT_EQ(rng.Count(), 0u);
 }
 
@@ -147,8 +148,9 @@ TEST_F(cBattleTest, RewardsGoOnlyToAPlayerTeamThatWins)
     m_owner.Assistant().skills.clear();
     cScriptedRandom lose({0}, 5000); // B first, never evaded
     m_battle.SetRandom(&lose);
-    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleOwnAssistant, 1)}, {Entry(kBattleMonster, kMonsterA)}, out,
-                                         players, nullptr, nullptr, false, false));
+    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {BattleEntry(kBattleOwnAssistant, 1)},
+                                         {BattleEntry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr,
+                                         false, false));
     EXPECT_EQ(out.commands.back(), (BattleCommand{6, 0, 0, 0, 0}));
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].current_hp, 0);
@@ -156,8 +158,9 @@ TEST_F(cBattleTest, RewardsGoOnlyToAPlayerTeamThatWins)
     // A monster team in slot A that wins gets nothing either.
     cScriptedRandom win({1}, 5000);
     m_battle.SetRandom(&win);
-    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleMonster, kMonsterA)}, {Entry(kBattleOwnAssistant, 1)}, out,
-                                         players, nullptr, nullptr, false, false));
+    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {BattleEntry(kBattleMonster, kMonsterA)},
+                                         {BattleEntry(kBattleOwnAssistant, 1)}, out, players, nullptr, nullptr, false,
+                                         false));
     EXPECT_EQ(out.commands.back(), (BattleCommand{6, 0x80000000, 0, 0, 0}));
     EXPECT_EQ(players.size(), 1u); // the player team is B
 }
@@ -168,7 +171,7 @@ TEST_F(cBattleTest, RewardsStopAtAFullInventoryAndSkipZeroGold)
     std::vector<BattleCommand> cmds;
     cScriptedRandom rng({0});
     m_battle.SetRandom(&rng);
-    ASSERT_TRUE(m_battle.AddRewardCommands({Entry(kBattleMonster, kMonsterB)}, cmds));
+    ASSERT_TRUE(m_battle.AddRewardCommands({BattleEntry(kBattleMonster, kMonsterB)}, cmds));
     EXPECT_TRUE(cmds.empty()); // the item does not fit and the monster has no gold
     EXPECT_EQ(rng.Count(), 1u);
 
@@ -181,18 +184,20 @@ TEST_F(cBattleTest, RewardsStopAtAFullInventoryAndSkipZeroGold)
     });
     cScriptedRandom rng2({99, 3});
     m_battle.SetRandom(&rng2);
-    ASSERT_TRUE(m_battle.AddRewardCommands({Entry(kBattleMonster, kMonsterA), Entry(kBattleMonster, kMonsterB)}, cmds));
+    ASSERT_TRUE(m_battle.AddRewardCommands(
+        {BattleEntry(kBattleMonster, kMonsterA), BattleEntry(kBattleMonster, kMonsterB)}, cmds));
     EXPECT_EQ(cmds, (std::vector<BattleCommand>{{7, 501, 1, 0, 0}, {18, 0, 16 + 3 % 2, 0, 0}}));
     EXPECT_EQ(asked, 1);
 
     m_battle.SetConditionItemSource([](std::vector<ItemPair>&) { return false; });
-    EXPECT_FALSE(m_battle.AddRewardCommands({Entry(kBattleMonster, kMonsterA)}, cmds));
+    EXPECT_FALSE(m_battle.AddRewardCommands({BattleEntry(kBattleMonster, kMonsterA)}, cmds));
 
     std::vector<BattleCommand> exp;
     BattleTeam losers = Team({MakeUnit(0, 1, 1, 1), MakeUnit(0, 1, 1, 1)});
     losers.units[0].id = kMonsterB;
     losers.units[1].id = 77; // not in the table: no experience
-    ASSERT_TRUE(m_battle.AddExpCommand(losers, {Entry(kBattleMonster, kMonsterB), Entry(kBattleMonster, 77)}, exp));
+    ASSERT_TRUE(
+        m_battle.AddExpCommand(losers, {BattleEntry(kBattleMonster, kMonsterB), BattleEntry(kBattleMonster, 77)}, exp));
     EXPECT_EQ(exp, (std::vector<BattleCommand>{{17, 0, 7, 0, 0}}));
 }
 
@@ -202,7 +207,7 @@ TEST_F(cBattleTest, SparringStartsFullAndGivesNoRewards)
     m_owner.Assistant().status.current_mp = 0;
     m_owner.Assistant().status.max_mp = 9;
     BattleTeam team;
-    ASSERT_TRUE(m_battle.BuildTeam({Entry(kBattleOwnAssistant, 1, 2)}, team, true, true, false));
+    ASSERT_TRUE(m_battle.BuildTeam({BattleEntry(kBattleOwnAssistant, 1, 2)}, team, true, true, false));
     ASSERT_EQ(team.units.size(), 1u);
     EXPECT_EQ(team.units[0].status.current_hp, 60);
     EXPECT_EQ(team.units[0].status.current_mp, 9);
@@ -214,9 +219,9 @@ TEST_F(cBattleTest, SparringStartsFullAndGivesNoRewards)
     std::vector<DragonStatus> players;
     cScriptedRandom rng({1}, 5000);
     m_battle.SetRandom(&rng);
-    ASSERT_TRUE(m_battle.CreateBattleCmd(cBattleCmd::kSparringRegion, {Entry(kBattleOwnAssistant, 1)},
-                                         {Entry(kBattleMonster, kMonsterB)}, out, players, nullptr, nullptr, false,
-                                         false));
+    ASSERT_TRUE(m_battle.CreateBattleCmd(cBattleCmd::kSparringRegion, {BattleEntry(kBattleOwnAssistant, 1)},
+                                         {BattleEntry(kBattleMonster, kMonsterB)}, out, players, nullptr, nullptr,
+                                         false, false));
     for (const BattleCommand& c : out.commands) {
         EXPECT_NE(c.kind, 7u);
         EXPECT_NE(c.kind, 17u);
@@ -227,7 +232,7 @@ TEST_F(cBattleTest, SparringStartsFullAndGivesNoRewards)
 
 TEST_F(cBattleTest, RestartKeepsTheMonstersAsTheyWereLeft)
 {
-    BattleMonsterEntry hurt = Entry(kBattleMonster, kMonsterA);
+    BattleMonsterEntry hurt = BattleEntry(kBattleMonster, kMonsterA);
     hurt.preset[0] = 12;
     hurt.preset[1] = 90;
     hurt.preset[2] = 1;

@@ -53,15 +53,6 @@ inline BattleUnit MakeUnit(std::int32_t hp, std::int32_t str, std::int32_t def, 
     return u;
 }
 
-inline BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id, std::uint8_t position = 0)
-{
-    BattleMonsterEntry e;
-    e.flags = flags;
-    e.id = id;
-    e.position = position;
-    return e;
-}
-
 class cBattleTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -23,6 +23,8 @@
 namespace Lumra {
 namespace {
 
+using TestKit::BattleEntry;
+
 const std::string kDbDir = std::string(WYRM_GAME_DIR) + "/DB/";
 
 class ShippedContentBattle : public ::testing::Test {
@@ -62,12 +64,7 @@ protected:
         const AssistantLevelStat& first = s_game->AssistantLevels().front();
         a.id = 1;
         a.char_id = 1;
-        a.status.current_hp = a.status.max_hp = first.hp;
-        a.status.current_mp = a.status.max_mp = first.mp;
-        a.status.striking_power = static_cast<std::uint32_t>(first.striking_power);
-        a.status.defensive_power = static_cast<std::uint32_t>(first.defensive_power);
-        a.status.agility = static_cast<std::uint32_t>(first.agility);
-        a.status.level = 1;
+        FirstLevelStatus(a.status, first);
         for (std::uint32_t id = 0; id < Skills().size(); ++id) {
             if (Skills()[id].type == kSkillType2000) {
                 DragonSkill basic;
@@ -102,6 +99,32 @@ protected:
     }
 
     // Fights and checks the battle ended with one side down.
+    // Level 1 at full health, with the first level's stats of a table.
+    template <class Status, class Stats> static void FirstLevelStatus(Status& status, const Stats& stats)
+    {
+        status.current_hp = status.max_hp = stats.hp;
+        status.current_mp = status.max_mp = stats.mp;
+        status.striking_power = static_cast<std::uint32_t>(stats.striking_power);
+        status.defensive_power = static_cast<std::uint32_t>(stats.defensive_power);
+        status.agility = static_cast<std::uint32_t>(stats.agility);
+        status.level = 1;
+    }
+    // A new dragon of the reference's species and genome at level 1, as a new
+    // one is: its species' stats and the skills its genome grants.
+    static bool NewReferenceDragon(const ReferencePetInfo& pet, std::uint32_t id, DragonInfo& dragon)
+    {
+        dragon = DragonInfo{};
+        dragon.id = id;
+        dragon.type = pet.type;
+        dragon.genome = pet.genome;
+        PetStatInfo stat;
+        if (!s_game->GetPetStat(pet.type, stat)) {
+            return false;
+        }
+        FirstLevelStatus(dragon.status, stat);
+        return s_game->GetSkillsOfPet(pet.type, pet.genome, dragon.skills);
+    }
+
     void ExpectAWinner(const std::vector<BattleMonsterEntry>& a, const std::vector<BattleMonsterEntry>& b,
                        std::uint32_t seed, const std::string& what)
     {
@@ -114,7 +137,7 @@ protected:
         std::size_t ends = 0;
         bool winnerA = false;
         for (const BattleCommand& c : out.commands) {
-            if (c.kind == kCmdBattleEnd) {
+            if (c.kind == kBattleCmdEnd) {
                 ++ends;
                 winnerA = (c.actor & kActorTeamA) != 0;
             }
@@ -147,14 +170,6 @@ std::unique_ptr<cSQLite> ShippedContentBattle::s_userDb;
 std::unique_ptr<cGameManager> ShippedContentBattle::s_game;
 bool ShippedContentBattle::s_loaded = false;
 
-BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id)
-{
-    BattleMonsterEntry e;
-    e.flags = flags;
-    e.id = id;
-    return e;
-}
-
 TEST_F(ShippedContentBattle, MonstersFightingWithBasicAttacksOnlyAlwaysEnd)
 {
     const MonsterTable monsters = BasicAttackersOnly();
@@ -164,7 +179,7 @@ TEST_F(ShippedContentBattle, MonstersFightingWithBasicAttacksOnlyAlwaysEnd)
         EXPECT_FALSE(a->skill_levels.empty()) << "monster " << a->id << " has no basic attack";
         for (const auto& b : monsters) {
             for (std::uint32_t seed : {1u, 7u, 1234u}) {
-                ExpectAWinner({Entry(kBattleMonster, a->id)}, {Entry(kBattleMonster, b->id)}, seed,
+                ExpectAWinner({BattleEntry(kBattleMonster, a->id)}, {BattleEntry(kBattleMonster, b->id)}, seed,
                               "monster " + std::to_string(a->id) + " against " + std::to_string(b->id));
             }
         }
@@ -179,7 +194,7 @@ TEST_F(ShippedContentBattle, TheNewAssistantFightsEveryMonsterToTheEnd)
         m_battle.SetTables(&Skills(), table);
         for (const auto& m : *table) {
             for (std::uint32_t seed : {2u, 99u}) {
-                ExpectAWinner({Entry(kBattleOwnAssistant, 1)}, {Entry(kBattleMonster, m->id)}, seed,
+                ExpectAWinner({BattleEntry(kBattleOwnAssistant, 1)}, {BattleEntry(kBattleMonster, m->id)}, seed,
                               "the assistant against monster " + std::to_string(m->id));
             }
         }
@@ -199,26 +214,16 @@ TEST_F(ShippedContentBattle, ADragonOfEveryReferenceFightsToTheEnd)
             continue;
         }
         DragonInfo dragon;
-        dragon.id = ++dragonId;
-        dragon.type = pet.type;
-        dragon.genome = pet.genome;
-        PetStatInfo stat;
-        ASSERT_TRUE(s_game->GetPetStat(pet.type, stat)) << "species " << pet.type;
-        dragon.status.current_hp = dragon.status.max_hp = stat.hp;
-        dragon.status.current_mp = dragon.status.max_mp = stat.mp;
-        dragon.status.striking_power = static_cast<std::uint32_t>(stat.striking_power);
-        dragon.status.defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
-        dragon.status.agility = static_cast<std::uint32_t>(stat.agility);
-        dragon.status.level = 1;
-        ASSERT_TRUE(s_game->GetSkillsOfPet(pet.type, pet.genome, dragon.skills)) << "reference " << reference;
+        ASSERT_TRUE(NewReferenceDragon(pet, ++dragonId, dragon))
+            << "reference " << reference << ", species " << pet.type;
         bool basic = false;
         for (const DragonSkill& s : dragon.skills) {
             basic = basic || (s.skill_id < Skills().size() && Skills()[s.skill_id].type == kSkillType2000);
         }
         EXPECT_TRUE(basic) << "reference " << reference << " has no basic attack";
         ASSERT_TRUE(m_owner.AddDragonInfo(dragon));
-        ExpectAWinner({Entry(kBattleOwnDragon, dragon.id)}, {Entry(kBattleMonster, monsters.front()->id)}, reference,
-                      "reference dragon " + std::to_string(reference));
+        ExpectAWinner({BattleEntry(kBattleOwnDragon, dragon.id)}, {BattleEntry(kBattleMonster, monsters.front()->id)},
+                      reference, "reference dragon " + std::to_string(reference));
         ++fought;
     }
     EXPECT_GT(fought, 0u);
@@ -284,7 +289,7 @@ TEST_F(ShippedContentBattle, HealingOneMendsTheStandingUnitWithTheLowestShare)
     const std::int32_t power = static_cast<std::int32_t>(Skills()[heal].damage * 8 / 100.0f + 0.5f);
     const std::uint32_t amount = static_cast<std::uint32_t>((8 + power) * 5 + 2);
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0], (BattleCommand{kCmdHeal, kActorTeamA, SkillTargetOf(heal, 2), amount, 0}));
+    EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdHeal, kActorTeamA, SkillTargetOf(heal, 2), amount, 0}));
     EXPECT_EQ(a.units[2].status.current_hp, 30 + std::int32_t(amount));
     EXPECT_EQ(a.units[4].status.current_hp, 6);
     EXPECT_EQ(a.units[3].status.current_hp, 0);
@@ -312,7 +317,7 @@ TEST_F(ShippedContentBattle, AnEffectPutOnTheTargetRunsForItsTurnsOnTheTargetsSi
         ASSERT_EQ(m_battle.UseSkill(true, a, b, cmds), 1);
         EXPECT_TRUE(rng.Exhausted());
         ASSERT_EQ(cmds.size(), 1u);
-        EXPECT_EQ(cmds[0], (BattleCommand{kCmdTargetEffect, kActorTeamA, SkillTargetOf(skill, 1), turns, 0}));
+        EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdTargetEffect, kActorTeamA, SkillTargetOf(skill, 1), turns, 0}));
         ASSERT_EQ(b.units[1].skills.size(), 1u);
         EXPECT_EQ(b.units[1].skills[0].skill_id, skill);
         EXPECT_EQ(b.units[1].skills[0].start_clock, 4 + turns) << "expires by the target side's turns";
@@ -328,9 +333,9 @@ TEST_F(ShippedContentBattle, AnEffectPutOnTheTargetRunsForItsTurnsOnTheTargetsSi
             ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
             ASSERT_FALSE(cmds.empty());
             if (kind == 0x200000) {
-                EXPECT_EQ(cmds[0].kind, kCmdBasicAttack);
+                EXPECT_EQ(cmds[0].kind, kBattleCmdAttack);
             } else {
-                EXPECT_EQ(cmds[0], (BattleCommand{kCmdSkip, 1, 0, 0, 0}));
+                EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdCannotAct, 1, 0, 0, 0}));
             }
             EXPECT_EQ(b.units[1].skills.size(), 1u);
             b.current = 1;
@@ -339,7 +344,7 @@ TEST_F(ShippedContentBattle, AnEffectPutOnTheTargetRunsForItsTurnsOnTheTargetsSi
         b.turn = 4 + turns;
         cmds.clear();
         m_battle.ExpireEffects(false, b, cmds);
-        EXPECT_EQ(cmds, (std::vector<BattleCommand>{{kCmdSelfEffect, 1, SkillTargetOf(skill, 0), 0, 0}}));
+        EXPECT_EQ(cmds, (std::vector<BattleCommand>{{kBattleCmdSelfEffect, 1, SkillTargetOf(skill, 0), 0, 0}}));
         EXPECT_TRUE(b.units[1].skills.empty());
     }
 }
@@ -365,7 +370,7 @@ TEST_F(ShippedContentBattle, AnEffectOnOneselfStartsWithItsDuration)
         ASSERT_EQ(m_battle.UseSkill(false, a, b, cmds), 1);
         EXPECT_TRUE(rng.Exhausted());
         ASSERT_EQ(cmds.size(), 1u);
-        EXPECT_EQ(cmds[0], (BattleCommand{kCmdSelfEffect, 1, SkillTargetOf(skill, 1), turns, 0}))
+        EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdSelfEffect, 1, SkillTargetOf(skill, 1), turns, 0}))
             << "team B's unit 1: no team bit";
         ASSERT_EQ(a.units[1].skills.size(), 1u);
         EXPECT_EQ(a.units[1].skills[0].skill_id, skill);
@@ -401,11 +406,11 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
     const std::int32_t drained = value(drain);
     const Case cases[] = {
         // not evaded, not critical, bonus 0.6, spread; reflection; the spread turned back
-        {"an attack", attack, 300, {32767, 99, 0, 0, 0, 0}, kCmdSkillAttack, std::uint32_t(hit), 300 - hit},
+        {"an attack", attack, 300, {32767, 99, 0, 0, 0, 0}, kBattleCmdSkill, std::uint32_t(hit), 300 - hit},
         // spread; reflection; the spread turned back: the target gets back what it lost and takes as much again
-        {"a drain", drain, 100, {0, 0, 0}, kCmdDrain, std::uint32_t(drained), 100},
+        {"a drain", drain, 100, {0, 0, 0}, kBattleCmdDrain, std::uint32_t(drained), 100},
         // reflection: the paralysis moves to the caster, with its expiry
-        {"an effect", sting, 300, {0}, kCmdTargetEffect, Skills()[sting].cool_time, 300},
+        {"an effect", sting, 300, {0}, kBattleCmdTargetEffect, Skills()[sting].cool_time, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,10 +430,10 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
         EXPECT_TRUE(rng.Exhausted()) << rng.Count() << " draws";
         ASSERT_EQ(cmds.size(), 1u);
         EXPECT_EQ(cmds[0],
-                  (BattleCommand{kCmdReflected, kActorTeamA, SkillTargetOf(c.skill, 0), c.value, c.formerKind}));
+                  (BattleCommand{kBattleCmdReflected, kActorTeamA, SkillTargetOf(c.skill, 0), c.value, c.formerKind}));
         EXPECT_EQ(b.units[0].status.current_hp, 500);
         EXPECT_EQ(a.units[0].status.current_hp, c.casterHpAfter);
-        if (c.formerKind == kCmdTargetEffect) {
+        if (c.formerKind == kBattleCmdTargetEffect) {
             ASSERT_EQ(a.units[0].skills.size(), 1u);
             EXPECT_EQ(a.units[0].skills[0].skill_id, c.skill);
             EXPECT_EQ(a.units[0].skills[0].start_clock, 5 + Skills()[sting].cool_time) << "the expiry it had";
@@ -476,7 +481,7 @@ TEST_F(ShippedContentBattle, BattleFervorMakesTheHoldersNextTwoBasicAttacksHitHa
     ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
     EXPECT_TRUE(fired.Exhausted());
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0].kind, kCmdSelfEffect);
+    EXPECT_EQ(cmds[0].kind, kBattleCmdSelfEffect);
 
     // Then both sides take turns with plain attacks: striking power 8 against
     // no defence is (8 + 8) x 2.5 x 2 + 2 = 82 a blow, half again with Fervor.
@@ -490,7 +495,7 @@ TEST_F(ShippedContentBattle, BattleFervorMakesTheHoldersNextTwoBasicAttacksHitHa
         m_battle.SetRandom(&foe);
         cmds.clear();
         ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
-        EXPECT_EQ(ShippedCommandOf(cmds, kCmdBasicAttack).value, plain) << "the foe never held Fervor";
+        EXPECT_EQ(ShippedCommandOf(cmds, kBattleCmdAttack).value, plain) << "the foe never held Fervor";
 
         a.turn = round;
         TestKit::cScriptedRandom own(kShippedPlainAttack);
@@ -498,7 +503,7 @@ TEST_F(ShippedContentBattle, BattleFervorMakesTheHoldersNextTwoBasicAttacksHitHa
         cmds.clear();
         ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
         EXPECT_TRUE(own.Exhausted()) << own.Count() << " draws";
-        EXPECT_EQ(ShippedCommandOf(cmds, kCmdBasicAttack).value, expected[round - 2]);
+        EXPECT_EQ(ShippedCommandOf(cmds, kBattleCmdAttack).value, expected[round - 2]);
         EXPECT_EQ(a.units[0].skills.empty(), expected[round - 2] == plain) << "Fervor held while it boosts";
     }
 }
@@ -522,11 +527,11 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
     std::vector<BattleCommand> cmds;
     ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0],
-              (BattleCommand{kCmdTargetEffect, kActorTeamA, SkillTargetOf(hush, 0), Skills()[hush].cool_time, 0}));
+    EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdTargetEffect, kActorTeamA, SkillTargetOf(hush, 0),
+                                      Skills()[hush].cool_time, 0}));
 
     // Every draw 0 makes B try a skill; its Flame Breath is affordable.
-    const std::uint32_t expected[] = {kCmdBasicAttack, kCmdBasicAttack, kCmdSkillAttack};
+    const std::uint32_t expected[] = {kBattleCmdAttack, kBattleCmdAttack, kBattleCmdSkill};
     for (std::uint32_t round = 1; round <= 3; ++round) {
         SCOPED_TRACE("B's round " + std::to_string(round));
         b.turn = round;
@@ -536,7 +541,7 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
         ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
         std::vector<BattleCommand> acts;
         for (const BattleCommand& c : cmds) {
-            if (c.kind != kCmdSelfEffect) {
+            if (c.kind != kBattleCmdSelfEffect) {
                 acts.push_back(c);
             }
         }
@@ -577,7 +582,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
             m_battle.SetRandom(&guard);
             ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
             ASSERT_EQ(cmds.size(), 1u);
-            EXPECT_EQ(cmds[0], (BattleCommand{kCmdSelfEffect, kActorTeamA, SkillTargetOf(mirror, 1), 0, 0}));
+            EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdSelfEffect, kActorTeamA, SkillTargetOf(mirror, 1), 0, 0}));
         }
         // B's round: the target, use a skill, pick Vine Lash, the spread; when
         // guarded the reflection roll and the spread turned back.
@@ -590,14 +595,14 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         EXPECT_EQ(drain.Count(), guarded ? 6u : 4u);
         if (!guarded) {
             // All the target has, at most.
-            EXPECT_EQ(cmds[0], (BattleCommand{kCmdDrain, 0, SkillTargetOf(vines, 0), 30, 0}));
+            EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdDrain, 0, SkillTargetOf(vines, 0), 30, 0}));
             EXPECT_EQ(a.units[0].status.current_mp, 0);
             EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30);
         } else {
             // The target keeps its own and takes what the caster has left.
             const std::int32_t left = std::min(value, 10 - cost + 30);
-            EXPECT_EQ(cmds[0],
-                      (BattleCommand{kCmdReflected, 0, SkillTargetOf(vines, 0), std::uint32_t(left), kCmdDrain}));
+            EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdReflected, 0, SkillTargetOf(vines, 0), std::uint32_t(left),
+                                              kBattleCmdDrain}));
             EXPECT_EQ(a.units[0].status.current_mp, 30 + left);
             EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30 - left);
         }
@@ -611,7 +616,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         cmds.clear();
         ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
         EXPECT_TRUE(a.units[0].skills.empty());
-        EXPECT_EQ(cmds.front().kind, guarded ? kCmdSelfEffect : kCmdBasicAttack);
+        EXPECT_EQ(cmds.front().kind, guarded ? kBattleCmdSelfEffect : kBattleCmdAttack);
     }
 }
 
@@ -630,20 +635,9 @@ protected:
             ReferencePetInfo pet;
             EXPECT_TRUE(s_game->GetReferencePet(reference, pet)) << reference;
             DragonInfo dragon;
-            dragon.id = ++m_nextDragon;
-            dragon.type = pet.type;
-            dragon.genome = pet.genome;
-            PetStatInfo stat;
-            EXPECT_TRUE(s_game->GetPetStat(pet.type, stat));
-            dragon.status.current_hp = dragon.status.max_hp = stat.hp;
-            dragon.status.current_mp = dragon.status.max_mp = stat.mp;
-            dragon.status.striking_power = static_cast<std::uint32_t>(stat.striking_power);
-            dragon.status.defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
-            dragon.status.agility = static_cast<std::uint32_t>(stat.agility);
-            dragon.status.level = 1;
-            EXPECT_TRUE(s_game->GetSkillsOfPet(pet.type, pet.genome, dragon.skills));
+            EXPECT_TRUE(NewReferenceDragon(pet, ++m_nextDragon, dragon)) << reference;
             EXPECT_TRUE(m_owner.AddDragonInfo(dragon));
-            BattleMonsterEntry e = Entry(kBattleOwnDragon, dragon.id);
+            BattleMonsterEntry e = BattleEntry(kBattleOwnDragon, dragon.id);
             e.position = static_cast<std::uint8_t>(party.size());
             party.push_back(e);
         }
@@ -659,10 +653,10 @@ protected:
             m_battle.SetRandom(&rng);
             BattleCmdRecord out;
             std::vector<DragonStatus> players;
-            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {Entry(kBattleMonster, kGuardian)}, out, players, nullptr,
-                                                 nullptr, false, false));
+            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {BattleEntry(kBattleMonster, kGuardian)}, out, players,
+                                                 nullptr, nullptr, false, false));
             for (const BattleCommand& c : out.commands) {
-                wins += c.kind == kCmdBattleEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
+                wins += c.kind == kBattleCmdEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
             }
         }
         return wins;

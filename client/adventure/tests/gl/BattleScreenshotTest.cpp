@@ -41,7 +41,7 @@ protected:
         const std::uint32_t refers[] = {0, 3, 5};
         const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
         for (std::uint8_t i = 0; i < 3; ++i) {
-            a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + i, i));
+            a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
             ReferencePetInfo refer;
             ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
             BattleUnitLook look;
@@ -54,7 +54,7 @@ protected:
             looks.push_back(look);
         }
         for (std::uint8_t i = 0; i < 3; ++i) {
-            b.push_back(Entry(kBattleMonster, std::uint32_t(1 + i), i));
+            b.push_back(BattleEntry(kBattleMonster, std::uint32_t(1 + i), i));
         }
         ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
         ASSERT_TRUE(mode.CreateUnits(kBattleSideB, b, {}, false));

@@ -57,10 +57,7 @@ protected:
 #pragma clang diagnostic pop
 #endif
     {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
+        PumpFrameInput(std::move(events));
         manager->Update();
         // As the application does each frame: the portraits type their lines.
         player.Update();

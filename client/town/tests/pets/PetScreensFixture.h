@@ -11,6 +11,8 @@
 #include "client/pets/tests/PetViewFixture.h"
 #include "client/town/EggShop.h"
 #include "client/town/TownState.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "server/user/BrisaleUserManager.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -63,10 +65,7 @@ protected:
     // One frame as the application runs it, the client's requests kept.
     void GameFrame(std::vector<WindowEvent> input = {})
     {
-        window.QueueFrame(std::move(input));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
+        PumpFrameInput(std::move(input));
         player.Update();
         manager->Update();
         // The events' frame, as the game runs it, when a test plays them.
@@ -179,6 +178,30 @@ protected:
     {
         clock.now = 0x80000000u;
         Enter(kStatePetMenu);
+    }
+    // The same, with the first dragon's species row: the prices of its matings.
+    void EnterPetMenuLate(PetInfo& species)
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
+        std::uint16_t type = 0;
+        ASSERT_TRUE(player.GetDragonType(FirstDragon(), type));
+        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, species));
+    }
+    // The breeding popup over a dragon, as the bar's Breed button opens it.
+    void OpenBreeding(cPetMenu& menu, std::uint32_t dragon)
+    {
+        PressDragon(menu.PetList(), dragon);
+        PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+        ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    }
+    // A partner chosen through its slot, the list and the bar's Confirm.
+    void ChooseBreedingPartner(cPetMenu& menu, std::uint32_t partner)
+    {
+        Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
+        ASSERT_EQ(menu.GetMode(), cPetMenu::kModePartnerChoice);
+        PressDragon(menu.PetList(), partner);
+        PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+        ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
     }
     std::string DragonKey(std::uint32_t id) const { return " where dragon_id = " + std::to_string(id); }
     // The genome as the user database keeps it: its first autosome word.

@@ -127,10 +127,8 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
     const std::size_t herd = player.GetDragonCount();
     const long long stored = Count("dragon_info" + Key());
 
-    PressDragon(list, first);
+    ASSERT_NO_FATAL_FAILURE(OpenBreeding(menu, first));
     ASSERT_EQ(menu.SelectedDragon(), first);
-    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
-    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
     EXPECT_FALSE(menu.BreedButton(cPetMenu::kNormalMating).IsEnable()) << "no partner yet";
     Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModePartnerChoice);
@@ -186,39 +184,23 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
 
 TEST_F(PetScreensTest, SpecialMatingNeedsAPartnerAndItsCashAndPaysBothItsPrices)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
-    cPetMenu& menu = *PetMenu();
-    cPetSelectView& list = menu.PetList();
-    const std::uint32_t first = FirstDragon();
-    std::uint16_t type = 0;
-    ASSERT_TRUE(player.GetDragonType(first, type));
     PetInfo info;
-    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info));
+    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate(info));
+    cPetMenu& menu = *PetMenu();
     ASSERT_GT(info.special_mating_cash, 0);
     ASSERT_GT(info.special_mating_gold, 0);
     SetCash(info.special_mating_cash - 1, info.special_mating_cash - 1);
 
-    PressDragon(list, first);
-    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
-    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    ASSERT_NO_FATAL_FAILURE(OpenBreeding(menu, FirstDragon()));
     cButton& special = menu.BreedButton(cPetMenu::kSpecialMating);
     EXPECT_TRUE(special.IsVisible());
     EXPECT_FALSE(special.IsEnable()) << "no partner yet";
-    const auto choosePartner = [&] {
-        Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
-        ASSERT_EQ(menu.GetMode(), cPetMenu::kModePartnerChoice);
-        PressDragon(list, kDragonB);
-        PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
-        ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
-    };
-    choosePartner();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ChooseBreedingPartner(menu, kDragonB));
     EXPECT_TRUE(menu.BreedButton(cPetMenu::kNormalMating).IsEnable());
     EXPECT_FALSE(special.IsEnable()) << "one short of the cash";
 
     SetCash(info.special_mating_cash, info.special_mating_cash);
-    choosePartner();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ChooseBreedingPartner(menu, kDragonB));
     ASSERT_TRUE(special.IsEnable());
     EXPECT_GT(special.GetX() + std::int32_t(special.GetWidth()), 0);
     EXPECT_LT(special.GetX() + std::int32_t(special.GetWidth()), menu.BreedButton(cPetMenu::kNormalMating).GetX())
@@ -252,14 +234,9 @@ TEST_F(PetScreensTest, SpecialMatingNeedsAPartnerAndItsCashAndPaysBothItsPrices)
 // it; declined, nothing is sent.
 TEST_F(PetScreensTest, EachMatingsQuestionStatesItsPriceFromTheData)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
-    cPetMenu& menu = *PetMenu();
-    cPetSelectView& list = menu.PetList();
-    const std::uint32_t first = FirstDragon();
-    std::uint16_t type = 0;
-    ASSERT_TRUE(player.GetDragonType(first, type));
     PetInfo info;
-    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info));
+    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate(info));
+    cPetMenu& menu = *PetMenu();
     ASSERT_GT(info.normal_mating_gold, 0);
     ASSERT_EQ(info.normal_mating_cash, 0);
     SetCash(info.special_mating_cash, info.special_mating_cash);
@@ -272,12 +249,8 @@ TEST_F(PetScreensTest, EachMatingsQuestionStatesItsPriceFromTheData)
         {cPetMenu::kSpecialMating, question + FormatThousands(info.special_mating_gold) + u" gold\nPrice: " +
                                        FormatThousands(info.special_mating_cash) + u" cash"},
     };
-    PressDragon(list, first);
-    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
-    Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
-    PressDragon(list, kDragonB);
-    PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
-    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    ASSERT_NO_FATAL_FAILURE(OpenBreeding(menu, FirstDragon()));
+    ASSERT_NO_FATAL_FAILURE(ChooseBreedingPartner(menu, kDragonB));
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.asked));
         presenter.answer = 1;
