@@ -16,6 +16,7 @@
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
+#include "client/adventure/tests/gl/MapTalkScene.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
 
 #include <algorithm>
@@ -57,27 +58,16 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     // An event's talk line on the map, then the event's notice: the notice
     // lies on top of the talk bar, dimmed with the map.
     {
-        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
-                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
-        cManagerEventView view(*manager);
-        cTalkManager talk(player, view);
-        ASSERT_TRUE(talk.Init(&app));
-        player.SetPortraitHost(&portraits);
-        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
-        FramesUntil(
-            [&] {
-                portraits.Update();
-                return false;
-            },
-            150);
-        const cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+        cMapTalkScene scene(app, Renderer(), player, *manager);
+        ASSERT_TRUE(scene.Init(app));
+        scene.Say(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait,
+                  [this](const std::function<bool()>& done, int frames) { return FramesUntil(done, frames); });
+        const cCharacter* speaker = scene.Portraits().Portrait(cPlayer::kAssistantPortrait);
         ASSERT_TRUE(speaker != nullptr && speaker->IsTalkBarShown());
         AnswerByMouse("layers_event_notice_over_talk", 0);
-        EXPECT_EQ(talk.ShowMessageBox(u"The party is ready to set out.", 1), 0) << "the click on OK answers it";
+        EXPECT_EQ(scene.Talk().ShowMessageBox(u"The party is ready to set out.", 1), 0) << "the click on OK answers it";
         EXPECT_TRUE(checked);
-        talk.EndTalk();
-        player.SetPortraitHost(nullptr);
+        scene.Talk().EndTalk();
     }
 
     StartStage(0);

@@ -4,6 +4,7 @@
 // beside the game directory for looking at.
 
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/adventure/tests/gl/MapTalkScene.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
@@ -250,20 +251,11 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     // party's thumbnail, which stays undrawn while the talk shows.
     {
         cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
-                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
-        cManagerEventView view(*manager);
-        cTalkManager talk(player, view);
-        ASSERT_TRUE(talk.Init(&app));
-        player.SetPortraitHost(&portraits);
-        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
-        // The line types out as the game updates the portraits each frame.
-        FramesUntil(
-            [&] {
-                portraits.Update();
-                return false;
-            },
-            150);
+        cMapTalkScene scene(app, Renderer(), player, *manager);
+        ASSERT_TRUE(scene.Init(app));
+        cTalkManager& talk = scene.Talk();
+        const auto frames = [this](const std::function<bool()>& done, int count) { return FramesUntil(done, count); };
+        scene.Say(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, frames);
         const std::vector<std::uint32_t> spoken = Shoot("worldmap_talk");
         EXPECT_FALSE(talk.IsLineInBox());
         const std::int32_t cx = member.GetX() + std::int32_t(member.GetWidth()) / 2;
@@ -281,20 +273,13 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         ASSERT_NE(row, rows.end());
         const auto speakerRow = std::uint32_t(row - rows.begin());
         ASSERT_NE(speakerRow, cPlayer::kAssistantPortrait) << "the content names her on another row";
-        talk.Talk(u"Over here!", speakerRow, 0);
-        FramesUntil(
-            [&] {
-                portraits.Update();
-                return false;
-            },
-            150);
+        scene.Say(u"Over here!", speakerRow, frames);
         Shoot("worldmap_talk_own_assistant");
         EXPECT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
         EXPECT_FALSE(player.IsCharacterShown(speakerRow));
         EXPECT_TRUE(player.IsCharacterTalkShown(cPlayer::kAssistantPortrait));
         EXPECT_FALSE(talk.IsTalkClickedThrough(speakerRow));
         talk.EndTalk();
-        player.SetPortraitHost(nullptr);
     }
 
     NextStep();
