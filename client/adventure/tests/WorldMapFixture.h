@@ -138,6 +138,18 @@ protected:
     cAdventureMode& Adventure() const { return Map()->Adventure(); }
 
     // Frames until `done` holds; false when it never did.
+    // The reply `id` waiting for the client is replaced by `with`; false
+    // while none waits.
+    static bool SwapWaitingReply(std::uint16_t id, const cStdPacket& with)
+    {
+        for (cStdPacket& packet : GetVirtualNetwork()->ServerToClient()) {
+            if (packet.GetId() == id) {
+                packet = with;
+                return true;
+            }
+        }
+        return false;
+    }
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600)
     {
         for (int i = 0; i < maxFrames; ++i) {

@@ -13,19 +13,6 @@
 namespace Lumra::TownTest {
 namespace {
 
-// The reply `id` waiting for the client is replaced by `with`; false while
-// none waits.
-bool SwapListReply(std::uint16_t id, const cStdPacket& with)
-{
-    for (cStdPacket& packet : GetVirtualNetwork()->ServerToClient()) {
-        if (packet.GetId() == id) {
-            packet = with;
-            return true;
-        }
-    }
-    return false;
-}
-
 class WorldMapListsRoadTest : public WorldMapRoadTest {
 protected:
     // Draws of their own.
@@ -83,7 +70,7 @@ protected:
         cStdPacket reply(Msg::ReadAdventureStageListAns::kId);
         Msg::ReplyHead{}.Write(reply);
         answer.Write(reply);
-        ASSERT_TRUE(FramesUntil([&] { return SwapListReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
+        ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
         ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
         ASSERT_EQ(Adventure().StageButtons().size(), count);
         FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
@@ -147,7 +134,7 @@ TEST_F(WorldMapListsRoadTest, ALongRegionListScrollsWithTheWheel)
     cStdPacket reply(Msg::LoadLocalListAns::kId);
     Msg::ReplyHead{}.Write(reply);
     answer.Write(reply);
-    ASSERT_TRUE(FramesUntil([&] { return SwapListReply(Msg::LoadLocalListAns::kId, reply); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::LoadLocalListAns::kId, reply); }, 60));
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
     auto& buttons = Adventure().RegionButtons();
     ASSERT_EQ(buttons.size(), 12u);

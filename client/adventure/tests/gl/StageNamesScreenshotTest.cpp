@@ -15,19 +15,6 @@ namespace {
 
 using StageNamesScreenshotTest = TestKit::GlScreenshotTest<WorldMapRoadTest>;
 
-// The reply `id` waiting for the client is replaced by `with`; false while
-// none waits.
-bool StageNamesSwapReply(std::uint16_t id, const cStdPacket& with)
-{
-    for (cStdPacket& packet : GetVirtualNetwork()->ServerToClient()) {
-        if (packet.GetId() == id) {
-            packet = with;
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_P(StageNamesScreenshotTest, EveryStageNameStandsWholeOnItsPlate)
 {
     OpenWorldMap();
@@ -50,7 +37,7 @@ TEST_P(StageNamesScreenshotTest, EveryStageNameStandsWholeOnItsPlate)
         cStdPacket reply(Msg::ReadAdventureStageListAns::kId);
         Msg::ReplyHead{}.Write(reply);
         answer.Write(reply);
-        ASSERT_TRUE(FramesUntil([&] { return StageNamesSwapReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
+        ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
         ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
         FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
         FramesUntil([] { return false; }, 10);
