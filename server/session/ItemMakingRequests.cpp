@@ -23,7 +23,6 @@ namespace Lumra {
 
 namespace {
 
-
 bool IsShopKind(std::uint32_t kind)
 {
     return kind == kMakingWeapons || kind == kMakingLooks || kind == kMakingCures;
