@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 // The process's start: its own start time, so the loader's and the static
 // constructors' time count too.
-Clock::time_point ProcessStart()
+Clock::time_point ProcessStartedAt()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -60,7 +60,7 @@ Usage ProcessUsage()
 }
 
 struct Steps {
-    Clock::time_point last = ProcessStart();
+    Clock::time_point last = ProcessStartedAt();
     Clock::time_point origin = last;
     Usage lastUsage{};
     Usage originUsage{};

@@ -30,9 +30,10 @@ cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON \
     -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" -DWYRM_WERROR=ON >/dev/null
 # The optimised tree builds the benchmarks too, so they keep compiling. The
 # road into the game in the real window and the checks of the build's rules
-# (the same in every tree) run in the sanitizer tree only.
+# (the same in every tree) run in the sanitizer tree only. It copies the
+# pictures the sanitizer tree rendered (built first) rather than render them again.
 cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=ON -DWYRM_TESTS=ON \
-    -DWYRM_WINDOW_ROAD=OFF -DWYRM_RULE_CHECKS=OFF >/dev/null
+    -DWYRM_WINDOW_ROAD=OFF -DWYRM_RULE_CHECKS=OFF -DWYRM_ART_FROM="$PWD/build/tests/content/gen/art" >/dev/null
 cmake --build build/tests -j "$jobs"
 cmake --build build/opt -j "$jobs"
 

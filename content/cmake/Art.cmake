@@ -14,6 +14,14 @@ set(ART_PALETTE ${ART_SRC}/palette.css)
 set(ART_PNG ${CONTENT_GEN}/art)
 set(ART_GAME ${WYRM_GAME_DIR}/ResourceFiles)
 
+# WYRM_ART_FROM: the rendered pictures (gen/art) of another tree built from
+# the same sources first; this tree copies them instead of rendering again.
+# The test command builds two trees, and rendering is most of the content's
+# cost. Built alone, such a tree copies whatever that folder holds.
+set(WYRM_ART_FROM "" CACHE PATH "Take the rendered pictures from this gen/art folder of another build tree")
+set(ART_SHARED_PNGS)
+set(ART_SHARED_SOURCES)
+
 file(GLOB_RECURSE ART_SVGS CONFIGURE_DEPENDS ${ART_SRC}/*.svg)
 list(SORT ART_SVGS)
 set(ART_OUTPUTS)
@@ -25,12 +33,17 @@ foreach(svg IN LISTS ART_SVGS)
   set(png ${ART_PNG}/${stem}.png)
   get_filename_component(png_dir ${png} DIRECTORY)
   file(MAKE_DIRECTORY ${png_dir})
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${RSVG_CONVERT} --stylesheet ${ART_PALETTE} --format png --output ${png} ${svg}
-    DEPENDS ${svg} ${ART_PALETTE}
-    COMMENT "Rendering art/${rel}"
-    VERBATIM)
+  if(WYRM_ART_FROM)
+    list(APPEND ART_SHARED_PNGS ${png})
+    list(APPEND ART_SHARED_SOURCES ${WYRM_ART_FROM}/${stem}.png ${svg})
+  else()
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${RSVG_CONVERT} --stylesheet ${ART_PALETTE} --format png --output ${png} ${svg}
+      DEPENDS ${svg} ${ART_PALETTE}
+      COMMENT "Rendering art/${rel}"
+      VERBATIM)
+  endif()
   if(rel MATCHES "^(.*)[.]atlas/([^/]+)[.]svg$")
     set(atlas ${CMAKE_MATCH_1})
     list(APPEND ART_ATLASES ${atlas})
@@ -48,6 +61,15 @@ foreach(svg IN LISTS ART_SVGS)
     list(APPEND ART_OUTPUTS ${lsf})
   endif()
 endforeach()
+
+if(WYRM_ART_FROM)
+  add_custom_command(
+    OUTPUT ${ART_SHARED_PNGS}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${WYRM_ART_FROM} ${ART_PNG}
+    DEPENDS ${ART_SHARED_SOURCES} ${ART_PALETTE}
+    COMMENT "Rendered pictures from ${WYRM_ART_FROM}"
+    VERBATIM)
+endif()
 
 # A folder's pictures are packed by one run of the packer: in the sanitizer
 # build each start of it costs more than packing a picture.

@@ -4,6 +4,7 @@
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "gamedata/CharacterRecords.h"
 #include "gamedata/GameDraws.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
@@ -21,8 +22,6 @@
 namespace Lumra {
 
 namespace {
-
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
 
 bool IsShopKind(std::uint32_t kind)
 {
@@ -141,7 +140,7 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestIte
     made.item_id = state.item_id;
     made.current_lev = 0;
     made.count = static_cast<std::uint16_t>(state.item_cnt);
-    made.dyeing_color = kUndyed;
+    made.dyeing_color = kUndyedColor;
     const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     if (game->IsCostumeItem(state.item_id)) {
         CostumeItemInfo costume;
@@ -154,7 +153,7 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestIte
             std::vector<DyeOption> colours;
             std::size_t pick = 0;
             if (!game->GetCostumeDyeingSet(m_user->GetAssistantStatus().level, state.item_id, colours) ||
-                !game->GetRandomDyeingIdx(colours, kUndyed, pick)) {
+                !game->GetRandomDyeingIdx(colours, kUndyedColor, pick)) {
                 return Fail(request, eBRPE_PROCESS_ERROR);
             }
             made.dyeing_color = colours[pick].color;

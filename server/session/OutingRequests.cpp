@@ -4,6 +4,7 @@
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "gamedata/CharacterRecords.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemPair.h"
 #include "gamedata/ReplyCodes.h"
@@ -23,7 +24,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
 constexpr std::int16_t kFreeActivityLoyalty = 70;
 
 // The checks both outings share: the region allows the outing and the
@@ -99,7 +99,7 @@ bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
         InvenSlot item;
         item.item_id = pair.item_id;
         item.count = static_cast<std::uint16_t>(pair.count);
-        item.dyeing_color = kUndyed;
+        item.dyeing_color = kUndyedColor;
         items.push_back(item);
     }
     return user.PushItems(items);

@@ -3,6 +3,7 @@
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "gamedata/CharacterRecords.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/ReplyCodes.h"
@@ -18,7 +19,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
 constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
@@ -52,7 +52,7 @@ bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request, Msg::BuyItemAcceptRe
     bought.item_id = body.item.item_id;
     bought.count = count;
     bought.current_lev = 0;
-    bought.dyeing_color = kUndyed;
+    bought.dyeing_color = kUndyedColor;
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     const UserInfo accountBefore = m_user->GetUserInfo();
     bool ok = false;
