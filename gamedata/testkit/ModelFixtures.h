@@ -110,7 +110,12 @@ inline BattleMonsterEntry BattleEntry(std::uint32_t flags, std::uint32_t id, std
 // A skill of a battle's table: its kind flags, MP cost, damage and cool-down turns.
 inline SkillInfo MakeSkill(std::uint32_t type, std::int32_t usage = 0, std::int32_t damage = 50, std::uint32_t cool = 0)
 {
-    return {.type = type, .usage = usage, .damage = damage, .cool_time = cool};
+    SkillInfo s;
+    s.type = type;
+    s.usage = usage;
+    s.damage = damage;
+    s.cool_time = cool;
+    return s;
 }
 
 // A fighter of the first attribute at full HP and MP; by default it knows the
