@@ -1,33 +1,21 @@
+#include "gamedata/testkit/ModelFixtures.h"
 #include "server/user/BattleCmd.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace Lumra;
 
+using TestKit::MakeSkill;
+
 namespace {
 
-SkillInfo Skill(std::uint32_t type, std::int32_t usage, std::int32_t damage, std::uint32_t cool)
-{
-    SkillInfo s;
-    s.type = type;
-    s.usage = usage;
-    s.damage = damage;
-    s.cool_time = cool;
-    return s;
-}
-
+// A fighter of the four-a-side battle: its place picks its attribute.
 BattleUnit Unit(std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_t agi, std::uint8_t position,
                 std::vector<SkillLevel> skills)
 {
-    BattleUnit u;
-    u.status.current_hp = u.status.max_hp = hp;
-    u.status.current_mp = u.status.max_mp = 60;
-    u.status.striking_power = str;
-    u.status.defensive_power = def;
-    u.status.agility = agi;
+    BattleUnit u = TestKit::MakeUnit(hp, str, def, agi, std::move(skills), 60);
     u.position = position;
     u.attribute = 1u + position % 3u;
-    u.skill_levels = std::move(skills);
     return u;
 }
 
@@ -36,10 +24,10 @@ BattleUnit Unit(std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_
 // One whole battle of four against four with skills, effects and reflection.
 static void BM_BattleFight(benchmark::State& state)
 {
-    const SkillTable skills = {Skill(0x2000, 0, 50, 0),  Skill(0x2, 5, 80, 0),   Skill(0x20, 6, 0, 2),
-                               Skill(0x100000, 8, 0, 3), Skill(0x800, 6, 20, 0), Skill(0x80, 0, 0, 0),
-                               Skill(0x400, 5, 0, 2),    Skill(0x4, 10, 40, 0),  Skill(0x8, 4, 30, 0),
-                               Skill(0x400000, 3, 0, 0)};
+    const SkillTable skills = {MakeSkill(0x2000, 0, 50, 0),  MakeSkill(0x2, 5, 80, 0),   MakeSkill(0x20, 6, 0, 2),
+                               MakeSkill(0x100000, 8, 0, 3), MakeSkill(0x800, 6, 20, 0), MakeSkill(0x80, 0, 0, 0),
+                               MakeSkill(0x400, 5, 0, 2),    MakeSkill(0x4, 10, 40, 0),  MakeSkill(0x8, 4, 30, 0),
+                               MakeSkill(0x400000, 3, 0, 0)};
     const std::vector<SkillLevel> kit = {{0, 1}, {1, 1}, {2, 1}, {3, 9}, {4, 1},
                                          {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
     BattleTeam a;

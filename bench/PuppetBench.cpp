@@ -73,39 +73,56 @@ std::vector<std::unique_ptr<cSkelAnimSkin>> MakePuppets(const std::filesystem::p
     return puppets;
 }
 
+// Fifty puppets loaded from files in a folder of their own, and the clock
+// they play by; the folder goes with them.
+struct PuppetStage {
+    explicit PuppetStage(const char* folder) : dir(std::filesystem::temp_directory_path() / folder)
+    {
+        std::filesystem::create_directories(dir);
+        puppets = MakePuppets(dir);
+    }
+    ~PuppetStage() { std::filesystem::remove_all(dir); }
+    PuppetStage(const PuppetStage&) = delete;
+    PuppetStage& operator=(const PuppetStage&) = delete;
+
+    // False (the benchmark skipped) when the puppets did not load.
+    bool Loaded(benchmark::State& state) const
+    {
+        if (puppets.empty()) {
+            state.SkipWithError("puppet did not load");
+        }
+        return !puppets.empty();
+    }
+
+    std::filesystem::path dir;
+    TestKit::cFakeClock clock;
+    std::vector<std::unique_ptr<cSkelAnimSkin>> puppets;
+};
+
 void PuppetsUpdateAndDraw(benchmark::State& state)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench";
-    std::filesystem::create_directories(dir);
-    TestKit::cFakeClock clock;
-    const auto puppets = MakePuppets(dir);
-    if (puppets.empty()) {
-        state.SkipWithError("puppet did not load");
+    PuppetStage stage("wyrm_puppet_bench");
+    if (!stage.Loaded(state)) {
         return;
     }
     std::vector<PuppetQuad> quads;
     for (auto _ : state) {
-        clock.Advance(16);
+        stage.clock.Advance(16);
         quads.clear();
-        for (const auto& puppet : puppets) {
+        for (const auto& puppet : stage.puppets) {
             puppet->ProcessInput(16);
             puppet->Render(quads);
         }
         benchmark::DoNotOptimize(quads.data());
     }
     state.SetItemsProcessed(state.iterations() * 50);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(PuppetsUpdateAndDraw);
 
 void PuppetsUpdateAndDrawThroughRenderer(benchmark::State& state)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench_draw";
-    std::filesystem::create_directories(dir);
-    TestKit::cFakeClock clock;
-    const auto puppets = MakePuppets(dir);
-    if (puppets.empty()) {
-        state.SkipWithError("puppet did not load");
+    PuppetStage stage("wyrm_puppet_bench_draw");
+    if (!stage.Loaded(state)) {
         return;
     }
     cNullRenderer renderer;
@@ -113,8 +130,8 @@ void PuppetsUpdateAndDrawThroughRenderer(benchmark::State& state)
     cPuppetDrawer drawer(&renderer);
     std::vector<PuppetQuad> quads;
     for (auto _ : state) {
-        clock.Advance(16);
-        for (const auto& puppet : puppets) {
+        stage.clock.Advance(16);
+        for (const auto& puppet : stage.puppets) {
             quads.clear();
             puppet->ProcessInput(16);
             puppet->Render(quads);
@@ -125,7 +142,6 @@ void PuppetsUpdateAndDrawThroughRenderer(benchmark::State& state)
         state.SkipWithError("the part image did not load");
     }
     state.SetItemsProcessed(state.iterations() * 50);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(PuppetsUpdateAndDrawThroughRenderer);
 

@@ -26,18 +26,7 @@ public:
         std::size_t queuedSamples = 0;
     };
 
-    bool Open() override;
-    void Close() override;
-    int CreateVoice(const PcmView& pcm) override;
-    void DestroyVoice(int voice) override;
-    bool Play(int voice, bool loop) override;
-    bool Stop(int voice) override;
-    bool Pause(int voice) override;
-    bool IsPlaying(int voice) const override;
-    bool SetGain(int voice, float gain) override;
-    int CreateStream(int channels, int rate) override;
-    int StreamSpace(int voice) override;
-    bool QueueStream(int voice, std::span<const std::int16_t> samples) override;
+    WYRM_SOUND_DEVICE_OPERATIONS;
 
     // Plays one queued block of a stream (frees its place).
     bool TakeStreamBlock(int voice);

@@ -52,4 +52,20 @@ public:
     virtual bool QueueStream(int voice, std::span<const std::int16_t> samples) = 0;
 };
 
+// The operations above as a device that defines them out of line declares
+// them, in its class's public part: the list is kept in one place.
+#define WYRM_SOUND_DEVICE_OPERATIONS                                                                                   \
+    bool Open() override;                                                                                              \
+    void Close() override;                                                                                             \
+    int CreateVoice(const PcmView& pcm) override;                                                                      \
+    void DestroyVoice(int voice) override;                                                                             \
+    bool Play(int voice, bool loop) override;                                                                          \
+    bool Stop(int voice) override;                                                                                     \
+    bool Pause(int voice) override;                                                                                    \
+    bool IsPlaying(int voice) const override;                                                                          \
+    bool SetGain(int voice, float gain) override;                                                                      \
+    int CreateStream(int channels, int rate) override;                                                                 \
+    int StreamSpace(int voice) override;                                                                               \
+    bool QueueStream(int voice, std::span<const std::int16_t> samples) override
+
 } // namespace Lumra

@@ -70,6 +70,26 @@ struct GlPage {
     std::unique_ptr<cGLRenderer> renderer;
 };
 
+using ThumbnailPage = std::array<std::unique_ptr<cPetThumbnail>, kPage>;
+
+// Asks for a page of thumbnails, each of its own genome, over a clear colour
+// of `red` and `green`; false when one is refused.
+bool AskThumbnailPage(GlPage& page, ThumbnailPage& thumbnails, std::uint8_t red, std::uint8_t green)
+{
+    bool asked = true;
+    for (int i = 0; i < kPage; ++i) {
+        DnaRecord genome;
+        genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
+        auto& thumbnail = thumbnails[std::size_t(i)];
+        thumbnail = std::make_unique<cPetThumbnail>();
+        thumbnail->Create(page.renderer.get(), 140, 124);
+        thumbnail->SetRootScale(0.65f, 0.65f);
+        thumbnail->SetClearColor(red, green, 0, 0);
+        asked = thumbnail->SetFromDna(0, &genome, kTypes[i % 3], 0) && asked;
+    }
+    return asked;
+}
+
 // Sixteen distinct pictures each round (the clear colour changes with the
 // round), so every one is a cache miss.
 void BM_PetThumbnailPageMisses(benchmark::State& state)
@@ -80,19 +100,10 @@ void BM_PetThumbnailPageMisses(benchmark::State& state)
     }
     std::uint8_t round = 0;
     for (auto _ : state) {
-        std::array<std::unique_ptr<cPetThumbnail>, kPage> thumbnails;
-        for (int i = 0; i < kPage; ++i) {
-            DnaRecord genome;
-            genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
-            auto& thumbnail = thumbnails[std::size_t(i)];
-            thumbnail = std::make_unique<cPetThumbnail>();
-            thumbnail->Create(page.renderer.get(), 140, 124);
-            thumbnail->SetRootScale(0.65f, 0.65f);
-            thumbnail->SetClearColor(round, 0, 0, 0);
-            if (!thumbnail->SetFromDna(0, &genome, kTypes[i % 3], 0)) {
-                state.SkipWithError("a thumbnail failed");
-                return;
-            }
+        ThumbnailPage thumbnails;
+        if (!AskThumbnailPage(page, thumbnails, round, 0)) {
+            state.SkipWithError("a thumbnail failed");
+            return;
         }
         glFinish();
         ++round;
@@ -132,19 +143,8 @@ void BM_PetThumbnailPageMissFrames(benchmark::State& state)
         cpu.push_back(threadCpuMs() - cpuStart);
     };
     const auto fillPage = [&](bool measured) {
-        std::array<std::unique_ptr<cPetThumbnail>, kPage> thumbnails;
-        const auto ask = [&] {
-            for (int i = 0; i < kPage; ++i) {
-                DnaRecord genome;
-                genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
-                auto& thumbnail = thumbnails[std::size_t(i)];
-                thumbnail = std::make_unique<cPetThumbnail>();
-                thumbnail->Create(page.renderer.get(), 140, 124);
-                thumbnail->SetRootScale(0.65f, 0.65f);
-                thumbnail->SetClearColor(round, 1, 0, 0);
-                thumbnail->SetFromDna(0, &genome, kTypes[i % 3], 0);
-            }
-        };
+        ThumbnailPage thumbnails;
+        const auto ask = [&] { AskThumbnailPage(page, thumbnails, round, 1); };
         measured ? timed(ask) : ask();
         int passes = 0;
         while (PetThumbnailFactory().PendingCount() > 0 && passes < 100) {
@@ -187,7 +187,7 @@ void BM_PetThumbnailPageHits(benchmark::State& state)
     if (!page.Open(state)) {
         return;
     }
-    const auto make = [&](std::array<std::unique_ptr<cPetThumbnail>, kPage>& out) {
+    const auto make = [&](ThumbnailPage& out) {
         for (int i = 0; i < kPage; ++i) {
             DnaRecord genome;
             genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
@@ -196,10 +196,10 @@ void BM_PetThumbnailPageHits(benchmark::State& state)
             out[std::size_t(i)]->SetFromDna(0, &genome, kTypes[i % 3], 0);
         }
     };
-    std::array<std::unique_ptr<cPetThumbnail>, kPage> kept;
+    ThumbnailPage kept;
     make(kept);
     for (auto _ : state) {
-        std::array<std::unique_ptr<cPetThumbnail>, kPage> shown;
+        ThumbnailPage shown;
         make(shown);
         benchmark::DoNotOptimize(shown[0]->GetCore());
     }

@@ -7,7 +7,6 @@
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
-#include "client/core/QuickDialog.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetScreens.h"
 #include "framework/SingleTone.h"
@@ -147,25 +146,6 @@ bool cDeckMenu::Release()
     return true;
 }
 
-void cDeckMenu::SyncMenuLock()
-{
-    const std::int32_t a = deckView.Sorting().combo.GetResult();
-    const std::int32_t b = petListView.Sorting().combo.GetResult();
-    const bool opened = a == kComboOpened || b == kComboOpened;
-    const bool closed = a == kComboChanged || a == kComboClosed || b == kComboChanged || b == kComboClosed;
-    cButtonBar* bar = Manager().ButtonBar();
-    cQuickDialog* menu = Manager().QuickDialog();
-    // An opening in either view wins over a closing in the other.
-    if (opened || closed) {
-        if (bar != nullptr) {
-            bar->EnableGroup(bar->GetCurrentGroup(), !opened);
-        }
-        if (menu != nullptr) {
-            menu->SetEnable(!opened);
-        }
-    }
-}
-
 bool cDeckMenu::Update()
 {
     if (IsWaiting()) {
@@ -179,7 +159,7 @@ bool cDeckMenu::Update()
     if (!background.ProcessInput(events, count) || !deckView.Update() || !petListView.Update()) {
         return false;
     }
-    SyncMenuLock();
+    SyncPetMenuLock({&deckView, &petListView});
     return UpdateMode();
 }
 

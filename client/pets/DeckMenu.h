@@ -69,7 +69,6 @@ private:
         return request.Write(packet) && SendAndWait(packet);
     }
     bool FinishDeckRequest(std::uint32_t done);
-    void SyncMenuLock();
     bool SelectedHoldsDragon() const;
 
     // Tutorial steps.

@@ -10,7 +10,6 @@
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
-#include "client/core/QuickDialog.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetIdleAnimation.h"
@@ -245,33 +244,6 @@ bool cPetMenu::UpdateBarForSelection(bool switchGroup)
     return true;
 }
 
-void cPetMenu::SyncMenuLock()
-{
-    cButtonBar* bar = Bar();
-    cQuickDialog* menu = Manager().QuickDialog();
-    switch (petList.Sorting().combo.GetResult()) {
-    case kComboOpened:
-        if (bar != nullptr) {
-            bar->EnableGroup(bar->GetCurrentGroup(), false);
-        }
-        if (menu != nullptr) {
-            menu->SetEnable(false);
-        }
-        break;
-    case kComboChanged:
-    case kComboClosed:
-        if (bar != nullptr) {
-            bar->EnableGroup(bar->GetCurrentGroup(), true);
-        }
-        if (menu != nullptr) {
-            menu->SetEnable(true);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 bool cPetMenu::FeedControls(const UIInputEvent* events, int count)
 {
     if (!background.ProcessInput(events, count) || !dimBox.ProcessInput(events, count) || !petList.Update() ||
@@ -298,7 +270,7 @@ bool cPetMenu::Update()
         SyncIdleMotion();
         return false;
     }
-    SyncMenuLock();
+    SyncPetMenuLock({&petList});
     const bool ok = UpdateMode(events, count);
     SyncIdleMotion();
     return ok;

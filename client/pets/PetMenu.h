@@ -107,7 +107,6 @@ private:
     bool ResetPetList();
     void ShowMainBarGroup();
     bool UpdateBarForSelection(bool switchGroup);
-    void SyncMenuLock();
     bool FeedControls(const UIInputEvent* events, int count);
     bool UpdateMode(const UIInputEvent* events, int count);
 

@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/QuickDialog.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ReceiverScope.h"
 #include "client/core/ScreenKit.h"
@@ -62,6 +63,26 @@ void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> dis
     manager.SwitchBarGroup(group);
     for (std::int32_t key : disabled) {
         SetPetBarButton(group, key, false);
+    }
+}
+
+void SyncPetMenuLock(std::initializer_list<cPetSelectView*> lists)
+{
+    bool opened = false;
+    bool closed = false;
+    for (cPetSelectView* list : lists) {
+        const std::int32_t result = list->Sorting().combo.GetResult();
+        opened = opened || result == kComboOpened;
+        closed = closed || result == kComboChanged || result == kComboClosed;
+    }
+    if (!opened && !closed) {
+        return;
+    }
+    if (cButtonBar* bar = Manager().ButtonBar()) {
+        bar->EnableGroup(bar->GetCurrentGroup(), !opened);
+    }
+    if (cQuickDialog* menu = Manager().QuickDialog()) {
+        menu->SetEnable(!opened);
     }
 }
 

@@ -42,6 +42,11 @@ void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable);
 // defaults; the bar takes input and is drawn.
 void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> disabled);
 
+// While a list's sort keys are open, the bar's current group and the quick
+// menu take no input; they take it again once the keys close. An opening in
+// one list wins over a closing in another.
+void SyncPetMenuLock(std::initializer_list<cPetSelectView*> lists);
+
 // Places a pet list at the bottom of the screen, `gap` above the main button
 // bar (the list lays itself out from that offset).
 void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap);

@@ -4,10 +4,13 @@
 #include "gamedata/CommonUserData.h"
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/WorldRecords.h"
 #include "gamedata/testkit/NullUserData.h"
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Lumra::TestKit {
 
@@ -102,6 +105,33 @@ inline BattleMonsterEntry BattleEntry(std::uint32_t flags, std::uint32_t id, std
     e.id = id;
     e.position = position;
     return e;
+}
+
+// A skill of a battle's table: its kind flags, MP cost, damage and cool-down turns.
+inline SkillInfo MakeSkill(std::uint32_t type, std::int32_t usage = 0, std::int32_t damage = 50, std::uint32_t cool = 0)
+{
+    SkillInfo s;
+    s.type = type;
+    s.usage = usage;
+    s.damage = damage;
+    s.cool_time = cool;
+    return s;
+}
+
+// A fighter of the first attribute at full HP and MP; by default it knows the
+// table's first skill.
+inline BattleUnit MakeUnit(std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_t agi,
+                           std::vector<SkillLevel> skills = {{0, 1}}, std::int32_t mp = 0)
+{
+    BattleUnit u;
+    u.status.current_hp = u.status.max_hp = hp;
+    u.status.current_mp = u.status.max_mp = mp;
+    u.status.striking_power = str;
+    u.status.defensive_power = def;
+    u.status.agility = agi;
+    u.attribute = 1;
+    u.skill_levels = std::move(skills);
+    return u;
 }
 
 inline DeckSlot Deck(std::int16_t deck, std::uint8_t position, std::uint32_t pet, std::uint8_t leader = 0)

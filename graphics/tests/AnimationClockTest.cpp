@@ -24,6 +24,16 @@ float AngleOf(const cMatrix4& m)
     return std::atan2(m.m[0][1], m.m[0][0]);
 }
 
+// Starts `skeleton` over frames 0 to `last` and updates it once, `ms` later.
+void ClockPlayFor(TestKit::cFakeClock& clock, cSkelAnimBone& skeleton, std::int32_t last, std::uint32_t ms)
+{
+    ASSERT_TRUE(skeleton.Init(nullptr));
+    skeleton.PlayRange(0, last);
+    ASSERT_TRUE(skeleton.StartAnimation());
+    clock.Advance(ms);
+    ASSERT_TRUE(skeleton.UpdateAnimation(false));
+}
+
 struct ClockCase {
     const char* name;
     std::int32_t first;
@@ -80,11 +90,7 @@ TEST(AnimationClock, EndedRangeIgnoresUnforcedUpdates)
 {
     TestKit::cFakeClock clock;
     cSkelAnimBone skeleton;
-    ASSERT_TRUE(skeleton.Init(nullptr));
-    skeleton.PlayRange(0, 10);
-    ASSERT_TRUE(skeleton.StartAnimation());
-    clock.Advance(2000);
-    ASSERT_TRUE(skeleton.UpdateAnimation(false));
+    ASSERT_NO_FATAL_FAILURE(ClockPlayFor(clock, skeleton, 10, 2000));
     ASSERT_FALSE(skeleton.playing);
     const SkeletonClock ended = skeleton.Clock();
     clock.Advance(500);
@@ -98,11 +104,7 @@ TEST(AnimationClock, ElapsedTimeKeepsMillisecondsFarFromTheClockStart)
     // still move the animation by 0.3 frames.
     TestKit::cFakeClock clock;
     cSkelAnimBone skeleton;
-    ASSERT_TRUE(skeleton.Init(nullptr));
-    skeleton.PlayRange(0, 100);
-    ASSERT_TRUE(skeleton.StartAnimation());
-    clock.Advance(10);
-    ASSERT_TRUE(skeleton.UpdateAnimation(false));
+    ASSERT_NO_FATAL_FAILURE(ClockPlayFor(clock, skeleton, 100, 10));
     EXPECT_NEAR(skeleton.Clock().framePosition, 0.3f, 1e-4f);
 }
 

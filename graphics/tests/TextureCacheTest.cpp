@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Lumra {
 namespace {
@@ -37,6 +39,25 @@ protected:
         cTexture* texture = nullptr;
         EXPECT_TRUE(m_renderer.CreateTexture(&texture));
         return std::unique_ptr<cImageTexture>(static_cast<cImageTexture*>(texture));
+    }
+    // Two textures of one file, each loaded from it.
+    std::array<std::unique_ptr<cImageTexture>, 2> LoadedTwice(const std::u16string& path)
+    {
+        std::array<std::unique_ptr<cImageTexture>, 2> textures{NewTexture(), NewTexture()};
+        for (const auto& texture : textures) {
+            EXPECT_TRUE(texture->LoadFromFile(path));
+        }
+        return textures;
+    }
+    // The texture's size as "8x4"; "none" while it holds no image.
+    static std::string SizeOf(cTexture& texture)
+    {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        if (!texture.GetSize(&width, &height)) {
+            return "none";
+        }
+        return std::to_string(width) + "x" + std::to_string(height);
     }
     std::u16string Sprite(const std::string& name, const ArgbImage& image)
     {
@@ -70,18 +91,11 @@ protected:
 TEST_F(TextureCacheTest, SamePathTwiceSharesOneImageUntilTheLastRelease)
 {
     const std::u16string path = Sprite("dragon.lsf", Filled(8, 4, 0xFF336699u));
-    auto first = NewTexture();
-    auto second = NewTexture();
-    ASSERT_TRUE(first->LoadFromFile(path));
-    ASSERT_TRUE(second->LoadFromFile(path));
+    auto [first, second] = LoadedTwice(path);
     EXPECT_FALSE(first->IsOwned());
     EXPECT_EQ(first->GetImage(), second->GetImage());
     EXPECT_EQ(Count(path), 2);
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    ASSERT_TRUE(second->GetSize(&width, &height));
-    EXPECT_EQ(width, 8u);
-    EXPECT_EQ(height, 4u);
+    EXPECT_EQ(SizeOf(*second), "8x4");
 
     first.reset();
     EXPECT_EQ(Count(path), 1);
@@ -93,18 +107,13 @@ TEST_F(TextureCacheTest, SamePathTwiceSharesOneImageUntilTheLastRelease)
 TEST_F(TextureCacheTest, LastReleaseRemovesTheEntry)
 {
     const std::u16string path = Sprite("egg.lsf", Filled(2, 2, 0xFF000000u));
-    auto a = NewTexture();
-    auto b = NewTexture();
-    ASSERT_TRUE(a->LoadFromFile(path));
-    ASSERT_TRUE(b->LoadFromFile(path));
+    auto [a, b] = LoadedTwice(path);
     EXPECT_TRUE(a->Release());
     EXPECT_EQ(Count(path), 1);
     EXPECT_TRUE(b->Release());
     EXPECT_EQ(Count(path), 0);
     EXPECT_TRUE(b->Release()); // empty: nothing to do
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    EXPECT_FALSE(b->GetSize(&width, &height));
+    EXPECT_EQ(SizeOf(*b), "none");
 }
 
 TEST_F(TextureCacheTest, AtlasMembersShareTheAtlasImageReadOnce)
@@ -149,10 +158,7 @@ TEST_F(TextureCacheTest, AtlasMembersShareTheAtlasImageReadOnce)
 TEST_F(TextureCacheTest, LockOnASharedTextureCopiesItFirst)
 {
     const std::u16string path = Sprite("shared.lsf", Filled(4, 4, 0xFF112233u));
-    auto writer = NewTexture();
-    auto other = NewTexture();
-    ASSERT_TRUE(writer->LoadFromFile(path));
-    ASSERT_TRUE(other->LoadFromFile(path));
+    auto [writer, other] = LoadedTwice(path);
     void* bits = nullptr;
     std::uint32_t pitch = 0;
     ASSERT_TRUE(writer->Lock(&bits, &pitch));
@@ -221,9 +227,7 @@ TEST_F(TextureCacheTest, FailedLoadLeavesTheTextureEmpty)
     EXPECT_FALSE(texture->LoadFromFile(FromUtf8(m_dir.File("missing.lsf"))));
     std::string damaged(100, 'x');
     EXPECT_FALSE(texture->LoadFromFile(FromUtf8(m_dir.Write("damaged.lsf", damaged))));
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    EXPECT_FALSE(texture->GetSize(&width, &height));
+    EXPECT_EQ(SizeOf(*texture), "none");
     EXPECT_FALSE(texture->LoadFromFile(u""));
 }
 

@@ -47,9 +47,14 @@ bool MarkReceived(cSQLStatement* find, std::u16string_view markByRowid)
     return any;
 }
 
-// A count as the first column of one row; -1 when the read failed.
-std::int32_t GatherReadCount(std::u16string_view sql)
+// The count `select` (taking the scope and the key of one assistant or
+// dragon) reads as the first column of one row; -1 when the read failed.
+std::int32_t GatherReadCount(std::u16string_view select, const std::u16string& scope, std::uint32_t key)
 {
+    std::u16string sql;
+    if (!Format(sql, select, scope, key)) {
+        return -1;
+    }
     std::int32_t count = 0;
     return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); }) ? count : -1;
 }
@@ -192,12 +197,8 @@ bool GetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
 std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint8_t assistantId)
 {
-    std::u16string sql;
-    if (!Format(sql, u"select COUNT(id) from gather_complete where %s and assistant_id = %u;",
-                CharacterScope(userId, serverNum, slotNum), assistantId)) {
-        return -1;
-    }
-    return GatherReadCount(sql);
+    return GatherReadCount(u"select COUNT(id) from gather_complete where %s and assistant_id = %u;",
+                           CharacterScope(userId, serverNum, slotNum), assistantId);
 }
 
 bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -291,12 +292,8 @@ bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint1
 std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                             std::uint32_t dragonId)
 {
-    std::u16string sql;
-    if (!Format(sql, u"select COUNT(id) from free_activities_complete where %s and dragon_id = %u;",
-                CharacterScope(userId, serverNum, slotNum), dragonId)) {
-        return -1;
-    }
-    return GatherReadCount(sql);
+    return GatherReadCount(u"select COUNT(id) from free_activities_complete where %s and dragon_id = %u;",
+                           CharacterScope(userId, serverNum, slotNum), dragonId);
 }
 
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

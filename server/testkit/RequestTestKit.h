@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,17 @@ protected:
         reply.ReadU32(got);
         EXPECT_EQ(got, code) << "request " << request.GetId();
         return reply;
+    }
+
+    // A refusal with `code` that carries an `M` after it, read whole; answers
+    // that message.
+    template <typename M> M ExpectRefusalWith(const cStdPacket& request, std::uint32_t code)
+    {
+        cStdPacket reply = ExpectRefusal(request, code);
+        M message{};
+        EXPECT_TRUE(message.Read(reply)) << "request " << request.GetId();
+        EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
+        return message;
     }
 
     // A refusal with `code` and nothing after it.
@@ -182,6 +194,27 @@ protected:
         DB::cTransaction transaction;
         const bool changed = gold == now || (gold > now ? user->SaveGold(gold - now) : user->SpentGold(now - gold));
         ASSERT_TRUE(transaction.IsActive() && changed && transaction.Commit());
+    }
+
+    // Dragon 0's condition (and its matings, when given), database and memory
+    // together.
+    void SetDragonCondition(std::int32_t hp, std::int32_t mp, std::uint32_t health, std::uint8_t wait,
+                            std::optional<std::int16_t> matings = std::nullopt)
+    {
+        std::string set = "current_hp = " + std::to_string(hp) + ", current_mp = " + std::to_string(mp) +
+                          ", health = " + std::to_string(health) + ", is_wait_state = " + std::to_string(wait);
+        if (matings) {
+            set += ", mating_count = " + std::to_string(*matings);
+        }
+        Exec("update dragon_info set " + set + " where id = 0;");
+        DragonInfo d;
+        ASSERT_TRUE(user->GetDragonInfo(0, d));
+        d.status.current_hp = hp;
+        d.status.current_mp = mp;
+        d.health = health;
+        d.is_wait_state = wait;
+        d.mating_count = matings.value_or(d.mating_count);
+        ASSERT_TRUE(user->SetDragonInfo(0, d));
     }
 
     // Fills every free inventory position but `leave` with single items.

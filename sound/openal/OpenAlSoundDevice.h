@@ -25,18 +25,7 @@ public:
     static cOpenAlSoundDevice* CreateLoopback(int rate);
     ~cOpenAlSoundDevice() override;
 
-    bool Open() override;
-    void Close() override;
-    int CreateVoice(const PcmView& pcm) override;
-    void DestroyVoice(int voice) override;
-    bool Play(int voice, bool loop) override;
-    bool Stop(int voice) override;
-    bool Pause(int voice) override;
-    bool IsPlaying(int voice) const override;
-    bool SetGain(int voice, float gain) override;
-    int CreateStream(int channels, int rate) override;
-    int StreamSpace(int voice) override;
-    bool QueueStream(int voice, std::span<const std::int16_t> samples) override;
+    WYRM_SOUND_DEVICE_OPERATIONS;
 
     // Loopback only: mixes the next out.size() / 2 stereo frames.
     bool RenderLoopback(std::span<float> out);

@@ -16,6 +16,7 @@
 #include "gamedata/messages/DragonListMessages.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "server/session/BrisaleSession.h"
+#include "server/testkit/DeckAttack.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
 
@@ -107,24 +108,13 @@ protected:
         return result;
     }
 
-    // The starting dragons know no blow that hurts; the server's copies learn
-    // one so hunts are won and lost rather than drawn out to the cap.
+    // The server's copies of the starting dragons learn a blow that hurts, so
+    // hunts are won and lost rather than drawn out to the cap.
     void TeachDeckAttack()
     {
         cBrisaleUser* user = session->GetUser();
         ASSERT_NE(user, nullptr);
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-        ASSERT_FALSE(deck.empty());
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(dragon, nullptr);
-            DragonSkill roar;
-            roar.skill_id = 5;
-            roar.is_learn = 1;
-            roar.current_level = 3;
-            dragon->skills.push_back(roar);
-        }
+        TestKit::TeachDeckAttack(*user);
     }
 
     // A hunt in region 0 with the game's random generator seeded; the reply

@@ -45,6 +45,20 @@ protected:
         Click(garnet);
         Frames(3);
     }
+    // The yes/no question at `asked` confirmed: its one request, as sent, once
+    // the reply has come and the dialog said `answer` and went back to
+    // choosing an item.
+    template <typename Request> Request Confirmed(std::size_t asked, std::uint32_t answer)
+    {
+        EXPECT_EQ(presenter.kinds.at(asked), 1);
+        EXPECT_EQ(CountSent(Request::kId), 1u);
+        const auto request = LastSent<Request>();
+        Frames(3);
+        EXPECT_EQ(presenter.shown.size(), asked + 2);
+        EXPECT_EQ(presenter.shown.size() > asked + 1 ? presenter.shown[asked + 1] : u"", Text(answer));
+        EXPECT_EQ(Jewels().GetMode(), cJewelrySetting::kModeChooseItem);
+        return request;
+    }
     int VisibleRows()
     {
         int rows = 0;
@@ -108,17 +122,12 @@ TEST_F(JewelrySettingTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
     Click(row);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(37));
-    EXPECT_EQ(presenter.kinds[0], 1);
-    ASSERT_EQ(CountSent(kPacketEquipJewelReq), 1u);
-    const auto equip = LastSent<Msg::EquipJewelReq>();
+    const auto equip = Confirmed<Msg::EquipJewelReq>(0, 38);
     EXPECT_EQ(equip.item, staff);
     EXPECT_EQ(equip.jewel, garnet);
     EXPECT_EQ(equip.jewel_slot, 0);
-    Frames(3);
 
     ASSERT_EQ(presenter.shown.size(), 2u);
-    EXPECT_EQ(presenter.shown[1], Text(38));
-    EXPECT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
     EXPECT_FALSE(dialog.Overlay().IsVisible());
     EXPECT_FALSE(dialog.JewelList().IsVisible());
     EXPECT_EQ(Held(kGarnet), 0u);
@@ -133,16 +142,11 @@ TEST_F(JewelrySettingTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
     ClickFace(*dialog.Row(0).button);
     ASSERT_EQ(presenter.shown.size(), 3u);
     EXPECT_NE(presenter.shown[2].find(u"1000"), std::u16string::npos);
-    EXPECT_EQ(presenter.kinds[2], 1);
-    ASSERT_EQ(CountSent(kPacketClearJewelReq), 1u);
-    const auto clear = LastSent<Msg::ClearJewelReq>();
+    const auto clear = Confirmed<Msg::ClearJewelReq>(2, 35);
     EXPECT_EQ(clear.item, staff);
     EXPECT_EQ(clear.jewel_item_id, kGarnet);
     EXPECT_EQ(clear.jewel_slot, 0);
-    Frames(3);
     ASSERT_EQ(presenter.shown.size(), 4u);
-    EXPECT_EQ(presenter.shown[3], Text(35));
-    EXPECT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
     EXPECT_EQ(Held(kGarnet), 1u);
     EXPECT_EQ(player.GetPlayerInfo().gold, 4000);
     EXPECT_EQ(Stored("select gold from pc_info where user_id = " + std::to_string(account)), "4000");

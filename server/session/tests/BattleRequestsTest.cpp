@@ -6,6 +6,7 @@
 #include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBHabitats.h"
+#include "server/testkit/DeckAttack.h"
 #include "server/testkit/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
@@ -46,25 +47,6 @@ protected:
         return p;
     }
 
-    // The built content gives no starting unit a skill that deals damage
-    // with the plain attack, so every battle would end at its length cap;
-    // the deck's dragons learn one so battles are won and lost.
-    void TeachDeckAttack()
-    {
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
-        ASSERT_FALSE(deck.empty());
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* d = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(d, nullptr);
-            DragonSkill roar;
-            roar.skill_id = 5;
-            roar.is_learn = 1;
-            roar.current_level = 3;
-            d->skills.push_back(roar);
-        }
-    }
-
     std::vector<DragonInfo> StoredDragons()
     {
         std::vector<DragonInfo> out;
@@ -75,7 +57,7 @@ protected:
 
 TEST_F(BattleRequests, SeededHuntPaysWhatTheReplyShowsAndStoresEveryUnit)
 {
-    TeachDeckAttack();
+    TestKit::TeachDeckAttack(*user);
     const PlayerInfo before = Stored();
     const long long exp0 = std::stoll(Scalar("select total_exp from assistant_info" + Key()));
     const long long battles0 = Count("battle_info" + Key());
@@ -149,7 +131,7 @@ TEST_F(BattleRequests, SeededHuntPaysWhatTheReplyShowsAndStoresEveryUnit)
 // do pay, so there was something to take back.
 TEST_F(BattleRequests, AHuntWhoseCommitFailsLeavesMemoryAsTheSaveHasIt)
 {
-    TeachDeckAttack();
+    TestKit::TeachDeckAttack(*user);
     const PlayerInfo before = user->GetPlayerInfo();
     const AssistantInfo assistant = user->GetAssistantInfo();
     const std::vector<std::uint32_t> seeds = {1u, 7u, 12345u};

@@ -59,11 +59,7 @@ protected:
     }
     CureState ExpectNotCured(const cStdPacket& request)
     {
-        cStdPacket reply = ExpectRefusal(request, eBRPE_OUT_OF_STEP);
-        Msg::LeaveHospitalNotCured entry;
-        EXPECT_TRUE(entry.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return entry.cure;
+        return ExpectRefusalWith<Msg::LeaveHospitalNotCured>(request, eBRPE_OUT_OF_STEP).cure;
     }
     long long Stays(const char* table) { return Count(std::string(table) + " where user_id = " + Key()); }
     std::string StoredDragon(const char* column)

@@ -87,10 +87,8 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
 
     // Halfway: out of step with the progress, and the order stays.
     Advance(kMinute / 2);
-    cStdPacket early = ExpectRefusal(Receive(1, ordered.making_id), eBRPE_OUT_OF_STEP);
-    Msg::RequestItemReceiveNotReady progress;
-    ASSERT_TRUE(progress.Read(early));
-    EXPECT_EQ(early.Remaining(), 0u);
+    const auto progress =
+        ExpectRefusalWith<Msg::RequestItemReceiveNotReady>(Receive(1, ordered.making_id), eBRPE_OUT_OF_STEP);
     EXPECT_NEAR(progress.progress, 0.5f, 0.01f);
     EXPECT_EQ(StoredOrders(), orders + 1);
 

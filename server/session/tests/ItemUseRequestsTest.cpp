@@ -35,22 +35,6 @@ protected:
         }
     }
 
-    // The dragon's condition, in the database and in memory.
-    void Condition(std::int32_t hp, std::int32_t mp, std::uint32_t health, std::uint8_t wait, std::int16_t matings)
-    {
-        Exec("update dragon_info set current_hp = " + std::to_string(hp) + ", current_mp = " + std::to_string(mp) +
-             ", health = " + std::to_string(health) + ", is_wait_state = " + std::to_string(wait) +
-             ", mating_count = " + std::to_string(matings) + " where id = 0;");
-        DragonInfo d;
-        ASSERT_TRUE(user->GetDragonInfo(0, d));
-        d.status.current_hp = hp;
-        d.status.current_mp = mp;
-        d.health = health;
-        d.is_wait_state = wait;
-        d.mating_count = matings;
-        ASSERT_TRUE(user->SetDragonInfo(0, d));
-    }
-
     void AssistantHp(std::int32_t hp)
     {
         Exec("update assistant_info set current_hp = " + std::to_string(hp) + ";");
@@ -96,7 +80,7 @@ TEST_F(ItemUseRequests, ItemsActOnTheDragon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Condition(c.hp, c.mp, c.health, c.wait, c.matings);
+        SetDragonCondition(c.hp, c.mp, c.health, c.wait, c.matings);
         const std::uint16_t held = Held(c.item).count;
         Msg::UsingItemAns used;
         ASSERT_TRUE(Answer(Request(Use(c.item, 0, 0)), used));
@@ -144,7 +128,7 @@ TEST_F(ItemUseRequests, ItemsActOnTheAssistant)
 
 TEST_F(ItemUseRequests, UselessOrWrongUsesChangeNothing)
 {
-    Condition(65, 33, 0, 1, 5);
+    SetDragonCondition(65, 33, 0, 1, 5);
     Give(kUseChow, 1);
     struct Case {
         const char* what;
@@ -184,7 +168,7 @@ TEST_F(ItemUseRequests, UselessOrWrongUsesChangeNothing)
         EXPECT_EQ(Rows(), rows);
     }
     // A potion on a dragon with a condition, whatever its hit points.
-    Condition(10, 33, 0x1, 1, 5);
+    SetDragonCondition(10, 33, 0x1, 1, 5);
     const std::string rows = Rows();
     EXPECT_EQ(Refusal(Request(Use(kSalve, 0, 0))), eBRPE_NOTHING_TO_DO);
     cStdPacket shortBody(Msg::UsingItemReq::kId);

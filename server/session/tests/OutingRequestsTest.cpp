@@ -93,10 +93,7 @@ TEST_F(OutingRequests, AGatheringRunsItsTimeAndHandsOverItsFinds)
     ExpectFailure(Gather(), eBRPE_INVALID_VALUE); // already away
 
     Advance(kHalfHour / 2);
-    cStdPacket early = ExpectRefusal(Collect(), eBRPE_OUT_OF_STEP);
-    Msg::GatheringNotDone running;
-    ASSERT_TRUE(running.Read(early));
-    EXPECT_EQ(early.Remaining(), 0u);
+    const auto running = ExpectRefusalWith<Msg::GatheringNotDone>(Collect(), eBRPE_OUT_OF_STEP);
     ASSERT_EQ(running.gatherings.size(), 1u);
     EXPECT_EQ(running.gatherings[0].dragon_id, kOutingDragon);
     EXPECT_EQ(running.gatherings[0].region_id, kOutingMeadow);
@@ -192,10 +189,7 @@ TEST_F(OutingRequests, AFreeActivityReturnsTheDragonWithItsFinds)
     ExpectFailure(Gather(), eBRPE_INVALID_VALUE); // the dragon is away
 
     Advance(kHalfHour / 2);
-    cStdPacket early = ExpectRefusal(Return(), eBRPE_OUT_OF_STEP);
-    Msg::FreeActivitiesNotDone running;
-    ASSERT_TRUE(running.Read(early));
-    EXPECT_EQ(early.Remaining(), 0u);
+    const auto running = ExpectRefusalWith<Msg::FreeActivitiesNotDone>(Return(), eBRPE_OUT_OF_STEP);
     ASSERT_EQ(running.activities.size(), 1u);
     EXPECT_NEAR(running.activities[0].progress, 0.5f, 0.01f);
     EXPECT_EQ(running.activities[0].task_period, kHalfHour);

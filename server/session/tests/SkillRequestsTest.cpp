@@ -58,19 +58,6 @@ protected:
         user->SetAssistantRecord(a);
     }
 
-    void Dragon0(std::int32_t hp, std::int32_t mp, std::uint32_t health, std::uint8_t wait)
-    {
-        Exec("update dragon_info set current_hp = " + std::to_string(hp) + ", current_mp = " + std::to_string(mp) +
-             ", health = " + std::to_string(health) + ", is_wait_state = " + std::to_string(wait) + " where id = 0;");
-        DragonInfo d;
-        ASSERT_TRUE(user->GetDragonInfo(0, d));
-        d.status.current_hp = hp;
-        d.status.current_mp = mp;
-        d.health = health;
-        d.is_wait_state = wait;
-        ASSERT_TRUE(user->SetDragonInfo(0, d));
-    }
-
     void Assistant(std::int32_t hp, std::int32_t mp, std::uint32_t health)
     {
         Exec("update assistant_info set current_hp = " + std::to_string(hp) + ", current_mp = " + std::to_string(mp) +
@@ -93,7 +80,7 @@ protected:
 
 TEST_F(SkillRequests, SingleHealOnItselfPaysAndHeals)
 {
-    Dragon0(20, 10, 0, 1); // mana exactly the cost
+    SetDragonCondition(20, 10, 0, 1); // mana exactly the cost
     Msg::UsingSkillAns cast;
     ASSERT_TRUE(Answer(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0)), cast));
     ASSERT_EQ(cast.changed.size(), 1u);
@@ -109,7 +96,7 @@ TEST_F(SkillRequests, SingleHealOnItselfPaysAndHeals)
 
 TEST_F(SkillRequests, AssistantRevivesADragonThatIsNotWaiting)
 {
-    Dragon0(0, 33, 0x10, 0);
+    SetDragonCondition(0, 33, 0x10, 0);
     Assistant(120, 40, 0);
     Msg::UsingSkillAns cast;
     ASSERT_TRUE(Answer(Request(Cast(kAssistant, kRevive, kSkillDragon, 0)), cast));
@@ -126,7 +113,7 @@ TEST_F(SkillRequests, AssistantRevivesADragonThatIsNotWaiting)
 
 TEST_F(SkillRequests, AllTargetSkills)
 {
-    Dragon0(30, 33, 0, 1);
+    SetDragonCondition(30, 33, 0, 1);
     Assistant(100, 40, 0);
     Msg::UsingSkillAns cast;
     ASSERT_TRUE(Answer(Request(Cast(kAssistant, kHealAll, 0, 0, false)), cast));
@@ -136,7 +123,7 @@ TEST_F(SkillRequests, AllTargetSkills)
     EXPECT_EQ(cast.changed[1].status.current_hp, 55);
 
     // Everyone full: nothing to do, nothing paid.
-    Dragon0(65, 33, 0, 1);
+    SetDragonCondition(65, 33, 0, 1);
     const std::string rows = Rows();
     EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHealAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
     EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kReviveAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
@@ -145,7 +132,7 @@ TEST_F(SkillRequests, AllTargetSkills)
 
 TEST_F(SkillRequests, RefusedCastsChangeNothing)
 {
-    Dragon0(20, 33, 0, 1);
+    SetDragonCondition(20, 33, 0, 1);
     struct Case {
         const char* what;
         Msg::UsingSkillReq request;
@@ -171,12 +158,12 @@ TEST_F(SkillRequests, RefusedCastsChangeNothing)
         EXPECT_EQ(Refusal(Request(c.request)), c.code);
         EXPECT_EQ(Rows(), rows);
     }
-    Dragon0(20, 9, 0, 1);
+    SetDragonCondition(20, 9, 0, 1);
     EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0))), eBRPE_INVALID_VALUE); // mana below the cost
-    Dragon0(20, 33, 0, 0);
+    SetDragonCondition(20, 33, 0, 0);
     EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0))), eBRPE_INVALID_VALUE); // caster not waiting
     Assistant(120, 40, 0);
-    Dragon0(0, 33, 0x10, 0);
+    SetDragonCondition(0, 33, 0x10, 0);
     EXPECT_EQ(Refusal(Request(Cast(kAssistant, kHeal, kSkillDragon, 0))),
               eBRPE_INVALID_VALUE); // heal on a knocked-out one
     // A single-target skill without its target fields.

@@ -37,6 +37,17 @@ protected:
         return reply;
     }
 
+    // The character's pc_info row.
+    std::string CharacterRow() const
+    {
+        return " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 1";
+    }
+    // The character last came in long ago, `days` days of attendance counted.
+    void LastCameLongAgo(int days)
+    {
+        ASSERT_TRUE(GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = " +
+                                         std::to_string(days) + CharacterRow() + ";"));
+    }
     void SetRewardDays(const std::string& values)
     {
         ASSERT_TRUE(GetUserDB()->Execute("create temp table comp_of_every_day(day INTEGER, info TEXT);"));
@@ -128,9 +139,7 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
 {
     // Day 0: items and money of every currency, one unknown currency and kind.
     SetRewardDays("(0, '1,209,5,0,0,100,0,1,7,0,2,3,0,9,50,4,1,1'), (1, '0,0,1000')");
-    const std::string key = " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 1";
-    ASSERT_TRUE(
-        GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 4" + key + ";"));
+    ASSERT_NO_FATAL_FAILURE(LastCameLongAgo(4));
     const long long itemsBefore = Count("generated_item");
 
     cStdPacket reply = Success(cStdPacket(Msg::GetCompOfEveryDayReq::kId));
@@ -145,7 +154,7 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
     EXPECT_EQ(user->GetMailCount(), 1u);
     EXPECT_EQ(Scalar("select gold || ',' || cash || ',' || token from mailbox;"), "100,7,3");
     EXPECT_EQ(Count("generated_item") - itemsBefore, 5);
-    EXPECT_EQ(Scalar("select attendance from pc_info" + key + ";"), "5");
+    EXPECT_EQ(Scalar("select attendance from pc_info" + CharacterRow() + ";"), "5");
 
     // The same game day: not due again.
     ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_WRONG_STATE);
@@ -155,15 +164,13 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
 TEST_F(WorldAndDragonList, FailedDailyRewardLeavesNothingBehind)
 {
     SetRewardDays("(0, '1,209,5,0,0,100')");
-    const std::string key = " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 1";
-    ASSERT_TRUE(
-        GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 0" + key + ";"));
+    ASSERT_NO_FATAL_FAILURE(LastCameLongAgo(0));
     const long long itemsBefore = Count("generated_item");
     ASSERT_TRUE(GetUserDB()->Execute("alter table mailbox rename to mail_away;"));
     ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_PROCESS_ERROR);
     ASSERT_TRUE(GetUserDB()->Execute("alter table mail_away rename to mailbox;"));
     EXPECT_EQ(Count("generated_item"), itemsBefore);
-    EXPECT_EQ(Scalar("select attendance || connect_hours from pc_info" + key + ";"), "02000-01-01 00:00:00");
+    EXPECT_EQ(Scalar("select attendance || connect_hours from pc_info" + CharacterRow() + ";"), "02000-01-01 00:00:00");
     EXPECT_EQ(user->GetMailCount(), 0u);
 
     // A reward day missing from the table.

@@ -29,30 +29,6 @@ enum : std::uint32_t {
     kMonsterB = 2,
 };
 
-inline SkillInfo MakeSkill(std::uint32_t type, std::int32_t usage = 0, std::int32_t damage = 50, std::uint32_t cool = 0)
-{
-    SkillInfo s;
-    s.type = type;
-    s.usage = usage;
-    s.damage = damage;
-    s.cool_time = cool;
-    return s;
-}
-
-inline BattleUnit MakeUnit(std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_t agi,
-                           std::vector<SkillLevel> skills = {{kBasic, 1}}, std::int32_t mp = 0)
-{
-    BattleUnit u;
-    u.status.current_hp = u.status.max_hp = hp;
-    u.status.current_mp = u.status.max_mp = mp;
-    u.status.striking_power = str;
-    u.status.defensive_power = def;
-    u.status.agility = agi;
-    u.attribute = 1;
-    u.skill_levels = std::move(skills);
-    return u;
-}
-
 class cBattleTest : public ::testing::Test {
 protected:
     void SetUp() override
