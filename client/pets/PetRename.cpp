@@ -167,9 +167,7 @@ void cPetSelectView::LockForPopup(bool lock)
     }
     detail.nameButton.SetEnable(enabled && detail.nameButton.IsVisible());
     sorting.combo.SetEnable(enabled && sorting.combo.IsVisible());
-    if (geneInfo.button.IsVisible()) {
-        geneInfo.button.SetEnable(enabled);
-    }
+    geneInfo.EnableButton(enabled);
     cGameStateManager* manager = &Manager();
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->EnableGroup(bar->GetCurrentGroup(), enabled);

@@ -220,10 +220,10 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
 bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
 {
     bool ok = pageList.ProcessInput() && deckPanel.attributeIcon.ProcessInput(events, count) &&
-              deckPanel.deckInfoBox.ProcessInput(events, count) && geneInfo.frame.ProcessInput(events, count) &&
+              deckPanel.deckInfoBox.ProcessInput(events, count) && geneInfo.Update(events, count) &&
               spaceButton.ProcessInput(events, count) && deckPanel.costText.ProcessInput(events, count) &&
               titleText.ProcessInput(events, count) && detail.nameText.ProcessInput(events, count) &&
-              detail.elementMark.ProcessInput(events, count) && geneInfo.button.ProcessInput(events, count);
+              detail.elementMark.ProcessInput(events, count) && geneInfo.FeedButton(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
     ok = ok && detail.windowBack.ProcessInput(events, count) && detail.topDialog.ProcessInput(events, count) &&
          detail.nameButton.ProcessInput(events, count);
@@ -238,9 +238,7 @@ bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
     for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->ProcessInput(events, count);
     }
-    for (const auto& mark : geneInfo.marks) {
-        ok = ok && mark->ProcessInput(events, count);
-    }
+    ok = ok && geneInfo.FeedMarks(events, count);
     ok = ok && nameEntry.yes.ProcessInput(events, count) && nameEntry.no.ProcessInput(events, count) &&
          dimBox.ProcessInput(events, count);
     for (const UsableItemEntry& entry : itemStrip.entries) {
@@ -284,8 +282,7 @@ bool cPetSelectView::Update()
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
-        !nameEntry.window.IsVisible() && !geneInfo.frame.IsVisible() &&
-        !detail.topDialog.HitTest(events[0].x, events[0].y)) {
+        !nameEntry.window.IsVisible() && geneInfo.Closed() && !detail.topDialog.HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
         });
@@ -318,14 +315,11 @@ bool cPetSelectView::Render()
     for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->Render();
     }
-    ok = ok && geneInfo.button.Render() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
+    ok = ok && geneInfo.RenderButton() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
          detail.elementMark.Render() && detail.statusText.Render() && sorting.combo.Render() && dimBox.Render() &&
          nameEntry.window.Render() && nameEntry.edit.Render() && nameEntry.yes.Render() && nameEntry.no.Render();
     std::vector<PuppetQuad> pops;
-    ok = ok && modelAnimation.Render(pops) && geneInfo.frame.Render();
-    for (const auto& mark : geneInfo.marks) {
-        ok = ok && mark->Render();
-    }
+    ok = ok && modelAnimation.Render(pops) && geneInfo.Render() && geneInfo.RenderMarks();
     static_cast<void>(ui);
     return ok;
 }
@@ -463,7 +457,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
     if (spaceButton.GetState() == kControlClicked) {
         return ConfirmHabitatExpansion();
     }
-    if (geneInfo.button.GetState() == kControlClicked) {
+    if (geneInfo.ButtonClicked()) {
         SetMode(kPetViewModeGeneInfo, true);
         return true;
     }
@@ -552,7 +546,7 @@ void cPetSelectView::SetRecordCondition(std::size_t index, std::int32_t hp, std:
 bool cPetSelectView::ShowDetailControls(bool show)
 {
     detail.Show(show);
-    Show(geneInfo.button, show);
+    geneInfo.ShowButton(show);
     return true;
 }
 

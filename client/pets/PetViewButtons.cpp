@@ -697,7 +697,7 @@ bool cPetSelectView::ClearGeneMarks()
 
 bool cPetSelectView::ClearGeneInfoMarks()
 {
-    geneInfo.marks.clear();
+    geneInfo.ClearMarks();
     return true;
 }
 
