@@ -159,7 +159,7 @@ bool cPetSelectView::UpdateGeneInfo(const UIInputEvent* events, int count)
 {
     for (int i = 0; i < count; ++i) {
         const UIInputEvent& e = events[i];
-        if (e.code != kMouseLeftReleased || nameEntry.window.IsVisible() || geneInfo.Contains(e.x, e.y)) {
+        if (e.code != kMouseLeftReleased || nameEntry.IsShown() || geneInfo.Contains(e.x, e.y)) {
             continue;
         }
         LockForPopup(false);

@@ -233,14 +233,13 @@ bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
         }
     }
     ok = ok && detail.hpGauge.ProcessInput(events, count) && detail.mpGauge.ProcessInput(events, count) &&
-         modelAnimation.ProcessInput(events, count) && nameEntry.window.ProcessInput(events, count) &&
-         nameEntry.edit.ProcessInput(events, count) && menuDimBox.ProcessInput(events, count);
+         modelAnimation.ProcessInput(events, count) && nameEntry.FeedWindow(events, count) &&
+         menuDimBox.ProcessInput(events, count);
     for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->ProcessInput(events, count);
     }
     ok = ok && geneInfo.FeedMarks(events, count);
-    ok = ok && nameEntry.yes.ProcessInput(events, count) && nameEntry.no.ProcessInput(events, count) &&
-         dimBox.ProcessInput(events, count);
+    ok = ok && nameEntry.FeedAnswers(events, count) && dimBox.ProcessInput(events, count);
     for (const UsableItemEntry& entry : itemStrip.entries) {
         ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
              (entry.label == nullptr || entry.label->ProcessInput(events, count));
@@ -282,7 +281,7 @@ bool cPetSelectView::Update()
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
-        !nameEntry.window.IsVisible() && geneInfo.Closed() && !detail.topDialog.HitTest(events[0].x, events[0].y)) {
+        !nameEntry.IsShown() && geneInfo.Closed() && !detail.topDialog.HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
         });
@@ -317,7 +316,7 @@ bool cPetSelectView::Render()
     }
     ok = ok && geneInfo.RenderButton() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
          detail.elementMark.Render() && detail.statusText.Render() && sorting.combo.Render() && dimBox.Render() &&
-         nameEntry.window.Render() && nameEntry.edit.Render() && nameEntry.yes.Render() && nameEntry.no.Render();
+         nameEntry.Render();
     std::vector<PuppetQuad> pops;
     ok = ok && modelAnimation.Render(pops) && geneInfo.Render() && geneInfo.RenderMarks();
     static_cast<void>(ui);

@@ -272,7 +272,7 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     EXPECT_EQ(v.GetPetModel(), nullptr);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
              &v.Detail().topDialog, &v.Detail().windowBack, &v.Detail().nameButton, &v.Detail().statusText,
-             &v.GeneInfo().OpenButton(), &v.NameEntry().window, &PetViewProbe::DimBox(v)}) {
+             &v.GeneInfo().OpenButton(), &v.NameEntry().Window(), &PetViewProbe::DimBox(v)}) {
         EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
     }
 

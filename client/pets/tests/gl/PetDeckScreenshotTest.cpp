@@ -123,8 +123,8 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
         Frame();
     }
     Shoot("pet_rename_box");
-    EXPECT_GT(Colours(v.NameEntry().edit.GetX(), v.NameEntry().edit.GetY(), std::int32_t(v.NameEntry().edit.GetWidth()),
-                      std::int32_t(v.NameEntry().edit.GetHeight())),
+    EXPECT_GT(Colours(v.NameEntry().Edit().GetX(), v.NameEntry().Edit().GetY(),
+                      std::int32_t(v.NameEntry().Edit().GetWidth()), std::int32_t(v.NameEntry().Edit().GetHeight())),
               4u)
         << "the current name stands in the field";
     // The screen behind is dimmed: a pixel outside the window is darker than before.
