@@ -149,8 +149,8 @@ bool cDeckMenu::Release()
 
 void cDeckMenu::SyncMenuLock()
 {
-    const std::int32_t a = deckView.Sorting().combo.GetResult();
-    const std::int32_t b = petListView.Sorting().combo.GetResult();
+    const std::int32_t a = deckView.Sorting().Chosen();
+    const std::int32_t b = petListView.Sorting().Chosen();
     const bool opened = a == kComboOpened || b == kComboOpened;
     const bool closed = a == kComboChanged || a == kComboClosed || b == kComboChanged || b == kComboClosed;
     cButtonBar* bar = Manager().ButtonBar();

@@ -249,7 +249,7 @@ void cPetMenu::SyncMenuLock()
 {
     cButtonBar* bar = Bar();
     cQuickDialog* menu = Manager().QuickDialog();
-    switch (petList.Sorting().combo.GetResult()) {
+    switch (petList.Sorting().Chosen()) {
     case kComboOpened:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), false);

@@ -164,7 +164,7 @@ void cPetSelectView::LockForPopup(bool lock)
         UpdateDeckEnables();
     }
     detail.nameButton.SetEnable(enabled && detail.nameButton.IsVisible());
-    sorting.combo.SetEnable(enabled && sorting.combo.IsVisible());
+    sorting.Enable(enabled);
     geneInfo.EnableButton(enabled);
     cGameStateManager* manager = &Manager();
     if (cButtonBar* bar = manager->ButtonBar()) {

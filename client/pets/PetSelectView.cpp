@@ -210,7 +210,7 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     titleText.SetPosition(x, y + H - barHeight);
     spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
                             listTop - std::int32_t(spaceButton.GetHeight()));
-    sorting.combo.SetPosition(x + 16, listTop - std::int32_t(sorting.combo.GetHeight()) - 4);
+    sorting.PlaceOver(x, listTop);
     deckPanel.Place(x, listTop, W);
 
     PlaceDetailPanel(x, y);
@@ -219,9 +219,8 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
 {
-    bool ok = pageList.ProcessInput() && deckPanel.attributeIcon.ProcessInput(events, count) &&
-              deckPanel.deckInfoBox.ProcessInput(events, count) && geneInfo.Update(events, count) &&
-              spaceButton.ProcessInput(events, count) && deckPanel.costText.ProcessInput(events, count) &&
+    bool ok = pageList.ProcessInput() && deckPanel.FeedIconAndTag(events, count) && geneInfo.Update(events, count) &&
+              spaceButton.ProcessInput(events, count) && deckPanel.FeedCost(events, count) &&
               titleText.ProcessInput(events, count) && detail.nameText.ProcessInput(events, count) &&
               detail.elementMark.ProcessInput(events, count) && geneInfo.FeedButton(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
@@ -263,11 +262,11 @@ bool cPetSelectView::Update()
             return false;
         }
     }
-    if (!sorting.combo.ProcessInput(events, count) || !detail.statusText.ProcessInput(events, count) ||
+    if (!sorting.Feed(events, count) || !detail.statusText.ProcessInput(events, count) ||
         !detail.topBack.ProcessInput(events, count)) {
         return false;
     }
-    if (sorting.combo.IsOpen()) {
+    if (sorting.IsOpen()) {
         return true;
     }
     const std::int32_t page = pageList.GetCurrentPage();
@@ -299,9 +298,8 @@ bool cPetSelectView::Render()
         return true;
     }
     cUIManager* ui = &UiManager();
-    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.costText.Render() &&
-              deckPanel.attributeIcon.Render() && deckPanel.deckInfoBox.Render() && titleText.Render() &&
-              detail.topDialog.Render();
+    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.Render() &&
+              titleText.Render() && detail.topDialog.Render();
     ok = ok && (petModel == nullptr || petModel->Render());
     ok = ok && detail.topBack.Render() && detail.windowBack.Render() && detail.nameText.Render() &&
          detail.nameButton.Render();
@@ -315,7 +313,7 @@ bool cPetSelectView::Render()
         ok = ok && mark->Render();
     }
     ok = ok && geneInfo.RenderButton() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
-         detail.elementMark.Render() && detail.statusText.Render() && sorting.combo.Render() && dimBox.Render() &&
+         detail.elementMark.Render() && detail.statusText.Render() && sorting.Render() && dimBox.Render() &&
          nameEntry.Render();
     std::vector<PuppetQuad> pops;
     ok = ok && modelAnimation.Render(pops) && geneInfo.Render() && geneInfo.RenderMarks();

@@ -116,8 +116,8 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_EQ(v.PageList().GetPageCount(), 3);
     EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "the selected deck shows first";
     EXPECT_FALSE(v.SpaceButton().IsVisible());
-    EXPECT_TRUE(v.DeckPanel().costText.IsVisible());
-    EXPECT_TRUE(v.DeckPanel().deckInfoBox.IsVisible());
+    EXPECT_TRUE(v.DeckPanel().Cost().IsVisible());
+    EXPECT_TRUE(v.DeckPanel().InfoTag().IsVisible());
     EXPECT_TRUE(PetViewProbe::TitleText(v).IsVisible());
 
     const std::uint32_t held[12] = {ids[0], ids[1], kNoPet, ids[2], kNoPet, kNoPet,
@@ -160,18 +160,18 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_FALSE(v.PetButtons()[0]->IsVisible());
 
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 3/3 (in use)", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"2/9", kCostColour)) << "only the shown deck's dragons count";
 
     ASSERT_TRUE(v.SetDeckPage(0));
     EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
     EXPECT_TRUE(v.PetButtons()[0]->IsVisible());
     EXPECT_FALSE(v.PetButtons()[10]->IsVisible());
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 1/3", kPetCreamInk)) << "not the selected deck";
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
     // A dragon the keeper no longer has costs nothing.
     ASSERT_TRUE(player.DeleteDragon(ids[1]));
     ASSERT_TRUE(v.UpdateDeckCostText());
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"6/9", kCostColour));
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"6/9", kCostColour));
 
     ASSERT_TRUE(v.SetDeckPage(7));
     EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "clamped to the last deck";
@@ -181,7 +181,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     Click(v.PageList().PageBox().NextButton());
     EXPECT_EQ(v.PageList().GetCurrentPage(), 1);
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 2/3", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"0/9", kCostColour));
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"0/9", kCostColour));
 
     std::int32_t count = -1;
     ASSERT_TRUE(v.CountPetsInDeck(0, count));
