@@ -21,41 +21,28 @@ cModalQuestPopup::cModalQuestPopup(cApplication& app) : m_app(app) {}
 
 cModalQuestPopup::~cModalQuestPopup() = default;
 
-bool cModalQuestPopup::Build()
+std::unique_ptr<cQuestPopup> cModalQuestPopup::Make()
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-    if (m_popup != nullptr && m_language == game.m_languageId) {
-        return true;
-    }
     cRenderer* renderer = dynamic_cast<cRenderer*>(m_app.Renderer());
     if (renderer == nullptr) {
-        return false;
+        return nullptr;
     }
-    const char16_t* ok = game.GetString(kOkText);
+    const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kOkText);
     auto popup = std::make_unique<cQuestPopup>();
     if (!popup->Create(this, renderer, ok != nullptr ? ok : u"OK")) {
-        return false;
+        return nullptr;
     }
-    popup->SetNameLength(m_nameLength);
-    m_popup = std::move(popup);
-    m_language = game.m_languageId;
-    return true;
+    return popup;
 }
 
-int cModalQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+bool cModalQuestPopup::Stale() const
 {
-    if (!Build()) {
-        return -1;
-    }
-    return m_popup->ShowRewards(title, info, colour);
+    return m_language != cSingleTone<cGameManager>::GetInstance()->m_languageId;
 }
 
-void cModalQuestPopup::SetNameLength(std::uint32_t length)
+void cModalQuestPopup::Built()
 {
-    m_nameLength = length;
-    if (m_popup != nullptr) {
-        m_popup->SetNameLength(length);
-    }
+    m_language = cSingleTone<cGameManager>::GetInstance()->m_languageId;
 }
 
 bool cModalQuestPopup::GetMouseEvent(UIInputEvent* event, int* count)
@@ -70,20 +57,20 @@ bool cModalQuestPopup::GetMouseEvent(UIInputEvent* event, int* count)
 
 bool cModalQuestPopup::Step()
 {
-    if (m_popup != nullptr) {
+    if (cQuestPopup* popup = Popup()) {
         // One depth for every piece: drawn in the order queued, the dim first
         // (the box lies over the screen as its input owner).
         constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
-        m_popup->DimmingBox().SetDepth(kAbove);
-        m_popup->Frame().SetDepth(kAbove);
-        for (const auto& button : m_popup->Buttons()) {
+        popup->DimmingBox().SetDepth(kAbove);
+        popup->Frame().SetDepth(kAbove);
+        for (const auto& button : popup->Buttons()) {
             button->SetDepth(kAbove);
         }
-        for (const QuestPopupSlot& slot : m_popup->Slots()) {
+        for (const QuestPopupSlot& slot : popup->Slots()) {
             slot.slot->SetDepth(kAbove);
             slot.icon->SetDepth(kAbove);
         }
-        m_popup->Render();
+        popup->Render();
     }
     return m_app.Step();
 }

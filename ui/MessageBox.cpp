@@ -251,18 +251,26 @@ bool cMessageBox::Update()
     if (m_host == nullptr || !m_host->GetMouseEvent(&event, &count)) {
         count = 0;
     }
-    if (!m_frame.ProcessInput(&event, count)) {
+    return Update(&event, count);
+}
+
+bool cMessageBox::Update(const UIInputEvent* events, int count)
+{
+    if (!m_open) {
+        return true;
+    }
+    if (!m_frame.ProcessInput(events, count)) {
         return false;
     }
     if (m_popupSound != nullptr && !m_popupSound->Update()) {
         return false;
     }
     for (const auto& button : m_buttons) {
-        if (!button->ProcessInput(&event, count)) {
+        if (!button->ProcessInput(events, count)) {
             return false;
         }
     }
-    if (!m_dimming.ProcessInput(&event, count)) {
+    if (!m_dimming.ProcessInput(events, count)) {
         return false;
     }
     if (GetResult() == -1) {

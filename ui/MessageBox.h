@@ -45,7 +45,10 @@ public:
     cMessageBox(const cMessageBox&) = delete;
     cMessageBox& operator=(const cMessageBox&) = delete;
 
-    virtual bool Update();
+    // One step with the host's mouse event.
+    bool Update();
+    // One step with the given mouse events.
+    virtual bool Update(const UIInputEvent* events, int count);
     virtual bool Render();
     virtual bool Release();
     virtual bool OnShow() { return true; }

@@ -191,22 +191,22 @@ bool cUIBoxWithShaderManager::SelectVariant(int preset, std::uint32_t drawColor)
 {
     std::uint32_t type = kUIShaderNormal;
     switch (preset) {
-    case 0:
+    case kUIBlendNormal:
         type = drawColor == 0xFFFFFFFFu && m_boundTexture != nullptr ? kUIShaderTextureOnly : kUIShaderNormal;
         break;
-    case 2:
+    case kUIBlendMultiply:
         type = kUIShaderMultiply;
         break;
-    case 5:
+    case kUIBlendAdd:
         type = kUIShaderAdd;
         break;
-    case 6:
+    case kUIBlendSubtract:
         type = kUIShaderSubtract;
         break;
-    case 15:
+    case kUIBlendHardLight:
         type = kUIShaderHardLight;
         break;
-    case 20:
+    case kUIBlendTextureAlpha:
         type = kUIShaderTextureAlpha;
         break;
     default:

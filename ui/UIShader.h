@@ -22,6 +22,16 @@ enum eUIShaderType : std::uint32_t {
     kUIShaderSubtract = 6,
 };
 constexpr std::uint32_t kUIShaderTypeCount = 7;
+// The renderer's blend presets the UI effect draws with a variant of its own
+// (any other preset draws the normal one).
+enum eUIBlendPreset : int {
+    kUIBlendNormal = 0,
+    kUIBlendMultiply = 2,
+    kUIBlendAdd = 5,
+    kUIBlendSubtract = 6,
+    kUIBlendHardLight = 15,
+    kUIBlendTextureAlpha = 20,
+};
 const char* UIShaderDefineLine(std::uint32_t type);
 
 // Builds the UI effect's variants, picks one per draw from the blend preset

@@ -8,8 +8,7 @@ bool cPlayer::InitTutorial(cClientHost* app, cRenderer* renderer)
     if (!m_tutorial->Init(app, renderer, cTutorialWnd::kBarGroup)) {
         return false;
     }
-    m_tutorial->m_shown = false;
-    m_tutorial->m_active = false;
+    m_tutorial->Show(false);
     return true;
 }
 
@@ -18,19 +17,18 @@ bool cPlayer::StartTutorial(std::int32_t tutorialId)
     if (!m_tutorial->Start(tutorialId)) {
         return false;
     }
-    m_tutorial->m_shown = true;
-    m_tutorial->m_active = true;
+    m_tutorial->Show(true);
     return true;
 }
 
 bool cPlayer::IsTutorialFinished() const
 {
-    return m_tutorial->m_finished;
+    return m_tutorial->IsFinished();
 }
 
 bool cPlayer::UpdateTutorial()
 {
-    return m_tutorial->m_finished || m_tutorial->Update();
+    return m_tutorial->IsFinished() || m_tutorial->Update();
 }
 
 bool cPlayer::Render()

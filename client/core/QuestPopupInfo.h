@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/Dialog.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,16 +27,37 @@ struct QuestPopupInfo {
     std::uint32_t noRewardsText = 0;
 };
 
-// The game-state manager's quest-complete popup: modal, blocks until its one
-// button is pressed. The screens' library supplies it; tests script it.
-class cRewardPopup {
+// The game-state manager's quest-complete popup, a dialog like the others:
+// set with its rewards, opened, and waited on until its one button is
+// pressed. The screens' library supplies it; tests script it.
+class cRewardPopup : public cDialog {
 public:
-    virtual ~cRewardPopup() = default;
-    // 0 once the button was pressed, 1 when already open, -1 when it could
-    // not be shown, 0 too when a reward slot could not be built.
-    virtual int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) = 0;
+    // What the next Open shows: the title in `colour`, the text and the slots.
+    virtual void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) = 0;
     // Characters of a reward name kept before "..." when it is cut.
     virtual void SetNameLength(std::uint32_t length) = 0;
+    // Steps the application (messages and drawing, no game update), the
+    // popup updated each step, until it is answered or the application stops.
+    virtual void WaitModal() = 0;
+    // The popup last opened: the button's index once pressed; -1 when it
+    // could not be shown or went unanswered; 0 when a reward slot could not
+    // be built and it closed again at once.
+    virtual int Answer() const = 0;
+
+    // The modal step: opened with the rewards, waited on, closed. 1 at once,
+    // the open one unchanged, when one is already open.
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+    {
+        if (!Closed()) {
+            return 1;
+        }
+        SetRewards(title, info, colour);
+        if (Open()) {
+            WaitModal();
+            Close();
+        }
+        return Answer();
+    }
 };
 
 } // namespace Lumra

@@ -50,9 +50,16 @@ public:
     const cUIBoxWithShader& Overlay() const { return m_overlay; }
     const cStaticText& Caption() const { return m_caption; }
 
-    bool m_shown = false;
-    bool m_active = false;
-    bool m_finished = true;
+    // Shown and taking input, or hidden and idle: the owner's to say (Start
+    // leaves it as it was).
+    void Show(bool shown) { m_shown = m_active = shown; }
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
+    // No tutorial open: none started, or the last one closed.
+    bool IsFinished() const { return m_finished; }
+    // Closes the open tutorial as its close button does: the pictures go
+    // and the bar's group is the one before.
+    bool Close();
 
 private:
     bool AddBarButtons(cButtonBar& bar);
@@ -61,7 +68,6 @@ private:
     bool ShowCaption();
     bool UpdateButtons();
     void ApplyEnables(bool immediate);
-    bool Close();
 
     std::int32_t m_state = 0;
     std::int32_t m_barGroup = kBarGroup;
@@ -72,6 +78,9 @@ private:
     cUIBoxWithShader m_overlay;
     cStaticText m_caption;
     std::vector<TutorialPage> m_pages;
+    bool m_shown = false;
+    bool m_active = false;
+    bool m_finished = true;
 };
 
 } // namespace Lumra

@@ -38,20 +38,14 @@ bool cPetSelectView::PlaceGenePopup(std::int32_t width, std::int32_t height, std
     const auto H = std::int32_t(LogicalScreenSize().height);
     cGameStateManager* manager = &Manager();
     const std::int32_t top = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
-    geneInfo.frame.Resize(width, height);
-    return geneInfo.frame.SetPosition(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2);
+    return geneInfo.PlaceFrame(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2, width, height);
 }
 
 bool cPetSelectView::HideGenePopup()
 {
     dimBox.SetVisible(false);
     dimBox.SetEnable(false);
-    geneInfo.frame.SetVisible(false);
-    geneInfo.frame.SetEnable(false);
-    for (const auto& mark : geneInfo.marks) {
-        mark->SetVisible(false);
-        mark->SetEnable(false);
-    }
+    geneInfo.HideAll();
     return true;
 }
 
@@ -63,7 +57,7 @@ bool cPetSelectView::OpenGeneInfo()
     std::vector<InjectionEntry> injections;
     std::vector<MutationEntry> mutations;
     DnaRecord genome;
-    if (petModel == nullptr || geneInfo.marks.empty() || !GetSelectedPetInfo(dragon, hatched) ||
+    if (petModel == nullptr || geneInfo.MarkCount() == 0 || !GetSelectedPetInfo(dragon, hatched) ||
         !Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
         !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
         return false;
@@ -74,25 +68,25 @@ bool cPetSelectView::OpenGeneInfo()
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.frame.SetVisible(true);
-    geneInfo.frame.SetEnable(true);
+    geneInfo.ShowFrame();
 
-    const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfo.marks.size() / 3});
-    const auto markWidth = std::int32_t(geneInfo.marks[0]->GetWidth());
-    const auto markHeight = std::int32_t(geneInfo.marks[0]->GetHeight());
+    const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfo.MarkCount() / 3});
+    const auto markWidth = std::int32_t(geneInfo.Mark(0).GetWidth());
+    const auto markHeight = std::int32_t(geneInfo.Mark(0).GetHeight());
     cTextStream title;
     FormatText(title, TextOf(1556), std::u16string_view(dragon.name));
-    const std::int32_t width = FitTextWidth(geneInfo.frame.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
+    cStaticText& label = geneInfo.Writing();
+    const std::int32_t width = FitTextWidth(label, 3 * markWidth + 12 + 26, {{title.str(), 15}});
     const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
     cGameStateManager* manager = &Manager();
     const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
-    geneInfo.frame.SetFontSize(15);
+    label.SetFontSize(15);
     // Dark on the popup's cream, as the other cream popups' titles.
-    geneInfo.frame.Label().SetTextStyle(kTextPlain);
-    geneInfo.frame.Label().SetWordWrap(false);
-    geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(title.str())) / 2,
-                             16 - geneInfo.frame.GetLineHeight() / 2, title.str(), kPetCreamInk, true, true);
+    label.SetTextStyle(kTextPlain);
+    label.SetWordWrap(false);
+    label.DrawTextW((width - label.MeasureText(title.str())) / 2, 16 - label.GetLineHeight() / 2, title.str(),
+                    kPetCreamInk, true, true);
 
     const std::int32_t margin = (width - (3 * markWidth + 12)) / 2;
     float ownSum = 0.0f;
@@ -105,13 +99,14 @@ bool cPetSelectView::OpenGeneInfo()
         const std::uint8_t a1 = own.GetGene(gene.chromosome, 1, gene.locus);
         float best = 0.0f;
         for (std::int32_t c = 0; c < 3; ++c) {
-            cStaticText& mark = *geneInfo.marks[r * 3 + std::size_t(c)];
-            const std::int32_t x = geneInfo.frame.GetX() + margin + c * (markWidth + 6);
-            const std::int32_t y = geneInfo.frame.GetY() + 31 + std::int32_t(r) * (markHeight + 6);
+            const std::size_t index = r * 3 + std::size_t(c);
+            cStaticText& mark = geneInfo.Mark(index);
+            const std::int32_t x = margin + c * (markWidth + 6);
+            const std::int32_t y = 31 + std::int32_t(r) * (markHeight + 6);
             if (injected) {
                 if (c == 0) {
                     FillGeneMark(genome, dragon.type, gene, injections, mutations, mark, false, 0);
-                    mark.SetPosition(x, y);
+                    geneInfo.PlaceMark(index, x, y);
                     mark.SetVisible(true);
                     mark.SetEnable(true);
                 } else {
@@ -137,7 +132,7 @@ bool cPetSelectView::OpenGeneInfo()
                 shown = genome;
             }
             FillGeneMark(shown, dragon.type, gene, injections, mutations, mark, false, 0);
-            mark.SetPosition(x, y);
+            geneInfo.PlaceMark(index, x, y);
             mark.SetVisible(true);
             mark.SetEnable(true);
             mark.SetEnable(mine);
@@ -146,19 +141,16 @@ bool cPetSelectView::OpenGeneInfo()
             bestSum += best;
         }
     }
-    for (std::size_t v = rows * 3; v < geneInfo.marks.size(); ++v) {
-        geneInfo.marks[v]->SetVisible(false);
-        geneInfo.marks[v]->SetEnable(false);
-    }
+    geneInfo.HideMarksFrom(rows * 3);
 
     const float percent = bestSum <= 0.00001f ? 100.0f : std::floor(ownSum / bestSum * 100.0f + 0.5f);
     cTextStream summary;
     FormatText(summary, TextOf(1552), ownSum * 100.0f, percent);
-    geneInfo.frame.SetFontSize(13);
-    geneInfo.frame.Label().SetTextStyle(kTextOutline);
-    geneInfo.frame.Label().SetOutlineColor(0xFF146400u);
-    geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(summary.str())) / 2,
-                             height - 28 - geneInfo.frame.GetLineHeight(), summary.str(), 0xFF31F700u, false, true);
+    label.SetFontSize(13);
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(0xFF146400u);
+    label.DrawTextW((width - label.MeasureText(summary.str())) / 2, height - 28 - label.GetLineHeight(), summary.str(),
+                    0xFF31F700u, false, true);
     LockForPopup(true);
     return true;
 }
@@ -167,7 +159,7 @@ bool cPetSelectView::UpdateGeneInfo(const UIInputEvent* events, int count)
 {
     for (int i = 0; i < count; ++i) {
         const UIInputEvent& e = events[i];
-        if (e.code != kMouseLeftReleased || nameEntry.window.IsVisible() || geneInfo.frame.HitTest(e.x, e.y)) {
+        if (e.code != kMouseLeftReleased || nameEntry.IsShown() || geneInfo.Contains(e.x, e.y)) {
             continue;
         }
         LockForPopup(false);

@@ -125,17 +125,16 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
         return HideGenePopup();
     }
     GeneTables tables;
-    if (target == nullptr || donor == nullptr || geneInfo.marks.size() < 2 || !tables.Read(target->type)) {
+    if (target == nullptr || donor == nullptr || geneInfo.MarkCount() < 2 || !tables.Read(target->type)) {
         return false;
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.frame.SetVisible(true);
-    geneInfo.frame.SetEnable(true);
-    const std::size_t rows = std::min(tables.injections.size(), geneInfo.marks.size() / 2);
-    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
-    cStaticText& label = geneInfo.frame.Label();
+    geneInfo.ShowFrame();
+    const std::size_t rows = std::min(tables.injections.size(), geneInfo.MarkCount() / 2);
+    const auto w = std::int32_t(geneInfo.Mark(0).GetWidth());
+    const auto h = std::int32_t(geneInfo.Mark(0).GetHeight());
+    cStaticText& label = geneInfo.Writing();
     cTextStream title;
     FormatText(title, TextOf(1559), std::u16string_view(target->name));
     const std::int32_t width = PreviewWidth(label, 2 * w + 72, title.str(), TextOf(300));
@@ -159,7 +158,8 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
             gene = tables.help.front();
         }
         for (std::int32_t side = 0; side < 2; ++side) {
-            cStaticText& mark = *geneInfo.marks[2 * r + std::size_t(side)];
+            const std::size_t index = 2 * r + std::size_t(side);
+            cStaticText& mark = geneInfo.Mark(index);
             DnaRecord genome = target->genome;
             if (side == 1) {
                 if (entry.injection_id != donor->type) {
@@ -181,13 +181,11 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
                                 arrow, 0xFFFFFFFFu, false, true);
             }
             FillGeneMark(genome, target->type, gene, tables.injections, tables.mutations, mark, false, 0);
-            mark.SetPosition(geneInfo.frame.GetX() + first + side * (w + 46), geneInfo.frame.GetY() + rowY);
+            geneInfo.PlaceMark(index, first + side * (w + 46), rowY);
             ShowMark(mark, true, true);
         }
     }
-    for (std::size_t v = rows * 2; v < geneInfo.marks.size(); ++v) {
-        ShowMark(*geneInfo.marks[v], false, false);
-    }
+    geneInfo.HideMarksFrom(rows * 2);
     DrawPreviewFooter(label, TextOf(300), width, height);
     return true;
 }
@@ -199,19 +197,18 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
         return HideGenePopup();
     }
     GeneTables tables;
-    if (parentA == nullptr || parentB == nullptr || geneInfo.marks.size() < kBreedingColumns ||
+    if (parentA == nullptr || parentB == nullptr || geneInfo.MarkCount() < kBreedingColumns ||
         !tables.Read(parentA->type)) {
         return false;
     }
     breedingParents = {*parentA, *parentB};
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.frame.SetVisible(true);
-    geneInfo.frame.SetEnable(true);
-    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
-    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
-    cStaticText& label = geneInfo.frame.Label();
+    geneInfo.ShowFrame();
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.MarkCount() / kBreedingColumns);
+    const auto w = std::int32_t(geneInfo.Mark(0).GetWidth());
+    const auto h = std::int32_t(geneInfo.Mark(0).GetHeight());
+    cStaticText& label = geneInfo.Writing();
     cTextStream title;
     FormatText(title, TextOf(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
     const std::int32_t width = PreviewWidth(label, 5 * w + 90, title.str(), TextOf(301));
@@ -234,7 +231,8 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
         const std::int32_t rowY = kPreviewRowsTop + std::int32_t(r) * (h + 6);
         std::int32_t x = first;
         for (std::size_t c = 0; c < kBreedingColumns; ++c) {
-            cStaticText& mark = *geneInfo.marks[r * kBreedingColumns + c];
+            const std::size_t index = r * kBreedingColumns + c;
+            cStaticText& mark = geneInfo.Mark(index);
             bool enable = true;
             bool shown = true;
             std::int32_t chance = 0;
@@ -260,7 +258,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
             if (shown) {
                 FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance);
-                mark.SetPosition(geneInfo.frame.GetX() + x, geneInfo.frame.GetY() + rowY);
+                geneInfo.PlaceMark(index, x, rowY);
             }
             ShowMark(mark, shown, shown && enable);
             x += w + 6;
@@ -273,9 +271,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
         }
     }
-    for (std::size_t v = rows * kBreedingColumns; v < geneInfo.marks.size(); ++v) {
-        ShowMark(*geneInfo.marks[v], false, false);
-    }
+    geneInfo.HideMarksFrom(rows * kBreedingColumns);
     DrawPreviewFooter(label, TextOf(301), width, height);
     return true;
 }
@@ -291,12 +287,12 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
     if (!tables.Read(child.type)) {
         return false;
     }
-    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.MarkCount() / kBreedingColumns);
     revealMarks.clear();
     revealSteps.clear();
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 2; c < kBreedingColumns; ++c) {
-            revealMarks.push_back(geneInfo.marks[r * kBreedingColumns + c].get());
+            revealMarks.push_back(&geneInfo.Mark(r * kBreedingColumns + c));
         }
     }
     cDragonGenes childGenes;
@@ -310,8 +306,8 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
         const std::size_t column =
             IsTraitHidden(childGenes, gene, tables.injections) ? 0 : std::size_t(2 - (step.child[0] + step.child[1]));
         step.childMark = revealMarks[r * 3 + std::min<std::size_t>(column, 2)];
-        step.markA = geneInfo.marks[r * kBreedingColumns].get();
-        step.markB = geneInfo.marks[r * kBreedingColumns + 1].get();
+        step.markA = &geneInfo.Mark(r * kBreedingColumns);
+        step.markB = &geneInfo.Mark(r * kBreedingColumns + 1);
         revealSteps.push_back(step);
     }
     revealIndex = 0;

@@ -7,40 +7,48 @@ namespace Lumra {
 
 bool cPetDeckPanel::Build(cRenderer* renderer, const std::string& font)
 {
-    if (!costText.Create(renderer, 100, 64) || !costText.SetImageFile(0, kCostImage) || !costText.LoadFont(font, 16)) {
+    if (!m_costText.Create(renderer, 100, 64) || !m_costText.SetImageFile(0, kCostImage) ||
+        !m_costText.LoadFont(font, 16)) {
         return false;
     }
-    costText.SizeToImage();
-    costText.SetVisible(false);
-    if (!attributeIcon.Create(renderer, 1, 1) || !attributeIcon.SetImageFile(0, kAttributeIconImage)) {
+    m_costText.SizeToImage();
+    m_costText.SetVisible(false);
+    if (!m_attributeIcon.Create(renderer, 1, 1) || !m_attributeIcon.SetImageFile(0, kAttributeIconImage)) {
         return false;
     }
-    attributeIcon.SizeToImage();
-    attributeIcon.SetVisible(false);
-    if (!deckInfoBox.LoadXML(renderer, kDeckInfoLayout, 12, 17) || !deckInfoBox.LoadFont(font, 10)) {
+    m_attributeIcon.SizeToImage();
+    m_attributeIcon.SetVisible(false);
+    if (!m_deckInfoBox.LoadXML(renderer, kDeckInfoLayout, 12, 17) || !m_deckInfoBox.LoadFont(font, 10)) {
         return false;
     }
     const std::u16string label = TextOf(262);
-    const std::int32_t w = deckInfoBox.MeasureText(label);
-    deckInfoBox.Resize(w + 16, deckInfoBox.GetHeight());
-    deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
-    deckInfoBox.SetVisible(false);
+    const std::int32_t w = m_deckInfoBox.MeasureText(label);
+    m_deckInfoBox.Resize(w + 16, m_deckInfoBox.GetHeight());
+    m_deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
+    m_deckInfoBox.SetVisible(false);
     return true;
 }
 
 void cPetDeckPanel::Place(std::int32_t x, std::int32_t listTop, std::int32_t width)
 {
-    costText.SetPosition(x + width - std::int32_t(costText.GetWidth()) - 16,
-                         listTop - std::int32_t(costText.GetHeight()));
-    attributeIcon.SetPosition(x + 16, listTop + 8);
-    deckInfoBox.SetPosition(x + 16 + std::int32_t(attributeIcon.GetWidth()) + 8, listTop + 12);
+    m_costText.SetPosition(x + width - std::int32_t(m_costText.GetWidth()) - 16,
+                           listTop - std::int32_t(m_costText.GetHeight()));
+    m_attributeIcon.SetPosition(x + 16, listTop + 8);
+    m_deckInfoBox.SetPosition(x + 16 + std::int32_t(m_attributeIcon.GetWidth()) + 8, listTop + 12);
 }
 
 void cPetDeckPanel::Release()
 {
-    costText.Release();
-    attributeIcon.Release();
-    deckInfoBox.Release();
+    m_costText.Release();
+    m_attributeIcon.Release();
+    m_deckInfoBox.Release();
+}
+
+void cPetDeckPanel::Show(bool shown)
+{
+    m_costText.SetVisible(shown);
+    m_attributeIcon.SetVisible(shown);
+    m_deckInfoBox.SetVisible(shown);
 }
 
 } // namespace Lumra

@@ -304,14 +304,14 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     const bool nameShown = tab == kDetailTabInfo && ownSelected != 0;
     const bool geneInfoShown = tab == kDetailTabGenes;
     if (!geneInfoShown) {
-        Lumra::Show(geneInfo.button, false);
+        geneInfo.ShowButton(false);
     }
     if (!nameShown) {
         Lumra::Show(detail.nameButton, false);
     }
     PetInfo info;
     if (!Game().GetPetInfo(dragon.type, info)) {
-        Lumra::Show(geneInfo.button, false);
+        geneInfo.ShowButton(false);
         Lumra::Show(detail.nameButton, false);
         return false;
     }
@@ -332,14 +332,14 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         break;
     case kDetailTabGenes: {
         detail.nameText.EraseText();
-        Lumra::Show(geneInfo.button, true);
+        geneInfo.ShowButton(true);
         std::vector<GeneHelpEntry> help;
         std::vector<InjectionEntry> injections;
         std::vector<MutationEntry> mutations;
         DnaRecord genome;
         if (!Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
             !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
-            Lumra::Show(geneInfo.button, false);
+            geneInfo.ShowButton(false);
             return false;
         }
         // Two rows of three: further traits are told by the gene popup.
@@ -400,8 +400,7 @@ bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
                         detail.topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
     }
     detail.windowBack.SetPosition(detail.tabs[0].GetX() + 5 - backWidth, detail.tabs[0].GetY());
-    geneInfo.button.SetPosition(detail.windowBack.GetX() + (backWidth - std::int32_t(geneInfo.button.GetWidth())) / 2,
-                                detail.windowBack.GetY() + backHeight - 6 - std::int32_t(geneInfo.button.GetHeight()));
+    geneInfo.PlaceButtonOnFoot(detail.windowBack.GetX(), detail.windowBack.GetY(), backWidth, backHeight);
     detail.nameButton.SetPosition(detail.windowBack.GetX() + 274, detail.windowBack.GetY() - 4);
     detail.nameText.SetPosition(detail.windowBack.GetX(), detail.windowBack.GetY());
     // The mark and the HP gauge, overlapping by 6, centred on half the x of the back plate.

@@ -8,18 +8,18 @@ namespace Lumra {
 
 bool cPetGenePopup::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
 {
-    if (!button.Create(renderer, 1, 1) || !button.SetImageFile(0, kGeneInfoButtonImage) || !button.LoadFont(font, 15) ||
-        !SetPanelPressSound(button, kButtonSound, sounds)) {
+    if (!m_button.Create(renderer, 1, 1) || !m_button.SetImageFile(0, kGeneInfoButtonImage) ||
+        !m_button.LoadFont(font, 15) || !SetPanelPressSound(m_button, kButtonSound, sounds)) {
         return false;
     }
-    button.SizeToImage();
-    button.SetTextStyle(kTextShadow);
-    DrawCentredLabel(button, TextOf(261));
-    Show(button, false);
-    if (!frame.LoadXML(renderer, kGenePopupLayout, 16, 16) || !frame.LoadFont(font, 15)) {
+    m_button.SizeToImage();
+    m_button.SetTextStyle(kTextShadow);
+    DrawCentredLabel(m_button, TextOf(261));
+    Show(m_button, false);
+    if (!m_frame.LoadXML(renderer, kGenePopupLayout, 16, 16) || !m_frame.LoadFont(font, 15)) {
         return false;
     }
-    frame.SetVisible(false);
+    m_frame.SetVisible(false);
     return true;
 }
 
@@ -39,7 +39,7 @@ bool cPetGenePopup::BuildMarks(cRenderer* renderer, const std::string& font)
         }
         mark->SizeToImage();
         Show(*mark, false);
-        marks.push_back(std::move(mark));
+        m_marks.push_back(std::move(mark));
     }
     return true;
 }
@@ -47,22 +47,90 @@ bool cPetGenePopup::BuildMarks(cRenderer* renderer, const std::string& font)
 bool cPetGenePopup::Release()
 {
     ClearMarks();
-    button.Release();
-    return frame.Release();
+    m_button.Release();
+    return m_frame.Release();
 }
 
 bool cPetGenePopup::Open()
 {
-    frame.SetVisible(true);
+    m_frame.SetVisible(true);
     return true;
 }
 
 void cPetGenePopup::Close()
 {
-    frame.SetVisible(false);
-    for (auto& mark : marks) {
+    m_frame.SetVisible(false);
+    for (auto& mark : m_marks) {
         mark->SetVisible(false);
     }
+}
+
+void cPetGenePopup::ShowFrame()
+{
+    m_frame.SetVisible(true);
+    m_frame.SetEnable(true);
+}
+
+void cPetGenePopup::HideAll()
+{
+    m_frame.SetVisible(false);
+    m_frame.SetEnable(false);
+    HideMarksFrom(0);
+}
+
+bool cPetGenePopup::PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+    m_frame.Resize(width, height);
+    return m_frame.SetPosition(x, y);
+}
+
+void cPetGenePopup::PlaceMark(std::size_t index, std::int32_t x, std::int32_t y)
+{
+    m_marks[index]->SetPosition(m_frame.GetX() + x, m_frame.GetY() + y);
+}
+
+void cPetGenePopup::HideMarksFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < m_marks.size(); ++i) {
+        m_marks[i]->SetVisible(false);
+        m_marks[i]->SetEnable(false);
+    }
+}
+
+bool cPetGenePopup::FeedMarks(const UIInputEvent* events, int count)
+{
+    bool ok = true;
+    for (const auto& mark : m_marks) {
+        ok = ok && mark->ProcessInput(events, count);
+    }
+    return ok;
+}
+
+bool cPetGenePopup::RenderMarks()
+{
+    bool ok = true;
+    for (const auto& mark : m_marks) {
+        ok = ok && mark->Render();
+    }
+    return ok;
+}
+
+void cPetGenePopup::ShowButton(bool shown)
+{
+    Show(m_button, shown);
+}
+
+void cPetGenePopup::EnableButton(bool enabled)
+{
+    if (m_button.IsVisible()) {
+        m_button.SetEnable(enabled);
+    }
+}
+
+void cPetGenePopup::PlaceButtonOnFoot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+    m_button.SetPosition(x + (width - std::int32_t(m_button.GetWidth())) / 2,
+                         y + height - 6 - std::int32_t(m_button.GetHeight()));
 }
 
 } // namespace Lumra

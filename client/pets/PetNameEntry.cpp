@@ -4,6 +4,9 @@
 #include "client/pets/PetPanelKit.h"
 #include "client/pets/PetViewArt.h"
 #include "ui/ScreenBox.h"
+#include "ui/UIBox.h"
+
+#include <initializer_list>
 
 namespace Lumra {
 
@@ -41,21 +44,21 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
 {
     std::u16string title;
     FormatText(title, TextOf(1553), 16, 0, 0);
-    if (!MakeNameFrame(window, renderer, font, 16, title)) {
+    if (!MakeNameFrame(m_window, renderer, font, 16, title)) {
         return false;
     }
-    Show(window, false);
-    if (!MakeNameEdit(edit, window, renderer, font, TextOf(190), TextOf(1674))) {
+    Lumra::Show(m_window, false);
+    if (!MakeNameEdit(m_edit, m_window, renderer, font, TextOf(190), TextOf(1674))) {
         return false;
     }
-    Show(edit, false);
+    Lumra::Show(m_edit, false);
     const struct {
         cButton* button;
         const char16_t* image;
         std::uint32_t text;
         std::int32_t dx;
         const char16_t* sound;
-    } answers[] = {{&yes, kYesButtonImage, 282, 85, kYesSound}, {&no, kNoButtonImage, 98, 249, kNoSound}};
+    } answers[] = {{&m_yes, kYesButtonImage, 282, 85, kYesSound}, {&m_no, kNoButtonImage, 98, 249, kNoSound}};
     for (const auto& a : answers) {
         // The faces are members of the UI atlas: adding one sizes the button to it.
         if (!a.button->Create(renderer, 1, 1) || !a.button->AddImageFile(a.image) || !a.button->LoadFont(font, 16) ||
@@ -64,18 +67,25 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
         }
         a.button->SetTextStyle(kTextShadow);
         DrawCentredLabel(*a.button, TextOf(a.text));
-        a.button->SetPosition(window.GetX() + a.dx, edit.GetY() + std::int32_t(edit.GetHeight()) + 9);
-        Show(*a.button, false);
+        a.button->SetPosition(m_window.GetX() + a.dx, m_edit.GetY() + std::int32_t(m_edit.GetHeight()) + 9);
+        Lumra::Show(*a.button, false);
     }
     return true;
 }
 
 void cPetNameEntry::Release()
 {
-    window.Release();
-    edit.Release();
-    yes.Release();
-    no.Release();
+    m_window.Release();
+    m_edit.Release();
+    m_yes.Release();
+    m_no.Release();
+}
+
+void cPetNameEntry::Show(bool shown)
+{
+    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_window, &m_edit, &m_yes, &m_no}) {
+        Lumra::Show(*box, shown);
+    }
 }
 
 } // namespace Lumra

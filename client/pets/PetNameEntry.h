@@ -27,10 +27,34 @@ public:
     bool Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds);
     void Release();
 
-    cStaticText window;
-    cEditControl edit;
-    cButton yes;
-    cButton no;
+    // The window, its edit and its answers shown and taking input, or hidden.
+    void Show(bool shown);
+    bool IsShown() const { return m_window.IsVisible(); }
+    // The name typed.
+    cEditControl& Edit() { return m_edit; }
+    bool YesClicked() const { return m_yes.GetState() == kControlClicked; }
+    bool NoClicked() const { return m_no.GetState() == kControlClicked; }
+    // The window and its edit; the answers come later in the view's order.
+    bool FeedWindow(const UIInputEvent* events, int count)
+    {
+        return m_window.ProcessInput(events, count) && m_edit.ProcessInput(events, count);
+    }
+    bool FeedAnswers(const UIInputEvent* events, int count)
+    {
+        return m_yes.ProcessInput(events, count) && m_no.ProcessInput(events, count);
+    }
+    bool Render() { return m_window.Render() && m_edit.Render() && m_yes.Render() && m_no.Render(); }
+
+    const cStaticText& Window() const { return m_window; }
+    const cEditControl& Edit() const { return m_edit; }
+    const cButton& Yes() const { return m_yes; }
+    const cButton& No() const { return m_no; }
+
+private:
+    cStaticText m_window;
+    cEditControl m_edit;
+    cButton m_yes;
+    cButton m_no;
 };
 
 } // namespace Lumra

@@ -150,10 +150,8 @@ void cPetSelectView::DispatchReply(cStdPacket& packet)
 
 void cPetSelectView::HideFindWindow()
 {
-    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&nameEntry.window, &nameEntry.edit, &dimBox,
-                                                                  &nameEntry.yes, &nameEntry.no}) {
-        Show(*box, false);
-    }
+    nameEntry.Show(false);
+    Show(dimBox, false);
 }
 
 void cPetSelectView::LockForPopup(bool lock)
@@ -166,10 +164,8 @@ void cPetSelectView::LockForPopup(bool lock)
         UpdateDeckEnables();
     }
     detail.nameButton.SetEnable(enabled && detail.nameButton.IsVisible());
-    sorting.combo.SetEnable(enabled && sorting.combo.IsVisible());
-    if (geneInfo.button.IsVisible()) {
-        geneInfo.button.SetEnable(enabled);
-    }
+    sorting.Enable(enabled);
+    geneInfo.EnableButton(enabled);
     cGameStateManager* manager = &Manager();
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->EnableGroup(bar->GetCurrentGroup(), enabled);
@@ -187,21 +183,18 @@ bool cPetSelectView::EnterRename()
     if (petModel == nullptr) {
         return false;
     }
-    Show(nameEntry.window, true);
-    Show(nameEntry.edit, true);
+    nameEntry.Show(true);
     cGameStateManager* manager = &Manager();
     const cAPI* window = manager->Window();
-    nameEntry.edit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
-    if (nameEntry.edit.ClearText()) {
+    nameEntry.Edit().SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
+    if (nameEntry.Edit().ClearText()) {
         DragonInfo dragon;
         if (ClientPlayer().GetDragonInfo(petModel->GetPetKey(), dragon)) {
-            nameEntry.edit.InsertText(dragon.name);
+            nameEntry.Edit().InsertText(dragon.name);
         }
     }
-    nameEntry.edit.Select(true);
-    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&dimBox, &nameEntry.yes, &nameEntry.no}) {
-        Show(*box, true);
-    }
+    nameEntry.Edit().Select(true);
+    Show(dimBox, true);
     LockForPopup(true);
     return true;
 }
@@ -209,8 +202,8 @@ bool cPetSelectView::EnterRename()
 bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
 {
     // Enter answers yes, as in every name field.
-    if (nameEntry.yes.GetState() == kControlClicked || Manager().IsEnterPressed()) {
-        const std::u16string name = nameEntry.edit.GetText();
+    if (nameEntry.YesClicked() || Manager().IsEnterPressed()) {
+        const std::u16string name = nameEntry.Edit().GetText();
         if (name.empty()) {
             RenameShowText(kRenameTextEmptyName);
             return true;
@@ -233,7 +226,7 @@ bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
         }
         return true;
     }
-    if (nameEntry.no.GetState() == kControlClicked) {
+    if (nameEntry.NoClicked()) {
         HideFindWindow();
         LockForPopup(false);
         return SetMode(kPetViewModeBrowse, false);
@@ -246,11 +239,11 @@ bool cPetSelectView::RequestRename()
     if (ownSelected == 0) {
         return false;
     }
-    std::u16string name = nameEntry.edit.GetText();
+    std::u16string name = nameEntry.Edit().GetText();
     if (name.size() > kRenameNameMax) {
         name.resize(kRenameNameMax);
-        nameEntry.edit.ClearText();
-        nameEntry.edit.InsertText(name);
+        nameEntry.Edit().ClearText();
+        nameEntry.Edit().InsertText(name);
     }
     Msg::RenameOfPetReq request;
     request.dragon_id = selectedPetId;
@@ -264,7 +257,7 @@ void cPetSelectView::OnRename(cStdPacket& packet)
         return;
     }
     cPlayer& player = ClientPlayer();
-    const std::u16string name = nameEntry.edit.GetText();
+    const std::u16string name = nameEntry.Edit().GetText();
     player.SetDragonName(selectedPetId, name.c_str());
     DragonInfo dragon;
     const bool known = player.GetDragonInfo(selectedPetId, dragon);

@@ -71,7 +71,7 @@ void SyncPetMenuLock(std::initializer_list<cPetSelectView*> lists)
     bool opened = false;
     bool closed = false;
     for (cPetSelectView* list : lists) {
-        const std::int32_t result = list->Sorting().combo.GetResult();
+        const std::int32_t result = list->Sorting().Chosen();
         opened = opened || result == kComboOpened;
         closed = closed || result == kComboChanged || result == kComboClosed;
     }

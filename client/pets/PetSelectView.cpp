@@ -210,7 +210,7 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     titleText.SetPosition(x, y + H - barHeight);
     spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
                             listTop - std::int32_t(spaceButton.GetHeight()));
-    sorting.combo.SetPosition(x + 16, listTop - std::int32_t(sorting.combo.GetHeight()) - 4);
+    sorting.PlaceOver(x, listTop);
     deckPanel.Place(x, listTop, W);
 
     PlaceDetailPanel(x, y);
@@ -219,11 +219,10 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
 {
-    bool ok = pageList.ProcessInput() && deckPanel.attributeIcon.ProcessInput(events, count) &&
-              deckPanel.deckInfoBox.ProcessInput(events, count) && geneInfo.frame.ProcessInput(events, count) &&
-              spaceButton.ProcessInput(events, count) && deckPanel.costText.ProcessInput(events, count) &&
+    bool ok = pageList.ProcessInput() && deckPanel.FeedIconAndTag(events, count) && geneInfo.Update(events, count) &&
+              spaceButton.ProcessInput(events, count) && deckPanel.FeedCost(events, count) &&
               titleText.ProcessInput(events, count) && detail.nameText.ProcessInput(events, count) &&
-              detail.elementMark.ProcessInput(events, count) && geneInfo.button.ProcessInput(events, count);
+              detail.elementMark.ProcessInput(events, count) && geneInfo.FeedButton(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
     ok = ok && detail.windowBack.ProcessInput(events, count) && detail.topDialog.ProcessInput(events, count) &&
          detail.nameButton.ProcessInput(events, count);
@@ -233,16 +232,13 @@ bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
         }
     }
     ok = ok && detail.hpGauge.ProcessInput(events, count) && detail.mpGauge.ProcessInput(events, count) &&
-         modelAnimation.ProcessInput(events, count) && nameEntry.window.ProcessInput(events, count) &&
-         nameEntry.edit.ProcessInput(events, count) && menuDimBox.ProcessInput(events, count);
+         modelAnimation.ProcessInput(events, count) && nameEntry.FeedWindow(events, count) &&
+         menuDimBox.ProcessInput(events, count);
     for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->ProcessInput(events, count);
     }
-    for (const auto& mark : geneInfo.marks) {
-        ok = ok && mark->ProcessInput(events, count);
-    }
-    ok = ok && nameEntry.yes.ProcessInput(events, count) && nameEntry.no.ProcessInput(events, count) &&
-         dimBox.ProcessInput(events, count);
+    ok = ok && geneInfo.FeedMarks(events, count);
+    ok = ok && nameEntry.FeedAnswers(events, count) && dimBox.ProcessInput(events, count);
     for (const UsableItemEntry& entry : itemStrip.entries) {
         ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
              (entry.label == nullptr || entry.label->ProcessInput(events, count));
@@ -266,11 +262,11 @@ bool cPetSelectView::Update()
             return false;
         }
     }
-    if (!sorting.combo.ProcessInput(events, count) || !detail.statusText.ProcessInput(events, count) ||
+    if (!sorting.Feed(events, count) || !detail.statusText.ProcessInput(events, count) ||
         !detail.topBack.ProcessInput(events, count)) {
         return false;
     }
-    if (sorting.combo.IsOpen()) {
+    if (sorting.IsOpen()) {
         return true;
     }
     const std::int32_t page = pageList.GetCurrentPage();
@@ -284,8 +280,7 @@ bool cPetSelectView::Update()
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
-        !nameEntry.window.IsVisible() && !geneInfo.frame.IsVisible() &&
-        !detail.topDialog.HitTest(events[0].x, events[0].y)) {
+        !nameEntry.IsShown() && geneInfo.Closed() && !detail.topDialog.HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
         });
@@ -303,9 +298,8 @@ bool cPetSelectView::Render()
         return true;
     }
     cUIManager* ui = &UiManager();
-    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.costText.Render() &&
-              deckPanel.attributeIcon.Render() && deckPanel.deckInfoBox.Render() && titleText.Render() &&
-              detail.topDialog.Render();
+    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.Render() &&
+              titleText.Render() && detail.topDialog.Render();
     ok = ok && (petModel == nullptr || petModel->Render());
     ok = ok && detail.topBack.Render() && detail.windowBack.Render() && detail.nameText.Render() &&
          detail.nameButton.Render();
@@ -318,14 +312,11 @@ bool cPetSelectView::Render()
     for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->Render();
     }
-    ok = ok && geneInfo.button.Render() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
-         detail.elementMark.Render() && detail.statusText.Render() && sorting.combo.Render() && dimBox.Render() &&
-         nameEntry.window.Render() && nameEntry.edit.Render() && nameEntry.yes.Render() && nameEntry.no.Render();
+    ok = ok && geneInfo.RenderButton() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
+         detail.elementMark.Render() && detail.statusText.Render() && sorting.Render() && dimBox.Render() &&
+         nameEntry.Render();
     std::vector<PuppetQuad> pops;
-    ok = ok && modelAnimation.Render(pops) && geneInfo.frame.Render();
-    for (const auto& mark : geneInfo.marks) {
-        ok = ok && mark->Render();
-    }
+    ok = ok && modelAnimation.Render(pops) && geneInfo.Render() && geneInfo.RenderMarks();
     static_cast<void>(ui);
     return ok;
 }
@@ -463,7 +454,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
     if (spaceButton.GetState() == kControlClicked) {
         return ConfirmHabitatExpansion();
     }
-    if (geneInfo.button.GetState() == kControlClicked) {
+    if (geneInfo.ButtonClicked()) {
         SetMode(kPetViewModeGeneInfo, true);
         return true;
     }
@@ -552,7 +543,7 @@ void cPetSelectView::SetRecordCondition(std::size_t index, std::int32_t hp, std:
 bool cPetSelectView::ShowDetailControls(bool show)
 {
     detail.Show(show);
-    Show(geneInfo.button, show);
+    geneInfo.ShowButton(show);
     return true;
 }
 

@@ -10,25 +10,25 @@ namespace Lumra {
 
 bool cPetSortSelector::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds, bool shown, bool book)
 {
-    if (!combo.Create(renderer, 200, 320)) {
+    if (!m_combo.Create(renderer, 200, 320)) {
         return false;
     }
     if (!shown) {
-        combo.SetVisible(false);
-        combo.SetEnable(false);
+        m_combo.SetVisible(false);
+        m_combo.SetEnable(false);
         return true;
     }
     std::vector<std::u16string> entries;
     for (int k = 0; k < 16; ++k) {
         entries.emplace_back(TextOf(SortLabelText(k, book)));
     }
-    if (!combo.SetItems(kSortButtonImage, font, 16, 0xFF000000u, kTextPlain, 0xFF000000u, entries, 320, kSortItemImage,
-                        font.c_str(), 0xFF000000u, 0x80FFFFFFu) ||
-        !combo.SetSelection(0)) {
+    if (!m_combo.SetItems(kSortButtonImage, font, 16, 0xFF000000u, kTextPlain, 0xFF000000u, entries, 320,
+                          kSortItemImage, font.c_str(), 0xFF000000u, 0x80FFFFFFu) ||
+        !m_combo.SetSelection(0)) {
         return false;
     }
     if (sounds != nullptr) {
-        combo.SetItemSound(kControlPressed, kButtonSound, sounds);
+        m_combo.SetItemSound(kControlPressed, kButtonSound, sounds);
     }
     m_lastChoice = 0;
     return true;
@@ -36,8 +36,8 @@ bool cPetSortSelector::Build(cRenderer* renderer, const std::string& font, cSoun
 
 bool cPetSortSelector::TakeNewChoice()
 {
-    const std::int32_t chosen = combo.GetSelection();
-    if (!combo.IsVisible() || chosen == m_lastChoice) {
+    const std::int32_t chosen = m_combo.GetSelection();
+    if (!m_combo.IsVisible() || chosen == m_lastChoice) {
         return false;
     }
     m_lastChoice = chosen;

@@ -220,9 +220,7 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
         spaceButton.SetVisible(false);
         titleText.SetVisible(false);
     }
-    deckPanel.costText.SetVisible(false);
-    deckPanel.attributeIcon.SetVisible(false);
-    deckPanel.deckInfoBox.SetVisible(false);
+    deckPanel.Show(false);
     pageList.UpdateLayout();
     ShowCurrentPage();
     UpdateHabitatSpaceText();
@@ -697,7 +695,7 @@ bool cPetSelectView::ClearGeneMarks()
 
 bool cPetSelectView::ClearGeneInfoMarks()
 {
-    geneInfo.marks.clear();
+    geneInfo.ClearMarks();
     return true;
 }
 
@@ -898,7 +896,7 @@ void cPetSelectView::LockControlsForStep(std::int32_t step)
     lockStep = step;
     detail.nameButton.SetEnable(false);
     spaceButton.SetEnable(false);
-    sorting.combo.SetEnable(false);
+    sorting.Enable(false);
 }
 
 bool cPetSelectView::SetEventStep(std::int32_t step)
@@ -919,7 +917,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         }
         detail.nameButton.SetEnable(detail.nameButton.IsVisible());
         spaceButton.SetEnable(spaceButton.IsVisible());
-        sorting.combo.SetEnable(sorting.combo.IsVisible());
+        sorting.Enable(true);
         pageList.SetEnable(true);
         LockPaging(false);
         pageList.PageBox().currentPage = 0;

@@ -102,9 +102,7 @@ bool cPetSelectView::BuildDeckButtons()
     }
     spaceButton.SetVisible(false);
     spaceButton.SetEnable(false);
-    deckPanel.costText.SetVisible(true);
-    deckPanel.attributeIcon.SetVisible(true);
-    deckPanel.deckInfoBox.SetVisible(true);
+    deckPanel.Show(true);
     titleText.SetVisible(true);
     UpdateHabitatSpaceText();
     UpdateHpMpBars();
@@ -334,7 +332,7 @@ bool cPetSelectView::UpdateDeckCostText()
     out.imbue(std::locale::classic());
     out << std::int16_t(sum) << '/' << std::int16_t(player.GetAssistantInfo().maximum_cost);
     const std::string text = out.str();
-    DrawCentred(deckPanel.costText, std::u16string(text.begin(), text.end()), kCostColour);
+    DrawCentred(deckPanel.Cost(), std::u16string(text.begin(), text.end()), kCostColour);
     return true;
 }
 

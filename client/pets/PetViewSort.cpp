@@ -41,7 +41,7 @@ constexpr Greater kGreater[8] = {
 
 bool cPetSelectView::SortPets()
 {
-    const std::int32_t k = sorting.combo.GetSelection();
+    const std::int32_t k = sorting.Selection();
     if (k < 0 || k >= 16) {
         pageList.RemoveAllItems();
         return true;

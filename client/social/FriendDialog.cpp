@@ -1,4 +1,6 @@
 #include "client/social/FriendDialog.h"
+
+#include "client/core/ModeSwitch.h"
 #include "client/social/SocialLook.h"
 #include "client/social/OpenPanel.h"
 
@@ -289,40 +291,55 @@ template <typename M> bool cFriendDialog::Send(const M& message)
 
 bool cFriendDialog::SetMode(std::int32_t mode)
 {
-    bool entered = true;
-    switch (mode) {
-    case kFetching:
-        entered = Send(Msg::GetFriendListReq{1});
-        break;
-    case kDeleting:
-        entered = Send(Msg::FriendDeleteReq{m_selected});
-        break;
-    case kApproving:
-        entered = Send(Msg::FriendRequestApproveReq{m_selected});
-        break;
-    case kRejecting:
-        entered = Send(Msg::FriendRequestRejectReq{m_selected});
-        break;
-    case kInviting:
-        entered = Send(Msg::InviteAFriendReq{m_selected});
-        break;
-    case kCancelling:
-        entered = Send(Msg::InviteAFriendCancelReq{m_selected});
-        break;
-    case kSearching:
-        entered = Send(Msg::FindFriendReq{m_searchEdit.GetText()});
-        break;
-    case kProfile:
-        entered = OpenProfile();
-        break;
-    default:
-        break;
+    static constexpr ModeEntry<cFriendDialog> kModes[] = {{kIdle, nullptr},
+                                                          {kFetching, &cFriendDialog::RequestList},
+                                                          {kDeleting, &cFriendDialog::RequestDelete},
+                                                          {kApproving, &cFriendDialog::RequestApprove},
+                                                          {kRejecting, &cFriendDialog::RequestReject},
+                                                          {kInviting, &cFriendDialog::RequestInvite},
+                                                          {kCancelling, &cFriendDialog::RequestCancelInvite},
+                                                          {kSearching, &cFriendDialog::RequestSearch},
+                                                          {kProfile, &cFriendDialog::OpenProfile}};
+    if (!SwitchMode(*this, kModes, mode, m_mode)) {
+        return false;
     }
-    if (entered) {
-        m_result = -1;
-        m_mode = mode;
-    }
-    return entered;
+    m_result = -1;
+    return true;
+}
+
+bool cFriendDialog::RequestList()
+{
+    return Send(Msg::GetFriendListReq{1});
+}
+
+bool cFriendDialog::RequestDelete()
+{
+    return Send(Msg::FriendDeleteReq{m_selected});
+}
+
+bool cFriendDialog::RequestApprove()
+{
+    return Send(Msg::FriendRequestApproveReq{m_selected});
+}
+
+bool cFriendDialog::RequestReject()
+{
+    return Send(Msg::FriendRequestRejectReq{m_selected});
+}
+
+bool cFriendDialog::RequestInvite()
+{
+    return Send(Msg::InviteAFriendReq{m_selected});
+}
+
+bool cFriendDialog::RequestCancelInvite()
+{
+    return Send(Msg::InviteAFriendCancelReq{m_selected});
+}
+
+bool cFriendDialog::RequestSearch()
+{
+    return Send(Msg::FindFriendReq{m_searchEdit.GetText()});
 }
 
 bool cFriendDialog::SelectTab(std::size_t tab)

@@ -110,6 +110,14 @@ public:
 
 private:
     template <typename M> bool Send(const M& message);
+    // Entering a mode that waits for the server: its request sent.
+    bool RequestList();
+    bool RequestDelete();
+    bool RequestApprove();
+    bool RequestReject();
+    bool RequestInvite();
+    bool RequestCancelInvite();
+    bool RequestSearch();
     void OnReply(cStdPacket& packet);
     bool StepMode();
     bool StepIdle();

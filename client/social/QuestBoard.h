@@ -59,6 +59,15 @@ public:
     // minutes and seconds of `remainingMs`.
     static std::u16string TimeLeftLabel(const char16_t* format, std::uint32_t remainingMs);
 
+    // Only this quest listed (the journal's chosen one).
+    void ListOnly(std::uint32_t eventId) { m_filter = {eventId}; }
+    // The condition-met marks beside the rows shown or left out.
+    void ShowMarks(bool shown) { m_showMarks = shown; }
+    // A quest's condition was met (or all were reset) since the rows were
+    // last built: the next input builds them again.
+    bool IsDirty() const { return m_dirty; }
+
+private:
     // When empty every event is listed, else only these.
     std::vector<std::uint32_t> m_filter;
     std::int32_t m_titleFontSize = 14;
@@ -68,7 +77,6 @@ public:
     bool m_active = true;
     bool m_showMarks = true;
 
-private:
     cClientEventManager* Events() const;
     cCommonUserData* Player() const;
     std::vector<std::uint32_t> Candidates() const;

@@ -143,7 +143,7 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     m_rewardList.SetVisible(false);
 
     m_board = std::make_unique<cQuestBoard>();
-    m_board->m_showMarks = false;
+    m_board->ShowMarks(false);
     if (!m_board->Create(renderer, kBoardWidth, kBoardHeight) || !m_board->UpdateProgress(false)) {
         return false;
     }
@@ -387,7 +387,7 @@ bool cQuestDialog::ShowQuest(std::uint32_t eventId)
     }
 
     m_board->DeleteRows();
-    m_board->m_filter = {eventId};
+    m_board->ListOnly(eventId);
     return m_board->BuildRows(false, 16, 14) && m_board->UpdateProgress(false);
 }
 

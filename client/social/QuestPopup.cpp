@@ -216,19 +216,29 @@ void cQuestPopup::Abandon()
     OnHide();
 }
 
-int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+void cQuestPopup::SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+{
+    m_rewardTitle = title;
+    m_rewardInfo = info;
+    m_rewardTitleColour = colour;
+}
+
+bool cQuestPopup::Open()
 {
     if (m_open) {
-        return 1;
+        return true;
     }
+    m_answer = -1;
     ClearRewards();
     if (!OnShow()) {
-        return -1;
+        return false;
     }
     SetEnable(true);
     SetVisible(true);
     CreateButtons(0);
 
+    const std::u16string& title = m_rewardTitle;
+    const QuestPopupInfo& info = m_rewardInfo;
     const std::uint32_t frameWidth = std::uint32_t(m_frame.GetWidth());
     const std::uint32_t frameHeight = std::uint32_t(m_frame.GetHeight());
     m_frame.SetFontSize(m_fontSize);
@@ -236,11 +246,10 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
     const std::int32_t titleLine = m_frame.GetLineHeight();
     if (!m_frame.DrawTextW(std::int32_t(frameWidth / 2) - titleWidth / 2,
                            std::int32_t(float(frameHeight) * 0.44f) - std::int32_t(std::uint32_t(titleLine) / 2), title,
-                           colour, true, true)) {
+                           m_rewardTitleColour, true, true)) {
         Abandon();
-        return -1;
+        return false;
     }
-
     m_text = info.text;
     if (!m_text.empty()) {
         m_frame.SetFontSize(std::int32_t(info.textFontSize));
@@ -254,7 +263,7 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         m_frame.SetFontSize(m_fontSize);
         if (!drawn) {
             Abandon();
-            return -1;
+            return false;
         }
     }
 
@@ -271,7 +280,7 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         m_frame.SetFontSize(m_fontSize);
         if (!drawn) {
             Abandon();
-            return -1;
+            return false;
         }
     }
     m_slots.reserve(info.rewards.size());
@@ -282,7 +291,8 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
             // A popup that cannot show its rewards does not stay open: every
             // later call would find it open and show nothing.
             Abandon();
-            return 0;
+            m_answer = 0;
+            return false;
         }
     }
     Layout();
@@ -292,35 +302,42 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         m_popupSound->Play();
     }
     WatchKeys();
+    m_waiting = true;
+    return true;
+}
 
-    WaitForAnswer();
+void cQuestPopup::WaitModal()
+{
+    if (m_open) {
+        WaitForAnswer();
+    }
+}
+
+void cQuestPopup::Close()
+{
+    if (!m_waiting) {
+        return;
+    }
+    m_waiting = false;
     const bool answered = !m_open;
     if (!answered) {
         // The game stopped (or the popup failed) before the button was pressed.
         SetEnable(false);
         SetVisible(false);
     }
-    if (!OnHide()) {
-        return -1;
-    }
-    return answered ? m_result : -1;
+    m_answer = OnHide() && answered ? m_result : -1;
 }
 
-bool cQuestPopup::Update()
+bool cQuestPopup::Update(const UIInputEvent* events, int count)
 {
     if (!m_open) {
         return true;
     }
-    if (!cMessageBox::Update()) {
+    if (!cMessageBox::Update(events, count)) {
         return false;
     }
-    UIInputEvent event;
-    int count = 0;
-    if (m_host == nullptr || !m_host->GetMouseEvent(&event, &count)) {
-        count = 0;
-    }
     for (QuestPopupSlot& slot : m_slots) {
-        if (!slot.slot->ProcessInput(&event, count) || !slot.icon->ProcessInput(&event, count)) {
+        if (!slot.slot->ProcessInput(events, count) || !slot.icon->ProcessInput(events, count)) {
             return false;
         }
     }

@@ -24,7 +24,7 @@ struct QuestPopupSlot {
 // The modal popup announcing a finished quest, a level-up or a cleared stage:
 // a title, an optional line of text and a row of reward slots above one OK
 // button. The game-state manager keeps one.
-class cQuestPopup : public cMessageBox {
+class cQuestPopup : public cMessageBox, public cRewardPopup {
 public:
     static constexpr std::int32_t kWidth = 816;
     static constexpr std::int32_t kHeight = 858;
@@ -35,17 +35,24 @@ public:
     // The frame from its layout with the OK button, closed until shown.
     bool Create(cMessageBoxHost* host, cRenderer* renderer, const char16_t* okLabel);
 
-    // Blocks until the button is pressed: the button's index (0); 1 when
-    // already open; -1 when it cannot be shown or drawn; 0 when a reward slot
-    // cannot be built (the popup is then closed again).
-    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour);
+    void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override;
+    // Shows the rewards set, over the dimmed screen; false when they cannot
+    // be shown (or a reward slot cannot be built: closed again at once).
+    bool Open() override;
+    using cMessageBox::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override { return cMessageBox::Render(); }
+    bool Closed() const override { return !m_open; }
+    // Hides it when still unanswered; its answer is then -1.
+    void Close() override;
+    void WaitModal() override;
+    int Answer() const override { return m_answer; }
     bool ClearRewards();
 
-    bool Update() override;
     bool Release() override;
     bool Layout() override;
 
-    void SetNameLength(std::uint32_t length) { m_nameLength = length; }
+    void SetNameLength(std::uint32_t length) override { m_nameLength = length; }
     std::uint32_t GetNameLength() const { return m_nameLength; }
     const std::u16string& Text() const { return m_text; }
     const std::vector<QuestPopupSlot>& Slots() const { return m_slots; }
@@ -65,6 +72,13 @@ private:
     void Abandon();
 
     std::uint32_t m_nameLength = 7;
+    // What the next Open shows.
+    std::u16string m_rewardTitle;
+    QuestPopupInfo m_rewardInfo;
+    std::uint32_t m_rewardTitleColour = 0xFFFFFFFFu;
+    // Opened and not yet closed by Close.
+    bool m_waiting = false;
+    int m_answer = -1;
     std::u16string m_text;
     std::vector<QuestPopupSlot> m_slots;
 };

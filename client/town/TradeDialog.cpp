@@ -1,4 +1,5 @@
 #include "client/town/TradeDialog.h"
+#include "client/core/ModeSwitch.h"
 
 #include "client/core/SendRequest.h"
 #include "client/core/ReadReply.h"
@@ -325,49 +326,63 @@ void cTradeDialog::ShowQuantityStep(bool visible)
 
 bool cTradeDialog::SetMode(std::int32_t mode)
 {
+    static constexpr ModeEntry<cTradeDialog> kModes[] = {{kModeBrowse, &cTradeDialog::EnterBrowse},
+                                                         {kModeBuyQuantity, &cTradeDialog::EnterBuyQuantity},
+                                                         {kModeBuySent, &cTradeDialog::SendBuy},
+                                                         {kModeSellQuantity, &cTradeDialog::EnterSellQuantity},
+                                                         {kModeSellSent, &cTradeDialog::SendSell}};
+    return SwitchMode(*this, kModes, mode, m_mode);
+}
+
+bool cTradeDialog::EnterBrowse()
+{
+    ShowQuantityStep(false);
+    Show(*m_close, true);
+    Manager().SwitchBarGroup(m_groups[0]);
+    ShowButtonBar(false);
+    return true;
+}
+
+bool cTradeDialog::EnterBuyQuantity()
+{
     cGameStateManager& manager = Manager();
-    switch (mode) {
-    case kModeBrowse:
-        ShowQuantityStep(false);
-        Show(*m_close, true);
-        manager.SwitchBarGroup(m_groups[0]);
-        ShowButtonBar(false);
-        break;
-    case kModeBuyQuantity: {
-        ShowQuantityStep(true);
-        ShowItemLabel(false);
-        ItemInfo item;
-        if (Game().GetItemInfo(m_selection.item_id, item, false)) {
-            const PlayerInfo& info = manager.Player().GetPlayerInfo();
-            const QuantityRange range = BuyQuantityRange(item, info.gold, manager.Player().GetUserInfo().cash);
-            m_quantity->SetRange(range.minimum, range.maximum);
-            m_quantity->SetValue(range.minimum);
-        }
-        ShowPrice(false);
-        manager.SwitchBarGroup(m_groups[1]);
-        break;
+    ShowQuantityStep(true);
+    ShowItemLabel(false);
+    ItemInfo item;
+    if (Game().GetItemInfo(m_selection.item_id, item, false)) {
+        const PlayerInfo& info = manager.Player().GetPlayerInfo();
+        const QuantityRange range = BuyQuantityRange(item, info.gold, manager.Player().GetUserInfo().cash);
+        m_quantity->SetRange(range.minimum, range.maximum);
+        m_quantity->SetValue(range.minimum);
     }
-    case kModeBuySent:
-        Send(Msg::BuyItemAcceptReq::kId);
-        break;
-    case kModeSellQuantity: {
-        ShowQuantityStep(true);
-        ShowItemLabel(true);
-        std::uint16_t count = 0;
-        manager.Player().GetItemCnt(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, count);
-        m_quantity->SetRange(1, count);
-        m_quantity->SetValue(1);
-        ShowPrice(true);
-        manager.SwitchBarGroup(m_groups[2]);
-        break;
-    }
-    case kModeSellSent:
-        Send(Msg::SellItemAcceptReq::kId);
-        break;
-    default:
-        break;
-    }
-    m_mode = mode;
+    ShowPrice(false);
+    manager.SwitchBarGroup(m_groups[1]);
+    return true;
+}
+
+bool cTradeDialog::SendBuy()
+{
+    Send(Msg::BuyItemAcceptReq::kId);
+    return true;
+}
+
+bool cTradeDialog::EnterSellQuantity()
+{
+    cGameStateManager& manager = Manager();
+    ShowQuantityStep(true);
+    ShowItemLabel(true);
+    std::uint16_t count = 0;
+    manager.Player().GetItemCnt(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, count);
+    m_quantity->SetRange(1, count);
+    m_quantity->SetValue(1);
+    ShowPrice(true);
+    manager.SwitchBarGroup(m_groups[2]);
+    return true;
+}
+
+bool cTradeDialog::SendSell()
+{
+    Send(Msg::SellItemAcceptReq::kId);
     return true;
 }
 

@@ -96,6 +96,12 @@ private:
     void LeaveBrowsing();
     void Leave();
     void Send(std::uint16_t id);
+    // Entering each mode: the controls it shows, or its request sent.
+    bool EnterBrowse();
+    bool EnterBuyQuantity();
+    bool SendBuy();
+    bool EnterSellQuantity();
+    bool SendSell();
     void OnBuyReply(cStdPacket& packet);
     void OnSellReply(cStdPacket& packet);
     bool UpdateBrowse();

@@ -7,7 +7,7 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
-#include "client/social/QuestPopup.h"
+#include "client/social/QuestPopupHolder.h"
 #include "framework/SingleTone.h"
 #include "ui/UIManager.h"
 #include "gamedata/messages/LoginMessages.h"
@@ -28,25 +28,20 @@ constexpr int kFirstFlightHeldFrames = 7;
 
 // The manager's quest popup as the game shows it, on the test's renderer: its
 // modal loop's steps are the test's frames.
-class cFirstFlightPopups final : public cRewardPopup, public cMessageBoxHost {
+class cFirstFlightPopups final : public cQuestPopupHolder {
 public:
-    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
     {
         titles.push_back(title);
-        if (popup == nullptr) {
-            popup = std::make_unique<cQuestPopup>();
-            if (!popup->Create(this, renderer, u"OK")) {
-                popup.reset();
-                return -1;
-            }
-        }
-        return popup->ShowRewards(title, info, colour);
+        cQuestPopupHolder::SetRewards(title, info, colour);
     }
-    void SetNameLength(std::uint32_t length) override
+    std::unique_ptr<cQuestPopup> Make() override
     {
-        if (popup != nullptr) {
-            popup->SetNameLength(length);
+        auto made = std::make_unique<cQuestPopup>();
+        if (!made->Create(this, renderer, u"OK")) {
+            return nullptr;
         }
+        return made;
     }
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
@@ -56,13 +51,12 @@ public:
         }
         return window->GetMouseState(event, count);
     }
-    bool Step() override { return popup != nullptr && step && step(*popup); }
+    bool Step() override { return Popup() != nullptr && step && step(*Popup()); }
     cSoundFactory* SoundFactory() override { return nullptr; }
 
     cRenderer* renderer = nullptr;
     cAPI* window = nullptr;
     std::function<bool(cQuestPopup&)> step;
-    std::unique_ptr<cQuestPopup> popup;
     std::vector<std::u16string> titles;
 };
 

@@ -17,7 +17,7 @@ protected:
     {
         ScreenFixture::SetUp();
         ASSERT_TRUE(tutorial.Init(app.get(), &renderer, kGroup));
-        EXPECT_TRUE(tutorial.m_finished);
+        EXPECT_TRUE(tutorial.IsFinished());
         // The screen's own buttons, in the group the tutorial must give back.
         ASSERT_TRUE(Bar().AddButton(3, 0, u"ResourceFiles/Buttons/0_6.lsf", "", 0, 64, 64));
         Bar().SwitchGroup(3);
@@ -33,7 +33,7 @@ protected:
         if (!tutorial.Start(id)) {
             return false;
         }
-        tutorial.m_shown = tutorial.m_active = true;
+        tutorial.Show(true);
         Slide();
         return true;
     }
@@ -83,7 +83,7 @@ TEST_F(TutorialWndTest, PagesForwardAndBackWithTheButtonsOfEachPage)
 {
     ASSERT_TRUE(Open(1));
     ASSERT_EQ(tutorial.Pages().size(), 3u);
-    EXPECT_FALSE(tutorial.m_finished);
+    EXPECT_FALSE(tutorial.IsFinished());
     EXPECT_EQ(tutorial.State(), 1);
     EXPECT_EQ(Bar().GetCurrentGroup(), kGroup);
     EXPECT_EQ(tutorial.SavedBarGroup(), 3);
@@ -112,13 +112,13 @@ TEST_F(TutorialWndTest, PagesForwardAndBackWithTheButtonsOfEachPage)
     ASSERT_TRUE(Press(cTutorialWnd::kKeyNext));
 
     ASSERT_TRUE(Press(cTutorialWnd::kKeyClose));
-    EXPECT_TRUE(tutorial.m_finished);
+    EXPECT_TRUE(tutorial.IsFinished());
     EXPECT_EQ(tutorial.PageImage(), nullptr);
     EXPECT_EQ(tutorial.Frame(), nullptr);
     EXPECT_FALSE(tutorial.Overlay().IsVisible());
     EXPECT_FALSE(tutorial.Caption().IsVisible());
     EXPECT_EQ(Bar().GetCurrentGroup(), 3) << "the bar's group is given back";
-    EXPECT_TRUE(tutorial.m_shown) << "the owner's flags stay";
+    EXPECT_TRUE(tutorial.IsShown()) << "the owner's flags stay";
 }
 
 TEST_F(TutorialWndTest, PagesSitCentredBetweenTheBarsInTheirFrame)
@@ -150,7 +150,7 @@ TEST_F(TutorialWndTest, ATutorialWithoutPagesOffersOnlyClose)
     EXPECT_TRUE(tutorial.Overlay().IsVisible());
     EXPECT_EQ(Buttons(), (Enables{false, true, false}));
     ASSERT_TRUE(Press(cTutorialWnd::kKeyClose));
-    EXPECT_TRUE(tutorial.m_finished);
+    EXPECT_TRUE(tutorial.IsFinished());
 }
 
 TEST_F(TutorialWndTest, ASecondTutorialKeepsTheButtonsAndStartsAtItsFirstPage)
@@ -197,8 +197,8 @@ TEST_F(TutorialWndTest, ThePlayerModelOpensItsWindowAndRunsItEachFrame)
     ASSERT_TRUE(player.InitTutorial(app.get(), &renderer));
     EXPECT_TRUE(player.IsTutorialFinished());
     ASSERT_TRUE(player.StartTutorial(1));
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
+    EXPECT_TRUE(player.TutorialWindow().IsShown());
+    EXPECT_TRUE(player.TutorialWindow().IsActive());
     EXPECT_FALSE(player.IsTutorialFinished());
     Slide();
     // The window pages inside the player model's frame.

@@ -116,8 +116,8 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_EQ(v.PageList().GetPageCount(), 3);
     EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "the selected deck shows first";
     EXPECT_FALSE(v.SpaceButton().IsVisible());
-    EXPECT_TRUE(v.DeckPanel().costText.IsVisible());
-    EXPECT_TRUE(v.DeckPanel().deckInfoBox.IsVisible());
+    EXPECT_TRUE(v.DeckPanel().Cost().IsVisible());
+    EXPECT_TRUE(v.DeckPanel().InfoTag().IsVisible());
     EXPECT_TRUE(PetViewProbe::TitleText(v).IsVisible());
 
     const std::uint32_t held[12] = {ids[0], ids[1], kNoPet, ids[2], kNoPet, kNoPet,
@@ -160,18 +160,18 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_FALSE(v.PetButtons()[0]->IsVisible());
 
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 3/3 (in use)", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"2/9", kCostColour)) << "only the shown deck's dragons count";
 
     ASSERT_TRUE(v.SetDeckPage(0));
     EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
     EXPECT_TRUE(v.PetButtons()[0]->IsVisible());
     EXPECT_FALSE(v.PetButtons()[10]->IsVisible());
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 1/3", kPetCreamInk)) << "not the selected deck";
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
     // A dragon the keeper no longer has costs nothing.
     ASSERT_TRUE(player.DeleteDragon(ids[1]));
     ASSERT_TRUE(v.UpdateDeckCostText());
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"6/9", kCostColour));
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"6/9", kCostColour));
 
     ASSERT_TRUE(v.SetDeckPage(7));
     EXPECT_EQ(v.PageList().GetCurrentPage(), 2) << "clamped to the last deck";
@@ -181,7 +181,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     Click(v.PageList().PageBox().NextButton());
     EXPECT_EQ(v.PageList().GetCurrentPage(), 1);
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 2/3", kPetCreamInk));
-    EXPECT_TRUE(Shows(v.DeckPanel().costText, u"0/9", kCostColour));
+    EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"0/9", kCostColour));
 
     std::int32_t count = -1;
     ASSERT_TRUE(v.CountPetsInDeck(0, count));
@@ -289,8 +289,8 @@ protected:
     }
     void Type(cPetSelectView& v, const std::u16string& name)
     {
-        ASSERT_TRUE(v.NameEntry().edit.ClearText());
-        ASSERT_TRUE(v.NameEntry().edit.InsertText(name));
+        ASSERT_TRUE(v.NameEntry().Edit().ClearText());
+        ASSERT_TRUE(v.NameEntry().Edit().InsertText(name));
     }
     std::string StoredName(std::uint32_t id)
     {
@@ -328,13 +328,13 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     const std::vector<std::uint32_t> label = v.PetButtons()[1]->Label().GetPixels();
     Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    for (const cUIBoxWithFP* box :
-         std::initializer_list<const cUIBoxWithFP*>{&v.NameEntry().window, &v.NameEntry().edit,
-                                                    &PetViewProbe::DimBox(v), &v.NameEntry().yes, &v.NameEntry().no}) {
+    for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
+             &v.NameEntry().Window(), &v.NameEntry().Edit(), &PetViewProbe::DimBox(v), &v.NameEntry().Yes(),
+             &v.NameEntry().No()}) {
         EXPECT_TRUE(box->IsVisible());
     }
-    EXPECT_EQ(std::u16string(v.NameEntry().edit.GetText()), before) << "the window opens on the current name";
-    EXPECT_TRUE(v.NameEntry().edit.IsSelected()) << "typing goes to the name";
+    EXPECT_EQ(std::u16string(v.NameEntry().Edit().GetText()), before) << "the window opens on the current name";
+    EXPECT_TRUE(v.NameEntry().Edit().IsSelected()) << "typing goes to the name";
     EXPECT_FALSE(v.PageList().IsEnable()) << "the screen behind is locked";
     EXPECT_FALSE(v.Detail().nameButton.IsEnable());
     EXPECT_TRUE(v.AreTabsLocked());
@@ -343,11 +343,11 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     const std::u16string name = u"Emberwing Sixtee";
     ASSERT_EQ(name.size(), 16u);
     // Typed through the window, as a player types it.
-    ASSERT_TRUE(v.NameEntry().edit.ClearText());
+    ASSERT_TRUE(v.NameEntry().Edit().ClearText());
     Frame({WindowEvent::Text(name)});
-    ASSERT_EQ(std::u16string(v.NameEntry().edit.GetText()), name);
-    Click(v.NameEntry().yes);
-    EXPECT_FALSE(v.NameEntry().window.IsVisible());
+    ASSERT_EQ(std::u16string(v.NameEntry().Edit().GetText()), name);
+    Click(v.NameEntry().Yes());
+    EXPECT_FALSE(v.NameEntry().Window().IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_TRUE(presenter.shown.empty()) << "success says nothing";
@@ -382,7 +382,7 @@ TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
     Type(v, u"Cinder");
     Frame({WindowEvent::KeyDown(kKeyReturn)});
     Frame({WindowEvent::KeyUp(kKeyReturn)});
-    EXPECT_FALSE(v.NameEntry().window.IsVisible());
+    EXPECT_FALSE(v.NameEntry().Window().IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Cinder");
@@ -430,19 +430,19 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     for (const auto& c : refused) {
         Quiet();
         Type(v, c.name);
-        Click(v.NameEntry().yes);
+        Click(v.NameEntry().Yes());
         ASSERT_EQ(presenter.shown.size(), 1u);
         EXPECT_EQ(presenter.shown[0], c.shown);
         EXPECT_EQ(presenter.kinds[0], 0);
         EXPECT_EQ(v.GetMode(), kPetViewModeRename) << "the window stays open";
-        EXPECT_TRUE(v.NameEntry().window.IsVisible());
+        EXPECT_TRUE(v.NameEntry().Window().IsVisible());
     }
 
     // Its own current name (every herd dragon shares it) asks first; no keeps the window.
     Quiet();
     presenter.answer = 1;
     Type(v, ClientName(id));
-    Click(v.NameEntry().yes);
+    Click(v.NameEntry().Yes());
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"One of your dragons already has this name. Use it anyway?");
     EXPECT_EQ(presenter.kinds[0], 1);
@@ -450,9 +450,9 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     EXPECT_EQ(StoredName(id), stored);
 
     // No closes the window and gives the screen back.
-    Click(v.NameEntry().no);
+    Click(v.NameEntry().No());
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.NameEntry().window.IsVisible());
+    EXPECT_FALSE(v.NameEntry().Window().IsVisible());
     EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
     EXPECT_TRUE(v.PageList().IsEnable());
     EXPECT_FALSE(v.AreTabsLocked());
@@ -462,7 +462,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     presenter.answer = 0;
     Click(v.Detail().nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    Click(v.NameEntry().yes);
+    Click(v.NameEntry().Yes());
     EXPECT_EQ(presenter.shown.size(), 1u);
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
@@ -505,7 +505,7 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     // A line break is a character the server will not store.
     Click(v.Detail().nameButton);
     Type(v, u"Ember\nwing");
-    Click(v.NameEntry().yes);
+    Click(v.NameEntry().Yes());
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
@@ -528,7 +528,7 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
         Quiet();
         Click(v.Detail().nameButton);
         Type(v, u"Cinder");
-        Click(v.NameEntry().yes);
+        Click(v.NameEntry().Yes());
         ASSERT_EQ(v.GetMode(), kPetViewModeRenameOut);
         ASSERT_TRUE(v.IsWaitingReply());
         // The request stays with the server; the reply comes from here.

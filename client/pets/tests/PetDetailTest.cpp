@@ -187,7 +187,7 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     EXPECT_FLOAT_EQ(v.Detail().mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
     EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 0);
     EXPECT_TRUE(v.Detail().nameButton.IsVisible()) << "an own dragon can be renamed from its card";
-    EXPECT_FALSE(v.GeneInfo().button.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().OpenButton().IsVisible());
     for (const auto& mark : v.Detail().geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
@@ -205,7 +205,7 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     EXPECT_FALSE(v.Detail().tabs[0].IsSelected());
     EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 1);
     EXPECT_FALSE(v.Detail().nameButton.IsVisible());
-    EXPECT_TRUE(v.GeneInfo().button.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().OpenButton().IsVisible());
     const std::size_t traits = Help(1).size();
     ASSERT_EQ(traits, 5u);
     for (std::size_t i = 0; i < v.Detail().geneMarks.size(); ++i) {
@@ -218,7 +218,7 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     for (std::size_t i = 0; i < traits; ++i) {
         EXPECT_GE(v.Detail().geneMarks[i]->GetX(), v.Detail().windowBack.GetX());
         EXPECT_LE(v.Detail().geneMarks[i]->GetY() + std::int32_t(v.Detail().geneMarks[i]->GetHeight()),
-                  v.GeneInfo().button.GetY());
+                  v.GeneInfo().OpenButton().GetY());
     }
 
     // The gauges follow the record each time the panel is drawn.
@@ -230,7 +230,7 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     Click(v.Detail().tabs[2]);
     EXPECT_EQ(v.DetailTab(), 2);
     EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 2);
-    EXPECT_FALSE(v.GeneInfo().button.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().OpenButton().IsVisible());
     for (const auto& mark : v.Detail().geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
@@ -339,28 +339,28 @@ TEST_F(PetDetailTest, InjectionPreviewShowsTheTraitNowAndAfterForTheDonorsEntrie
     cPetSelectView& v = MakeView(kPetViewHabitat);
     EXPECT_FALSE(v.ShowInjectionPreview(true, 0, &target, nullptr));
     ASSERT_TRUE(v.ShowInjectionPreview(true, 0, &target, &donor));
-    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().Frame().IsVisible());
     EXPECT_TRUE(PetViewProbe::DimBox(v).IsVisible());
-    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
-    const auto h = std::int32_t(v.GeneInfo().marks[0]->GetHeight());
-    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
-    EXPECT_EQ(v.GeneInfo().frame.GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
+    const auto w = std::int32_t(v.GeneInfo().Mark(0).GetWidth());
+    const auto h = std::int32_t(v.GeneInfo().Mark(0).GetHeight());
+    EXPECT_GE(v.GeneInfo().Frame().GetWidth(), 2 * w + 72) << "and wide enough for its texts";
+    EXPECT_EQ(v.GeneInfo().Frame().GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
     // Row 0 is species 2's entry: covered now, the donor's alleles after.
-    EXPECT_EQ(v.GeneInfo().marks[0]->GetImageFrame(), kGeneMarkHidden);
-    EXPECT_TRUE(v.GeneInfo().marks[1]->IsVisible());
-    EXPECT_EQ(v.GeneInfo().marks[1]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.GeneInfo().marks[1]->GetX() - v.GeneInfo().marks[0]->GetX(), w + 46);
+    EXPECT_EQ(v.GeneInfo().Mark(0).GetImageFrame(), kGeneMarkHidden);
+    EXPECT_TRUE(v.GeneInfo().Mark(1).IsVisible());
+    EXPECT_EQ(v.GeneInfo().Mark(1).GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.GeneInfo().Mark(1).GetX() - v.GeneInfo().Mark(0).GetX(), w + 46);
     // Row 1 is species 3's: only the mark of now.
-    EXPECT_TRUE(v.GeneInfo().marks[2]->IsVisible());
-    EXPECT_FALSE(v.GeneInfo().marks[3]->IsVisible());
-    EXPECT_EQ(v.GeneInfo().marks[2]->GetY() - v.GeneInfo().marks[0]->GetY(), h + 6);
-    for (std::size_t i = 4; i < v.GeneInfo().marks.size(); ++i) {
-        EXPECT_FALSE(v.GeneInfo().marks[i]->IsVisible()) << i;
+    EXPECT_TRUE(v.GeneInfo().Mark(2).IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Mark(3).IsVisible());
+    EXPECT_EQ(v.GeneInfo().Mark(2).GetY() - v.GeneInfo().Mark(0).GetY(), h + 6);
+    for (std::size_t i = 4; i < v.GeneInfo().MarkCount(); ++i) {
+        EXPECT_FALSE(v.GeneInfo().Mark(i).IsVisible()) << i;
     }
     ASSERT_TRUE(v.ShowInjectionPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Frame().IsVisible());
     EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
-    EXPECT_FALSE(v.GeneInfo().marks[0]->IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Mark(0).IsVisible());
 }
 
 TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParentPassed)
@@ -376,8 +376,8 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_FALSE(v.StartBreedingReveal(a)) << "no preview, nothing to reveal";
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &a, &b));
     ASSERT_EQ(PetViewProbe::BreedingParents(v).size(), 2u);
-    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
-    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
+    const auto w = std::int32_t(v.GeneInfo().Mark(0).GetWidth());
+    EXPECT_GE(v.GeneInfo().Frame().GetWidth(), 5 * w + 90) << "and wide enough for its texts";
     const std::vector<GeneHelpEntry> help = Help(1);
     const auto row = [&](std::int32_t c, std::uint32_t l) {
         return std::size_t(std::find_if(help.begin(), help.end(),
@@ -386,17 +386,17 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     };
     const std::size_t body = row(0, 0) * 5;
     const std::size_t wings = row(2, 5) * 5;
-    EXPECT_TRUE(v.GeneInfo().marks[body + 2]->IsEnable());
-    EXPECT_FALSE(v.GeneInfo().marks[body + 3]->IsEnable()) << "0 percent";
-    EXPECT_FALSE(v.GeneInfo().marks[body + 4]->IsEnable());
+    EXPECT_TRUE(v.GeneInfo().Mark(body + 2).IsEnable());
+    EXPECT_FALSE(v.GeneInfo().Mark(body + 3).IsEnable()) << "0 percent";
+    EXPECT_FALSE(v.GeneInfo().Mark(body + 4).IsEnable());
     for (std::size_t c = 2; c < 5; ++c) {
-        EXPECT_TRUE(v.GeneInfo().marks[wings + c]->IsEnable()) << c;
-        EXPECT_TRUE(v.GeneInfo().marks[wings + c]->IsVisible()) << c;
+        EXPECT_TRUE(v.GeneInfo().Mark(wings + c).IsEnable()) << c;
+        EXPECT_TRUE(v.GeneInfo().Mark(wings + c).IsVisible()) << c;
     }
-    EXPECT_EQ(v.GeneInfo().marks[wings + 2]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.GeneInfo().marks[wings + 4]->GetImageFrame(), kGeneMarkRecessive);
+    EXPECT_EQ(v.GeneInfo().Mark(wings + 2).GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.GeneInfo().Mark(wings + 4).GetImageFrame(), kGeneMarkRecessive);
     // The offspring columns sit 20 further right than the parents'.
-    EXPECT_EQ(v.GeneInfo().marks[body + 1]->GetX() - v.GeneInfo().marks[body]->GetX(), w + 26);
+    EXPECT_EQ(v.GeneInfo().Mark(body + 1).GetX() - v.GeneInfo().Mark(body).GetX(), w + 26);
 
     // The child took allele 0 from both for its wings.
     DragonInfo child = a;
@@ -405,7 +405,7 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_EQ(PetViewProbe::BreedingParents(v).size(), 3u);
     EXPECT_EQ(PetViewProbe::RevealSteps(v).size(), help.size());
     EXPECT_EQ(PetViewProbe::RevealMarks(v).size(), help.size() * 3);
-    const std::int32_t firstX = v.GeneInfo().marks[wings + 2]->GetX();
+    const std::int32_t firstX = v.GeneInfo().Mark(wings + 2).GetX();
     for (int frame = 0; frame < 2000 && v.IsRevealRunning(); ++frame) {
         clock.now += 20;
         ASSERT_TRUE(v.UpdateBreedingReveal(nullptr, 0));
@@ -413,13 +413,13 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
             break;
         }
     }
-    EXPECT_EQ(v.GeneInfo().marks[wings]->GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
-    EXPECT_EQ(v.GeneInfo().marks[wings + 1]->GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
-    EXPECT_TRUE(v.GeneInfo().marks[wings + 4]->IsVisible());
-    EXPECT_FALSE(v.GeneInfo().marks[wings + 2]->IsVisible());
-    EXPECT_FALSE(v.GeneInfo().marks[wings + 3]->IsVisible());
-    EXPECT_EQ(v.GeneInfo().marks[wings + 4]->GetX(), firstX) << "slid into the first offspring place";
-    const std::int32_t bodyFrame = v.GeneInfo().marks[body]->GetImageFrame();
+    EXPECT_EQ(v.GeneInfo().Mark(wings).GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
+    EXPECT_EQ(v.GeneInfo().Mark(wings + 1).GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
+    EXPECT_TRUE(v.GeneInfo().Mark(wings + 4).IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Mark(wings + 2).IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Mark(wings + 3).IsVisible());
+    EXPECT_EQ(v.GeneInfo().Mark(wings + 4).GetX(), firstX) << "slid into the first offspring place";
+    const std::int32_t bodyFrame = v.GeneInfo().Mark(body).GetImageFrame();
     EXPECT_TRUE(bodyFrame == kGeneMarkDominantLeft || bodyFrame == kGeneMarkDominantLeft + 1);
     for (int frame = 0; frame < 2000 && v.IsRevealRunning(); ++frame) {
         clock.now += 20;
@@ -436,7 +436,7 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_FALSE(v.IsRevealRunning());
     EXPECT_TRUE(PetViewProbe::RevealSteps(v).empty());
     ASSERT_TRUE(v.ShowBreedingPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Frame().IsVisible());
 }
 
 TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
@@ -448,55 +448,55 @@ TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
     Click(*v.PetButtons()[0]);
     ASSERT_NE(v.GetPetModel(), nullptr);
     Click(v.Detail().tabs[1]);
-    ASSERT_TRUE(v.GeneInfo().button.IsVisible());
-    Click(v.GeneInfo().button);
+    ASSERT_TRUE(v.GeneInfo().OpenButton().IsVisible());
+    Click(v.GeneInfo().OpenButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
-    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().Frame().IsVisible());
     EXPECT_TRUE(PetViewProbe::DimBox(v).IsVisible());
     EXPECT_TRUE(v.AreTabsLocked());
     const std::vector<GeneHelpEntry> help = Help(1);
-    const auto w = std::int32_t(v.GeneInfo().marks[0]->GetWidth());
-    const auto h = std::int32_t(v.GeneInfo().marks[0]->GetHeight());
-    EXPECT_GE(v.GeneInfo().frame.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
-    EXPECT_EQ(v.GeneInfo().frame.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
-    EXPECT_EQ(v.GeneInfo().frame.GetX(), 1280 / 2 - v.GeneInfo().frame.GetWidth() / 2);
+    const auto w = std::int32_t(v.GeneInfo().Mark(0).GetWidth());
+    const auto h = std::int32_t(v.GeneInfo().Mark(0).GetHeight());
+    EXPECT_GE(v.GeneInfo().Frame().GetWidth(), 3 * w + 38) << "and wide enough for its texts";
+    EXPECT_EQ(v.GeneInfo().Frame().GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
+    EXPECT_EQ(v.GeneInfo().Frame().GetX(), 1280 / 2 - v.GeneInfo().Frame().GetWidth() / 2);
     for (std::size_t r = 0; r < help.size(); ++r) {
         const GeneHelpEntry& gene = help[r];
         if (gene.chromosome == 4 && gene.locus == 3) {
-            EXPECT_TRUE(v.GeneInfo().marks[r * 3]->IsVisible()) << "a covered trait shows what it is";
-            EXPECT_EQ(v.GeneInfo().marks[r * 3]->GetImageFrame(), kGeneMarkHidden);
-            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 1]->IsVisible());
-            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 2]->IsVisible());
+            EXPECT_TRUE(v.GeneInfo().Mark(r * 3).IsVisible()) << "a covered trait shows what it is";
+            EXPECT_EQ(v.GeneInfo().Mark(r * 3).GetImageFrame(), kGeneMarkHidden);
+            EXPECT_FALSE(v.GeneInfo().Mark(r * 3 + 1).IsVisible());
+            EXPECT_FALSE(v.GeneInfo().Mark(r * 3 + 2).IsVisible());
             continue;
         }
         for (std::size_t c = 0; c < 3; ++c) {
-            EXPECT_TRUE(v.GeneInfo().marks[r * 3 + c]->IsVisible()) << r << "," << c;
-            EXPECT_EQ(v.GeneInfo().marks[r * 3 + c]->GetImageFrame(), std::int32_t(c)) << r << "," << c;
+            EXPECT_TRUE(v.GeneInfo().Mark(r * 3 + c).IsVisible()) << r << "," << c;
+            EXPECT_EQ(v.GeneInfo().Mark(r * 3 + c).GetImageFrame(), std::int32_t(c)) << r << "," << c;
         }
         if (gene.chromosome == 0 && gene.locus == 0) {
-            EXPECT_TRUE(v.GeneInfo().marks[r * 3]->IsEnable()) << "the dragon's own genotype is lit";
-            EXPECT_FALSE(v.GeneInfo().marks[r * 3 + 1]->IsEnable());
+            EXPECT_TRUE(v.GeneInfo().Mark(r * 3).IsEnable()) << "the dragon's own genotype is lit";
+            EXPECT_FALSE(v.GeneInfo().Mark(r * 3 + 1).IsEnable());
         }
         if (gene.chromosome == 2 && gene.locus == 5) {
-            EXPECT_TRUE(v.GeneInfo().marks[r * 3 + 1]->IsEnable());
-            EXPECT_FALSE(v.GeneInfo().marks[r * 3]->IsEnable());
+            EXPECT_TRUE(v.GeneInfo().Mark(r * 3 + 1).IsEnable());
+            EXPECT_FALSE(v.GeneInfo().Mark(r * 3).IsEnable());
         }
     }
-    for (std::size_t i = help.size() * 3; i < v.GeneInfo().marks.size(); ++i) {
-        EXPECT_FALSE(v.GeneInfo().marks[i]->IsVisible());
+    for (std::size_t i = help.size() * 3; i < v.GeneInfo().MarkCount(); ++i) {
+        EXPECT_FALSE(v.GeneInfo().Mark(i).IsVisible());
     }
 
-    Click(v.GeneInfo().frame);
+    Click(v.GeneInfo().Frame());
     EXPECT_EQ(v.GetMode(), kPetViewModeGeneInfo) << "a click inside keeps it open";
-    EXPECT_TRUE(v.GeneInfo().frame.IsVisible());
+    EXPECT_TRUE(v.GeneInfo().Frame().IsVisible());
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.GeneInfo().frame.IsVisible());
+    EXPECT_FALSE(v.GeneInfo().Frame().IsVisible());
     EXPECT_FALSE(PetViewProbe::DimBox(v).IsVisible());
     EXPECT_FALSE(v.AreTabsLocked());
-    for (const auto& mark : v.GeneInfo().marks) {
-        EXPECT_FALSE(mark->IsVisible());
+    for (std::size_t i = 0; i < v.GeneInfo().MarkCount(); ++i) {
+        EXPECT_FALSE(v.GeneInfo().Mark(i).IsVisible()) << i;
     }
 }
 

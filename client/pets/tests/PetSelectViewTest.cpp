@@ -61,7 +61,7 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     EXPECT_EQ(v.PageList().GetPageCount(), 2);
     EXPECT_EQ(v.PageList().GetCurrentPage(), 0);
     EXPECT_TRUE(v.SpaceButton().IsVisible());
-    EXPECT_FALSE(v.DeckPanel().costText.IsVisible());
+    EXPECT_FALSE(v.DeckPanel().Cost().IsVisible());
     const std::vector<cPetButton*> first = PageButtons();
     ASSERT_EQ(first.size(), 16u);
     for (std::size_t i = 0; i < v.PetButtons().size(); ++i) {
@@ -272,7 +272,7 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     EXPECT_EQ(v.GetPetModel(), nullptr);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
              &v.Detail().topDialog, &v.Detail().windowBack, &v.Detail().nameButton, &v.Detail().statusText,
-             &v.GeneInfo().button, &v.NameEntry().window, &PetViewProbe::DimBox(v)}) {
+             &v.GeneInfo().OpenButton(), &v.NameEntry().Window(), &PetViewProbe::DimBox(v)}) {
         EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
     }
 
@@ -331,7 +331,7 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
         bool descending;
     } cases[] = {{2, false}, {3, true}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(v.Sorting().combo.SetSelection(c.entry));
+        ASSERT_TRUE(v.Sorting().Select(c.entry));
         Frame();
         std::vector<std::int32_t> hp;
         for (cButton* item : v.PageList().Items()) {
@@ -351,7 +351,7 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
     // A filter lists only hatched dragons; sorting never brings the egg back.
     ASSERT_TRUE(v.FilterHatched(false));
     EXPECT_EQ(v.PageList().Items().size(), 19u);
-    ASSERT_TRUE(v.Sorting().combo.SetSelection(0));
+    ASSERT_TRUE(v.Sorting().Select(0));
     Frame();
     EXPECT_EQ(v.PageList().Items().size(), 19u);
     EXPECT_FALSE(v.PageList().Contains(v.PetButtons()[3]));
@@ -387,7 +387,7 @@ TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMark
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_EQ(v.PetButtons().size(), 3u) << "the occupied positions";
     EXPECT_FALSE(v.SpaceButton().IsVisible());
-    EXPECT_FALSE(v.Sorting().combo.IsVisible());
+    EXPECT_FALSE(v.Sorting().Combo().IsVisible());
     for (const cPetButton* button : v.PetButtons()) {
         ASSERT_EQ(button->Gauges().size(), 2u);
         ASSERT_NE(button->RetireMark(), nullptr);
@@ -471,7 +471,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     ASSERT_EQ(v.PetButtons().size(), types.size());
     EXPECT_FALSE(v.SpaceButton().IsVisible()) << "the book has no habitat to count";
-    EXPECT_TRUE(v.Sorting().combo.IsVisible());
+    EXPECT_TRUE(v.Sorting().Combo().IsVisible());
     ASSERT_EQ(v.PetRecords().size(), types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const cPetButton& button = *v.PetButtons()[i];
@@ -509,7 +509,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     EXPECT_GT(shown.status.max_hp, 0) << "the type's stats";
 
     // Descending on a stat: the unregistered types sink to the end.
-    ASSERT_TRUE(v.Sorting().combo.SetSelection(3));
+    ASSERT_TRUE(v.Sorting().Select(3));
     Frame();
     EXPECT_EQ(PageButtons().front(), v.PetButtons()[1]);
 }

@@ -7,7 +7,7 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuestPopupInfo.h"
-#include "client/social/QuestPopup.h"
+#include "client/social/QuestPopupHolder.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -25,7 +25,7 @@
 
 namespace Lumra::TestKit {
 
-class cModalShotPrompt final : public cMessagePrompt, public cRewardPopup, public cMessageBoxHost {
+class cModalShotPrompt final : public cMessagePrompt, public cQuestPopupHolder {
 public:
     // One step of the box's loop: false stops it unanswered.
     std::function<bool(cMessageBox&)> step;
@@ -56,23 +56,31 @@ public:
         answers.push_back(answer);
         return answer;
     }
-    // A quest's, a level's or a stage's rewards: `shown` gets the title.
-    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    // A quest's, a level's or a stage's rewards: `shown` gets the title, a
+    // new popup each time.
+    void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
     {
         shown.push_back(title);
-        const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kTextMessageBoxOk);
-        cQuestPopup popup;
-        if (!popup.Create(this, renderer, ok != nullptr ? ok : u"OK")) {
-            return -1;
-        }
-        popup.SetNameLength(m_nameLength);
-        m_box = &popup;
-        const int answer = popup.ShowRewards(title, info, colour);
-        m_box = nullptr;
-        answers.push_back(answer);
-        return answer;
+        cQuestPopupHolder::SetRewards(title, info, colour);
     }
-    void SetNameLength(std::uint32_t length) override { m_nameLength = length; }
+    bool Open() override
+    {
+        if (!cQuestPopupHolder::Open()) {
+            answers.push_back(Answer());
+            Drop();
+            return false;
+        }
+        m_box = Popup();
+        return true;
+    }
+    void Close() override
+    {
+        cQuestPopupHolder::Close();
+        m_box = nullptr;
+        answers.push_back(Answer());
+        // Each show builds its own popup.
+        Drop();
+    }
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
         if (window == nullptr) {
@@ -84,9 +92,19 @@ public:
     bool Step() override { return m_box != nullptr && step && step(*m_box); }
     cSoundFactory* SoundFactory() override { return factory; }
 
+protected:
+    std::unique_ptr<cQuestPopup> Make() override
+    {
+        const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kTextMessageBoxOk);
+        auto popup = std::make_unique<cQuestPopup>();
+        if (!popup->Create(this, renderer, ok != nullptr ? ok : u"OK")) {
+            return nullptr;
+        }
+        return popup;
+    }
+
 private:
     cMessageBox* m_box = nullptr;
-    std::uint32_t m_nameLength = 0;
 };
 
 // The message box's dim lets 55 of 255 through, the menu's 65; a little more

@@ -230,7 +230,7 @@ TEST_F(HospitalRoadTest, AKindOneWhoseTutorialCannotOpenLeavesTheScreenFree)
     ASSERT_TRUE(hospital.StartEvent(1));
     EXPECT_FALSE(hospital.IsInEvent());
     EXPECT_TRUE(player.IsTutorialFinished());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
+    EXPECT_FALSE(player.TutorialWindow().IsShown());
     // The manager hands the frames to the screen again.
     Frames(2);
     EXPECT_FALSE(manager->IsInEvent());

@@ -80,7 +80,7 @@ protected:
     {
         const cTutorialWnd& window = player.TutorialWindow();
         ASSERT_TRUE(manager->CurrentState()->IsInEvent()) << t.tutorial;
-        EXPECT_TRUE(window.m_shown);
+        EXPECT_TRUE(window.IsShown());
         ASSERT_EQ(window.Pages().size(), t.pages) << t.tutorial;
         EXPECT_EQ(window.Pages()[0].id, t.tutorial);
         EXPECT_EQ(window.Pages()[0].description, T(t.firstCaption));

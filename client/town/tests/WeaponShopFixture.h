@@ -162,12 +162,12 @@ protected:
         ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
         ASSERT_TRUE(shop.StartEvent(otherKind));
         EXPECT_FALSE(shop.IsInEvent());
-        EXPECT_FALSE(player.TutorialWindow().m_shown);
+        EXPECT_FALSE(player.TutorialWindow().IsShown());
 
         ASSERT_TRUE(shop.StartEvent(1));
         EXPECT_TRUE(shop.IsInEvent());
-        EXPECT_TRUE(player.TutorialWindow().m_shown);
-        EXPECT_TRUE(player.TutorialWindow().m_active);
+        EXPECT_TRUE(player.TutorialWindow().IsShown());
+        EXPECT_TRUE(player.TutorialWindow().IsActive());
         EXPECT_FALSE(player.IsTutorialFinished());
         if (whileOpen) {
             whileOpen();
@@ -175,7 +175,7 @@ protected:
         EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
         EXPECT_TRUE(shop.IsInEvent());
         // The player closes the tutorial: event mode ends.
-        player.TutorialWindow().m_finished = true;
+        player.TutorialWindow().Close();
         EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
         EXPECT_FALSE(shop.IsInEvent());
         // Its pictures go before the renderer they were made on.

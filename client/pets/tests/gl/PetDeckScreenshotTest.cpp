@@ -58,9 +58,8 @@ TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragon
         const cPetButton& b = *v.PetButtons()[i];
         EXPECT_GT(Colours(b.GetX() + 20, b.GetY() + 24, std::int32_t(b.GetWidth()) - 40, 60), 12u) << i;
     }
-    EXPECT_GT(Colours(v.DeckPanel().costText.GetX(), v.DeckPanel().costText.GetY(),
-                      std::int32_t(v.DeckPanel().costText.GetWidth()),
-                      std::int32_t(v.DeckPanel().costText.GetHeight())),
+    EXPECT_GT(Colours(v.DeckPanel().Cost().GetX(), v.DeckPanel().Cost().GetY(),
+                      std::int32_t(v.DeckPanel().Cost().GetWidth()), std::int32_t(v.DeckPanel().Cost().GetHeight())),
               8u)
         << "the cost is written on its plaque";
 }
@@ -123,8 +122,8 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
         Frame();
     }
     Shoot("pet_rename_box");
-    EXPECT_GT(Colours(v.NameEntry().edit.GetX(), v.NameEntry().edit.GetY(), std::int32_t(v.NameEntry().edit.GetWidth()),
-                      std::int32_t(v.NameEntry().edit.GetHeight())),
+    EXPECT_GT(Colours(v.NameEntry().Edit().GetX(), v.NameEntry().Edit().GetY(),
+                      std::int32_t(v.NameEntry().Edit().GetWidth()), std::int32_t(v.NameEntry().Edit().GetHeight())),
               4u)
         << "the current name stands in the field";
     // The screen behind is dimmed: a pixel outside the window is darker than before.

@@ -144,7 +144,7 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     ASSERT_EQ(v.DetailTab(), 1);
     Frame();
     Shoot("pet_detail_genes");
-    Click(v.GeneInfo().button);
+    Click(v.GeneInfo().OpenButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
     Frame();
     Shoot("pet_detail_gene_popup");
@@ -177,8 +177,8 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     // The offspring's chance lines read on the orange, blue and gold tiles:
     // white letters, none of the bright green that sinks into them.
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < v.GeneInfo().marks.size(); ++i) {
-        const cStaticText& mark = *v.GeneInfo().marks[i];
+    for (std::size_t i = 0; i < v.GeneInfo().MarkCount(); ++i) {
+        const cStaticText& mark = v.GeneInfo().Mark(i);
         if (i % 5 < 2 || !mark.IsVisible() || !mark.IsEnable()) {
             continue;
         }

@@ -192,6 +192,38 @@ TEST_F(FriendRoadTest, SearchFindsByWholeNameAndRefusesEmptyUnknownAndOwnNames)
     EXPECT_EQ(Name(dialog.Candidates()[0]), u"Bea");
 }
 
+// The dialog's modes reached by clicks held as a hand holds them (150 ms):
+// the own profile opens over the blocker and a held click beside it closes
+// it; the search sends its request and its answer lists the keeper found.
+TEST_F(FriendRoadTest, HeldClicksOpenAndCloseTheProfileAndSearch)
+{
+    OpenFriends();
+    presenter.shown.clear();
+    cFriendDialog& dialog = *Dialog();
+    ClickHeld(dialog.ProfileButton());
+    Settle();
+    ASSERT_EQ(dialog.GetMode(), cFriendDialog::kProfile);
+    EXPECT_TRUE(dialog.Profile().IsOwn());
+    EXPECT_TRUE(dialog.Profile().Window().IsVisible());
+    EXPECT_TRUE(dialog.Blocker().IsVisible());
+    ClickHeldAt(5, 900, 150);
+    Frame();
+    EXPECT_EQ(dialog.GetMode(), cFriendDialog::kIdle);
+    EXPECT_TRUE(dialog.Profile().Closed());
+    EXPECT_FALSE(dialog.Blocker().IsVisible());
+
+    ChooseTab(2);
+    dialog.SearchField().ClearText();
+    dialog.SearchField().InsertText(u"Bea");
+    ClickHeld(dialog.SearchButton());
+    Settle();
+    EXPECT_EQ(CountSent(kPacketFindFriendReq), 1u);
+    EXPECT_EQ(dialog.GetMode(), cFriendDialog::kIdle);
+    ASSERT_EQ(dialog.Candidates().size(), 1u);
+    EXPECT_EQ(Name(dialog.Candidates()[0]), u"Bea");
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
 TEST_F(FriendRoadTest, ManyFriendsScrollInTheirList)
 {
     for (int i = 0; i < 7; ++i) {

@@ -126,9 +126,9 @@ TEST_F(QuestBoardTest, RunningQuestsAreListedWithTheirProgressUntilMet)
     SetHeld(101, 7);
     ASSERT_TRUE(board->UpdateProgress(false));
     EXPECT_TRUE(herbs->IsConditionMet());
-    EXPECT_TRUE(board->m_dirty);
+    EXPECT_TRUE(board->IsDirty());
     ASSERT_TRUE(board->ProcessInput(nullptr, 0));
-    EXPECT_FALSE(board->m_dirty);
+    EXPECT_FALSE(board->IsDirty());
     ASSERT_TRUE(board->FindRow(10001, index));
     EXPECT_EQ(board->Rows()[index].goal, u"- " + std::u16string(Text(30403)));
     EXPECT_EQ(board->Rows()[index].text->GetProgressBarCount(), 0u);
@@ -172,7 +172,7 @@ TEST_F(QuestBoardTest, ConditionKindsAreJudgedAsTheScriptSays)
         event->SetConditionCount(c.counter);
         cQuestBoard board;
         ASSERT_TRUE(board.Create(&renderer, 317, 216));
-        board.m_filter = {id};
+        board.ListOnly(id);
         ASSERT_TRUE(board.BuildRows(true, 14, 12));
         ASSERT_TRUE(board.UpdateProgress(false));
         EXPECT_EQ(event->IsConditionMet(), c.met) << "kind " << c.kind << " counter " << c.counter;
@@ -194,7 +194,7 @@ TEST_F(QuestBoardTest, TimedConditionsCountDownAndAreMetWhenElapsed)
     ASSERT_NE(event, nullptr);
     event->SetConditionStart(clock.now - 30000);
     auto board = MakeBoard();
-    board->m_filter = {70100};
+    board->ListOnly(70100);
     ASSERT_TRUE(board->BuildRows(true, 14, 12));
     ASSERT_TRUE(board->UpdateProgress(false));
     ASSERT_EQ(board->Rows().size(), 1u);
@@ -230,19 +230,19 @@ TEST_F(QuestBoardTest, FilterEmptinessAndBrokenScripts)
     Start(70202);
     ASSERT_TRUE(board->BuildRows(true, 14, 12));
     EXPECT_EQ(Listed(*board), (std::vector<std::uint32_t>{70200, 70201}));
-    board->m_filter = {70201};
+    board->ListOnly(70201);
     ASSERT_TRUE(board->BuildRows(false, 16, 14));
     EXPECT_EQ(Listed(*board), (std::vector<std::uint32_t>{70201}));
     EXPECT_TRUE(board->Rows()[0].title.empty());
     // A missing event is skipped.
-    board->m_filter = {123456};
+    board->ListOnly(123456);
     ASSERT_TRUE(board->BuildRows(true, 14, 12));
     EXPECT_TRUE(board->Rows().empty());
 
     // A negative header number fails the build and the update.
     WriteQuest(70203, cEvent::kConditionStages, {u"0", u"4"}, 1, -1);
     Start(70203);
-    board->m_filter = {70203};
+    board->ListOnly(70203);
     EXPECT_FALSE(board->BuildRows(true, 14, 12));
     EXPECT_FALSE(board->UpdateProgress(false));
 }

@@ -9,7 +9,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/RecordedRoadFixture.h"
-#include "client/social/QuestPopup.h"
+#include "client/social/QuestPopupHolder.h"
 #include "gamedata/messages/EventMessages.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowInput.h"
@@ -36,35 +36,48 @@ struct SlotSeen {
 // The manager's quest popup on the test's renderer. Its modal loop presses
 // OK at the button's middle once `pressAfter` steps went by; `onStep` looks
 // at the open popup.
-class cScriptedQuestPopup final : public cRewardPopup, public cMessageBoxHost {
+class cScriptedQuestPopup final : public cQuestPopupHolder {
 public:
-    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
     {
         titles.push_back(title);
         texts.push_back(info.text);
-        if (popup == nullptr) {
-            popup = std::make_unique<cQuestPopup>();
-            if (!popup->Create(this, renderer, u"OK")) {
-                popup.reset();
-                return -1;
-            }
-            popup->SetNameLength(nameLength);
-        }
+        cQuestPopupHolder::SetRewards(title, info, colour);
+    }
+    bool Open() override
+    {
         steps = 0;
-        const int result = popup->ShowRewards(title, info, colour);
-        results.push_back(result);
-        return result;
+        if (cQuestPopupHolder::Open()) {
+            return true;
+        }
+        results.push_back(Answer());
+        return false;
+    }
+    void Close() override
+    {
+        cQuestPopupHolder::Close();
+        results.push_back(Answer());
     }
     void SetNameLength(std::uint32_t length) override
     {
         nameLength = length;
-        if (popup != nullptr) {
-            popup->SetNameLength(length);
+        cQuestPopupHolder::SetNameLength(length);
+    }
+    std::unique_ptr<cQuestPopup> Make() override
+    {
+        auto made = std::make_unique<cQuestPopup>();
+        if (!made->Create(this, renderer, u"OK")) {
+            return nullptr;
         }
+        return made;
     }
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
+        if (window != nullptr) {
+            return window->GetMouseState(event, count);
+        }
         *count = 0;
+        cQuestPopup* popup = Popup();
         if (popup == nullptr || popup->Buttons().empty() || steps < pressAfter) {
             return true;
         }
@@ -83,7 +96,7 @@ public:
             looks.push_back(seen);
         }
         if (onStep) {
-            onStep(*popup);
+            onStep(*Popup());
         }
         return steps < 40;
     }
@@ -95,6 +108,7 @@ public:
     void Look()
     {
         seen.clear();
+        const cQuestPopup* popup = Popup();
         for (const QuestPopupSlot& slot : popup->Slots()) {
             SlotSeen s;
             s.reward = slot.reward;
@@ -112,7 +126,8 @@ public:
     }
 
     cRenderer* renderer = nullptr;
-    std::unique_ptr<cQuestPopup> popup;
+    // Set: the mouse is the window's, its frames queued by `onStep`.
+    cAPI* window = nullptr;
     std::function<void(cQuestPopup&)> onStep;
     std::vector<std::u16string> titles, texts;
     std::vector<int> results;
@@ -149,7 +164,7 @@ protected:
             manager->SetQuestPopup(nullptr);
         }
         DisconnectClientEvents();
-        popup.popup.reset();
+        popup.Drop();
         RecordedRoadTest::TearDown();
         view.reset();
     }

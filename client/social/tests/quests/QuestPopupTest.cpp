@@ -1,5 +1,6 @@
 #include "client/social/tests/quests/QuestFixture.h"
 #include "platform/KeyCodes.h"
+#include "platform/WindowEvents.h"
 
 #include "client/social/QuestPopup.h"
 #include "framework/Text.h"
@@ -57,7 +58,7 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
                                                 {2, 211, QuestPopupReward::kItem},
                                                 {1, 209, QuestPopupReward::kItem},
                                                 {500, 0, QuestPopupReward::kGold}};
-    const cResizingBox& frame = popup.popup->Frame();
+    const cResizingBox& frame = popup.Popup()->Frame();
     std::uint32_t total = 0;
     for (const SlotSeen& slot : seen) {
         total += slot.width;
@@ -76,8 +77,8 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
     }
     // OK closed it: the answer is the button's, the screens run again.
     EXPECT_EQ(popup.results, (std::vector<int>{0, 0}));
-    EXPECT_FALSE(popup.popup->IsOpen());
-    EXPECT_FALSE(popup.popup->IsShown());
+    EXPECT_FALSE(popup.Popup()->IsOpen());
+    EXPECT_FALSE(popup.Popup()->IsShown());
     EXPECT_FALSE(manager->IsModalOpen());
     // The rewards reached the player model.
     EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore + 500);
@@ -106,7 +107,7 @@ TEST_F(QuestPopupTest, SlotsNameAndCountEachReward)
                     {1, 209, QuestPopupReward::kItem}};
     EXPECT_EQ(Show(u"Quest Complete!", info), 0);
     ASSERT_EQ(popup.seen.size(), 4u);
-    EXPECT_EQ(popup.popup->Text(), u"Pest Control");
+    EXPECT_EQ(popup.Popup()->Text(), u"Pest Control");
     std::vector<std::u16string> amounts;
     for (const SlotSeen& slot : popup.seen) {
         EXPECT_TRUE(slot.hasIcon);
@@ -149,13 +150,13 @@ TEST_F(QuestPopupTest, NoRewardsShowsTheTitleAndTheButtonOnly)
     EXPECT_EQ(Show(u"Level up! 1 to 2", {}), 0);
     EXPECT_TRUE(popup.openSeen);
     EXPECT_TRUE(popup.seen.empty());
-    EXPECT_TRUE(popup.popup->Text().empty());
-    ASSERT_EQ(popup.popup->Buttons().size(), 1u);
+    EXPECT_TRUE(popup.Popup()->Text().empty());
+    ASSERT_EQ(popup.Popup()->Buttons().size(), 1u);
     // The button stands 586 below the frame's top, centred on the screen.
-    const cButton& ok = *popup.popup->Buttons()[0];
-    EXPECT_EQ(ok.GetY(), popup.popup->Frame().GetY() + 586);
+    const cButton& ok = *popup.Popup()->Buttons()[0];
+    EXPECT_EQ(ok.GetY(), popup.Popup()->Frame().GetY() + 586);
     EXPECT_EQ(ok.GetX(), 640 - std::int32_t(ok.GetWidth() / 2));
-    EXPECT_EQ(popup.popup->Frame().GetY(), 480 - 192 - 429);
+    EXPECT_EQ(popup.Popup()->Frame().GetY(), 480 - 192 - 429);
 }
 
 TEST_F(QuestPopupTest, EnterOrEscapeLetGoClosesIt)
@@ -167,12 +168,57 @@ TEST_F(QuestPopupTest, EnterOrEscapeLetGoClosesIt)
         popup.keyTo = 5;
         EXPECT_EQ(Show(u"Level up! 1 to 2", {}), 0) << key;
         EXPECT_EQ(popup.steps, 5) << key;
-        EXPECT_FALSE(popup.popup->IsOpen());
+        EXPECT_FALSE(popup.Popup()->IsOpen());
     }
     // Still down when it opened: its release alone answers nothing.
     popup.keyFrom = 0;
     popup.keyTo = 3;
     EXPECT_EQ(Show(u"Level up! 2 to 3", {}), -1);
+}
+
+// OK clicked as a player clicks it, through the window: pressed, held about
+// 150 ms, released. The popup stays while the button is held, is gone on the
+// release, and the game goes on without it.
+TEST_F(QuestPopupTest, AHeldClickOnOkClosesItOnTheRelease)
+{
+    constexpr std::uint32_t kStepMs = 16, kHeldMs = 150;
+    popup.window = &window;
+    int downAt = 0, upAt = 0;
+    std::vector<int> openWhileHeld;
+    popup.onStep = [&](cQuestPopup& open) {
+        const cButton& ok = *open.Buttons()[0];
+        const std::int32_t x = ok.GetX() + std::int32_t(ok.GetWidth()) / 2;
+        const std::int32_t y = ok.GetY() + std::int32_t(ok.GetHeight()) / 2;
+        std::vector<WindowEvent> input;
+        if (popup.steps == 1) {
+            input.push_back(WindowEvent::Move(x, y));
+        } else if (popup.steps == 2) {
+            input.push_back(WindowEvent::Down(0, x, y));
+            downAt = popup.steps;
+        } else if (upAt == 0 && std::uint32_t(popup.steps - downAt) * kStepMs >= kHeldMs) {
+            input.push_back(WindowEvent::Up(0, x, y));
+            upAt = popup.steps;
+        } else if (downAt != 0 && upAt == 0) {
+            openWhileHeld.push_back(open.IsOpen() && open.IsShown() ? 1 : 0);
+        }
+        window.QueueFrame(std::move(input));
+        window.Pump();
+        clock.now += kStepMs;
+    };
+    EXPECT_EQ(Show(u"Level up! 1 to 2", {}), 0);
+    popup.onStep = nullptr;
+    popup.window = nullptr;
+    EXPECT_GT(upAt, downAt);
+    EXPECT_EQ(popup.steps, upAt) << "the release answers it, on its own step";
+    EXPECT_EQ(openWhileHeld, std::vector<int>(std::size_t(upAt - downAt - 1), 1)) << "still open while held";
+    EXPECT_FALSE(popup.Popup()->IsOpen());
+    EXPECT_FALSE(popup.Popup()->IsShown());
+    EXPECT_FALSE(manager->IsModalOpen());
+    // The next frame is the screen's, the popup's pieces no longer drawn.
+    Frame();
+    EXPECT_FALSE(popup.Popup()->Frame().IsVisible());
+    EXPECT_FALSE(popup.Popup()->Buttons()[0]->IsVisible());
+    EXPECT_EQ(popup.results.back(), 0);
 }
 
 TEST_F(QuestPopupTest, TheLanguagesNameLengthIsSetAndALongRewardNameStaysWhole)
@@ -235,7 +281,7 @@ TEST_F(QuestPopupTest, ASecondShowWhileOpenAndABrokenSlotChangeNothingOpen)
     QuestPopupInfo broken;
     broken.rewards = {{1, 0, QuestPopupReward::kExp}, {1, 999999, QuestPopupReward::kItem}};
     EXPECT_EQ(Show(u"Quest Complete!", broken), 0);
-    EXPECT_FALSE(popup.popup->IsOpen());
+    EXPECT_FALSE(popup.Popup()->IsOpen());
     EXPECT_FALSE(manager->IsModalOpen());
     EXPECT_EQ(Show(u"Quest Complete!", info), 0);
     EXPECT_EQ(popup.seen.size(), 2u);

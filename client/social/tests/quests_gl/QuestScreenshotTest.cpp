@@ -91,9 +91,9 @@ TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
     info.noRewardsText = 2054; // as a finished quest's popup asks
     const std::vector<std::uint32_t> shot = ShootPopup("quest_complete_no_rewards", u"Quest Complete!", info);
     ASSERT_FALSE(shot.empty());
-    EXPECT_TRUE(popup.popup->Slots().empty());
+    EXPECT_TRUE(popup.Popup()->Slots().empty());
     // Light letters in the row's band, inside the frame.
-    const cResizingBox& frame = popup.popup->Frame();
+    const cResizingBox& frame = popup.Popup()->Frame();
     std::size_t light = 0;
     for (std::int32_t y = frame.GetY() + 474; y < frame.GetY() + 474 + 82; ++y) {
         for (std::int32_t x = frame.GetX() + 100; x < frame.GetX() + std::int32_t(frame.GetWidth()) - 100; ++x) {
@@ -147,7 +147,7 @@ TEST_P(QuestScreenshotTest, ALevelUpSaysWhatItAddsAndNothingOfQuests)
     EXPECT_EQ(popup.looks[0].size(), 0u) << "a level-up has no reward slots";
     const std::u16string quest = game.GetString(2054);
     EXPECT_EQ(popup.texts[0].find(quest), std::u16string::npos);
-    EXPECT_LT(QuestShotRewardRowInk(shot, popup.popup->Frame()), std::size_t(20))
+    EXPECT_LT(QuestShotRewardRowInk(shot, popup.Popup()->Frame()), std::size_t(20))
         << "nothing is written where quest rewards stand";
 }
 
@@ -165,11 +165,11 @@ TEST_P(QuestScreenshotTest, StageClearRewardsLayTheirAmountsBelowTheirIcons)
                     {2, 211, QuestPopupReward::kItem}};
     const std::vector<std::uint32_t> shot = ShootPopup("stage_clear_popup", u"Stage Clear!", info);
     ASSERT_FALSE(shot.empty());
-    ASSERT_EQ(popup.popup->Slots().size(), 4u);
+    ASSERT_EQ(popup.Popup()->Slots().size(), 4u);
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     const std::u16string dumpling = game.GetString(10211);
-    EXPECT_EQ(popup.popup->Slots()[3].name, dumpling) << "the name is whole, not cut";
-    for (const QuestPopupSlot& slot : popup.popup->Slots()) {
+    EXPECT_EQ(popup.Popup()->Slots()[3].name, dumpling) << "the name is whole, not cut";
+    for (const QuestPopupSlot& slot : popup.Popup()->Slots()) {
         // Nothing is written over the icon's picture.
         const cStaticText& icon = *slot.icon;
         const std::vector<std::uint32_t>& iconInk = icon.GetPixels();

@@ -501,7 +501,7 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     ASSERT_TRUE(manager->StartEvent(20));
     Frames(2);
     EXPECT_EQ(Menu()->IsInEvent(), !player.IsTutorialFinished());
-    player.TutorialWindow().m_finished = true;
+    player.TutorialWindow().Close();
     Frame();
     EXPECT_FALSE(Menu()->IsInEvent());
 }
@@ -526,15 +526,15 @@ TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
     EXPECT_TRUE(Menu()->IsInEvent());
     cTutorialWnd& tutorial = player.TutorialWindow();
     EXPECT_EQ(tutorial.Pages().size(), pages.size()) << "the window holds tutorial 3";
-    EXPECT_EQ(tutorial.m_finished, pages.empty());
+    EXPECT_EQ(tutorial.IsFinished(), pages.empty());
     Frame();
     EXPECT_TRUE(bar.enabled) << "the bar's input stays on: the window pages through it";
     EXPECT_EQ(Menu()->IsInEvent(), !pages.empty()) << "a tutorial without pages does not hold the screen";
     if (!pages.empty()) {
-        EXPECT_TRUE(tutorial.m_shown);
+        EXPECT_TRUE(tutorial.IsShown());
         Frames(5);
         EXPECT_TRUE(Menu()->IsInEvent()) << "held until the window is finished";
-        tutorial.m_finished = true;
+        tutorial.Close();
         Frame();
     }
     EXPECT_FALSE(Menu()->IsInEvent());

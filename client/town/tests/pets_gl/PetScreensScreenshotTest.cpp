@@ -222,17 +222,18 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     // Inside their plates: the gene popup's title within its frame's border,
     // the cards' captions clear of their top edge, the button's caption and
     // price around its middle.
-    const InkBox title = InkOf(list.GeneInfo().frame.Label());
+    const InkBox title = InkOf(list.GeneInfo().Writing());
     ASSERT_TRUE(title.any);
-    const auto frameWidth = std::int32_t(list.GeneInfo().frame.Label().GetWidth());
+    const auto frameWidth = std::int32_t(list.GeneInfo().Writing().GetWidth());
     EXPECT_GE(title.top, 8);
     EXPECT_GE(title.left, 16);
     EXPECT_LT(title.right, frameWidth - 16);
     std::size_t cards = 0;
-    for (const auto& mark : list.GeneInfo().marks) {
-        if (mark->IsVisible()) {
+    for (std::size_t i = 0; i < list.GeneInfo().MarkCount(); ++i) {
+        const cStaticText& mark = list.GeneInfo().Mark(i);
+        if (mark.IsVisible()) {
             ++cards;
-            EXPECT_GE(InkOf(*mark).top, 2) << "caption of the card at " << mark->GetX();
+            EXPECT_GE(InkOf(mark).top, 2) << "caption of the card at " << mark.GetX();
         }
     }
     EXPECT_GT(cards, 0u);

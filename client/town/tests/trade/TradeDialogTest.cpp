@@ -101,6 +101,57 @@ TEST_F(TradeDialogTest, BuysOneAndTheReplyReachesThePlayerAndTheDatabase)
     EXPECT_FALSE(manager->ButtonBar()->visible) << "back to browsing";
 }
 
+// Each step of the dialog reached by clicks held as a hand holds them
+// (150 ms): a row opens its quantity over the dimmed lists with its bar, the
+// bar's Confirm sends the request and the answer brings the lists back;
+// Cancel goes back without a request.
+TEST_F(TradeDialogTest, HeldClicksStepThroughBuyingAndSelling)
+{
+    EnterShop();
+    cTradeDialog& dialog = Dialog();
+    struct Case {
+        bool sell;
+        std::uint32_t item;
+        std::int32_t quantityMode, group, key;
+        std::size_t buys, sells; // requests sent after the bar's click
+    };
+    const Case cases[] = {
+        {false, kStaff, cTradeDialog::kModeBuyQuantity, cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, 0, 0},
+        {false, kStaff, cTradeDialog::kModeBuyQuantity, cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm, 1, 0},
+        {true, kGoods, cTradeDialog::kModeSellQuantity, cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, 1, 0},
+        {true, kGoods, cTradeDialog::kModeSellQuantity, cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + (c.key == cTradeDialog::kKeyConfirm ? " confirmed" : " cancelled"));
+        cScrollDS& list = c.sell ? dialog.InventoryList() : dialog.ShopList();
+        const std::int32_t row = RowOf(list, c.item);
+        ASSERT_GE(row, 0);
+        ClickHeld(TestKit::Spot(list.List(), *list.Cells()[std::size_t(row)].control));
+        ASSERT_EQ(dialog.GetMode(), c.quantityMode);
+        EXPECT_TRUE(dialog.Overlay().IsVisible());
+        EXPECT_TRUE(dialog.Window().IsVisible());
+        EXPECT_FALSE(dialog.CloseButton().IsVisible());
+        EXPECT_TRUE(manager->ButtonBar()->visible);
+        EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), c.group);
+
+        Frames(20);
+        cAlarmButton* button = manager->ButtonBar()->GetButton(c.group, c.key);
+        ASSERT_NE(button, nullptr);
+        ClickHeld(*button);
+        AwaitReply();
+        EXPECT_EQ(CountSent(kPacketBuyItemAcceptReq), c.buys);
+        EXPECT_EQ(CountSent(kPacketSellItemAcceptReq), c.sells);
+        EXPECT_EQ(dialog.GetMode(), cTradeDialog::kModeBrowse);
+        EXPECT_FALSE(dialog.Overlay().IsVisible());
+        EXPECT_FALSE(dialog.Window().IsVisible());
+        EXPECT_TRUE(dialog.CloseButton().IsVisible());
+        EXPECT_FALSE(manager->ButtonBar()->visible);
+    }
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(ItemCount(kStaff), 1);
+    EXPECT_EQ(ItemCount(kGoods), 4);
+}
+
 TEST_F(TradeDialogTest, BuysSeveralPickedWithTheSpinner)
 {
     EnterShop();

@@ -1,0 +1,78 @@
+#include "client/social/QuestPopupHolder.h"
+
+namespace Lumra {
+
+cQuestPopupHolder::~cQuestPopupHolder() = default;
+
+void cQuestPopupHolder::SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+{
+    m_title = title;
+    m_info = info;
+    m_colour = colour;
+}
+
+void cQuestPopupHolder::SetNameLength(std::uint32_t length)
+{
+    m_nameLength = length;
+    if (m_popup != nullptr) {
+        m_popup->SetNameLength(length);
+    }
+}
+
+bool cQuestPopupHolder::Open()
+{
+    m_refused = false;
+    if (m_popup == nullptr || Stale()) {
+        std::unique_ptr<cQuestPopup> popup = Make();
+        if (popup == nullptr) {
+            m_refused = true;
+            return false;
+        }
+        popup->SetNameLength(m_nameLength);
+        m_popup = std::move(popup);
+        Built();
+    }
+    m_popup->SetRewards(m_title, m_info, m_colour);
+    return m_popup->Open();
+}
+
+bool cQuestPopupHolder::Update(const UIInputEvent* events, int count)
+{
+    return m_popup == nullptr || m_popup->Update(events, count);
+}
+
+bool cQuestPopupHolder::Render()
+{
+    return m_popup == nullptr || m_popup->Render();
+}
+
+bool cQuestPopupHolder::Closed() const
+{
+    return m_popup == nullptr || m_popup->Closed();
+}
+
+void cQuestPopupHolder::Close()
+{
+    if (m_popup != nullptr) {
+        m_popup->Close();
+    }
+}
+
+bool cQuestPopupHolder::Release()
+{
+    return m_popup == nullptr || m_popup->Release();
+}
+
+void cQuestPopupHolder::WaitModal()
+{
+    if (m_popup != nullptr) {
+        m_popup->WaitModal();
+    }
+}
+
+int cQuestPopupHolder::Answer() const
+{
+    return m_refused || m_popup == nullptr ? -1 : m_popup->Answer();
+}
+
+} // namespace Lumra
