@@ -345,19 +345,7 @@ bool cTradeDialog::EnterBrowse()
 
 bool cTradeDialog::EnterBuyQuantity()
 {
-    cGameStateManager& manager = Manager();
-    ShowQuantityStep(true);
-    ShowItemLabel(false);
-    ItemInfo item;
-    if (Game().GetItemInfo(m_selection.item_id, item, false)) {
-        const PlayerInfo& info = manager.Player().GetPlayerInfo();
-        const QuantityRange range = BuyQuantityRange(item, info.gold, manager.Player().GetUserInfo().cash);
-        m_quantity->SetRange(range.minimum, range.maximum);
-        m_quantity->SetValue(range.minimum);
-    }
-    ShowPrice(false);
-    manager.SwitchBarGroup(m_groups[1]);
-    return true;
+    return EnterQuantity(false);
 }
 
 bool cTradeDialog::SendBuy()
@@ -368,15 +356,29 @@ bool cTradeDialog::SendBuy()
 
 bool cTradeDialog::EnterSellQuantity()
 {
+    return EnterQuantity(true);
+}
+
+// The quantity step of a purchase (up to what the purse allows) or of a sale
+// (up to what the bag holds).
+bool cTradeDialog::EnterQuantity(bool sell)
+{
     cGameStateManager& manager = Manager();
     ShowQuantityStep(true);
-    ShowItemLabel(true);
-    std::uint16_t count = 0;
-    manager.Player().GetItemCnt(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, count);
-    m_quantity->SetRange(1, count);
-    m_quantity->SetValue(1);
-    ShowPrice(true);
-    manager.SwitchBarGroup(m_groups[2]);
+    ShowItemLabel(sell);
+    if (sell) {
+        std::uint16_t count = 0;
+        manager.Player().GetItemCnt(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, count);
+        m_quantity->SetRange(1, count);
+        m_quantity->SetValue(1);
+    } else if (ItemInfo item; Game().GetItemInfo(m_selection.item_id, item, false)) {
+        const PlayerInfo& info = manager.Player().GetPlayerInfo();
+        const QuantityRange range = BuyQuantityRange(item, info.gold, manager.Player().GetUserInfo().cash);
+        m_quantity->SetRange(range.minimum, range.maximum);
+        m_quantity->SetValue(range.minimum);
+    }
+    ShowPrice(sell);
+    manager.SwitchBarGroup(m_groups[sell ? 2 : 1]);
     return true;
 }
 

@@ -101,6 +101,7 @@ private:
     bool EnterBuyQuantity();
     bool SendBuy();
     bool EnterSellQuantity();
+    bool EnterQuantity(bool sell);
     bool SendSell();
     void OnBuyReply(cStdPacket& packet);
     void OnSellReply(cStdPacket& packet);

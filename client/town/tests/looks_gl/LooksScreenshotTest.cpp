@@ -119,6 +119,13 @@ void ExpectLooksPricesRead(const std::vector<std::uint32_t>& shot, const cScroll
     }
 }
 
+// A dye room as she stands in it: nothing of the room behind her, every price readable.
+void ExpectDyeRoomReads(const std::vector<std::uint32_t>& shot, const cPlayer& player, const cScrollSelector& carousel)
+{
+    EXPECT_EQ(LooksPropsBehindHer(shot, player), 0u);
+    ExpectLooksPricesRead(shot, carousel);
+}
+
 TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
 {
     auto* room = Enter<cCostumeDyeRoom>(kStateCostumeDyeRoom);
@@ -132,9 +139,7 @@ TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
     ASSERT_TRUE(room->ChooseItem(tunic));
     Settle(room->Carousel(), 2);
     EXPECT_TRUE(room->IsPreviewApplied());
-    const std::vector<std::uint32_t> shot = Shoot("looks_costume_dye_room");
-    EXPECT_EQ(LooksPropsBehindHer(shot, player), 0u);
-    ExpectLooksPricesRead(shot, room->Carousel());
+    ExpectDyeRoomReads(Shoot("looks_costume_dye_room"), player, room->Carousel());
 }
 
 TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
@@ -143,9 +148,7 @@ TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 1);
     ASSERT_TRUE(room->SetZoom(1.3f, false));
-    const std::vector<std::uint32_t> shot = Shoot("looks_hair_dye_room");
-    EXPECT_EQ(LooksPropsBehindHer(shot, player), 0u);
-    ExpectLooksPricesRead(shot, room->Carousel());
+    ExpectDyeRoomReads(Shoot("looks_hair_dye_room"), player, room->Carousel());
 }
 
 TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
