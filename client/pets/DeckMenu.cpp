@@ -208,7 +208,7 @@ bool cDeckMenu::SelectedHoldsDragon() const
 {
     const std::int32_t index = deckView.SelectedIndex();
     return index >= 0 && std::size_t(index) < deckView.PetButtons().size() &&
-           deckView.PetButtons()[std::size_t(index)]->empty == 0;
+           !deckView.PetButtons()[std::size_t(index)]->IsEmpty();
 }
 
 bool cDeckMenu::UpdateDeckView()
@@ -220,7 +220,7 @@ bool cDeckMenu::UpdateDeckView()
             continue;
         }
         const std::int32_t state = button.GetState();
-        if (state == kControlSelected && button.empty == 0) {
+        if (state == kControlSelected && !button.IsEmpty()) {
             if (!deckView.IsDetailShown()) {
                 return false;
             }
@@ -229,7 +229,7 @@ bool cDeckMenu::UpdateDeckView()
             SetBarButton(kKeyLeader, holds);
             break;
         }
-        if (state == kControlClicked || (state == kControlSelected && button.empty != 0)) {
+        if (state == kControlClicked || (state == kControlSelected && button.IsEmpty())) {
             deckView.SetSelectedIndex(std::int32_t(i));
             SetMode(kModeChoosePet);
             return true;
@@ -296,10 +296,10 @@ bool cDeckMenu::IsDeckChanged(bool& changed) const
             return false;
         }
         const DeckSlot& stored = entries[position];
-        const bool emptyHere = button.empty != 0;
+        const bool emptyHere = button.IsEmpty();
         const bool emptyThere = stored.is_empty != 0;
         if (emptyHere != emptyThere ||
-            (!emptyHere && (button.GetPetId() != stored.pet_id || (button.leader != 0) != (stored.leader != 0)))) {
+            (!emptyHere && (button.GetPetId() != stored.pet_id || button.IsLeader() != (stored.leader != 0)))) {
             changed = true;
             return true;
         }
@@ -321,9 +321,9 @@ bool cDeckMenu::BuildDeckRequest()
         DeckSlot entry;
         entry.deck_id = std::int16_t(std::int32_t(i) / slots);
         entry.deck_index = std::uint8_t(std::int32_t(i) % slots);
-        entry.is_empty = button.empty != 0 ? 1 : 0;
-        entry.leader = button.leader != 0 ? 1 : 0;
-        entry.pet_id = button.empty != 0 ? 0 : button.GetPetId();
+        entry.is_empty = button.IsEmpty() ? 1 : 0;
+        entry.leader = button.IsLeader() ? 1 : 0;
+        entry.pet_id = button.IsEmpty() ? 0 : button.GetPetId();
         requestEntries.push_back(entry);
     }
     for (const DeckSlot& entry : requestEntries) {
@@ -357,7 +357,7 @@ bool cDeckMenu::EnterChoosePet()
     const std::int32_t deck = CurrentDeck();
     for (std::int32_t p = 0; p < slots; ++p) {
         const std::size_t i = std::size_t(deck * slots + p);
-        if (i < deckView.PetButtons().size() && deckView.PetButtons()[i]->empty == 0) {
+        if (i < deckView.PetButtons().size() && !deckView.PetButtons()[i]->IsEmpty()) {
             petListView.RemovePetFromList(deckView.PetButtons()[i]->GetPetId());
         }
     }
@@ -439,7 +439,7 @@ bool cDeckMenu::CheckDeckCost(std::int32_t position, std::uint32_t dragon) const
         const std::size_t i = std::size_t(deck * slots + p);
         if (p == position) {
             id = dragon;
-        } else if (i < deckView.PetButtons().size() && deckView.PetButtons()[i]->empty == 0) {
+        } else if (i < deckView.PetButtons().size() && !deckView.PetButtons()[i]->IsEmpty()) {
             id = deckView.PetButtons()[i]->GetPetId();
         } else {
             continue;

@@ -50,11 +50,11 @@ cPetButton* cDeckMenu::FirstEmptyPosition() const
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     const std::size_t first = std::size_t(CurrentDeck() * slots);
     const std::size_t fourth = first + 3;
-    if (slots > 3 && fourth < deckView.PetButtons().size() && deckView.PetButtons()[fourth]->empty != 0) {
+    if (slots > 3 && fourth < deckView.PetButtons().size() && deckView.PetButtons()[fourth]->IsEmpty()) {
         return deckView.PetButtons()[fourth];
     }
     for (std::size_t i = first; i < first + std::size_t(std::max(slots, 0)) && i < deckView.PetButtons().size(); ++i) {
-        if (deckView.PetButtons()[i]->empty != 0) {
+        if (deckView.PetButtons()[i]->IsEmpty()) {
             return deckView.PetButtons()[i];
         }
     }
@@ -85,7 +85,7 @@ bool cDeckMenu::DeckCanGrow() const
         bool inDeck = false;
         for (std::int32_t p = 0; p < slots; ++p) {
             const cPetButton* button = deckView.PetButtons()[std::size_t(deck * slots + p)];
-            inDeck = inDeck || (button->empty == 0 && button->GetPetId() == dragon->id);
+            inDeck = inDeck || (!button->IsEmpty() && button->GetPetId() == dragon->id);
         }
         if (!inDeck && CheckDeckCost(position, dragon->id)) {
             return true;
@@ -171,7 +171,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
         ok = deckView.Update() && manager.UpdateButtonBar(events, count);
         tutorialPointer.SetVisible(timeGetTime() % 1000 < 500);
         const bool picked = std::any_of(deckView.PetButtons().begin(), deckView.PetButtons().end(),
-                                        [](const cPetButton* b) { return b->empty != 0 && IsPicked(*b); });
+                                        [](const cPetButton* b) { return b->IsEmpty() && IsPicked(*b); });
         if (picked) {
             tutorialPointer.SetVisible(false);
             tutorialPointer.SetEnable(false);

@@ -67,8 +67,8 @@ bool cPetButton::Release()
 void cPetButton::SetPetId(std::uint32_t petId)
 {
     m_petId = petId;
-    empty = petId == kNoPet ? 1 : 0;
-    if (empty != 0) {
+    m_empty = petId == kNoPet;
+    if (m_empty) {
         Clear();
     }
 }
@@ -80,7 +80,7 @@ void cPetButton::Clear()
     m_thumbnail.reset();
     m_icon.reset();
     m_retireMark.reset();
-    leader = 0;
+    m_leader = false;
     EraseText();
     m_label.EraseText();
 }
@@ -102,7 +102,7 @@ bool cPetButton::MakeThumbnail()
 bool cPetButton::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
 {
     m_thumbnail.reset();
-    if (empty != 0) {
+    if (m_empty) {
         return true;
     }
     // Filling with no dragon empties the slot and stops: a picture of
@@ -117,15 +117,15 @@ bool cPetButton::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
         return false;
     }
     m_attribute = m_thumbnail->GetAttribute();
-    empty = 0;
-    own = 1;
+    m_empty = false;
+    m_own = true;
     return true;
 }
 
 bool cPetButton::SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode)
 {
     m_thumbnail.reset();
-    if (empty != 0) {
+    if (m_empty) {
         return true;
     }
     if (!MakeThumbnail() || !m_thumbnail->SetFromDna(petKey, record, petType, mode)) {
@@ -136,8 +136,8 @@ bool cPetButton::SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::
     m_dna = *record;
     m_dnaType = petType;
     m_attribute = m_thumbnail->GetAttribute();
-    empty = 0;
-    own = 0;
+    m_empty = false;
+    m_own = false;
     return true;
 }
 
@@ -222,7 +222,7 @@ bool cPetButton::SetLabelText(std::int32_t x, std::int32_t y, std::u16string_vie
 bool cPetButton::OnNotify(std::uint32_t code)
 {
     if (code == kPageItemShown) {
-        if (empty == 0 && m_thumbnail == nullptr) {
+        if (!m_empty && m_thumbnail == nullptr) {
             return m_fromDna ? SetFromDna(m_dnaKey, &m_dna, m_dnaType, 0) : SetFromUserPet(m_petId, 0);
         }
     } else if (code == kPageItemHidden) {

@@ -81,16 +81,24 @@ public:
     std::int32_t ThumbnailOffsetX() const { return m_thumbOffsetX; }
     std::int32_t ThumbnailOffsetY() const { return m_thumbOffsetY; }
 
-    // Read and written by the owning view.
-    std::uint8_t empty = 1;
-    std::uint8_t own = 1;
-    std::uint8_t leader = 0;
+    // Set by the owning view: a place without a dragon, a dragon of the
+    // player's own (not a record of someone else's or of the book), and the
+    // deck's leader.
+    bool IsEmpty() const { return m_empty; }
+    void SetEmpty(bool empty) { m_empty = empty; }
+    bool IsOwn() const { return m_own; }
+    void SetOwn(bool own) { m_own = own; }
+    bool IsLeader() const { return m_leader; }
+    void SetLeader(bool leader) { m_leader = leader; }
 
 private:
     bool Replace() { return SetPosition(GetX(), GetY()); }
     bool MakeThumbnail();
 
     std::uint32_t m_petId = kNoPet;
+    bool m_empty = true;
+    bool m_own = true;
+    bool m_leader = false;
     std::uint32_t m_attribute = 0;
     std::unique_ptr<cPetThumbnail> m_thumbnail;
     std::unique_ptr<cImageBox> m_icon;

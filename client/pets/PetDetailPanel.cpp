@@ -72,19 +72,19 @@ void SetGauge(cProgressBox& gauge, std::int32_t current, std::int32_t maximum)
 bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
 {
     const LogicalSize& screen = LogicalScreenSize();
-    if (!statusText.Create(renderer, 192, 32) || !statusText.LoadFont(font, 15)) {
+    if (!m_statusText.Create(renderer, 192, 32) || !m_statusText.LoadFont(font, 15)) {
         return false;
     }
-    statusText.SetTextStyle(kTextShadow);
-    statusText.SetOutlineColor(0xFF000000u);
-    statusText.SetTextOnly(true);
-    Lumra::Show(statusText, false);
-    if (!topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !topBack.Resize(420, topBack.GetHeight())) {
+    m_statusText.SetTextStyle(kTextShadow);
+    m_statusText.SetOutlineColor(0xFF000000u);
+    m_statusText.SetTextOnly(true);
+    Lumra::Show(m_statusText, false);
+    if (!m_topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !m_topBack.Resize(420, m_topBack.GetHeight())) {
         return false;
     }
-    topBack.SetVisible(false);
-    topBack.SetEnable(false);
-    geneMarks.clear();
+    m_topBack.SetVisible(false);
+    m_topBack.SetEnable(false);
+    m_geneMarks.clear();
     for (int i = 0; i < 6; ++i) {
         auto mark = std::make_unique<cStaticText>();
         if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
@@ -97,50 +97,51 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
         }
         mark->SizeToImage();
         Lumra::Show(*mark, false);
-        geneMarks.push_back(std::move(mark));
+        m_geneMarks.push_back(std::move(mark));
     }
-    elementMark.Create(renderer, 1, 1);
+    m_elementMark.Create(renderer, 1, 1);
     for (int i = 0; i < 3; ++i) {
-        if (!elementMark.SetImageFile(i, kElementImages[std::size_t(i)])) {
+        if (!m_elementMark.SetImageFile(i, kElementImages[std::size_t(i)])) {
             return false;
         }
     }
-    elementMark.SizeToImage();
-    Lumra::Show(elementMark, false);
-    if (!topDialog.Create(renderer, 1, 1) || !topDialog.SetImageFile(0, kTopDialogImage)) {
+    m_elementMark.SizeToImage();
+    Lumra::Show(m_elementMark, false);
+    if (!m_topDialog.Create(renderer, 1, 1) || !m_topDialog.SetImageFile(0, kTopDialogImage)) {
         return false;
     }
-    topDialog.SizeToImage();
-    topDialog.SetSize(screen.width, topDialog.GetHeight());
+    m_topDialog.SizeToImage();
+    m_topDialog.SetSize(screen.width, m_topDialog.GetHeight());
     // The board and the stage lie under the model and the panel's controls.
-    topDialog.SetDepth(998);
-    Lumra::Show(topDialog, false);
-    if (!windowBack.Create(renderer, screen.width, screen.height)) {
+    m_topDialog.SetDepth(998);
+    Lumra::Show(m_topDialog, false);
+    if (!m_windowBack.Create(renderer, screen.width, screen.height)) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!windowBack.SetImageFile(i, kWindowBackImages[std::size_t(i)])) {
+        if (!m_windowBack.SetImageFile(i, kWindowBackImages[std::size_t(i)])) {
             return false;
         }
     }
-    windowBack.SizeToImage();
-    windowBack.SetDepth(999);
-    Lumra::Show(windowBack, false);
-    if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
-        !SetPanelPressSound(nameButton, kButtonSound, sounds)) {
+    m_windowBack.SizeToImage();
+    m_windowBack.SetDepth(999);
+    Lumra::Show(m_windowBack, false);
+    if (!m_nameButton.Create(renderer, screen.width, screen.height) ||
+        !m_nameButton.SetImageFile(0, kNameButtonImage) || !SetPanelPressSound(m_nameButton, kButtonSound, sounds)) {
         return false;
     }
-    nameButton.SizeToImage();
-    Lumra::Show(nameButton, false);
+    m_nameButton.SizeToImage();
+    Lumra::Show(m_nameButton, false);
     // The information card is drawn over the whole tab window.
-    if (!nameText.Create(renderer, windowBack.GetWidth(), windowBack.GetHeight()) || !nameText.LoadFont(font, 12)) {
+    if (!m_nameText.Create(renderer, m_windowBack.GetWidth(), m_windowBack.GetHeight()) ||
+        !m_nameText.LoadFont(font, 12)) {
         return false;
     }
-    nameText.SetTextOnly(true);
-    nameText.SetDepth(1001);
-    Lumra::Show(nameText, false);
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        cRadioBox& tab = tabs[i];
+    m_nameText.SetTextOnly(true);
+    m_nameText.SetDepth(1001);
+    Lumra::Show(m_nameText, false);
+    for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+        cRadioBox& tab = m_tabs[i];
         if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabImages[i][0]) ||
             !tab.SetImageFile(3, kTabImages[i][1]) || !tab.SetImageFile(4, kTabImages[i][1]) ||
             !tab.LoadFont(font, 13) || !SetPanelPressSound(tab, kButtonSound, sounds)) {
@@ -158,10 +159,10 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
                       label, 0xFF4D515Au, true, true);
         Lumra::Show(tab, false);
     }
-    if (!MakePetGauges(hpGauge, mpGauge, renderer, font)) {
+    if (!MakePetGauges(m_hpGauge, m_mpGauge, renderer, font)) {
         return false;
     }
-    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
+    for (cProgressBox* gauge : {&m_hpGauge, &m_mpGauge}) {
         gauge->SetVisible(false);
         gauge->SetEnable(false);
     }
@@ -170,40 +171,231 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
 
 void cPetDetailPanel::Show(bool show)
 {
-    Lumra::Show(elementMark, show);
-    Lumra::Show(nameText, show);
-    Lumra::Show(topDialog, show);
-    topBack.SetVisible(show);
-    topBack.SetEnable(show);
-    Lumra::Show(windowBack, show);
-    for (const auto& mark : geneMarks) {
+    Lumra::Show(m_elementMark, show);
+    Lumra::Show(m_nameText, show);
+    Lumra::Show(m_topDialog, show);
+    m_topBack.SetVisible(show);
+    m_topBack.SetEnable(show);
+    Lumra::Show(m_windowBack, show);
+    for (const auto& mark : m_geneMarks) {
         Lumra::Show(*mark, show);
     }
-    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
+    for (cProgressBox* gauge : {&m_hpGauge, &m_mpGauge}) {
         gauge->SetVisible(show);
         gauge->SetEnable(show);
     }
-    Lumra::Show(statusText, show);
-    for (cRadioBox& tab : tabs) {
+    Lumra::Show(m_statusText, show);
+    for (cRadioBox& tab : m_tabs) {
         Lumra::Show(tab, show);
     }
 }
 
 void cPetDetailPanel::Release()
 {
-    geneMarks.clear();
-    nameText.Release();
-    elementMark.Release();
-    topBack.Release();
-    topDialog.Release();
-    windowBack.Release();
-    nameButton.Release();
-    hpGauge.Release();
-    mpGauge.Release();
-    statusText.Release();
-    for (cRadioBox& tab : tabs) {
+    m_geneMarks.clear();
+    m_nameText.Release();
+    m_elementMark.Release();
+    m_topBack.Release();
+    m_topDialog.Release();
+    m_windowBack.Release();
+    m_nameButton.Release();
+    m_hpGauge.Release();
+    m_mpGauge.Release();
+    m_statusText.Release();
+    for (cRadioBox& tab : m_tabs) {
         tab.Release();
     }
+}
+
+void cPetDetailPanel::Place(std::int32_t screenWidth, std::int32_t bandTop, std::int32_t bandBottom)
+{
+    const std::int32_t W = screenWidth;
+    const auto topDialogHeight = std::int32_t(m_topDialog.GetHeight());
+    m_topDialog.SetPosition((W - std::int32_t(m_topDialog.GetWidth())) / 2,
+                            bandTop + (bandBottom - bandTop) / 2 - topDialogHeight / 2);
+    const auto backWidth = std::int32_t(m_windowBack.GetWidth());
+    const auto backHeight = std::int32_t(m_windowBack.GetHeight());
+    for (std::size_t k = 0; k < m_tabs.size(); ++k) {
+        cRadioBox& tab = m_tabs[k];
+        tab.SetPosition(W - std::int32_t(tab.GetWidth()) - 21,
+                        m_topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
+    }
+    m_windowBack.SetPosition(m_tabs[0].GetX() + 5 - backWidth, m_tabs[0].GetY());
+    m_nameButton.SetPosition(m_windowBack.GetX() + 274, m_windowBack.GetY() - 4);
+    m_nameText.SetPosition(m_windowBack.GetX(), m_windowBack.GetY());
+    // The mark and the HP gauge, overlapping by 6, centred on half the x of
+    // the back plate as it was last placed.
+    const std::int32_t gaugeWidth = std::int32_t(m_hpGauge.GetWidth());
+    m_elementMark.SetPosition(m_topBack.GetX() / 2 - (std::int32_t(m_elementMark.GetWidth()) - 6 + gaugeWidth) / 2,
+                              m_topDialog.GetY() + 10);
+    m_hpGauge.SetPosition(m_elementMark.GetX() + std::int32_t(m_elementMark.GetWidth()) - 6, m_elementMark.GetY());
+    m_mpGauge.SetPosition(m_hpGauge.GetX(), m_hpGauge.GetY() + std::int32_t(m_hpGauge.GetHeight()) - 1);
+    m_statusText.SetPosition(m_hpGauge.GetX() + gaugeWidth - std::int32_t(m_statusText.GetWidth()),
+                             m_elementMark.GetY() + std::int32_t(m_elementMark.GetHeight()) - 3);
+    const std::int32_t columnWidth = (backWidth - 16) / 3;
+    const std::int32_t rowHeight = (backHeight - 70) / 2;
+    for (std::size_t i = 0; i < m_geneMarks.size(); ++i) {
+        cStaticText& mark = *m_geneMarks[i];
+        const auto row = std::int32_t(i / 3);
+        const auto column = std::int32_t(i % 3);
+        mark.SetPosition(
+            m_windowBack.GetX() + column * columnWidth + columnWidth / 2 - std::int32_t(mark.GetWidth()) / 2 + 8,
+            m_windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
+    }
+    // The back plate lies under the tab window.
+    m_topBack.SetDepth(m_windowBack.GetDepth() - 1);
+    m_topBack.SetPosition(m_windowBack.GetX() - 9,
+                          m_topDialog.GetY() + topDialogHeight / 2 - m_topBack.GetHeight() / 2);
+}
+
+bool cPetDetailPanel::FeedStatus(const UIInputEvent* events, int count)
+{
+    return m_statusText.ProcessInput(events, count) && m_topBack.ProcessInput(events, count);
+}
+
+bool cPetDetailPanel::FeedCard(const UIInputEvent* events, int count)
+{
+    return m_nameText.ProcessInput(events, count) && m_elementMark.ProcessInput(events, count);
+}
+
+bool cPetDetailPanel::FeedWindow(const UIInputEvent* events, int count, bool tabsOpen)
+{
+    bool ok = m_windowBack.ProcessInput(events, count) && m_topDialog.ProcessInput(events, count) &&
+              m_nameButton.ProcessInput(events, count);
+    if (ok && tabsOpen) {
+        for (cRadioBox& tab : m_tabs) {
+            ok = ok && tab.ProcessInput(events, count);
+        }
+    }
+    return ok && m_hpGauge.ProcessInput(events, count) && m_mpGauge.ProcessInput(events, count);
+}
+
+bool cPetDetailPanel::FeedGeneMarks(const UIInputEvent* events, int count)
+{
+    bool ok = true;
+    for (const auto& mark : m_geneMarks) {
+        ok = ok && mark->ProcessInput(events, count);
+    }
+    return ok;
+}
+
+bool cPetDetailPanel::RenderBoard()
+{
+    return m_topDialog.Render();
+}
+
+bool cPetDetailPanel::RenderWindow()
+{
+    return m_topBack.Render() && m_windowBack.Render() && m_nameText.Render() && m_nameButton.Render();
+}
+
+bool cPetDetailPanel::RenderTabs()
+{
+    bool ok = true;
+    for (cRadioBox& tab : m_tabs) {
+        ok = ok && tab.Render();
+    }
+    for (const auto& mark : m_geneMarks) {
+        ok = ok && mark->Render();
+    }
+    return ok;
+}
+
+bool cPetDetailPanel::RenderGauges()
+{
+    return m_hpGauge.Render() && m_mpGauge.Render() && m_elementMark.Render() && m_statusText.Render();
+}
+
+void cPetDetailPanel::SetGauges(const DragonStatus& status)
+{
+    SetGauge(m_hpGauge, status.current_hp, status.max_hp);
+    SetGauge(m_mpGauge, status.current_mp, status.max_mp);
+}
+
+void cPetDetailPanel::SetElement(std::uint32_t element)
+{
+    if (element >= 1 && element <= 3) {
+        m_elementMark.SetImageFrame(std::int32_t(element) - 1, true);
+    }
+}
+
+void cPetDetailPanel::ShowGrade(std::uint32_t level)
+{
+    std::u16string stars;
+    for (std::uint32_t i = 0; i < level; ++i) {
+        stars += TextOf(1647);
+    }
+    m_statusText.SetWordWrap(false);
+    m_statusText.DrawTextW(std::int32_t(m_statusText.GetWidth()) - 1 - m_statusText.MeasureText(stars), 1, stars,
+                           0xFFFFD400u, true, true);
+}
+
+void cPetDetailPanel::ShowPage(std::int32_t tab)
+{
+    m_windowBack.SetImageFrame(tab, true);
+    for (const auto& mark : m_geneMarks) {
+        Lumra::Show(*mark, false);
+    }
+}
+
+void cPetDetailPanel::SelectTab(std::int32_t tab)
+{
+    m_tabs[std::size_t(tab)].Select(true);
+}
+
+bool cPetDetailPanel::IsTabSelected(std::int32_t tab) const
+{
+    return m_tabs[std::size_t(tab)].GetState() == kControlSelected;
+}
+
+void cPetDetailPanel::EnableTab(std::int32_t tab, bool enabled)
+{
+    m_tabs[std::size_t(tab)].SetEnable(enabled);
+}
+
+void cPetDetailPanel::SetTabDepth(std::int32_t tab, std::int32_t depth)
+{
+    m_tabs[std::size_t(tab)].SetDepth(depth);
+}
+
+void cPetDetailPanel::PrepareCard()
+{
+    m_nameText.SetTextStyle(kTextPlain);
+    m_nameText.SetOutlineColor(0xFF000000u);
+    m_nameText.SetFontSize(11);
+}
+
+bool cPetDetailPanel::DrawInfoCard(const DragonInfo& dragon, const PetInfo& info, bool own)
+{
+    return cPetSelectView::DrawPetInfoCard(dragon, m_nameText, info, own);
+}
+
+void cPetDetailPanel::ClearCard()
+{
+    m_nameText.EraseText();
+}
+
+void cPetDetailPanel::ShowGeneMarks(const DnaRecord& genome, std::uint16_t petType,
+                                    const std::vector<GeneHelpEntry>& help,
+                                    const std::vector<InjectionEntry>& injections,
+                                    const std::vector<MutationEntry>& mutations)
+{
+    const std::size_t shown = std::min(help.size(), m_geneMarks.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        cStaticText& mark = *m_geneMarks[i];
+        FillGeneMark(genome, petType, help[i], injections, mutations, mark, false, 0);
+        Lumra::Show(mark, true);
+    }
+}
+
+void cPetDetailPanel::ShowNameButton(bool shown)
+{
+    Lumra::Show(m_nameButton, shown);
+}
+
+void cPetDetailPanel::EnableNameButton(bool enabled)
+{
+    m_nameButton.SetEnable(enabled && m_nameButton.IsVisible());
 }
 
 bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) const
@@ -292,13 +484,8 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     if (petModel == nullptr || !GetSelectedPetInfo(dragon, hatched)) {
         return false;
     }
-    const DragonStatus& s = dragon.status;
-    SetGauge(detail.hpGauge, s.current_hp, s.max_hp);
-    SetGauge(detail.mpGauge, s.current_mp, s.max_mp);
-    detail.windowBack.SetImageFrame(tab, true);
-    for (const auto& mark : detail.geneMarks) {
-        Lumra::Show(*mark, false);
-    }
+    detail.SetGauges(dragon.status);
+    detail.ShowPage(tab);
     // The buttons keep a press that is under way when they stay shown: the
     // panel is drawn again while the player clicks.
     const bool nameShown = tab == kDetailTabInfo && ownSelected != 0;
@@ -307,31 +494,23 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         geneInfo.ShowButton(false);
     }
     if (!nameShown) {
-        Lumra::Show(detail.nameButton, false);
+        detail.ShowNameButton(false);
     }
     PetInfo info;
     if (!Game().GetPetInfo(dragon.type, info)) {
         geneInfo.ShowButton(false);
-        Lumra::Show(detail.nameButton, false);
+        detail.ShowNameButton(false);
         return false;
     }
-    std::u16string stars;
-    for (std::uint32_t i = 0; i < info.level; ++i) {
-        stars += TextOf(1647);
-    }
-    detail.statusText.SetWordWrap(false);
-    detail.statusText.DrawTextW(std::int32_t(detail.statusText.GetWidth()) - 1 - detail.statusText.MeasureText(stars),
-                                1, stars, 0xFFFFD400u, true, true);
-    detail.nameText.SetTextStyle(kTextPlain);
-    detail.nameText.SetOutlineColor(0xFF000000u);
-    detail.nameText.SetFontSize(11);
+    detail.ShowGrade(info.level);
+    detail.PrepareCard();
     switch (tab) {
     case kDetailTabInfo:
-        Lumra::Show(detail.nameButton, nameShown);
-        DrawPetInfoCard(dragon, detail.nameText, info, ownSelected != 0);
+        detail.ShowNameButton(nameShown);
+        detail.DrawInfoCard(dragon, info, ownSelected != 0);
         break;
     case kDetailTabGenes: {
-        detail.nameText.EraseText();
+        detail.ClearCard();
         geneInfo.ShowButton(true);
         std::vector<GeneHelpEntry> help;
         std::vector<InjectionEntry> injections;
@@ -343,37 +522,23 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
             return false;
         }
         // Two rows of three: further traits are told by the gene popup.
-        const std::size_t shown = std::min(help.size(), detail.geneMarks.size());
-        for (std::size_t i = 0; i < shown; ++i) {
-            cStaticText& mark = *detail.geneMarks[i];
-            FillGeneMark(genome, dragon.type, help[i], injections, mutations, mark, false, 0);
-            Lumra::Show(mark, true);
-        }
+        detail.ShowGeneMarks(genome, dragon.type, help, injections, mutations);
         break;
     }
     default:
-        detail.nameText.EraseText();
+        detail.ClearCard();
         break;
     }
     cPlayer& player = ClientPlayer();
-    for (const UsableItemEntry& entry : itemStrip.entries) {
-        if (entry.icon == nullptr) {
-            continue;
-        }
+    itemStrip.Show(tab == kDetailTabItems, [&](const ItemInfo& item) {
         // Mating items only for the player's own dragons; outside the party
         // view (an adventure) only they are of use.
         std::uint32_t held = 0;
-        const bool mating = entry.item.mating_count_up >= 1;
-        const bool enable = tab == kDetailTabItems && player.GetItemTotalCnt(entry.item.id, held) && held >= 1 &&
-                            (ownSelected != 0 || !mating) && (kind == kPetViewParty || mating);
-        entry.icon->SetVisible(tab == kDetailTabItems);
-        entry.icon->SetEnable(enable);
-        if (entry.label != nullptr) {
-            entry.label->SetVisible(tab == kDetailTabItems);
-            entry.label->SetEnable(enable);
-        }
-    }
-    detail.tabs[std::size_t(tab)].Select(true);
+        const bool mating = item.mating_count_up >= 1;
+        return player.GetItemTotalCnt(item.id, held) && held >= 1 && (ownSelected != 0 || !mating) &&
+               (kind == kPetViewParty || mating);
+    });
+    detail.SelectTab(tab);
     detailTab = tab;
     return true;
 }
@@ -389,45 +554,10 @@ bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
     if (bandBottom <= bandTop) {
         bandBottom = H;
     }
-    const auto topDialogHeight = std::int32_t(detail.topDialog.GetHeight());
-    detail.topDialog.SetPosition((W - std::int32_t(detail.topDialog.GetWidth())) / 2,
-                                 bandTop + (bandBottom - bandTop) / 2 - topDialogHeight / 2);
-    const auto backWidth = std::int32_t(detail.windowBack.GetWidth());
-    const auto backHeight = std::int32_t(detail.windowBack.GetHeight());
-    for (std::size_t k = 0; k < detail.tabs.size(); ++k) {
-        cRadioBox& tab = detail.tabs[k];
-        tab.SetPosition(W - std::int32_t(tab.GetWidth()) - 21,
-                        detail.topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
-    }
-    detail.windowBack.SetPosition(detail.tabs[0].GetX() + 5 - backWidth, detail.tabs[0].GetY());
-    geneInfo.PlaceButtonOnFoot(detail.windowBack.GetX(), detail.windowBack.GetY(), backWidth, backHeight);
-    detail.nameButton.SetPosition(detail.windowBack.GetX() + 274, detail.windowBack.GetY() - 4);
-    detail.nameText.SetPosition(detail.windowBack.GetX(), detail.windowBack.GetY());
-    // The mark and the HP gauge, overlapping by 6, centred on half the x of the back plate.
-    const std::int32_t gaugeWidth = std::int32_t(detail.hpGauge.GetWidth());
-    detail.elementMark.SetPosition(detail.topBack.GetX() / 2 -
-                                       (std::int32_t(detail.elementMark.GetWidth()) - 6 + gaugeWidth) / 2,
-                                   detail.topDialog.GetY() + 10);
-    detail.hpGauge.SetPosition(detail.elementMark.GetX() + std::int32_t(detail.elementMark.GetWidth()) - 6,
-                               detail.elementMark.GetY());
-    detail.mpGauge.SetPosition(detail.hpGauge.GetX(),
-                               detail.hpGauge.GetY() + std::int32_t(detail.hpGauge.GetHeight()) - 1);
-    detail.statusText.SetPosition(detail.hpGauge.GetX() + gaugeWidth - std::int32_t(detail.statusText.GetWidth()),
-                                  detail.elementMark.GetY() + std::int32_t(detail.elementMark.GetHeight()) - 3);
-    const std::int32_t columnWidth = (backWidth - 16) / 3;
-    const std::int32_t rowHeight = (backHeight - 70) / 2;
-    for (std::size_t i = 0; i < detail.geneMarks.size(); ++i) {
-        cStaticText& mark = *detail.geneMarks[i];
-        const auto row = std::int32_t(i / 3);
-        const auto column = std::int32_t(i % 3);
-        mark.SetPosition(
-            detail.windowBack.GetX() + column * columnWidth + columnWidth / 2 - std::int32_t(mark.GetWidth()) / 2 + 8,
-            detail.windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
-    }
-    // The back plate lies under the tab window.
-    detail.topBack.SetDepth(detail.windowBack.GetDepth() - 1);
-    detail.topBack.SetPosition(detail.windowBack.GetX() - 9,
-                               detail.topDialog.GetY() + topDialogHeight / 2 - detail.topBack.GetHeight() / 2);
+    detail.Place(W, bandTop, bandBottom);
+    const cImageBox& window = detail.TabWindow();
+    geneInfo.PlaceButtonOnFoot(window.GetX(), window.GetY(), std::int32_t(window.GetWidth()),
+                               std::int32_t(window.GetHeight()));
     PlaceItemButtons();
     return true;
 }

@@ -43,7 +43,7 @@ constexpr char16_t kItemSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 void cPetItemStrip::Clear()
 {
-    for (UsableItemEntry& entry : entries) {
+    for (UsableItemEntry& entry : m_entries) {
         if (entry.icon != nullptr) {
             entry.icon->Release();
         }
@@ -51,7 +51,7 @@ void cPetItemStrip::Clear()
             entry.label->Release();
         }
     }
-    entries.clear();
+    m_entries.clear();
 }
 
 bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFactory* soundFactory)
@@ -79,7 +79,7 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         icon.SetTextStyle(kTextOutline);
         icon.SetOutlineColor(0xFF000000u);
         icon.SetDrawSize(std::uint32_t(ShownIconSide(icon.GetWidth())), std::uint32_t(ShownIconSide(icon.GetHeight())));
-        Show(icon, false);
+        Lumra::Show(icon, false);
         if (soundFactory != nullptr) {
             icon.SetSound(kControlPressed, kItemSound, soundFactory);
         }
@@ -98,15 +98,15 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         if (english && (item.health != 0 || item.mating_count_up > 0)) {
             label.SetCharScale(52, 64);
         }
-        Show(label, false);
-        entries.push_back(std::move(entry));
+        Lumra::Show(label, false);
+        m_entries.push_back(std::move(entry));
     }
     return true;
 }
 
 bool cPetItemStrip::Refresh(cPlayer& player)
 {
-    for (UsableItemEntry& entry : entries) {
+    for (UsableItemEntry& entry : m_entries) {
         if (entry.icon == nullptr) {
             continue;
         }
@@ -162,8 +162,8 @@ bool cPetItemStrip::Refresh(cPlayer& player)
 
 void cPetItemStrip::Place(std::int32_t left, std::int32_t top)
 {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        UsableItemEntry& entry = entries[i];
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        UsableItemEntry& entry = m_entries[i];
         if (entry.icon == nullptr) {
             continue;
         }
@@ -183,14 +183,64 @@ void cPetItemStrip::Place(std::int32_t left, std::int32_t top)
 
 void cPetItemStrip::Hide()
 {
-    for (const UsableItemEntry& entry : entries) {
+    for (const UsableItemEntry& entry : m_entries) {
         if (entry.icon != nullptr) {
-            Show(*entry.icon, false);
+            Lumra::Show(*entry.icon, false);
         }
         if (entry.label != nullptr) {
-            Show(*entry.label, false);
+            Lumra::Show(*entry.label, false);
         }
     }
+}
+
+void cPetItemStrip::Show(bool shown, const std::function<bool(const ItemInfo&)>& usable)
+{
+    for (const UsableItemEntry& entry : m_entries) {
+        if (entry.icon == nullptr) {
+            continue;
+        }
+        const bool enable = shown && usable(entry.item);
+        entry.icon->SetVisible(shown);
+        entry.icon->SetEnable(enable);
+        if (entry.label != nullptr) {
+            entry.label->SetVisible(shown);
+            entry.label->SetEnable(enable);
+        }
+    }
+}
+
+bool cPetItemStrip::Feed(const UIInputEvent* events, int count)
+{
+    bool ok = true;
+    for (const UsableItemEntry& entry : m_entries) {
+        ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
+             (entry.label == nullptr || entry.label->ProcessInput(events, count));
+    }
+    return ok;
+}
+
+bool cPetItemStrip::Render()
+{
+    bool ok = true;
+    for (const UsableItemEntry& entry : m_entries) {
+        ok = ok && (entry.icon == nullptr || entry.icon->Render()) && (entry.label == nullptr || entry.label->Render());
+    }
+    return ok;
+}
+
+const UsableItemEntry* cPetItemStrip::TakePressed()
+{
+    for (const UsableItemEntry& entry : m_entries) {
+        if (entry.icon == nullptr) {
+            continue;
+        }
+        const std::int32_t state = entry.icon->GetState();
+        if (state == kControlClicked || state == kControlSelected) {
+            entry.icon->Reset();
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Lumra

@@ -5,6 +5,7 @@
 #include "ui/StaticText.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,19 @@ public:
     void Place(std::int32_t left, std::int32_t top);
     void Hide();
     void Clear();
+    // Shown with the item tab; an icon takes a press when `usable` says its
+    // item can be used on the selected dragon.
+    void Show(bool shown, const std::function<bool(const ItemInfo&)>& usable);
+    // Each icon, then its label, in the strip's order.
+    bool Feed(const UIInputEvent* events, int count);
+    bool Render();
+    // The entry whose icon was pressed, its press taken; null when none was.
+    const UsableItemEntry* TakePressed();
 
-    std::vector<UsableItemEntry> entries;
+    const std::vector<UsableItemEntry>& Entries() const { return m_entries; }
+
+private:
+    std::vector<UsableItemEntry> m_entries;
 };
 
 } // namespace Lumra

@@ -79,7 +79,7 @@ bool cPetSelectView::UpdateItemButtons()
 void cPetSelectView::PlaceItemButtons()
 {
     // Over the tab window's text area.
-    itemStrip.Place(detail.windowBack.GetX() + 14, detail.windowBack.GetY());
+    itemStrip.Place(detail.TabWindow().GetX() + 14, detail.TabWindow().GetY());
 }
 
 bool cPetSelectView::PickItem(const UsableItemEntry& entry)

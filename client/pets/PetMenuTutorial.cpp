@@ -163,7 +163,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         player.ShowAssistant(false);
         return true;
     case kPetStepInfoTab: {
-        cRadioBox& tab = petList.Detail().tabs[1];
+        const cRadioBox& tab = petList.Detail().Tab(kDetailTabGenes);
         if (mode != kModeBrowse || !tab.IsVisible()) {
             return false;
         }
@@ -177,7 +177,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         petList.SetEventStep(kPetViewStepMiddleTab);
         // The tab to press stands out of the dim with its pointer.
         tutorialTabDepth = tab.GetDepth();
-        tab.SetDepth(kDimDepth + 1);
+        petList.Detail().SetTabDepth(kDetailTabGenes, kDimDepth + 1);
         return true;
     }
     case kPetStepBreedButton:
@@ -292,7 +292,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
     case kPetStepInfoTab:
         ok = petList.Update();
         if (petList.DetailTab() == 1) {
-            petList.Detail().tabs[1].SetDepth(tutorialTabDepth);
+            petList.Detail().SetTabDepth(kDetailTabGenes, tutorialTabDepth);
             Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
             HideMark(kMarkInfoTab);

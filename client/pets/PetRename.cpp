@@ -163,7 +163,7 @@ void cPetSelectView::LockForPopup(bool lock)
         ShowCurrentPage();
         UpdateDeckEnables();
     }
-    detail.nameButton.SetEnable(enabled && detail.nameButton.IsVisible());
+    detail.EnableNameButton(enabled);
     sorting.Enable(enabled);
     geneInfo.EnableButton(enabled);
     cGameStateManager* manager = &Manager();

@@ -221,29 +221,15 @@ bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
 {
     bool ok = pageList.ProcessInput() && deckPanel.FeedIconAndTag(events, count) && geneInfo.Update(events, count) &&
               spaceButton.ProcessInput(events, count) && deckPanel.FeedCost(events, count) &&
-              titleText.ProcessInput(events, count) && detail.nameText.ProcessInput(events, count) &&
-              detail.elementMark.ProcessInput(events, count) && geneInfo.FeedButton(events, count);
+              titleText.ProcessInput(events, count) && detail.FeedCard(events, count) &&
+              geneInfo.FeedButton(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
-    ok = ok && detail.windowBack.ProcessInput(events, count) && detail.topDialog.ProcessInput(events, count) &&
-         detail.nameButton.ProcessInput(events, count);
-    if (ok && tabsLocked == 0) {
-        for (cRadioBox& tab : detail.tabs) {
-            ok = ok && tab.ProcessInput(events, count);
-        }
-    }
-    ok = ok && detail.hpGauge.ProcessInput(events, count) && detail.mpGauge.ProcessInput(events, count) &&
-         modelAnimation.ProcessInput(events, count) && nameEntry.FeedWindow(events, count) &&
-         menuDimBox.ProcessInput(events, count);
-    for (const auto& mark : detail.geneMarks) {
-        ok = ok && mark->ProcessInput(events, count);
-    }
+    ok = ok && detail.FeedWindow(events, count, tabsLocked == 0) && modelAnimation.ProcessInput(events, count) &&
+         nameEntry.FeedWindow(events, count) && menuDimBox.ProcessInput(events, count);
+    ok = ok && detail.FeedGeneMarks(events, count);
     ok = ok && geneInfo.FeedMarks(events, count);
     ok = ok && nameEntry.FeedAnswers(events, count) && dimBox.ProcessInput(events, count);
-    for (const UsableItemEntry& entry : itemStrip.entries) {
-        ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
-             (entry.label == nullptr || entry.label->ProcessInput(events, count));
-    }
-    return ok;
+    return ok && itemStrip.Feed(events, count);
 }
 
 bool cPetSelectView::Update()
@@ -262,8 +248,7 @@ bool cPetSelectView::Update()
             return false;
         }
     }
-    if (!sorting.Feed(events, count) || !detail.statusText.ProcessInput(events, count) ||
-        !detail.topBack.ProcessInput(events, count)) {
+    if (!sorting.Feed(events, count) || !detail.FeedStatus(events, count)) {
         return false;
     }
     if (sorting.IsOpen()) {
@@ -280,7 +265,7 @@ bool cPetSelectView::Update()
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
-        !nameEntry.IsShown() && geneInfo.Closed() && !detail.topDialog.HitTest(events[0].x, events[0].y)) {
+        !nameEntry.IsShown() && geneInfo.Closed() && !detail.Board().HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
         });
@@ -299,21 +284,10 @@ bool cPetSelectView::Render()
     }
     cUIManager* ui = &UiManager();
     bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.Render() &&
-              titleText.Render() && detail.topDialog.Render();
+              titleText.Render() && detail.RenderBoard();
     ok = ok && (petModel == nullptr || petModel->Render());
-    ok = ok && detail.topBack.Render() && detail.windowBack.Render() && detail.nameText.Render() &&
-         detail.nameButton.Render();
-    for (const UsableItemEntry& entry : itemStrip.entries) {
-        ok = ok && (entry.icon == nullptr || entry.icon->Render()) && (entry.label == nullptr || entry.label->Render());
-    }
-    for (cRadioBox& tab : detail.tabs) {
-        ok = ok && tab.Render();
-    }
-    for (const auto& mark : detail.geneMarks) {
-        ok = ok && mark->Render();
-    }
-    ok = ok && geneInfo.RenderButton() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
-         detail.elementMark.Render() && detail.statusText.Render() && sorting.Render() && dimBox.Render() &&
+    ok = ok && detail.RenderWindow() && itemStrip.Render() && detail.RenderTabs();
+    ok = ok && geneInfo.RenderButton() && detail.RenderGauges() && sorting.Render() && dimBox.Render() &&
          nameEntry.Render();
     std::vector<PuppetQuad> pops;
     ok = ok && modelAnimation.Render(pops) && geneInfo.Render() && geneInfo.RenderMarks();
@@ -429,10 +403,10 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
                 continue;
             }
             selectedPetId = button.GetPetId();
-            ownSelected = button.own;
+            ownSelected = button.IsOwn() ? 1 : 0;
             selectedIndex = std::int32_t(i);
             detailShown = 1;
-            if (button.empty != 0) {
+            if (button.IsEmpty()) {
                 HideDetail();
             } else if (!ShowSelectedDetail()) {
                 return false;
@@ -440,7 +414,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
             break;
         }
     }
-    if (detail.nameButton.GetState() == kControlClicked) {
+    if (detail.NameClicked()) {
         if (ownSelected != 0) {
             std::uint8_t hatched = 0;
             if (ClientPlayer().IsDragonHatching(selectedPetId, hatched) && hatched == 0) {
@@ -458,18 +432,11 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
         SetMode(kPetViewModeGeneInfo, true);
         return true;
     }
-    for (const UsableItemEntry& entry : itemStrip.entries) {
-        if (entry.icon == nullptr) {
-            continue;
-        }
-        const std::int32_t state = entry.icon->GetState();
-        if (state == kControlClicked || state == kControlSelected) {
-            entry.icon->Reset();
-            return PickItem(entry);
-        }
+    if (const UsableItemEntry* pressed = itemStrip.TakePressed()) {
+        return PickItem(*pressed);
     }
-    for (std::size_t i = 0; i < detail.tabs.size(); ++i) {
-        if (detail.tabs[i].GetState() == kControlSelected && !ShowPetDetail(std::int32_t(i))) {
+    for (std::int32_t tab = kDetailTabInfo; tab <= kDetailTabItems; ++tab) {
+        if (detail.IsTabSelected(tab) && !ShowPetDetail(tab)) {
             return false;
         }
     }
@@ -569,33 +536,30 @@ bool cPetSelectView::ShowSelectedDetail()
         }
         hatched = record->is_hatching != 0;
     }
-    Show(detail.nameButton, hatched);
+    detail.ShowNameButton(hatched);
     if (!petModel->CreateModel(hatched ? 2 : 1)) {
         petModel.reset();
         return false;
     }
     cSkelAnimSkin& skin = petModel->Skin();
     // Above the board and its stage, among the panel's controls.
-    skin.SetPartsDepth(detail.windowBack.GetDepth() + 1);
+    const cImageBox& window = detail.TabWindow();
+    const cImageBox& board = detail.Board();
+    skin.SetPartsDepth(window.GetDepth() + 1);
     // The dragon stands left of the tab window, on the board's ground.
-    const float rootX = float(detail.windowBack.GetX() / 2) - float(screen.width) / 2;
-    const float rootY =
-        float(detail.topDialog.GetY() + std::int32_t(detail.topDialog.GetHeight())) - float(screen.height) / 2 - 20;
+    const float rootX = float(window.GetX() / 2) - float(screen.width) / 2;
+    const float rootY = float(board.GetY() + std::int32_t(board.GetHeight())) - float(screen.height) / 2 - 20;
     skin.SetBonePosition(rootX, rootY, u"root");
     skin.UpdatePose(true);
     if (cSkelAnimBone* main = skin.MainSkeleton()) {
         main->UpdateWorldTransforms();
     }
-    modelAnimation.SetPosition(detail.windowBack.GetX() / 2,
-                               detail.topDialog.GetY() + std::int32_t(detail.topDialog.GetHeight()) / 2);
-    detail.tabs[0].Select(true);
+    modelAnimation.SetPosition(window.GetX() / 2, board.GetY() + std::int32_t(board.GetHeight()) / 2);
+    detail.SelectTab(kDetailTabInfo);
     if (!ShowPetDetail(detailTab)) {
         return false;
     }
-    const std::uint32_t attribute = petModel->GetAttribute();
-    if (attribute >= 1 && attribute <= 3) {
-        detail.elementMark.SetImageFrame(std::int32_t(attribute) - 1, true);
-    }
+    detail.SetElement(petModel->GetAttribute());
     SetPosition(position[0], position[1]);
     LockMenuForDetail(true);
     return true;
@@ -604,7 +568,7 @@ bool cPetSelectView::ShowSelectedDetail()
 bool cPetSelectView::HideDetail()
 {
     ShowDetailControls(false);
-    Show(detail.nameButton, false);
+    detail.ShowNameButton(false);
     itemStrip.Hide();
     petModel.reset();
     LockMenuForDetail(false);
@@ -649,7 +613,7 @@ void cPetSelectView::SelectButton(std::size_t index)
     cPetButton& button = *petButtons[index];
     button.Select(true);
     selectedPetId = button.GetPetId();
-    ownSelected = button.own;
+    ownSelected = button.IsOwn() ? 1 : 0;
     selectedIndex = std::int32_t(index);
     pageList.ShowItemPage(&button);
     ShowCurrentPage();
@@ -678,7 +642,7 @@ bool cPetSelectView::SetButtonPetId(std::int32_t index, std::uint32_t petId)
 
 bool cPetSelectView::IsHatchedButton(const cPetButton& button, std::uint16_t* type) const
 {
-    if (button.empty != 0) {
+    if (button.IsEmpty()) {
         return false;
     }
     cPlayer& player = ClientPlayer();
@@ -728,7 +692,7 @@ bool cPetSelectView::FilterHatched(bool includeEggs)
 {
     std::vector<cPetButton*> matching;
     for (cPetButton* button : petButtons) {
-        if (button->empty == 0 && (includeEggs || IsHatchedButton(*button, nullptr))) {
+        if (!button->IsEmpty() && (includeEggs || IsHatchedButton(*button, nullptr))) {
             matching.push_back(button);
         }
     }

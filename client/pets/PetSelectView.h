@@ -237,7 +237,7 @@ public:
     cPetSortSelector& Sorting() { return sorting; }
     cPetNameEntry& NameEntry() { return nameEntry; }
     cPetGenePopup& GeneInfo() { return geneInfo; }
-    cPetItemStrip& ItemStrip() { return itemStrip; }
+    const cPetItemStrip& ItemStrip() const { return itemStrip; }
     cPetDeckPanel& DeckPanel() { return deckPanel; }
     cPageList& PageList() { return pageList; }
     const cPageList& PageList() const { return pageList; }

@@ -176,11 +176,11 @@ bool cPetSelectView::SetButtonImages(cPetButton& button)
         break;
     case kPetViewBook:
         normal = kPetButtonOff;
-        selected = button.empty != 0 ? kPetButtonOff : kPetButtonOn;
+        selected = button.IsEmpty() ? kPetButtonOff : kPetButtonOn;
         break;
     case kPetViewDeck:
-        normal = button.empty != 0 ? kDeckButtonAdd : button.leader != 0 ? kDeckButtonLeaderOff : kDeckButtonOff;
-        selected = button.empty != 0 ? kDeckButtonAdd : button.leader != 0 ? kDeckButtonLeaderOn : kDeckButtonOn;
+        normal = button.IsEmpty() ? kDeckButtonAdd : button.IsLeader() ? kDeckButtonLeaderOff : kDeckButtonOff;
+        selected = button.IsEmpty() ? kDeckButtonAdd : button.IsLeader() ? kDeckButtonLeaderOn : kDeckButtonOn;
         break;
     default:
         normal = kPetButtonOff;
@@ -279,8 +279,8 @@ bool cPetSelectView::BuildPartyButtons()
             if (button == nullptr) {
                 return false;
             }
-            button->empty = slot.is_empty;
-            button->leader = 0;
+            button->SetEmpty(slot.is_empty != 0);
+            button->SetLeader(false);
             if (statusBars != 0 && !button->CreateStatusBars()) {
                 return false;
             }
@@ -368,7 +368,7 @@ bool cPetSelectView::BuildBookButtons()
             SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
             button->Label().SetFontSize(16);
             // No dragon: the slot stays empty of a picture.
-            button->empty = 1;
+            button->SetEmpty(true);
             SetButtonImages(*button);
             continue;
         }
@@ -417,7 +417,7 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     }
     cPetButton& button = *petButtons[std::size_t(index)];
     cPlayer& player = ClientPlayer();
-    button.empty = 0;
+    button.SetEmpty(false);
     switch (kind) {
     case kPetViewDeck:
         button.SetThumbnailScale(0.65f, 0.65f);
@@ -532,7 +532,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
 {
     for (std::size_t i = 0; i < petButtons.size(); ++i) {
         const cPetButton& button = *petButtons[i];
-        if (button.GetPetId() == petId && (includeEmpty || button.empty == 0)) {
+        if (button.GetPetId() == petId && (includeEmpty || !button.IsEmpty())) {
             return SetPetOnButton(std::int32_t(i), petId, genome, petType, thumbnailValue, name, status, skills);
         }
     }
@@ -564,7 +564,7 @@ bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint
     for (cPetButton* button : petButtons) {
         const std::uint32_t id = button->GetPetId();
         DragonInfo dragon;
-        if (button->empty != 0 || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
+        if (button->IsEmpty() || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
             continue;
         }
         SetHabitatLabels(*button, dragon);
@@ -689,7 +689,7 @@ bool cPetSelectView::ClearPetButtons()
 
 bool cPetSelectView::ClearGeneMarks()
 {
-    detail.geneMarks.clear();
+    detail.ClearGeneMarks();
     return true;
 }
 
@@ -751,8 +751,8 @@ bool cPetSelectView::SetPetRecords(const std::vector<DragonInfo>& records, std::
         if (button == nullptr) {
             return false;
         }
-        button->own = 0;
-        button->empty = 0;
+        button->SetOwn(false);
+        button->SetEmpty(false);
         if (statusBars != 0 && !button->CreateStatusBars()) {
             return false;
         }
@@ -813,11 +813,11 @@ bool cPetSelectView::UpdateHpMpBar(std::int32_t index)
         return false;
     }
     cPetButton& button = *petButtons[std::size_t(index)];
-    if (button.empty != 0) {
+    if (button.IsEmpty()) {
         return true;
     }
     DragonInfo dragon;
-    if (button.own != 0) {
+    if (button.IsOwn()) {
         ClientPlayer().GetDragonInfo(button.GetPetId(), dragon);
     } else if (const DragonInfo* record = FindRecord(button.GetPetId())) {
         dragon = *record;
@@ -894,7 +894,7 @@ void cPetSelectView::LockPaging(bool lock)
 void cPetSelectView::LockControlsForStep(std::int32_t step)
 {
     lockStep = step;
-    detail.nameButton.SetEnable(false);
+    detail.EnableNameButton(false);
     spaceButton.SetEnable(false);
     sorting.Enable(false);
 }
@@ -912,10 +912,10 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
             button->SetEnable(true);
             button->SetDepth(1000);
         }
-        for (cRadioBox& tab : detail.tabs) {
-            tab.SetEnable(true);
+        for (std::int32_t tab = kDetailTabInfo; tab <= kDetailTabItems; ++tab) {
+            detail.EnableTab(tab, true);
         }
-        detail.nameButton.SetEnable(detail.nameButton.IsVisible());
+        detail.EnableNameButton(true);
         spaceButton.SetEnable(spaceButton.IsVisible());
         sorting.Enable(true);
         pageList.SetEnable(true);
@@ -943,8 +943,8 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         for (cPetButton* button : petButtons) {
             button->SetDepth(1000);
         }
-        detail.tabs[kDetailTabInfo].SetEnable(false);
-        detail.tabs[kDetailTabItems].SetEnable(false);
+        detail.EnableTab(kDetailTabInfo, false);
+        detail.EnableTab(kDetailTabItems, false);
         lockControls();
         break;
     case kPetViewStepDeck:
@@ -955,7 +955,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         break;
     case kPetViewStepOccupied:
         for (cPetButton* button : petButtons) {
-            if (button->empty == 0) {
+            if (!button->IsEmpty()) {
                 button->SetEnable(false);
             }
         }

@@ -64,17 +64,17 @@ bool cPetSelectView::BuildDeckButtons()
                     return false;
                 }
                 const auto index = std::int32_t(petButtons.size()) - 1;
-                button->empty = entry.is_empty != 0 ? 1 : 0;
-                if (button->empty != 0) {
+                button->SetEmpty(entry.is_empty != 0);
+                if (button->IsEmpty()) {
                     button->Clear();
                 }
-                button->leader = entry.leader != 0 ? 1 : 0;
+                button->SetLeader(entry.leader != 0);
                 if (!SetButtonImages(*button)) {
                     return false;
                 }
                 button->SetThumbnailSize(std::int32_t(button->GetWidth()) - thumbInsetX,
                                          std::int32_t(button->GetHeight()) - thumbInsetY);
-                if (button->empty != 0) {
+                if (button->IsEmpty()) {
                     continue;
                 }
                 DragonInfo dragon;
@@ -132,12 +132,12 @@ bool cPetSelectView::EmptySlot(std::int32_t index)
     }
     cPetButton& button = *petButtons[std::size_t(index)];
     const std::int32_t slots = GetSlotsPerDeck();
-    if ((kind == kPetViewDeck || kind == kPetViewParty) && button.leader != 0 && slots > 0) {
+    if ((kind == kPetViewDeck || kind == kPetViewParty) && button.IsLeader() && slots > 0) {
         // The leadership passes to the first other dragon of the deck.
         const std::int32_t deck = index / slots;
         for (std::int32_t p = 0; p < slots; ++p) {
             const std::size_t other = std::size_t(deck * slots + p);
-            if (std::int32_t(other) == index || other >= petButtons.size() || petButtons[other]->empty != 0) {
+            if (std::int32_t(other) == index || other >= petButtons.size() || petButtons[other]->IsEmpty()) {
                 continue;
             }
             if (!SetLeader(deck, p)) {
@@ -146,7 +146,7 @@ bool cPetSelectView::EmptySlot(std::int32_t index)
             break;
         }
     }
-    button.empty = 1;
+    button.SetEmpty(true);
     button.Clear();
     SetButtonImages(button);
     UpdateDeckEnables();
@@ -165,20 +165,20 @@ bool cPetSelectView::SetLeader(std::int32_t deck, std::int32_t slot)
     // A refused position leaves the deck's leader as it was.
     const std::size_t i = std::size_t(deck * slots + slot);
     const bool listed = !pageList.Items().empty();
-    if (listed && (i >= petButtons.size() || petButtons[i]->empty != 0)) {
+    if (listed && (i >= petButtons.size() || petButtons[i]->IsEmpty())) {
         return false;
     }
     for (std::int32_t p = 0; p < slots; ++p) {
         const std::size_t other = std::size_t(deck * slots + p);
-        if (other < petButtons.size() && petButtons[other]->leader != 0) {
-            petButtons[other]->leader = 0;
+        if (other < petButtons.size() && petButtons[other]->IsLeader()) {
+            petButtons[other]->SetLeader(false);
             SetButtonImages(*petButtons[other]);
         }
     }
     if (!listed) {
         return true;
     }
-    petButtons[i]->leader = 1;
+    petButtons[i]->SetLeader(true);
     return SetButtonImages(*petButtons[i]);
 }
 
@@ -198,8 +198,8 @@ bool cPetSelectView::EnsureLeaders()
             if (i >= petButtons.size()) {
                 break;
             }
-            led = led || petButtons[i]->leader != 0;
-            if (first < 0 && petButtons[i]->empty == 0) {
+            led = led || petButtons[i]->IsLeader();
+            if (first < 0 && !petButtons[i]->IsEmpty()) {
                 first = p;
             }
         }
@@ -222,12 +222,12 @@ bool cPetSelectView::UpdateDeckEnables()
         const std::size_t end = std::min(petButtons.size(), begin + std::size_t(slots));
         std::int32_t held = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            held += petButtons[i]->empty == 0 ? 1 : 0;
+            held += petButtons[i]->IsEmpty() ? 0 : 1;
         }
         for (std::size_t i = begin; i < end; ++i) {
             cPetButton& button = *petButtons[i];
             if (readOnlyDeck == 0) {
-                if (button.empty != 0) {
+                if (button.IsEmpty()) {
                     button.SetEnable(held < slots);
                 }
             } else if (held == 0) {
@@ -259,7 +259,7 @@ bool cPetSelectView::CountPetsInDeck(std::int32_t deck, std::int32_t& count)
     count = 0;
     for (std::int32_t p = 0; p < slots; ++p) {
         const std::size_t i = std::size_t(deck * slots + p);
-        if (i < petButtons.size() && petButtons[i]->empty == 0) {
+        if (i < petButtons.size() && !petButtons[i]->IsEmpty()) {
             ++count;
         }
     }
@@ -276,7 +276,7 @@ bool cPetSelectView::SelectPetInDeck(std::int32_t deck, std::uint32_t petId)
         }
         cPetButton& button = *petButtons[i];
         // The same dragon may sit in other decks too: only this deck's counts.
-        if (button.empty != 0 || button.GetPetId() != petId || !pageList.Contains(&button)) {
+        if (button.IsEmpty() || button.GetPetId() != petId || !pageList.Contains(&button)) {
             continue;
         }
         SelectButton(i);
@@ -322,7 +322,7 @@ bool cPetSelectView::UpdateDeckCostText()
         std::uint16_t type = 0;
         PetInfo info;
         // A dragon that left the keeper costs nothing.
-        if (button == nullptr || button->empty != 0 || !player.CheckDragonID(button->GetPetId()) ||
+        if (button == nullptr || button->IsEmpty() || !player.CheckDragonID(button->GetPetId()) ||
             !player.GetDragonType(button->GetPetId(), type) || !Game().GetPetInfo(type, info)) {
             continue;
         }

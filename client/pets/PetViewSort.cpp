@@ -66,7 +66,7 @@ bool cPetSelectView::SortPets()
             game.GetPetCost(entry.type, cost);
             record.cost = std::int16_t(cost);
         } else {
-            if (button->empty != 0 || !pageList.Contains(button)) {
+            if (button->IsEmpty() || !pageList.Contains(button)) {
                 continue;
             }
             // A dragon gone from the player model sorts as a zero record.
@@ -103,7 +103,7 @@ bool cPetSelectView::SortPets()
     } else {
         for (const bool empty : {false, true}) {
             for (const SortRecord& record : records) {
-                if ((record.button->empty != 0) == empty) {
+                if (record.button->IsEmpty() == empty) {
                     pageList.AddItem(record.button);
                 }
             }

@@ -105,7 +105,7 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
         if (!button->IsVisible()) {
             continue;
         }
-        dragons += button->empty == 0 ? 1 : 0;
+        dragons += button->IsEmpty() ? 0 : 1;
         EXPECT_GE(button->GetX(), 0);
         EXPECT_LE(button->GetX() + std::int32_t(button->GetWidth()), 1280);
         EXPECT_GE(button->GetY(), std::int32_t(manager->GetQuickBarHeight()));

@@ -125,8 +125,8 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     for (std::size_t i = 0; i < 12; ++i) {
         const cPetButton& button = *v.PetButtons()[i];
         EXPECT_EQ(button.GetPetId(), held[i]) << i;
-        EXPECT_EQ(button.empty, held[i] == kNoPet ? 1 : 0) << i;
-        EXPECT_EQ(button.leader, i == 0 || i == 10 ? 1 : 0) << i;
+        EXPECT_EQ(button.IsEmpty(), held[i] == kNoPet) << i;
+        EXPECT_EQ(button.IsLeader(), i == 0 || i == 10) << i;
         EXPECT_EQ(button.Label().GetPixels().empty(), held[i] == kNoPet) << "name and cost on a held slot, " << i;
         EXPECT_EQ(button.IsGroupStart(), i == 0);
         std::int32_t deck = -1;
@@ -207,42 +207,43 @@ TEST_F(PetDeckTest, EmptyingTheLeaderHandsTheLeadOnAndEnsureLeadersPromotesTheFi
     const void* leaderPicture = Picture(*b[0], 0);
 
     ASSERT_TRUE(v.EmptySlot(0));
-    EXPECT_EQ(b[0]->empty, 1);
-    EXPECT_EQ(b[0]->leader, 0);
+    EXPECT_TRUE(b[0]->IsEmpty());
+    EXPECT_FALSE(b[0]->IsLeader());
     EXPECT_EQ(b[0]->GetPetId(), kNoPet);
     EXPECT_EQ(b[0]->Thumbnail(), nullptr);
     EXPECT_TRUE(b[0]->Label().GetPixels().empty() || b[0]->Label().IsEmpty());
     EXPECT_EQ(Picture(*b[0], 0), emptyPicture);
-    EXPECT_EQ(b[1]->leader, 1) << "the first other dragon of the deck leads";
+    EXPECT_TRUE(b[1]->IsLeader()) << "the first other dragon of the deck leads";
     EXPECT_EQ(Picture(*b[1], 0), leaderPicture);
     ASSERT_TRUE(v.EmptySlot(1));
-    EXPECT_EQ(b[3]->leader, 1);
+    EXPECT_TRUE(b[3]->IsLeader());
     ASSERT_TRUE(v.EmptySlot(3));
     EXPECT_TRUE(v.IsDeckEmpty(0));
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(b[i]->leader, 0) << "the last dragon gone, nobody leads";
+        EXPECT_FALSE(b[i]->IsLeader()) << "the last dragon gone, nobody leads";
         EXPECT_TRUE(b[i]->IsEnable());
     }
     ASSERT_TRUE(v.EnsureLeaders());
-    EXPECT_EQ(b[0]->leader + b[1]->leader + b[2]->leader + b[3]->leader, 0) << "no dragon to promote";
-    EXPECT_EQ(b[10]->leader, 1) << "other decks keep theirs";
+    EXPECT_FALSE(b[0]->IsLeader() || b[1]->IsLeader() || b[2]->IsLeader() || b[3]->IsLeader())
+        << "no dragon to promote";
+    EXPECT_TRUE(b[10]->IsLeader()) << "other decks keep theirs";
 
     // An empty position cannot lead, and the refusal leaves the deck its leader.
     EXPECT_FALSE(v.SetLeader(2, 0));
-    EXPECT_EQ(b[10]->leader, 1);
-    EXPECT_EQ(b[8]->leader, 0);
+    EXPECT_TRUE(b[10]->IsLeader());
+    EXPECT_FALSE(b[8]->IsLeader());
     // A deck that lost its leader gets its first dragon as leader.
-    b[10]->leader = 0;
+    b[10]->SetLeader(false);
     ASSERT_TRUE(v.EnsureLeaders());
-    EXPECT_EQ(b[10]->leader, 1) << "the deck's first dragon leads again";
+    EXPECT_TRUE(b[10]->IsLeader()) << "the deck's first dragon leads again";
     EXPECT_FALSE(v.EmptySlot(12));
     EXPECT_FALSE(v.EmptySlot(-1));
 
     // Moving the lead inside a deck leaves one leader.
     cPetSelectView& other = MakeView(kPetViewDeck);
     ASSERT_TRUE(other.SetLeader(0, 3));
-    EXPECT_EQ(other.PetButtons()[0]->leader, 0);
-    EXPECT_EQ(other.PetButtons()[3]->leader, 1);
+    EXPECT_FALSE(other.PetButtons()[0]->IsLeader());
+    EXPECT_TRUE(other.PetButtons()[3]->IsLeader());
 
     // The deck operations leave the other kinds alone.
     cPetSelectView& habitat = MakeView(kPetViewHabitat);
@@ -284,7 +285,7 @@ protected:
         EXPECT_EQ(v.PetButtons().size(), 3u);
         Click(*v.PetButtons()[1]);
         EXPECT_NE(v.GetPetModel(), nullptr);
-        EXPECT_TRUE(v.Detail().nameButton.IsVisible());
+        EXPECT_TRUE(v.Detail().NameButton().IsVisible());
         return v;
     }
     void Type(cPetSelectView& v, const std::u16string& name)
@@ -326,7 +327,7 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     const std::uint32_t id = v.SelectedPetId();
     const std::u16string before = ClientName(id);
     const std::vector<std::uint32_t> label = v.PetButtons()[1]->Label().GetPixels();
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
              &v.NameEntry().Window(), &v.NameEntry().Edit(), &PetViewProbe::DimBox(v), &v.NameEntry().Yes(),
@@ -336,7 +337,7 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_EQ(std::u16string(v.NameEntry().Edit().GetText()), before) << "the window opens on the current name";
     EXPECT_TRUE(v.NameEntry().Edit().IsSelected()) << "typing goes to the name";
     EXPECT_FALSE(v.PageList().IsEnable()) << "the screen behind is locked";
-    EXPECT_FALSE(v.Detail().nameButton.IsEnable());
+    EXPECT_FALSE(v.Detail().NameButton().IsEnable());
     EXPECT_TRUE(v.AreTabsLocked());
 
     // Exactly sixteen characters is a name.
@@ -359,7 +360,7 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_NE(v.PetButtons()[1]->Label().GetPixels(), label) << "the button shows the new name";
     EXPECT_EQ(v.PetButtons()[1]->Label().GetFontSize(), 14);
     EXPECT_TRUE(v.PageList().IsEnable());
-    EXPECT_TRUE(v.Detail().nameButton.IsEnable());
+    EXPECT_TRUE(v.Detail().NameButton().IsEnable());
     EXPECT_FALSE(v.AreTabsLocked());
     EXPECT_FALSE(v.IsWaitingReply());
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
@@ -377,7 +378,7 @@ TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
     } unset{manager.get()};
     cPetSelectView& v = SelectSecond();
     const std::uint32_t id = v.SelectedPetId();
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     Type(v, u"Cinder");
     Frame({WindowEvent::KeyDown(kKeyReturn)});
@@ -417,7 +418,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     cPetSelectView& v = SelectSecond();
     const std::uint32_t id = v.SelectedPetId();
     const std::string stored = StoredName(id);
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
 
     const struct {
@@ -460,7 +461,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     // Yes to the question sends the duplicate.
     Quiet();
     presenter.answer = 0;
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     Click(v.NameEntry().Yes());
     EXPECT_EQ(presenter.shown.size(), 1u);
@@ -471,7 +472,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     // An egg cannot be named.
     Quiet();
     player.FindDragon(id)->is_hatching = 0;
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"An egg cannot be named until it hatches.");
@@ -503,7 +504,7 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     const std::u16string before = ClientName(id);
     const std::string stored = StoredName(id);
     // A line break is a character the server will not store.
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     Type(v, u"Ember\nwing");
     Click(v.NameEntry().Yes());
     Answer(v);
@@ -526,7 +527,7 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     };
     for (const auto& r : refusals) {
         Quiet();
-        Click(v.Detail().nameButton);
+        Click(v.Detail().NameButton());
         Type(v, u"Cinder");
         Click(v.NameEntry().Yes());
         ASSERT_EQ(v.GetMode(), kPetViewModeRenameOut);

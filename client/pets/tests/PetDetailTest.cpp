@@ -183,56 +183,57 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
     EXPECT_EQ(v.DetailTab(), 0);
-    EXPECT_FLOAT_EQ(v.Detail().hpGauge.GetValue(), 0.25f);
-    EXPECT_FLOAT_EQ(v.Detail().mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
-    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 0);
-    EXPECT_TRUE(v.Detail().nameButton.IsVisible()) << "an own dragon can be renamed from its card";
+    EXPECT_FLOAT_EQ(v.Detail().HpGauge().GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(v.Detail().MpGauge().GetValue(), 0.0f) << "no maximum, an empty gauge";
+    EXPECT_EQ(v.Detail().TabWindow().GetImageFrame(), 0);
+    EXPECT_TRUE(v.Detail().NameButton().IsVisible()) << "an own dragon can be renamed from its card";
     EXPECT_FALSE(v.GeneInfo().OpenButton().IsVisible());
-    for (const auto& mark : v.Detail().geneMarks) {
-        EXPECT_FALSE(mark->IsVisible());
+    for (std::size_t i = 0; i < v.Detail().GeneMarkCount(); ++i) {
+        EXPECT_FALSE(v.Detail().GeneMark(i).IsVisible()) << i;
     }
     // The tabs hang on the right of the window; the gauges stand left of it.
-    EXPECT_EQ(v.Detail().windowBack.GetX(),
-              v.Detail().tabs[0].GetX() + 5 - std::int32_t(v.Detail().windowBack.GetWidth()));
-    EXPECT_EQ(v.Detail().tabs[1].GetY() - v.Detail().tabs[0].GetY(),
-              std::int32_t(v.Detail().windowBack.GetHeight()) / 3 + 3);
-    EXPECT_LT(v.Detail().hpGauge.GetX() + std::int32_t(v.Detail().hpGauge.GetWidth()), v.Detail().topBack.GetX());
-    EXPECT_EQ(v.Detail().nameText.GetX(), v.Detail().windowBack.GetX());
+    EXPECT_EQ(v.Detail().TabWindow().GetX(),
+              v.Detail().Tab(0).GetX() + 5 - std::int32_t(v.Detail().TabWindow().GetWidth()));
+    EXPECT_EQ(v.Detail().Tab(1).GetY() - v.Detail().Tab(0).GetY(),
+              std::int32_t(v.Detail().TabWindow().GetHeight()) / 3 + 3);
+    EXPECT_LT(v.Detail().HpGauge().GetX() + std::int32_t(v.Detail().HpGauge().GetWidth()),
+              v.Detail().BackPlate().GetX());
+    EXPECT_EQ(v.Detail().NameText().GetX(), v.Detail().TabWindow().GetX());
 
-    Click(v.Detail().tabs[1]);
+    Click(v.Detail().Tab(1));
     EXPECT_EQ(v.DetailTab(), 1);
-    EXPECT_TRUE(v.Detail().tabs[1].IsSelected());
-    EXPECT_FALSE(v.Detail().tabs[0].IsSelected());
-    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 1);
-    EXPECT_FALSE(v.Detail().nameButton.IsVisible());
+    EXPECT_TRUE(v.Detail().Tab(1).IsSelected());
+    EXPECT_FALSE(v.Detail().Tab(0).IsSelected());
+    EXPECT_EQ(v.Detail().TabWindow().GetImageFrame(), 1);
+    EXPECT_FALSE(v.Detail().NameButton().IsVisible());
     EXPECT_TRUE(v.GeneInfo().OpenButton().IsVisible());
     const std::size_t traits = Help(1).size();
     ASSERT_EQ(traits, 5u);
-    for (std::size_t i = 0; i < v.Detail().geneMarks.size(); ++i) {
-        EXPECT_EQ(v.Detail().geneMarks[i]->IsVisible(), i < traits) << i;
+    for (std::size_t i = 0; i < v.Detail().GeneMarkCount(); ++i) {
+        EXPECT_EQ(v.Detail().GeneMark(i).IsVisible(), i < traits) << i;
     }
     // Two rows of three inside the window.
-    EXPECT_EQ(v.Detail().geneMarks[1]->GetY(), v.Detail().geneMarks[0]->GetY());
-    EXPECT_GT(v.Detail().geneMarks[3]->GetY(), v.Detail().geneMarks[0]->GetY());
-    EXPECT_EQ(v.Detail().geneMarks[3]->GetX(), v.Detail().geneMarks[0]->GetX());
+    EXPECT_EQ(v.Detail().GeneMark(1).GetY(), v.Detail().GeneMark(0).GetY());
+    EXPECT_GT(v.Detail().GeneMark(3).GetY(), v.Detail().GeneMark(0).GetY());
+    EXPECT_EQ(v.Detail().GeneMark(3).GetX(), v.Detail().GeneMark(0).GetX());
     for (std::size_t i = 0; i < traits; ++i) {
-        EXPECT_GE(v.Detail().geneMarks[i]->GetX(), v.Detail().windowBack.GetX());
-        EXPECT_LE(v.Detail().geneMarks[i]->GetY() + std::int32_t(v.Detail().geneMarks[i]->GetHeight()),
+        EXPECT_GE(v.Detail().GeneMark(i).GetX(), v.Detail().TabWindow().GetX());
+        EXPECT_LE(v.Detail().GeneMark(i).GetY() + std::int32_t(v.Detail().GeneMark(i).GetHeight()),
                   v.GeneInfo().OpenButton().GetY());
     }
 
     // The gauges follow the record each time the panel is drawn.
     Dragon(0).status.current_hp = 120;
     ASSERT_TRUE(v.ShowPetDetail(v.DetailTab()));
-    EXPECT_FLOAT_EQ(v.Detail().hpGauge.GetValue(), 1.0f);
+    EXPECT_FLOAT_EQ(v.Detail().HpGauge().GetValue(), 1.0f);
     EXPECT_EQ(v.DetailTab(), 1) << "the tab stays";
 
-    Click(v.Detail().tabs[2]);
+    Click(v.Detail().Tab(2));
     EXPECT_EQ(v.DetailTab(), 2);
-    EXPECT_EQ(v.Detail().windowBack.GetImageFrame(), 2);
+    EXPECT_EQ(v.Detail().TabWindow().GetImageFrame(), 2);
     EXPECT_FALSE(v.GeneInfo().OpenButton().IsVisible());
-    for (const auto& mark : v.Detail().geneMarks) {
-        EXPECT_FALSE(mark->IsVisible());
+    for (std::size_t i = 0; i < v.Detail().GeneMarkCount(); ++i) {
+        EXPECT_FALSE(v.Detail().GeneMark(i).IsVisible()) << i;
     }
     EXPECT_FALSE(v.ShowPetDetail(3));
     ASSERT_TRUE(v.HideDetail());
@@ -260,7 +261,7 @@ TEST_F(PetDetailTest, ForeignDragonsCountAsHatchedAndCannotBeRenamed)
     EXPECT_EQ(shown.id, 900001u);
     EXPECT_EQ(hatched, 1);
     ASSERT_TRUE(v.ShowPetDetail(0));
-    EXPECT_FALSE(v.Detail().nameButton.IsVisible());
+    EXPECT_FALSE(v.Detail().NameButton().IsVisible());
     PetViewProbe::SetSelection(v, 424242, v.IsOwnSelected());
     EXPECT_FALSE(v.GetSelectedPetInfo(shown, hatched));
 }
@@ -447,7 +448,7 @@ TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
     cPetSelectView& v = MakeView(kPetViewHabitat);
     Click(*v.PetButtons()[0]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.Detail().tabs[1]);
+    Click(v.Detail().Tab(1));
     ASSERT_TRUE(v.GeneInfo().OpenButton().IsVisible());
     Click(v.GeneInfo().OpenButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);

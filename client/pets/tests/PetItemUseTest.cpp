@@ -45,11 +45,11 @@ protected:
     {
         return Scalar("select count(*) from item_slot" + Key() + " and id = " + std::to_string(itemId));
     }
-    UsableItemEntry& Entry(std::uint32_t itemId)
+    const UsableItemEntry& Entry(std::uint32_t itemId)
     {
-        const auto it = std::find_if(view->ItemStrip().entries.begin(), view->ItemStrip().entries.end(),
+        const auto it = std::find_if(view->ItemStrip().Entries().begin(), view->ItemStrip().Entries().end(),
                                      [&](const UsableItemEntry& e) { return e.item.id == itemId; });
-        EXPECT_NE(it, view->ItemStrip().entries.end());
+        EXPECT_NE(it, view->ItemStrip().Entries().end());
         return *it;
     }
     // A view of `kind` with the first dragon's item tab open.
@@ -58,13 +58,13 @@ protected:
         cPetSelectView& v = MakeView(kind);
         EXPECT_TRUE(v.BuildItemButtons());
         const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
-                                     [&](const cPetButton* b) { return b->GetPetId() == dragonId && b->empty == 0; });
+                                     [&](const cPetButton* b) { return b->GetPetId() == dragonId && !b->IsEmpty(); });
         EXPECT_NE(it, v.PetButtons().end());
         if (it != v.PetButtons().end()) {
             Click(**it);
         }
         EXPECT_NE(v.GetPetModel(), nullptr);
-        Click(v.Detail().tabs[2]);
+        Click(v.Detail().Tab(2));
         EXPECT_EQ(v.DetailTab(), 2);
         return v;
     }
@@ -92,24 +92,24 @@ TEST_F(PetItemUseTest, TheStripListsEveryDragonItemWithItsCountLabelAndEnabling)
     cPetSelectView& v = OpenItemTab(kPetViewHabitat);
     std::vector<ItemInfo> expected;
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetItemsWithAttribute80(expected));
-    ASSERT_EQ(v.ItemStrip().entries.size(), expected.size());
+    ASSERT_EQ(v.ItemStrip().Entries().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(v.ItemStrip().entries[i].item.id, expected[i].id) << "table order";
-        EXPECT_TRUE(v.ItemStrip().entries[i].icon->IsVisible());
-        EXPECT_FALSE(v.ItemStrip().entries[i].label->IsEmpty()) << "every dragon item says what it does";
+        EXPECT_EQ(v.ItemStrip().Entries()[i].item.id, expected[i].id) << "table order";
+        EXPECT_TRUE(v.ItemStrip().Entries()[i].icon->IsVisible());
+        EXPECT_FALSE(v.ItemStrip().Entries()[i].label->IsEmpty()) << "every dragon item says what it does";
     }
     // Outside an adventure only mating items are used, and only those held.
     EXPECT_FALSE(Entry(kSalve).icon->IsEnable());
     EXPECT_TRUE(Entry(kElixir).icon->IsEnable());
     EXPECT_FALSE(Entry(kTonic).icon->IsEnable()) << "none held";
     // Four to a row, the third row one pitch further right.
-    if (v.ItemStrip().entries.size() > 8) {
-        const cButton& first = *v.ItemStrip().entries[0].icon;
-        const cButton& ninth = *v.ItemStrip().entries[8].icon;
+    if (v.ItemStrip().Entries().size() > 8) {
+        const cButton& first = *v.ItemStrip().Entries()[0].icon;
+        const cButton& ninth = *v.ItemStrip().Entries()[8].icon;
         EXPECT_EQ(ninth.GetX() - first.GetX(), std::int32_t(first.GetWidth()) + 15);
         EXPECT_EQ(ninth.GetY() - first.GetY(), 2 * (std::int32_t(first.GetHeight()) + 14));
     }
-    Click(v.Detail().tabs[0]);
+    Click(v.Detail().Tab(0));
     EXPECT_FALSE(Entry(kElixir).icon->IsVisible()) << "the strip belongs to the item tab";
 }
 

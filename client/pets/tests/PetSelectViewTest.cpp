@@ -67,8 +67,8 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     for (std::size_t i = 0; i < v.PetButtons().size(); ++i) {
         const cPetButton& button = *v.PetButtons()[i];
         EXPECT_EQ(button.GetPetId(), player.GetDragons()[i]->id) << "the model's order";
-        EXPECT_EQ(button.empty, 0);
-        EXPECT_EQ(button.own, 1);
+        EXPECT_FALSE(button.IsEmpty());
+        EXPECT_TRUE(button.IsOwn());
         EXPECT_FALSE(button.Label().GetPixels().empty()) << "cost and name drawn";
         const bool shown = i < 16;
         EXPECT_EQ(button.Thumbnail() != nullptr, shown) << "pictures are made when a page shows, " << i;
@@ -271,7 +271,7 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     ASSERT_EQ(v.PetButtons().size(), 3u);
     EXPECT_EQ(v.GetPetModel(), nullptr);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
-             &v.Detail().topDialog, &v.Detail().windowBack, &v.Detail().nameButton, &v.Detail().statusText,
+             &v.Detail().Board(), &v.Detail().TabWindow(), &v.Detail().NameButton(), &v.Detail().StatusText(),
              &v.GeneInfo().OpenButton(), &v.NameEntry().Window(), &PetViewProbe::DimBox(v)}) {
         EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
     }
@@ -282,9 +282,9 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     EXPECT_TRUE(v.IsOwnSelected());
     ASSERT_NE(v.GetPetModel(), nullptr);
     EXPECT_TRUE(v.GetPetModel()->IsBuilt());
-    EXPECT_TRUE(v.Detail().topDialog.IsVisible());
-    EXPECT_TRUE(v.Detail().hpGauge.IsVisible());
-    EXPECT_TRUE(v.Detail().tabs[0].IsSelected());
+    EXPECT_TRUE(v.Detail().Board().IsVisible());
+    EXPECT_TRUE(v.Detail().HpGauge().IsVisible());
+    EXPECT_TRUE(v.Detail().Tab(0).IsSelected());
     EXPECT_TRUE(v.PetButtons()[1]->IsSelected());
 
     Click(*v.PetButtons()[2]);
@@ -309,7 +309,7 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
 
     EXPECT_TRUE(v.HideDetail());
     EXPECT_EQ(v.GetPetModel(), nullptr);
-    EXPECT_FALSE(v.Detail().topDialog.IsVisible());
+    EXPECT_FALSE(v.Detail().Board().IsVisible());
 }
 
 TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinksNothingFiltered)
@@ -437,11 +437,11 @@ TEST_F(PetSelectViewTest, ForeignRecordsGetTheirOwnButtonsPicturesAndDetail)
     for (const DragonInfo& record : v.PetRecords()) {
         EXPECT_EQ(record.mating_count, 0) << "a foreign record never shows matings";
     }
-    EXPECT_EQ(v.PetButtons()[0]->own, 0);
+    EXPECT_FALSE(v.PetButtons()[0]->IsOwn());
     ASSERT_NE(v.PetButtons()[0]->Thumbnail(), nullptr);
     EXPECT_TRUE(v.PetButtons()[0]->RetireMark()->IsVisible());
-    EXPECT_EQ(v.PetButtons()[1]->empty, 1) << "a record of no dragon leaves its slot empty";
-    EXPECT_EQ(v.PetButtons()[2]->empty, 0) << "and the list goes on";
+    EXPECT_TRUE(v.PetButtons()[1]->IsEmpty()) << "a record of no dragon leaves its slot empty";
+    EXPECT_FALSE(v.PetButtons()[2]->IsEmpty()) << "and the list goes on";
 
     // Hidden and shown again by the list, a foreign picture is the same dragon.
     cPetThumbnailCore* core = v.PetButtons()[0]->Thumbnail()->GetCore();
@@ -480,7 +480,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
         EXPECT_EQ(std::u16string(record.name), types[i]->name.substr(0, DragonInfo::kNameSize - 1));
         EXPECT_EQ(record.is_hatching, 1);
         const bool isRegistered = types[i]->type == registered;
-        EXPECT_EQ(button.empty, isRegistered ? 0 : 1) << i;
+        EXPECT_NE(button.IsEmpty(), isRegistered) << i;
         EXPECT_EQ(button.Thumbnail() != nullptr, isRegistered) << "an unregistered type has no model, " << i;
         EXPECT_FALSE(button.Label().GetPixels().empty()) << "every entry is numbered";
     }
@@ -523,10 +523,10 @@ TEST_F(PetSelectViewTest, PetButtonsFillLazilyStackTheirBarsAndOrderTheirPicture
     EXPECT_TRUE(button.SetFromUserPet(id, 0)) << "a new button is empty: nothing to do";
     EXPECT_EQ(button.Thumbnail(), nullptr);
     button.SetPetId(id);
-    EXPECT_EQ(button.empty, 0);
+    EXPECT_FALSE(button.IsEmpty());
     ASSERT_TRUE(button.OnNotify(kPageItemShown));
     ASSERT_NE(button.Thumbnail(), nullptr) << "made when its page shows";
-    EXPECT_EQ(button.own, 1);
+    EXPECT_TRUE(button.IsOwn());
     EXPECT_NE(button.GetAttribute(), 0u);
 
     button.SetThumbnailSize(100, 90);
@@ -555,9 +555,9 @@ TEST_F(PetSelectViewTest, PetButtonsFillLazilyStackTheirBarsAndOrderTheirPicture
     ASSERT_TRUE(button.SetEnable(false));
     EXPECT_EQ(button.GetImageFrame(), 6) << "the disabled look";
     button.SetPetId(kNoPet);
-    EXPECT_EQ(button.empty, 1);
+    EXPECT_TRUE(button.IsEmpty());
     EXPECT_EQ(button.Thumbnail(), nullptr);
-    EXPECT_EQ(button.leader, 0);
+    EXPECT_FALSE(button.IsLeader());
 }
 
 } // namespace

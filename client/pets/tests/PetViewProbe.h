@@ -37,6 +37,17 @@ struct PetViewProbe {
         view.itemSlot = slot;
         view.itemSlotIndex = index;
     }
+    // The detail panel's card, status line and tab labels shown or hidden,
+    // to tell their pixels from the rest of a shot.
+    static void ShowPanelText(cPetSelectView& view, bool shown)
+    {
+        cPetDetailPanel& panel = view.detail;
+        panel.m_nameText.SetVisible(shown);
+        panel.m_statusText.SetVisible(shown);
+        for (cRadioBox& tab : panel.m_tabs) {
+            tab.SetVisible(shown);
+        }
+    }
 };
 
 } // namespace Lumra

@@ -204,10 +204,10 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         cPetSelectView& party = *Adventure().PartyView();
         // Opened as a selection of the party's first dragon opens it.
         party.SetSelectedIndex(0);
-        PetViewProbe::SetSelection(party, member.GetPetId(), member.own != 0);
+        PetViewProbe::SetSelection(party, member.GetPetId(), member.IsOwn());
         PetViewProbe::SetDetailShown(party, true);
         ASSERT_TRUE(party.ShowSelectedDetail());
-        ASSERT_TRUE(party.Detail().windowBack.IsVisible());
+        ASSERT_TRUE(party.Detail().TabWindow().IsVisible());
         const std::vector<std::uint32_t> detail = Shoot("worldmap_step_detail");
         std::vector<cUIBoxWithFP*> cards;
         for (auto& tile : Adventure().StepTiles()) {
@@ -234,11 +234,13 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
                 }
             }
         };
-        count(party.Detail().windowBack.GetX(), party.Detail().windowBack.GetY(),
-              std::int32_t(party.Detail().windowBack.GetWidth()), std::int32_t(party.Detail().windowBack.GetHeight()));
-        if (party.Detail().topBack.IsVisible()) {
-            count(party.Detail().topBack.GetX(), party.Detail().topBack.GetY(),
-                  std::int32_t(party.Detail().topBack.GetWidth()), std::int32_t(party.Detail().topBack.GetHeight()));
+        count(party.Detail().TabWindow().GetX(), party.Detail().TabWindow().GetY(),
+              std::int32_t(party.Detail().TabWindow().GetWidth()),
+              std::int32_t(party.Detail().TabWindow().GetHeight()));
+        if (party.Detail().BackPlate().IsVisible()) {
+            count(party.Detail().BackPlate().GetX(), party.Detail().BackPlate().GetY(),
+                  std::int32_t(party.Detail().BackPlate().GetWidth()),
+                  std::int32_t(party.Detail().BackPlate().GetHeight()));
         }
         EXPECT_EQ(through, 0u) << "the step cards show through the dragon's detail";
         party.HideDetail();

@@ -116,7 +116,7 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
     cPetSelectView& v = MakeView(kPetViewDeck);
     Click(*v.PetButtons()[1]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.Detail().nameButton);
+    Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     for (int i = 0; i < 4; ++i) {
         Frame();

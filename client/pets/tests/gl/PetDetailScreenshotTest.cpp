@@ -140,7 +140,7 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
         Frame();
     }
     Shoot("pet_detail_info");
-    Click(v.Detail().tabs[1]);
+    Click(v.Detail().Tab(1));
     ASSERT_EQ(v.DetailTab(), 1);
     Frame();
     Shoot("pet_detail_genes");
@@ -151,14 +151,14 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
-    Click(v.Detail().tabs[2]);
+    Click(v.Detail().Tab(2));
     ASSERT_EQ(v.DetailTab(), 2);
     Frame();
     Shoot("pet_detail_items");
     // Every item a dragon can take shows on the tab, its count drawn; here,
     // in the pet list, only the one that adds a mating can be used.
-    ASSERT_EQ(v.ItemStrip().entries.size(), 6u);
-    for (const UsableItemEntry& entry : v.ItemStrip().entries) {
+    ASSERT_EQ(v.ItemStrip().Entries().size(), 6u);
+    for (const UsableItemEntry& entry : v.ItemStrip().Entries()) {
         const cButton& icon = *entry.icon;
         EXPECT_TRUE(icon.IsVisible()) << entry.item.id;
         EXPECT_EQ(icon.IsEnable(), entry.item.mating_count_up > 0) << entry.item.id;
@@ -225,18 +225,18 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_TRUE(v.BuildItemButtons());
     const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
-                                 [&](const cPetButton* b) { return b->GetPetId() == shown.id && b->empty == 0; });
+                                 [&](const cPetButton* b) { return b->GetPetId() == shown.id && !b->IsEmpty(); });
     ASSERT_NE(it, v.PetButtons().end());
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.Detail().tabs[2]);
+    Click(v.Detail().Tab(2));
     Frame();
     Shoot("pet_item_strip");
     // Every effect label whole inside its box (nothing lit on the box's edge)
     // and clear of its neighbour in the row.
     std::vector<std::array<std::int32_t, 3>> spans; // row, lit left, lit right on screen
-    for (std::size_t i = 0; i < v.ItemStrip().entries.size(); ++i) {
-        const cStaticText& label = *v.ItemStrip().entries[i].label;
+    for (std::size_t i = 0; i < v.ItemStrip().Entries().size(); ++i) {
+        const cStaticText& label = *v.ItemStrip().Entries()[i].label;
         const std::vector<std::uint32_t>& pixels = label.GetPixels();
         const auto w = std::int32_t(label.GetWidth()), h = std::int32_t(label.GetHeight());
         std::int32_t left = w, right = -1, top = h, bottom = -1;
@@ -262,9 +262,9 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
             EXPECT_LT(spans[i - 1][2], spans[i][1]) << i;
         }
     }
-    const auto tonic = std::find_if(v.ItemStrip().entries.begin(), v.ItemStrip().entries.end(),
+    const auto tonic = std::find_if(v.ItemStrip().Entries().begin(), v.ItemStrip().Entries().end(),
                                     [](const UsableItemEntry& e) { return e.item.id == 216; });
-    ASSERT_NE(tonic, v.ItemStrip().entries.end());
+    ASSERT_NE(tonic, v.ItemStrip().Entries().end());
     ASSERT_TRUE(tonic->icon->IsEnable());
     Click(*tonic->icon);
     for (int i = 0; i < 40; ++i) {

@@ -35,7 +35,7 @@ protected:
     {
         std::vector<std::int32_t> found;
         for (std::int32_t p = 0; p < slots; ++p) {
-            if ((Position(DeckMenu()->CurrentDeck(), p).empty == 0) == occupied) {
+            if (Position(DeckMenu()->CurrentDeck(), p).IsEmpty() != occupied) {
                 found.push_back(p);
             }
         }
@@ -145,7 +145,7 @@ TEST_F(DeckMenuCommandsTest, APickedDragonsCardSaysTheNextClickAddsItAndTheNextC
     // and nothing is added yet.
     PressHeld(*first);
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
-    EXPECT_NE(Position(selected, p).empty, 0);
+    EXPECT_TRUE(Position(selected, p).IsEmpty());
     EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_EQ(list.CardHint(), Text(31580));
     EXPECT_NE(list.CardHint().find(u"again"), std::u16string::npos);
@@ -185,16 +185,16 @@ TEST_F(DeckMenuCommandsTest, TheLeaderIsChosenAndPassesOnWhenItsPositionIsEmptie
     ASSERT_FALSE(free.empty());
     cPetButton& first = Position(selected, held[0]);
     cPetButton& added = Position(selected, free[0]);
-    ASSERT_NE(first.leader, 0);
+    ASSERT_TRUE(first.IsLeader());
 
     Fill(free[0], kDragonB);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
     ASSERT_EQ(added.GetPetId(), kDragonB);
-    EXPECT_EQ(added.leader, 0) << "the deck had its leader";
+    EXPECT_FALSE(added.IsLeader()) << "the deck had its leader";
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader);
-    EXPECT_NE(added.leader, 0);
-    EXPECT_EQ(first.leader, 0) << "one leader a deck";
+    EXPECT_TRUE(added.IsLeader());
+    EXPECT_FALSE(first.IsLeader()) << "one leader a deck";
     EXPECT_TRUE(presenter.shown.empty());
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
     GameFrames(3);
@@ -207,13 +207,13 @@ TEST_F(DeckMenuCommandsTest, TheLeaderIsChosenAndPassesOnWhenItsPositionIsEmptie
     presenter.shown.clear();
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty);
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(100)}));
-    EXPECT_EQ(added.empty, 0);
+    EXPECT_FALSE(added.IsEmpty());
     presenter.answer = 0;
     presenter.shown.clear();
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty);
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(100)}));
-    EXPECT_NE(added.empty, 0);
-    EXPECT_NE(first.leader, 0) << "the leadership passed to the dragon left";
+    EXPECT_TRUE(added.IsEmpty());
+    EXPECT_TRUE(first.IsLeader()) << "the leadership passed to the dragon left";
     GameFrames(20);
     EXPECT_FALSE(BarButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty).IsEnable());
     EXPECT_FALSE(BarButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader).IsEnable());
@@ -224,7 +224,7 @@ TEST_F(DeckMenuCommandsTest, TheLeaderIsChosenAndPassesOnWhenItsPositionIsEmptie
     presenter.shown.clear();
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader);
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(101)}));
-    EXPECT_NE(first.leader, 0);
+    EXPECT_TRUE(first.IsLeader());
 
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
     GameFrames(3);
@@ -250,7 +250,7 @@ TEST_F(DeckMenuCommandsTest, ADragonOverTheAssistantsCostIsRefusedAndTheChoiceSt
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(110)}));
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
     EXPECT_TRUE(menu.PetListView().IsVisible());
-    EXPECT_NE(Position(selected, p).empty, 0);
+    EXPECT_TRUE(Position(selected, p).IsEmpty());
     EXPECT_FALSE(Changed());
 
     // Cancelled, the deck is as it was.

@@ -40,7 +40,7 @@ protected:
         EXPECT_EQ(list.SelectedPetId(), dragon);
         EXPECT_NE(list.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_TRUE(list.IsOwnSelected()) << dragon;
-        EXPECT_TRUE(list.Detail().nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(list.Detail().NameButton().IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 
     // Another dragon clicked, then `dragon` again: Farewell gives `dragon`
@@ -120,12 +120,12 @@ TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
         ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView) << dragon;
         GameFrames(3);
         EXPECT_EQ(empty->GetPetId(), dragon);
-        EXPECT_EQ(empty->own, 1) << dragon;
+        EXPECT_TRUE(empty->IsOwn()) << dragon;
         EXPECT_EQ(decks.PetRecords().size(), records) << "a placement copies no record, " << dragon;
         EXPECT_EQ(decks.SelectedPetId(), dragon);
         EXPECT_NE(decks.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_TRUE(decks.IsOwnSelected()) << dragon;
-        EXPECT_TRUE(decks.Detail().nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(decks.Detail().NameButton().IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 }
 

@@ -161,7 +161,7 @@ protected:
         const std::int32_t slots = decks.GetSlotsPerDeck();
         for (std::int32_t p = 0; p < slots; ++p) {
             cPetButton* button = decks.PetButtons()[std::size_t(SelectedDeck() * slots + p)];
-            if (button->empty != 0) {
+            if (button->IsEmpty()) {
                 return button;
             }
         }

@@ -321,7 +321,7 @@ TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
     // breeding popup shows its egg: a picture, made from the genes the
     // target's list would move, without a name.
     const cPetButton& preview = *menu.InjectPetButton(cPetMenu::kSlotResult);
-    EXPECT_EQ(preview.empty, 0);
+    EXPECT_FALSE(preview.IsEmpty());
     EXPECT_EQ(preview.GetPetId(), target);
     ASSERT_NE(preview.Thumbnail(), nullptr);
     EXPECT_NE(preview.Thumbnail()->GetCore(), nullptr);

@@ -140,7 +140,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     // Step 3: the information tab under the dim.
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
-    Press(list.Detail().tabs[1]);
+    Press(list.Detail().Tab(1));
     AwaitStepEnd(*menu);
     EXPECT_EQ(list.DetailTab(), 1);
     EXPECT_FALSE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
@@ -202,7 +202,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_TRUE(pointer.IsEnable());
     cPetButton* target = nullptr;
     for (cPetButton* button : decks.PetButtons()) {
-        if (button->empty != 0 && button->GetY() > pointer.GetY() && button->GetX() <= pointer.GetX() &&
+        if (button->IsEmpty() && button->GetY() > pointer.GetY() && button->GetX() <= pointer.GetX() &&
             pointer.GetX() < button->GetX() + std::int32_t(button->GetWidth())) {
             target = button;
             break;
@@ -230,7 +230,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
         const std::int32_t slots = decks.GetSlotsPerDeck();
         for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
             cPetButton* button = decks.PetButtons()[std::size_t(deck->CurrentDeck() * slots + p)];
-            empty = button->empty != 0 ? button : nullptr;
+            empty = button->IsEmpty() ? button : nullptr;
         }
         ASSERT_NE(empty, nullptr) << held;
         Press(*empty);
@@ -276,7 +276,7 @@ TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
     ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
     Press(*list.PetButtons().front());
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
-    Press(list.Detail().tabs[1]);
+    Press(list.Detail().Tab(1));
 
     // Step 8: only the egg, the list's last button, answers.
     ASSERT_EQ(AwaitStep<cPetMenu>(8), menu);
@@ -337,7 +337,7 @@ TEST_F(PetTutorialTest, DeckStepsPassForAKeeperWithHerOnlyDragonInTheDeck)
     // Her empty position opens an empty picker; a step asked there passes.
     cPetButton* empty = nullptr;
     for (cPetButton* button : decks.PetButtons()) {
-        empty = empty == nullptr && button->empty != 0 && button->IsVisible() ? button : empty;
+        empty = empty == nullptr && button->IsEmpty() && button->IsVisible() ? button : empty;
     }
     ASSERT_NE(empty, nullptr);
     Press(*empty);

@@ -6,6 +6,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/tests/PetViewProbe.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
@@ -418,7 +419,7 @@ TEST_P(PetScreensShot, TutorialPointers)
     ASSERT_TRUE(menu.StartEvent(3));
     GameFrames(5);
     shoot("tutorial_pet_menu_info_tab");
-    Press(menu.PetList().Detail().tabs[1]);
+    Press(menu.PetList().Detail().Tab(1));
     ASSERT_FALSE(menu.IsInEvent());
     ASSERT_TRUE(menu.StartEvent(10));
     GameFrames(5);
@@ -459,7 +460,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     cPetSelectView& list = PetMenu()->PetList();
     PressDragon(list, FirstDragon());
     GameFrames(20);
-    ASSERT_TRUE(list.Detail().nameText.IsVisible());
+    ASSERT_TRUE(list.Detail().NameText().IsVisible());
     const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
     cButtonBar& bar = *manager->ButtonBar();
     const std::size_t barLit =
@@ -468,17 +469,9 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
 
     // The panel's text, hidden and shown again around a second shot.
     const auto withoutLabels = [&](const std::string& name) {
-        std::vector<cUIBoxWithFP*> labels{&list.Detail().nameText, &list.Detail().statusText};
-        for (cRadioBox& tab : list.Detail().tabs) {
-            labels.push_back(&tab);
-        }
-        for (cUIBoxWithFP* label : labels) {
-            label->SetVisible(false);
-        }
+        PetViewProbe::ShowPanelText(list, false);
         const std::vector<std::uint32_t> shot = Shoot(name);
-        for (cUIBoxWithFP* label : labels) {
-            label->SetVisible(true);
-        }
+        PetViewProbe::ShowPanelText(list, true);
         return shot;
     };
 

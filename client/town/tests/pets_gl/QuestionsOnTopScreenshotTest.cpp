@@ -45,7 +45,7 @@ TEST_P(QuestionsOnTopShot, QuestionsAreOnTopOfWhatAskedThemAndTakeTheClick)
          [&] {
              PressDragon(PetMenu()->PetList(), kDragonB);
              GameFrames(20);
-             ASSERT_TRUE(PetMenu()->PetList().Detail().nameText.IsVisible());
+             ASSERT_TRUE(PetMenu()->PetList().Detail().NameText().IsVisible());
          },
          [&] { PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell); },
          [&] {
