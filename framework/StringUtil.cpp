@@ -29,32 +29,34 @@ bool ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     return true;
 }
 
-void InsertThousandsSeparators(std::u16string& text)
+namespace {
+
+// Puts `mark` before every `group` characters counted from the end, never at
+// the front nor before a comma already there.
+void InsertFromTheEnd(std::u16string& text, std::size_t group, char16_t mark)
 {
     std::u16string out;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[n - 1 - i];
         out.insert(out.begin(), c);
-        if (i % 3 == 2 && c != u',' && i + 1 < n) {
-            out.insert(out.begin(), u',');
+        if (i % group == group - 1 && c != u',' && i + 1 < n) {
+            out.insert(out.begin(), mark);
         }
     }
     text = std::move(out);
 }
 
+} // namespace
+
+void InsertThousandsSeparators(std::u16string& text)
+{
+    InsertFromTheEnd(text, 3, u',');
+}
+
 void InsertDotsBetweenDigits(std::u16string& text)
 {
-    std::u16string out;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[n - 1 - i];
-        out.insert(out.begin(), c);
-        if (i + 1 < n && c != u',') {
-            out.insert(out.begin(), u'.');
-        }
-    }
-    text = std::move(out);
+    InsertFromTheEnd(text, 1, u'.');
 }
 
 std::u16string FormatThousands(long long value)

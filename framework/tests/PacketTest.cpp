@@ -94,15 +94,33 @@ TEST(Packet, ShortReadLeavesOutputAndCursorAlone)
     EXPECT_TRUE(p.IsUnderflowed()) << "underflow mark is sticky";
 }
 
-TEST(Packet, EmptyTextIsOneZeroUnit)
+// Text is read up to its zero unit: the empty text is that unit alone; units
+// without one are not read and leave the string as it was.
+TEST(Packet, TextIsReadUpToItsZeroUnit)
 {
-    cStdPacket p(1);
-    p.WriteWString(u"");
-    EXPECT_EQ(p.GetBodySize(), 2);
-    std::u16string s = u"old";
-    p.ReadWString(s);
-    EXPECT_EQ(s, u"");
-    EXPECT_TRUE(p.IsGood());
+    cStdPacket empty(1);
+    empty.WriteWString(u"");
+    EXPECT_EQ(empty.GetBodySize(), 2);
+    cStdPacket unterminated(1);
+    const char16_t raw[] = {u'a', u'b'};
+    unterminated.WriteBytes(raw, sizeof raw);
+    const struct {
+        const char* what;
+        cStdPacket& packet;
+        std::u16string read;
+        bool good;
+    } cases[] = {
+        {"empty", empty, u"", true},
+        {"unterminated", unterminated, u"keep", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string s = u"keep";
+        c.packet.ReadWString(s);
+        EXPECT_EQ(s, c.read);
+        EXPECT_EQ(c.packet.IsGood(), c.good);
+        EXPECT_EQ(c.packet.IsUnderflowed(), !c.good);
+    }
 }
 
 TEST(Packet, WideCharsRespectsCallerCapacity)
@@ -121,17 +139,6 @@ TEST(Packet, WideCharsRespectsCallerCapacity)
     q.ReadWChars(exact, 5);
     EXPECT_EQ(std::u16string(exact), u"abcd");
     EXPECT_TRUE(q.IsGood());
-}
-
-TEST(Packet, UnterminatedTextIsNotRead)
-{
-    cStdPacket p(1);
-    const char16_t raw[] = {u'a', u'b'};
-    p.WriteBytes(raw, sizeof raw);
-    std::u16string s = u"keep";
-    p.ReadWString(s);
-    EXPECT_EQ(s, u"keep");
-    EXPECT_TRUE(p.IsUnderflowed());
 }
 
 TEST(Packet, ResetClearsIdAndMarks)

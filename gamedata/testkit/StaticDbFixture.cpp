@@ -55,14 +55,20 @@ cStaticDbFixture::cStaticDbFixture()
     m_manager.SetDatabases(&m_game, &m_user);
 }
 
+void OpenGameDatabases(cSQLite& game, cSQLite& user, const std::string& gamePath, const std::string& userPath,
+                       const std::string& serverPath)
+{
+    ASSERT_TRUE(game.Open(gamePath, cSQL::kReadOnly));
+    ASSERT_TRUE(user.Open(userPath, cSQL::kReadWrite));
+    ASSERT_TRUE(user.AttachReadOnly(serverPath, "servrd"));
+}
+
 void cStaticDbFixture::Open()
 {
     if (m_game.IsOpen()) {
         return;
     }
-    ASSERT_TRUE(m_game.Open(m_gamePath, cSQL::kReadOnly));
-    ASSERT_TRUE(m_user.Open(m_userPath, cSQL::kReadWrite));
-    ASSERT_TRUE(m_user.AttachReadOnly(m_serverPath, "servrd"));
+    OpenGameDatabases(m_game, m_user, m_gamePath, m_userPath, m_serverPath);
 }
 
 bool cStaticDbFixture::Init(std::uint8_t language)

@@ -17,6 +17,11 @@ namespace Lumra::TestKit {
 // A schema file of content/schema; an empty text (and a test failure) when missing.
 std::string ReadSchema(const char* name);
 
+// The three databases opened as the game opens them: its own read-only, the
+// user's read-write with the server's attached read-only.
+void OpenGameDatabases(cSQLite& game, cSQLite& user, const std::string& gamePath, const std::string& userPath,
+                       const std::string& serverPath);
+
 class cStaticDbFixture {
 public:
     // Copies the empty databases the test program built on first use.

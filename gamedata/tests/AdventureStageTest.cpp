@@ -469,9 +469,8 @@ TEST(AdventureStagesRealContent, ShippedScriptsLoadAndNameWhatExists)
     TestKit::cTempDir dir;
     std::filesystem::copy_file(gameDir + "/DB/user.init.db", dir.File("user.db"));
     cSQLite game, user;
-    ASSERT_TRUE(game.Open(gameDir + "/DB/brisale.db", cSQL::kReadOnly));
-    ASSERT_TRUE(user.Open(dir.File("user.db"), cSQL::kReadWrite));
-    ASSERT_TRUE(user.AttachReadOnly(gameDir + "/DB/server.db", "servrd"));
+    ASSERT_NO_FATAL_FAILURE(TestKit::OpenGameDatabases(game, user, gameDir + "/DB/brisale.db", dir.File("user.db"),
+                                                       gameDir + "/DB/server.db"));
     cGameManager m;
     m.SetDatabases(&game, &user);
     m.SetConfigPath(dir.File("config.eca"));

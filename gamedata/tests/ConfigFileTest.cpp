@@ -27,6 +27,16 @@ struct ConfigTest : ::testing::Test {
     std::string path = dir.File("config.eca");
     cGameManager m;
     ConfigTest() { m.SetConfigPath(path); }
+    // What a load gives without a usable file: the language set beforehand
+    // (3) and both volumes full.
+    void LoadGivesTheDefaults()
+    {
+        std::uint8_t lang = 9, music = 9, effect = 9;
+        ASSERT_TRUE(m.LoadConfig(lang, music, effect));
+        EXPECT_EQ(lang, 3);
+        EXPECT_EQ(music, 10);
+        EXPECT_EQ(effect, 10);
+    }
 };
 
 } // namespace
@@ -34,11 +44,7 @@ struct ConfigTest : ::testing::Test {
 TEST_F(ConfigTest, MissingFileIsCreatedWithDefaults)
 {
     m.SetLanguage(3);
-    std::uint8_t lang = 9, music = 9, effect = 9;
-    ASSERT_TRUE(m.LoadConfig(lang, music, effect));
-    EXPECT_EQ(lang, 3);
-    EXPECT_EQ(music, 10);
-    EXPECT_EQ(effect, 10);
+    ASSERT_NO_FATAL_FAILURE(LoadGivesTheDefaults());
     EXPECT_EQ(FileBytes(path), std::string("\x03\x0A\x0A\x00", 4));
 }
 
@@ -174,11 +180,7 @@ TEST_F(ConfigTest, FileThatDoesNotOpenIsLeftAloneAndDefaultsServe)
         const auto before = std::filesystem::symlink_status(path).type();
         m.SetLanguage(3);
 
-        std::uint8_t lang = 9, music = 9, effect = 9;
-        EXPECT_TRUE(m.LoadConfig(lang, music, effect));
-        EXPECT_EQ(lang, 3);
-        EXPECT_EQ(music, 10);
-        EXPECT_EQ(effect, 10);
+        EXPECT_NO_FATAL_FAILURE(LoadGivesTheDefaults());
 
         std::uint8_t saved = 5, remember = 0;
         std::u16string account = u"kept", password;

@@ -183,18 +183,8 @@ TEST(ItemEffect, CuresNeedTheirConditionOthersNeedRoom)
     hurt.max_mp = 33;
     DragonStatus full = hurt;
     full.current_hp = 65;
-    ItemInfo salve;
-    salve.hp_up = 40;
-    ItemInfo draught;
-    draught.mp_up = 30;
-    ItemInfo tonic;
-    tonic.hp_up = 50;
-    tonic.mp_up = 20;
-    ItemInfo elixir;
-    elixir.mating_count_up = 1;
-    ItemInfo tea;
-    tea.health = 0x10;
-    ItemInfo nothing;
+    const ItemInfo salve{.hp_up = 40}, draught{.mp_up = 30}, tonic{.hp_up = 50, .mp_up = 20};
+    const ItemInfo elixir{.mating_count_up = 1}, tea{.health = 0x10}, nothing;
     struct Case {
         const char* what;
         const ItemInfo& item;

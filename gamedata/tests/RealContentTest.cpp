@@ -4,6 +4,7 @@
 #include "framework/SQLite.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
+#include "gamedata/testkit/StaticDbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,8 @@ TEST(GameManagerRealContent, InitSucceedsOnTheBuiltDatabases)
     TestKit::cTempDir dir;
     std::filesystem::copy_file(kDbDir + "user.init.db", dir.File("user.db"));
     cSQLite game, user;
-    ASSERT_TRUE(game.Open(kDbDir + "brisale.db", cSQL::kReadOnly));
-    ASSERT_TRUE(user.Open(dir.File("user.db"), cSQL::kReadWrite));
-    ASSERT_TRUE(user.AttachReadOnly(kDbDir + "server.db", "servrd"));
+    ASSERT_NO_FATAL_FAILURE(
+        TestKit::OpenGameDatabases(game, user, kDbDir + "brisale.db", dir.File("user.db"), kDbDir + "server.db"));
 
     for (std::uint8_t language : {2, 3}) {
         cGameManager m;
@@ -101,9 +101,8 @@ TEST(GameManagerRealContent, BrokenTableIsNamedAtStartUp)
             ASSERT_TRUE(broken.Execute(c.breakage)) << broken.LastError();
         }
         cSQLite game, user;
-        ASSERT_TRUE(game.Open(dir.File("brisale.db"), cSQL::kReadOnly));
-        ASSERT_TRUE(user.Open(dir.File("user.db"), cSQL::kReadWrite));
-        ASSERT_TRUE(user.AttachReadOnly(dir.File("server.db"), "servrd"));
+        ASSERT_NO_FATAL_FAILURE(
+            TestKit::OpenGameDatabases(game, user, dir.File("brisale.db"), dir.File("user.db"), dir.File("server.db")));
 
         std::vector<std::string> failures;
         GetLog()->SetSink([&](int level, const std::u16string& line) {

@@ -205,6 +205,13 @@ protected:
         config.height = height;
         ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
     }
+    // A windowed start on the user database, vertical sync as given.
+    static void StartWindowed(std::uint8_t verticalSync)
+    {
+        ASSERT_TRUE(EnsureUserDatabase());
+        PcConfig().windowed = 1;
+        PcConfig().verticalSync = verticalSync;
+    }
 };
 
 TEST_F(GameWindowTest, RunsSixtyFramesAndEndsWithZeroWhenAskedToClose)
@@ -380,9 +387,7 @@ template <class ReadPixel> LitSpan FindLitSpan(std::uint32_t count, ReadPixel at
 // the mark reaches the game on the mark.
 TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
 {
-    ASSERT_TRUE(EnsureUserDatabase());
-    PcConfig().windowed = 1;
-    PcConfig().verticalSync = 0;
+    ASSERT_NO_FATAL_FAILURE(StartWindowed(0));
     cKeepingPlatform platform;
     cPictureClient client;
     cTestApp app(platform, &client);
@@ -591,9 +596,7 @@ double ProcessCpuSeconds()
 // rasteriser's: the town is measured on the road.)
 TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
 {
-    ASSERT_TRUE(EnsureUserDatabase());
-    PcConfig().windowed = 1;
-    PcConfig().verticalSync = 1;
+    ASSERT_NO_FATAL_FAILURE(StartWindowed(1));
     cKeepingPlatform platform;
     cPictureClient client;
     client.small = true;

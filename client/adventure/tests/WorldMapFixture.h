@@ -15,12 +15,14 @@
 #include "client/town/tests/TownFixture.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/LoginMessages.h"
+#include "gamedata/messages/MessageFields.h"
 #include "server/user/BrisaleUser.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Lumra::TownTest {
 
@@ -221,6 +223,27 @@ protected:
         RunUntil(kStateWorldMap);
         ASSERT_NE(Map(), nullptr);
         ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    }
+
+    // The stage list the region's click asks for, answered in the server's
+    // place: one open stage a name, from level 1 at one stamina.
+    void AnswerStageList(const std::vector<std::u16string>& names)
+    {
+        Msg::ReadAdventureStageListAns answer;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Msg::AdventureStageListEntry entry;
+            entry.enabled = 1;
+            entry.required_level = 1;
+            entry.stage_id = std::uint16_t(i);
+            entry.stamina_cost = 1;
+            entry.name = names[i];
+            answer.stages.push_back(entry);
+        }
+        cStdPacket reply(Msg::ReadAdventureStageListAns::kId);
+        Msg::ReplyHead{}.Write(reply);
+        answer.Write(reply);
+        ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     }
 
     // Region `index` of the list, then its stage list.

@@ -57,21 +57,7 @@ protected:
     {
         FramesUntil([&] { return false; }, 20);
         Click(*Adventure().RegionButtons()[0]);
-        Msg::ReadAdventureStageListAns answer;
-        for (std::size_t i = 0; i < count; ++i) {
-            Msg::AdventureStageListEntry entry;
-            entry.enabled = 1;
-            entry.required_level = 1;
-            entry.stage_id = std::uint16_t(i);
-            entry.stamina_cost = 1;
-            entry.name = u"14520";
-            answer.stages.push_back(entry);
-        }
-        cStdPacket reply(Msg::ReadAdventureStageListAns::kId);
-        Msg::ReplyHead{}.Write(reply);
-        answer.Write(reply);
-        ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
-        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
+        ASSERT_NO_FATAL_FAILURE(AnswerStageList(std::vector<std::u16string>(count, u"14520")));
         ASSERT_EQ(Adventure().StageButtons().size(), count);
         FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
     }

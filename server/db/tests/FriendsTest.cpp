@@ -57,6 +57,14 @@ protected:
         EXPECT_TRUE(DB::GetFriendList(user, kFriendsServer, 0, list));
         return list;
     }
+    // Ana invites Bram; her list then holds just him.
+    void InviteBramAndReadHim(FriendInfo& bram)
+    {
+        ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
+        const auto list = ListOf(1);
+        ASSERT_EQ(list.size(), 1u);
+        bram = list[0];
+    }
     void SetUp() override
     {
         TestKit::cUserDbTest::SetUp();
@@ -139,11 +147,8 @@ TEST_F(FriendsTest, LeaderDragonComesFreshWithItsSkillsAndGenome)
     Exec("insert into costume_equip_info(user_id, pc_server_num, pc_char_slot_num, assistant_id, item_id, "
          "costume_attribute, pc_slot_idx, pc_inven_idx, is_equip) values(2, 2, 0, 0, " +
          costume + ", 0, 5, 1);");
-    ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
-
-    const auto list = ListOf(1);
-    ASSERT_EQ(list.size(), 1u);
-    const FriendInfo& f = list[0];
+    FriendInfo f;
+    ASSERT_NO_FATAL_FAILURE(InviteBramAndReadHim(f));
     EXPECT_EQ(f.dragon_count, 2u);
     ASSERT_EQ(f.has_leader, 1);
     EXPECT_EQ(f.leader_dragon_id, 7u);
@@ -163,26 +168,21 @@ TEST_F(FriendsTest, LeaderDragonComesFreshWithItsSkillsAndGenome)
     EXPECT_EQ(worn, 1);
 }
 
-TEST_F(FriendsTest, NoLeaderWhenTheSelectedDeckHoldsNoDragon)
-{
-    AddDragon(2, 0, 7);
-    AddDeckSlot(2, 0, 0, 0, "7");
-    AddDeckSlot(2, 0, 1, 0, "NULL");
-    ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
-    const auto list = ListOf(1);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].has_leader, 0);
-    EXPECT_EQ(list[0].dragon_count, 1u);
-}
-
-// Dragon ids start at 0: the first character's starting dragon leads with id 0.
-TEST_F(FriendsTest, DragonZeroLeadsLikeAnyOther)
+// The leader is the selected deck's dragon, never one of another deck; dragon
+// ids start at 0, so the first character's starting dragon leads with id 0.
+TEST_F(FriendsTest, LeaderComesFromTheSelectedDeckOnlyDragonZeroIncluded)
 {
     AddDragon(2, 0, 0);
     AddDragon(2, 0, 5);
-    AddDeckSlot(2, 0, 1, 0, "0");
+    AddDeckSlot(2, 0, 0, 0, "5"); // not the selected deck
+    AddDeckSlot(2, 0, 1, 0, "NULL");
+    FriendInfo bram;
+    ASSERT_NO_FATAL_FAILURE(InviteBramAndReadHim(bram));
+    EXPECT_EQ(bram.has_leader, 0);
+    EXPECT_EQ(bram.dragon_count, 2u);
+
+    Exec("update user_deck_info set pet_id = 0 where user_id = 2 and deck_id = 1 and deck_index = 0;");
     AddDeckSlot(2, 0, 1, 1, "5");
-    ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
     const auto list = ListOf(1);
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(list[0].has_leader, 1);

@@ -24,26 +24,16 @@ TEST_P(StageNamesScreenshotTest, EveryStageNameStandsWholeOnItsPlate)
     for (std::uint32_t first = 14520; first <= 14528; first += 4) {
         SCOPED_TRACE(first);
         Click(*Adventure().RegionButtons()[0]);
-        Msg::ReadAdventureStageListAns answer;
+        std::vector<std::u16string> names;
         for (std::uint32_t id = first; id < first + 4 && id <= 14528; ++id) {
-            Msg::AdventureStageListEntry entry;
-            entry.enabled = 1;
-            entry.required_level = 1;
-            entry.stage_id = std::uint16_t(id - first);
-            entry.stamina_cost = 1;
-            entry.name = ToU16(id);
-            answer.stages.push_back(entry);
+            names.push_back(ToU16(id));
         }
-        cStdPacket reply(Msg::ReadAdventureStageListAns::kId);
-        Msg::ReplyHead{}.Write(reply);
-        answer.Write(reply);
-        ASSERT_TRUE(FramesUntil([&] { return SwapWaitingReply(Msg::ReadAdventureStageListAns::kId, reply); }, 60));
-        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
+        ASSERT_NO_FATAL_FAILURE(AnswerStageList(names));
         FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
         FramesUntil([] { return false; }, 10);
         Shoot("worldmap_stage_names_" + std::to_string(first));
-        ASSERT_EQ(Adventure().StageButtons().size(), answer.stages.size());
-        for (std::size_t i = 0; i < answer.stages.size(); ++i) {
+        ASSERT_EQ(Adventure().StageButtons().size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
             const cButton& button = *Adventure().StageButtons()[i];
             const std::u16string name = game.GetString(first + std::uint32_t(i));
             // The caption's letters, shadow included, stay off the plate's
