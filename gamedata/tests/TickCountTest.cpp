@@ -16,9 +16,6 @@ TEST(TickCountTest, ClockValueOfAnElapsedTime)
     clock.Set(9000);
     EXPECT_EQ(TickCountBefore(5, true), 4000u);
     EXPECT_EQ(TickCountBefore(0, true), 9000u);
-    // Seconds too many for 32-bit milliseconds still answer 0, not a wrapped clock.
-    clock.Set(kGameClockStart);
-    EXPECT_EQ(TickCountBefore(5000000, true), 0u);
 }
 
 TEST(TickCountTest, ElapsedTimesBeyondThe32BitRangeGiveZero)
