@@ -168,28 +168,31 @@ TEST_F(FriendsTest, LeaderDragonComesFreshWithItsSkillsAndGenome)
     EXPECT_EQ(worn, 1);
 }
 
-// The leader is the selected deck's dragon, never one of another deck; dragon
-// ids start at 0, so the first character's starting dragon leads with id 0.
-TEST_F(FriendsTest, LeaderComesFromTheSelectedDeckOnlyDragonZeroIncluded)
+TEST_F(FriendsTest, NoLeaderWhenTheSelectedDeckHoldsNoDragon)
 {
-    AddDragon(2, 0, 0);
-    AddDragon(2, 0, 5);
-    AddDeckSlot(2, 0, 0, 0, "5"); // not the selected deck
+    AddDragon(2, 0, 7);
+    AddDeckSlot(2, 0, 0, 0, "7");
     AddDeckSlot(2, 0, 1, 0, "NULL");
     FriendInfo bram;
     ASSERT_NO_FATAL_FAILURE(InviteBramAndReadHim(bram));
     EXPECT_EQ(bram.has_leader, 0);
-    EXPECT_EQ(bram.dragon_count, 2u);
+    EXPECT_EQ(bram.dragon_count, 1u);
+}
 
-    Exec("update user_deck_info set pet_id = 0 where user_id = 2 and deck_id = 1 and deck_index = 0;");
+// Dragon ids start at 0: the first character's starting dragon leads with id 0.
+TEST_F(FriendsTest, DragonZeroLeadsLikeAnyOther)
+{
+    AddDragon(2, 0, 0);
+    AddDragon(2, 0, 5);
+    AddDeckSlot(2, 0, 1, 0, "0");
     AddDeckSlot(2, 0, 1, 1, "5");
-    const auto list = ListOf(1);
-    ASSERT_EQ(list.size(), 1u);
-    ASSERT_EQ(list[0].has_leader, 1);
-    EXPECT_EQ(list[0].leader_dragon_id, 0u);
-    EXPECT_EQ(list[0].leader_type, 2);
-    EXPECT_EQ(list[0].leader_status.current_hp, 80);
-    EXPECT_EQ(list[0].leader_genome.cms[0], 65537u);
+    FriendInfo bram;
+    ASSERT_NO_FATAL_FAILURE(InviteBramAndReadHim(bram));
+    ASSERT_EQ(bram.has_leader, 1);
+    EXPECT_EQ(bram.leader_dragon_id, 0u);
+    EXPECT_EQ(bram.leader_type, 2);
+    EXPECT_EQ(bram.leader_status.current_hp, 80);
+    EXPECT_EQ(bram.leader_genome.cms[0], 65537u);
 }
 
 TEST_F(FriendsTest, DetailReadFailuresFailTheList)
