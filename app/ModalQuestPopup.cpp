@@ -27,12 +27,7 @@ std::unique_ptr<cQuestPopup> cModalQuestPopup::Make()
     if (renderer == nullptr) {
         return nullptr;
     }
-    const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kOkText);
-    auto popup = std::make_unique<cQuestPopup>();
-    if (!popup->Create(this, renderer, ok != nullptr ? ok : u"OK")) {
-        return nullptr;
-    }
-    return popup;
+    return MakeOn(renderer, cSingleTone<cGameManager>::GetInstance()->GetString(kOkText));
 }
 
 bool cModalQuestPopup::Stale() const

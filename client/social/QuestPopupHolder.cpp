@@ -4,6 +4,15 @@ namespace Lumra {
 
 cQuestPopupHolder::~cQuestPopupHolder() = default;
 
+std::unique_ptr<cQuestPopup> cQuestPopupHolder::MakeOn(cRenderer* renderer, const char16_t* ok)
+{
+    auto made = std::make_unique<cQuestPopup>();
+    if (!made->Create(this, renderer, ok != nullptr ? ok : u"OK")) {
+        return nullptr;
+    }
+    return made;
+}
+
 void cQuestPopupHolder::SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
 {
     m_title = title;

@@ -38,6 +38,9 @@ public:
 protected:
     // A new popup with this holder as its host; null when it cannot be built.
     virtual std::unique_ptr<cQuestPopup> Make() = 0;
+    // The usual Make: a popup on this renderer, hosted here, its button
+    // labelled `ok` (OK when there is no text); null when it cannot be built.
+    std::unique_ptr<cQuestPopup> MakeOn(cRenderer* renderer, const char16_t* ok = nullptr);
     // True when the built popup no longer fits (its language changed).
     virtual bool Stale() const { return false; }
     // Called once a new popup took the old one's place.

@@ -35,14 +35,7 @@ public:
         titles.push_back(title);
         cQuestPopupHolder::SetRewards(title, info, colour);
     }
-    std::unique_ptr<cQuestPopup> Make() override
-    {
-        auto made = std::make_unique<cQuestPopup>();
-        if (!made->Create(this, renderer, u"OK")) {
-            return nullptr;
-        }
-        return made;
-    }
+    std::unique_ptr<cQuestPopup> Make() override { return MakeOn(renderer); }
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
         if (window == nullptr) {

@@ -95,12 +95,7 @@ public:
 protected:
     std::unique_ptr<cQuestPopup> Make() override
     {
-        const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kTextMessageBoxOk);
-        auto popup = std::make_unique<cQuestPopup>();
-        if (!popup->Create(this, renderer, ok != nullptr ? ok : u"OK")) {
-            return nullptr;
-        }
-        return popup;
+        return MakeOn(renderer, cSingleTone<cGameManager>::GetInstance()->GetString(kTextMessageBoxOk));
     }
 
 private:
