@@ -1,6 +1,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WyrmLinkCheck.cmake)
 
-# Sources per batch (libraries, tests). 0 puts each library or test program in one batch: a
+# Sources per batch (libraries; tests have their own). 0 puts each library or test program in one batch: a
 # quick way to find file-local names that would clash in some batch.
 set(WYRM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch in a unity build (0: one batch per target)")
 set(WYRM_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Test sources per batch in a unity build (0: one batch per program)")

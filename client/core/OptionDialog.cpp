@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Freetype2.h"
+#include "platform/Language.h"
 #include "platform/Window.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFactory.h"
@@ -57,8 +58,6 @@ constexpr std::uint32_t kLicenceColour = 0xFF202020u;
 constexpr std::uint32_t kTextLicenceTitle = 1651;
 constexpr std::uint32_t kTextLicenceClose = 1652;
 constexpr std::int32_t kLanguageListHeight = 120;
-constexpr std::int32_t kFirstLanguage = 2;
-constexpr std::int32_t kJapanese = 3;
 
 // Draws a text into a box centred on (cx, cy).
 void OptionDrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
@@ -196,7 +195,7 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     cGameManager* game = &Game();
     const std::string font = game->GetFontFile(1, 0);
-    const std::int32_t licenceSize = game->m_languageId == std::uint32_t(kJapanese) ? 14 : kWindowFontSize;
+    const std::int32_t licenceSize = game->m_languageId == std::uint32_t(kLanguageJapanese) ? 14 : kWindowFontSize;
     if (!CreateWindowText(font) ||
         !CreateButton(m_licenceButton, kLicenceImage, 1650, kButtonSound, font, licenceSize) ||
         !CreateButton(m_exitButton, kExitImage, 1678, kExitSound, font, kWindowFontSize) ||
@@ -245,7 +244,6 @@ bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cOptionDialog::Open()
 {
-    m_draw = m_input = true;
     m_hidden = false;
     ShowSettings();
     m_mode = kModeSettings;
@@ -254,7 +252,6 @@ bool cOptionDialog::Open()
 
 void cOptionDialog::Close()
 {
-    m_draw = m_input = false;
     m_hidden = true;
     m_window.SetVisible(false);
 }
@@ -309,7 +306,7 @@ bool cOptionDialog::ShowLicence()
 
 bool cOptionDialog::Save()
 {
-    const std::int32_t language = m_language.GetSelection() + kFirstLanguage;
+    const std::int32_t language = m_language.GetSelection() + kLanguageEnglish;
     return Game().SaveConfig(std::uint8_t(language), std::uint8_t(m_music.GetValue()),
                              std::uint8_t(m_effect.GetValue()));
 }
@@ -322,7 +319,7 @@ bool cOptionDialog::LoadSettings()
     }
     m_music.SetValue(music);
     m_effect.SetValue(effect);
-    m_language.SetSelection(std::int32_t(language) - kFirstLanguage);
+    m_language.SetSelection(std::int32_t(language) - kLanguageEnglish);
     return true;
 }
 
@@ -368,7 +365,7 @@ bool cOptionDialog::OnLanguageChanged()
 bool cOptionDialog::Update(const UIInputEvent* events, int count)
 {
     m_escapeTaken = false;
-    if (!m_input) {
+    if (m_hidden) {
         return true;
     }
     const FrameInput input{events, count};
@@ -416,7 +413,7 @@ bool cOptionDialog::Update(const UIInputEvent* events, int count)
 
 bool cOptionDialog::Render()
 {
-    if (!m_draw) {
+    if (m_hidden) {
         return true;
     }
     return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&

@@ -92,10 +92,8 @@ private:
     cButton m_licenceClose;
     std::int32_t m_mode = kModeSettings;
     bool m_escapeTaken = false;
-    bool m_hidden = false;
-    // Render and Update do nothing while it is closed.
-    bool m_draw = false;
-    bool m_input = false;
+    // Closed (and before Init): Render and Update do nothing.
+    bool m_hidden = true;
 };
 
 // The licence file's bytes up to the first zero as UTF-8, in UTF-16.

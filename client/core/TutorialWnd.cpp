@@ -265,7 +265,7 @@ bool cTutorialWnd::ShowCaption()
 
 bool cTutorialWnd::Update()
 {
-    if (!m_active) {
+    if (!m_shown) {
         return true;
     }
     const FrameInput input = ThisFrameInput();

@@ -52,9 +52,9 @@ public:
 
     // Shown and taking input, or hidden and idle: the owner's to say (Start
     // leaves it as it was).
-    void Show(bool shown) { m_shown = m_active = shown; }
+    void Show(bool shown) { m_shown = shown; }
     bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return m_shown; }
     // No tutorial open: none started, or the last one closed.
     bool IsFinished() const { return m_finished; }
     // Closes the open tutorial as its close button does: the pictures go
@@ -79,7 +79,6 @@ private:
     cStaticText m_caption;
     std::vector<TutorialPage> m_pages;
     bool m_shown = false;
-    bool m_active = false;
     bool m_finished = true;
 };
 

@@ -45,7 +45,7 @@ bool cPetSelectView::HideGenePopup()
 {
     dimBox.SetVisible(false);
     dimBox.SetEnable(false);
-    geneInfo.HideAll();
+    geneInfo.Close();
     return true;
 }
 
@@ -68,7 +68,7 @@ bool cPetSelectView::OpenGeneInfo()
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.ShowFrame();
+    geneInfo.Open();
 
     const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfo.MarkCount() / 3});
     const auto markWidth = std::int32_t(geneInfo.Mark(0).GetWidth());

@@ -130,7 +130,7 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.ShowFrame();
+    geneInfo.Open();
     const std::size_t rows = std::min(tables.injections.size(), geneInfo.MarkCount() / 2);
     const auto w = std::int32_t(geneInfo.Mark(0).GetWidth());
     const auto h = std::int32_t(geneInfo.Mark(0).GetHeight());
@@ -204,7 +204,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
     breedingParents = {*parentA, *parentB};
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    geneInfo.ShowFrame();
+    geneInfo.Open();
     const std::size_t rows = std::min(tables.help.size(), geneInfo.MarkCount() / kBreedingColumns);
     const auto w = std::int32_t(geneInfo.Mark(0).GetWidth());
     const auto h = std::int32_t(geneInfo.Mark(0).GetHeight());

@@ -54,24 +54,11 @@ bool cPetGenePopup::Release()
 bool cPetGenePopup::Open()
 {
     m_frame.SetVisible(true);
+    m_frame.SetEnable(true);
     return true;
 }
 
 void cPetGenePopup::Close()
-{
-    m_frame.SetVisible(false);
-    for (auto& mark : m_marks) {
-        mark->SetVisible(false);
-    }
-}
-
-void cPetGenePopup::ShowFrame()
-{
-    m_frame.SetVisible(true);
-    m_frame.SetEnable(true);
-}
-
-void cPetGenePopup::HideAll()
 {
     m_frame.SetVisible(false);
     m_frame.SetEnable(false);

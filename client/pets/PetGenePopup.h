@@ -25,21 +25,17 @@ public:
     bool BuildMarks(cRenderer* renderer, const std::string& font);
     void ClearMarks() { m_marks.clear(); }
     bool Release() override;
-    // The frame shows where the pet view placed it.
+    // The frame shown where the pet view placed it and taking input, over the dimmed view.
     bool Open() override;
     using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override { return m_frame.ProcessInput(events, count); }
     // The frame; its marks draw after it (RenderMarks).
     bool Render() override { return m_frame.Render(); }
     bool Closed() const override { return !m_frame.IsVisible(); }
-    // The frame and its marks hide.
+    // The frame and every mark hidden, taking no input.
     void Close() override;
     bool Contains(std::int32_t x, std::int32_t y) const override { return m_frame.HitTest(x, y); }
 
-    // The frame shown and taking input, over the dimmed view.
-    void ShowFrame();
-    // The frame and every mark hidden, taking no input.
-    void HideAll();
     // The frame sized and placed on the screen.
     bool PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
     // The frame's text layer, where the view writes titles and footers.

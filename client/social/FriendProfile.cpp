@@ -259,7 +259,6 @@ bool cFriendProfile::Open(const FriendInfo& record)
 
 bool cFriendProfile::Open()
 {
-    m_visible = m_open = true;
     // Shown again while open: the pair saved on opening stays the one to come back.
     if (m_closed) {
         m_replies.Take();
@@ -282,7 +281,6 @@ bool cFriendProfile::Open()
 
 void cFriendProfile::Close()
 {
-    m_visible = m_open = false;
     if (m_closed) {
         return;
     }
@@ -461,7 +459,7 @@ bool cFriendProfile::Update(const UIInputEvent* events, int count)
     if (m_waiting) {
         return false;
     }
-    if (!m_open) {
+    if (m_closed) {
         return true;
     }
     const FrameInput input{events, count};
@@ -562,7 +560,7 @@ void cFriendProfile::OnReply(cStdPacket& packet)
 
 bool cFriendProfile::Render()
 {
-    if (!m_visible) {
+    if (m_closed) {
         return true;
     }
     if (!m_window.Render() || !RenderEach(m_labels)) {

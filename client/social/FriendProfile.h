@@ -56,8 +56,6 @@ public:
     bool Layout(std::int32_t x, std::int32_t y);
     void SetDepth(std::int32_t depth);
 
-    bool IsVisible() const { return m_visible; }
-    bool IsOpen() const { return m_open; }
     bool IsWaiting() const { return m_waiting; }
     bool IsOwn() const { return m_own; }
     std::int32_t GetMode() const { return m_mode; }
@@ -103,8 +101,6 @@ private:
     FriendInfo m_record;
     bool m_own = false;
     std::int32_t m_mode = kViewing;
-    bool m_visible = false;
-    bool m_open = false;
     bool m_waiting = false;
     std::int32_t m_result = 0;
     bool m_closed = true;

@@ -287,13 +287,13 @@ bool cCultivationDlg::Release()
 
 bool cCultivationDlg::Open()
 {
-    m_shown = m_active = true;
+    m_shown = true;
     return true;
 }
 
 void cCultivationDlg::Close()
 {
-    m_shown = m_active = false;
+    m_shown = false;
 }
 
 void cCultivationDlg::RefreshProgress()
@@ -359,7 +359,7 @@ bool cCultivationDlg::Update(const UIInputEvent* /*events*/, int /*count*/)
     if (m_waiting) {
         return false;
     }
-    if (!m_active) {
+    if (!m_shown) {
         return true;
     }
     cGameStateManager* manager = &Manager();

@@ -84,9 +84,6 @@ public:
     const std::u16string& TimeLabel() const { return m_timeLabel; }
     void SetSounds(const char16_t* herbSound, const char16_t* upgradeSound);
 
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
-
 private:
     void RefreshProgress();
     bool HandleIdle();
@@ -131,7 +128,6 @@ private:
     cReceiverScope m_replies{&cCultivationDlg::Receive, this};
     bool m_holdsReceiver = false;
     bool m_shown = true;
-    bool m_active = true;
 };
 
 } // namespace Lumra

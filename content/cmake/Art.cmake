@@ -65,7 +65,9 @@ endforeach()
 if(WYRM_ART_FROM)
   add_custom_command(
     OUTPUT ${ART_SHARED_PNGS}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${WYRM_ART_FROM} ${ART_PNG}
+    # Only the pictures rendered anew, their times kept: the packers then
+    # redo only the folders whose pictures changed.
+    COMMAND cp -a --update ${WYRM_ART_FROM}/. ${ART_PNG}
     DEPENDS ${ART_SHARED_SOURCES} ${ART_PALETTE}
     COMMENT "Rendered pictures from ${WYRM_ART_FROM}"
     VERBATIM)

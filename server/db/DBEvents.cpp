@@ -71,13 +71,10 @@ bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uin
 bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
 {
     const std::uint32_t finished = GetUserCompleteEventCount(userId, serverNum, slotNum, eventId);
-    bool applied = false;
-    return ExecuteChange(
-               applied,
-               u"insert into user_current_event (user_id,pc_server_num,pc_char_slot_num,event_id,"
-               u"number,start_time,event_pc,condition_pc,time_param,value_param) values(%u,%u,%u,%u,%u,%s,1,1,null,0);",
-               userId, serverNum, slotNum, eventId, finished + 1, kNowLocal) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"insert into user_current_event (user_id,pc_server_num,pc_char_slot_num,event_id,"
+        u"number,start_time,event_pc,condition_pc,time_param,value_param) values(%u,%u,%u,%u,%u,%s,1,1,null,0);",
+        userId, serverNum, slotNum, eventId, finished + 1, kNowLocal);
 }
 
 bool IsUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)

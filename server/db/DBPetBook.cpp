@@ -48,12 +48,9 @@ bool AddPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
     if (found) {
         return true;
     }
-    bool applied = false;
-    return ExecuteChange(
-               applied,
-               u"insert into user_pet_book (user_id,pc_server_num,pc_char_slot_num,pet_type) values(%u,%u,%u,%u);",
-               userId, serverNum, slotNum, petType) &&
-           applied;
+    return RowHelpers::ChangeRequired(
+        u"insert into user_pet_book (user_id,pc_server_num,pc_char_slot_num,pet_type) values(%u,%u,%u,%u);", userId,
+        serverNum, slotNum, petType);
 }
 
 bool GetBookInfoReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -116,10 +116,7 @@ std::uint32_t GatherTeamA(BattleRequest& battle)
     if (!user.CheckBattlePetsInDeck(static_cast<std::int16_t>(user.GetPlayerInfo().sel_deck_id), deck)) {
         return eBRPE_PROCESS_ERROR;
     }
-    for (const BattleMonsterEntry& e :
-         DeckEntries(deck, battle.userId, battle.serverNum, battle.slotNum, kBattleOwnDragon)) {
-        battle.teamA.push_back(e);
-    }
+    battle.teamA = DeckEntries(deck, battle.userId, battle.serverNum, battle.slotNum, kBattleOwnDragon);
     if (battle.kind == Msg::kBattleHunt) {
         return deck.empty() || !battle.regionInfo.enable_battle_mode ? eBRPE_INVALID_VALUE : kBattleOk;
     }

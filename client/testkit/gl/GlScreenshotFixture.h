@@ -112,10 +112,7 @@ protected:
         shot.height = Height;
         EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, Width, Height, shot.pixels));
         gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        lastShot = shot.pixels;
-        return shot.pixels;
+        return KeepShot(name, shot);
     }
     // As the game's window draws: `frames` frames into a logical screen that
     // keeps its pixels, the first drawn whole, the others only where they
@@ -164,6 +161,11 @@ protected:
             }
             gl->SetClearEnabled(true);
         }
+        return KeepShot(name, shot);
+    }
+    // The shot written for looking at, in the language's name, and kept as the last.
+    std::vector<std::uint32_t> KeepShot(const std::string& name, const ArgbImage& shot)
+    {
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         lastShot = shot.pixels;

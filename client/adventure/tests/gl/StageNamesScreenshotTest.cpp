@@ -48,7 +48,7 @@ TEST_P(StageNamesScreenshotTest, EveryStageNameStandsWholeOnItsPlate)
                 }
             }
             EXPECT_GE(right, cAdventureMode::kCaptionLeft) << ToUtf8(name);
-            EXPECT_LE(right, width - 14 - 9) << ToUtf8(name);
+            EXPECT_LE(right, width - cAdventureMode::kCaptionRight) << ToUtf8(name);
             EXPECT_EQ(button.GetX() + std::int32_t(button.GetWidth()), std::int32_t(TestKit::kShotWidth));
         }
         ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
