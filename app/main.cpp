@@ -3,6 +3,7 @@
 #include "framework/StartupSteps.h"
 #include "platform/sdl/SdlVideo.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     // The start-up clock counts from here: the process may have been a shell
     // (./tools/run_game.sh builds the game, then execs it) long before.
     RestartStartupSteps();
+    // A write to a display that has gone away would end the process by
+    // SIGPIPE before Xlib can report the loss; ignored, the write fails and
+    // the game ends in order as when its window closes.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv, argv + argc);
     int code = 0;
     {

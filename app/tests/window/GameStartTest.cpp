@@ -303,6 +303,10 @@ TEST_F(GameStart, EndsAsAClosedWindowWhenItsDisplayGoesAway)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_TRUE(started) << "no start screen in " << kStartTimeout.count() << " s; log:\n" << ReadFile(logPath);
+    // A write to the lost display's socket raises SIGPIPE; which comes first,
+    // that write or the read that sees the loss, is a race. Sent here, so the
+    // race's worse side is run every time.
+    ASSERT_EQ(kill(m_pid, SIGPIPE), 0);
     // A few frames on, so the loss finds the game inside one.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     server.End();
