@@ -429,7 +429,6 @@ bool cLogin::Init(cClientHost* app, cRenderer* renderer)
     // In the corner above the options button, closed.
     m_options.SetPosition(ScreenW() - 16 - std::int32_t(m_options.Window().GetWidth()),
                           ScreenH() - 120 - std::int32_t(m_options.Window().GetHeight()));
-    m_optionsOpen = false;
     m_mode = kModeAccountList;
     SetMode(kModeAccountList);
     if (m_autoLogin) {

@@ -101,7 +101,7 @@ public:
     // The text the list info shows (empty when the list has accounts).
     const std::u16string& ListInfoText() const { return m_listInfoText; }
     cOptionDialog& Options() { return m_options; }
-    bool IsOptionsOpen() const { return m_optionsOpen; }
+    bool IsOptionsOpen() const { return !m_options.Closed(); }
 
 private:
     bool BuildBackground();
@@ -178,7 +178,6 @@ private:
     std::u16string m_accountPassword;
     cOptionDialog m_options;
     bool m_optionsReady = false;
-    bool m_optionsOpen = false;
     // The enables of new, log in, delete and the list while the options show.
     std::array<bool, 4> m_savedEnables{};
     cReceiverScope m_replies{&cLogin::OnPacket, this};

@@ -505,7 +505,7 @@ void cLogin::HandleAccountList(const UIInputEvent* events, int count)
 
 void cLogin::HandleOptions(const UIInputEvent* events, int count)
 {
-    if (!m_optionsOpen) {
+    if (m_options.Closed()) {
         if (Clicked(*m_buttons[kButtonOptions])) {
             if (m_optionsReady) {
                 OpenOptions();
@@ -536,7 +536,6 @@ void cLogin::OpenOptions()
         m_savedEnables[i] = saved[i]->IsEnable();
         Show(*saved[i], false);
     }
-    m_optionsOpen = true;
     m_options.Open();
 }
 
@@ -550,7 +549,6 @@ void cLogin::CloseOptions()
         saved[i]->SetEnable(m_savedEnables[i]);
         saved[i]->SetVisible(true);
     }
-    m_optionsOpen = false;
     // Log in and delete show only with accounts to act on.
     RefreshListInfo();
 }

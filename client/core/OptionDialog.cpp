@@ -190,6 +190,8 @@ bool cOptionDialog::CreateLicenceView(const std::string& font)
 
 bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
 {
+    // Closed until made again, whether or not the making succeeds.
+    m_hidden = true;
     if (!Attach(app, renderer)) {
         return false;
     }
@@ -208,7 +210,6 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!LoadSettings()) {
         return false;
     }
-    m_hidden = true;
     return true;
 }
 

@@ -30,11 +30,11 @@ void cQuestPopupHolder::SetNameLength(std::uint32_t length)
 
 bool cQuestPopupHolder::Open()
 {
-    m_refused = false;
     if (m_popup == nullptr || Stale()) {
         std::unique_ptr<cQuestPopup> popup = Make();
         if (popup == nullptr) {
-            m_refused = true;
+            // A stale popup is not shown again in its place.
+            m_popup.reset();
             return false;
         }
         popup->SetNameLength(m_nameLength);
@@ -81,7 +81,7 @@ void cQuestPopupHolder::WaitModal()
 
 int cQuestPopupHolder::Answer() const
 {
-    return m_refused || m_popup == nullptr ? -1 : m_popup->Answer();
+    return m_popup == nullptr ? -1 : m_popup->Answer();
 }
 
 } // namespace Lumra

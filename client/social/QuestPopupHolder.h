@@ -52,8 +52,6 @@ private:
     QuestPopupInfo m_info;
     std::uint32_t m_colour = 0xFFFFFFFFu;
     std::uint32_t m_nameLength = 7;
-    // The last Open could not build a popup.
-    bool m_refused = false;
 };
 
 } // namespace Lumra

@@ -8,6 +8,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/social/QuestPopupHolder.h"
+#include "client/testkit/WindowMouse.h"
 #include "framework/SingleTone.h"
 #include "ui/UIManager.h"
 #include "gamedata/messages/LoginMessages.h"
@@ -28,7 +29,7 @@ constexpr int kFirstFlightHeldFrames = 7;
 
 // The manager's quest popup as the game shows it, on the test's renderer: its
 // modal loop's steps are the test's frames.
-class cFirstFlightPopups final : public cQuestPopupHolder {
+class cFirstFlightPopups final : public TestKit::cWindowMouse<cQuestPopupHolder> {
 public:
     void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
     {
@@ -36,19 +37,10 @@ public:
         cQuestPopupHolder::SetRewards(title, info, colour);
     }
     std::unique_ptr<cQuestPopup> Make() override { return MakeOn(renderer); }
-    bool GetMouseEvent(UIInputEvent* event, int* count) override
-    {
-        if (window == nullptr) {
-            *count = 0;
-            return true;
-        }
-        return window->GetMouseState(event, count);
-    }
     bool Step() override { return Popup() != nullptr && step && step(*Popup()); }
     cSoundFactory* SoundFactory() override { return nullptr; }
 
     cRenderer* renderer = nullptr;
-    cAPI* window = nullptr;
     std::function<bool(cQuestPopup&)> step;
     std::vector<std::u16string> titles;
 };

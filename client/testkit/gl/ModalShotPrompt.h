@@ -8,6 +8,7 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuestPopupInfo.h"
 #include "client/social/QuestPopupHolder.h"
+#include "client/testkit/WindowMouse.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -25,12 +26,11 @@
 
 namespace Lumra::TestKit {
 
-class cModalShotPrompt final : public cMessagePrompt, public cQuestPopupHolder {
+class cModalShotPrompt final : public cMessagePrompt, public cWindowMouse<cQuestPopupHolder> {
 public:
     // One step of the box's loop: false stops it unanswered.
     std::function<bool(cMessageBox&)> step;
     cRenderer* renderer = nullptr;
-    cAPI* window = nullptr;
     cSoundFactory* factory = nullptr;
     std::vector<std::u16string> shown;
     std::vector<std::int32_t> answers;
@@ -81,14 +81,6 @@ public:
         // Each show builds its own popup.
         Drop();
     }
-    bool GetMouseEvent(UIInputEvent* event, int* count) override
-    {
-        if (window == nullptr) {
-            *count = 0;
-            return true;
-        }
-        return window->GetMouseState(event, count);
-    }
     bool Step() override { return m_box != nullptr && step && step(*m_box); }
     cSoundFactory* SoundFactory() override { return factory; }
 
@@ -114,12 +106,17 @@ template <typename Box> UIBounds BoundsOf(const Box& box)
             box.GetY() + std::int32_t(box.GetHeight()) - 1};
 }
 
-// Pixels outside the rectangle brighter than anything under a dim layer.
-inline std::size_t BrightBeside(const std::vector<std::uint32_t>& shot, const UIBounds& keep)
+// Pixels outside the rectangle `keep` (and inside `within`, the whole shot
+// unless given) brighter than anything under a dim layer.
+inline std::size_t BrightBeside(const std::vector<std::uint32_t>& shot, const UIBounds& keep,
+                                const UIBounds& within = {0, 0, std::int32_t(kShotWidth) - 1,
+                                                          std::int32_t(kShotHeight) - 1})
 {
     std::size_t count = 0;
-    for (std::int32_t row = 0; row < std::int32_t(kShotHeight); ++row) {
-        for (std::int32_t column = 0; column < std::int32_t(kShotWidth); ++column) {
+    for (std::int32_t row = std::max(within.top, 0); row <= std::min(within.bottom, std::int32_t(kShotHeight) - 1);
+         ++row) {
+        for (std::int32_t column = std::max(within.left, 0);
+             column <= std::min(within.right, std::int32_t(kShotWidth) - 1); ++column) {
             if (column >= keep.left && column <= keep.right && row >= keep.top && row <= keep.bottom) {
                 continue;
             }

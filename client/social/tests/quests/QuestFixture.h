@@ -10,6 +10,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/testkit/RecordedRoadFixture.h"
 #include "client/social/QuestPopupHolder.h"
+#include "client/testkit/WindowMouse.h"
 #include "gamedata/messages/EventMessages.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowInput.h"
@@ -36,7 +37,7 @@ struct SlotSeen {
 // The manager's quest popup on the test's renderer. Its modal loop presses
 // OK at the button's middle once `pressAfter` steps went by; `onStep` looks
 // at the open popup.
-class cScriptedQuestPopup final : public cQuestPopupHolder {
+class cScriptedQuestPopup final : public TestKit::cWindowMouse<cQuestPopupHolder> {
 public:
     void SetRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
     {
@@ -67,7 +68,7 @@ public:
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
         if (window != nullptr) {
-            return window->GetMouseState(event, count);
+            return cWindowMouse::GetMouseEvent(event, count);
         }
         *count = 0;
         cQuestPopup* popup = Popup();
@@ -119,8 +120,7 @@ public:
     }
 
     cRenderer* renderer = nullptr;
-    // Set: the mouse is the window's, its frames queued by `onStep`.
-    cAPI* window = nullptr;
+    // `window` set: the mouse is the window's, its frames queued by `onStep`.
     std::function<void(cQuestPopup&)> onStep;
     std::vector<std::u16string> titles, texts;
     std::vector<int> results;

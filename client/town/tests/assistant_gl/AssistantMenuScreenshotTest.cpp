@@ -304,31 +304,15 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuDimsTheAssistantAndTheGrowthTimers)
     });
     ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
     const UIBounds panel = TestKit::BoundsOf(*bar.MenuPanel());
-    const auto brightIn = [&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-        std::size_t bright = 0;
-        for (std::int32_t row = std::max(top, 0); row < std::min(top + height, std::int32_t(kHeight)); ++row) {
-            for (std::int32_t column = std::max(left, 0); column < std::min(left + width, std::int32_t(kWidth));
-                 ++column) {
-                if (column >= panel.left && column <= panel.right && row >= panel.top && row <= panel.bottom) {
-                    continue;
-                }
-                const std::uint32_t p = shot[std::size_t(row) * kWidth + std::size_t(column)];
-                const int brightest = int(std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}));
-                bright += brightest > TestKit::kUnderDim ? 1 : 0;
-            }
-        }
-        return bright;
-    };
     const cCharacter* assistant = portraits->Portrait(cPlayer::kAssistantPortrait);
     ASSERT_NE(assistant, nullptr);
     ASSERT_TRUE(assistant->IsVisible());
-    EXPECT_EQ(brightIn(assistant->GetX(), assistant->GetY(), assistant->GetWidth(), assistant->GetHeight()), 0u)
+    EXPECT_EQ(TestKit::BrightBeside(shot, panel, TestKit::BoundsOf(*assistant)), 0u)
         << "the assistant shows bright over the menu's dim";
     for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
         const cProgressBox& timer = menu->Panel(i).HerbButton().Bar();
         ASSERT_TRUE(timer.IsVisible()) << i;
-        EXPECT_EQ(brightIn(timer.GetX(), timer.GetY(), std::int32_t(timer.GetWidth()), std::int32_t(timer.GetHeight())),
-                  0u)
+        EXPECT_EQ(TestKit::BrightBeside(shot, panel, TestKit::BoundsOf(timer)), 0u)
             << "plot " << i << "'s timer shows bright over the menu's dim";
     }
     EXPECT_EQ(TestKit::BrightBeside(shot, panel), 0u) << "something beside the menu is not dimmed";
