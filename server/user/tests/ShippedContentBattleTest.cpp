@@ -619,7 +619,7 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
     }
 }
 
-// Vine Lash drains the target's magic points; a target guarded by Second Wind
+// Vine Lash drains the target's magic points; a target guarded by Turnabout
 // (which lasts until its holder acts again) turns the drain back.
 TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 {
@@ -643,7 +643,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         std::vector<BattleCommand> cmds;
         a.turn = 1;
         if (guarded) {
-            // A's round: the target, use a skill, pick Second Wind (level 18
+            // A's round: the target, use a skill, pick Turnabout (level 18
             // turns every skill back).
             TestKit::cScriptedRandom guard({0, 0, 0});
             m_battle.SetRandom(&guard);
@@ -678,7 +678,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         EXPECT_EQ(a.units[0].status.current_hp, 500);
         EXPECT_EQ(b.units[0].status.current_hp, 500);
 
-        // Second Wind guards through the foe's round and ends as its holder acts again.
+        // Turnabout guards through the foe's round and ends as its holder acts again.
         a.turn = 2;
         TestKit::cScriptedRandom next(kShippedPlainAttack);
         m_battle.SetRandom(&next);
