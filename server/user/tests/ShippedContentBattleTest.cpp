@@ -409,7 +409,12 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
         {"an attack", attack, 300, {32767, 99, 0, 0, 0, 0}, kBattleCmdSkill, std::uint32_t(hit), 300 - hit},
         // spread; reflection; the spread turned back: the caster gives back what it took, then is drained
         // of as much again (the target, at its maximum, has no room for it)
-        {"a drain", drain, 100, {0, 0, 0}, kBattleCmdDrain, std::uint32_t(std::min(drained, 100)),
+        {"a drain",
+         drain,
+         100,
+         {0, 0, 0},
+         kBattleCmdDrain,
+         std::uint32_t(std::min(drained, 100)),
          std::max(100 - drained, 0)},
         // reflection: the paralysis moves to the caster, with its expiry
         {"an effect", sting, 300, {0}, kBattleCmdTargetEffect, Skills()[sting].cool_time, 300},
@@ -474,20 +479,44 @@ TEST_F(ShippedContentBattle, QuickReflexTurnsALandedBlowBackOnTheAttacker)
     };
     const Case cases[] = {
         // a plain blow; the counter roll and the blow's spread
-        {"a basic attack", basic, then(plain, {0, 0}), {}, {kBattleCmdCounter, kActorTeamA, 0, 82, kBattleCmdAttack},
-         500 - 82, 500},
-        {"a basic attack on a fervent target", basic, then(plain, {0, 0}), {ShippedEffect(fervor, 50)},
-         {kBattleCmdCounter, kActorTeamA, 0, 123, kBattleCmdAttack}, 500 - 123, 500},
+        {"a basic attack",
+         basic,
+         then(plain, {0, 0}),
+         {},
+         {kBattleCmdCounter, kActorTeamA, 0, 82, kBattleCmdAttack},
+         500 - 82,
+         500},
+        {"a basic attack on a fervent target",
+         basic,
+         then(plain, {0, 0}),
+         {ShippedEffect(fervor, 50)},
+         {kBattleCmdCounter, kActorTeamA, 0, 123, kBattleCmdAttack},
+         500 - 123,
+         500},
         // use a skill, pick the breath, not evaded, not critical, bonus, spread; the counter
-        {"a breath", breath, {0, 0, 0, 32767, 99, 0, 0, 0, 0}, {},
+        {"a breath",
+         breath,
+         {0, 0, 0, 32767, 99, 0, 0, 0, 0},
+         {},
          {kBattleCmdCounter, kActorTeamA, SkillTargetOf(breath, 0), std::uint32_t(breathValue), kBattleCmdSkill},
-         500 - breathValue, 500},
+         500 - breathValue,
+         500},
         // evaded: nothing landed, nothing comes back
-        {"an evaded blow", basic, {0, 1, 0, 0, 0}, {}, {kBattleCmdAttack, kActorTeamA | kActorEvaded, 0, 0, basic}, 500,
+        {"an evaded blow",
+         basic,
+         {0, 1, 0, 0, 0},
+         {},
+         {kBattleCmdAttack, kActorTeamA | kActorEvaded, 0, 0, basic},
+         500,
          500},
         // a reflection held keeps the counter out; its roll fails on a basic attack anyway
-        {"a target holding reflection", basic, plain, {ShippedEffect(mirror, 50)},
-         {kBattleCmdAttack, kActorTeamA, 0, 82, basic}, 500, 500 - 82},
+        {"a target holding reflection",
+         basic,
+         plain,
+         {ShippedEffect(mirror, 50)},
+         {kBattleCmdAttack, kActorTeamA, 0, 82, basic},
+         500,
+         500 - 82},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
