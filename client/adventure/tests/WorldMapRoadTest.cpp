@@ -6,6 +6,8 @@
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetButton.h"
+#include "client/adventure/AdventureShared.h"
+#include "framework/Text.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -207,6 +209,40 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     // The first quests move on by playing: "Pest Control" counts the three
     // wyrmlings of the stage's battles.
     EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
+}
+
+// A step that adds gold says so: the line over it names what the amount is.
+TEST_F(WorldMapRoadTest, AGoldStepSaysItsAmountIsGold)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    ASSERT_GE(Adventure().Stages().size(), 2u) << "the first clear opens the second stage";
+    ASSERT_NO_FATAL_FAILURE(StartStage(1));
+    ASSERT_EQ(Adventure().StepKinds(), (std::vector<std::int32_t>{1, cAdventureMode::kStepGold, 1, 4}));
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    Click(Adventure().NextButton());
+    // The line rises over the step as it is revealed, then goes.
+    ASSERT_TRUE(FramesUntil([&] { return !Adventure().StepText().Entries().empty(); }, 200));
+    ASSERT_EQ(Adventure().StepText().Entries().size(), 1u);
+    const std::u16string line = Adventure().StepText().Entries().front().text;
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeGold));
+    // The gold text around a signed amount the step found.
+    const std::u16string text = TextOf(Adventure::kTextStepGold);
+    const std::size_t at = text.find(u"%s");
+    ASSERT_NE(at, std::u16string::npos);
+    const std::u16string before = text.substr(0, at);
+    const std::u16string after = text.substr(at + 2);
+    ASSERT_GT(line.size(), before.size() + after.size() + 1) << ToUtf8(line);
+    EXPECT_EQ(line.substr(0, before.size()), before) << ToUtf8(line);
+    EXPECT_EQ(line.substr(line.size() - after.size()), after) << ToUtf8(line);
+    const std::u16string amount = line.substr(before.size(), line.size() - before.size() - after.size());
+    EXPECT_EQ(amount[0], u'+') << ToUtf8(line);
+    EXPECT_TRUE(std::all_of(amount.begin() + 1, amount.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        << ToUtf8(line);
 }
 
 // "Into the Woods", the second starting quest, asks for the first stage of
