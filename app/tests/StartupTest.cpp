@@ -5,6 +5,7 @@
 #include "framework/SaveLock.h"
 #include "framework/Text.h"
 #include "framework/SingleTone.h"
+#include "gamedata/ConfigFile.h"
 #include "gamedata/GameManager.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
@@ -307,6 +308,37 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveStopsAndLeavesTheFirstOnesLog)
     EXPECT_EQ(FileBytes("wyrmhollow.log"), "the first copy's log\n");
     EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
     EXPECT_FALSE(std::filesystem::exists("DB/config.eca"));
+}
+
+// The second copy's box speaks the language of the settings file, which it
+// reads and leaves as it was.
+TEST_F(StartupTest, ASecondCopySaysSoInTheSettingsLanguage)
+{
+    struct Case {
+        std::uint8_t language; // the language table's id
+        const char* said;      // a piece of the box's text
+    };
+    const Case cases[] = {{2, "already running on this save"}, {3, "すでにこのセーブデータで起動しています"}};
+    cSaveLock first;
+    std::string why;
+    ASSERT_EQ(first.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        ConfigRecord settings;
+        settings.language = c.language;
+        ASSERT_TRUE(WriteConfigFile(kConfigFilePath, settings));
+        const std::string before = FileBytes(kConfigFilePath);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is in use by another copy of the game"), std::string::npos) << "the log's reason stays";
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);
+        EXPECT_NE(box.find(c.said), std::string::npos) << box;
+        EXPECT_EQ(FileBytes(kConfigFilePath), before);
+        EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+    }
 }
 
 // A lock file that cannot be held stops the start, naming the file and why,
