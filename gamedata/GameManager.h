@@ -140,6 +140,8 @@ public:
     // --- on-demand readers of the game database -----------------------------------
     bool GetLanguageTableName(std::int32_t languageId, std::u16string& out);
     bool GetLanguageList(std::vector<LanguageInfo>& out);
+    // Whether `name` is the species' name in one of the game's languages.
+    bool IsPetNameInAnyLanguage(std::uint16_t type, std::u16string_view name);
     bool QueryFontFile(std::int32_t languageId, std::int32_t fontType, std::string& out);
     bool GetTutorialPages(std::int32_t languageId, std::int32_t tutorialId, std::vector<TutorialPage>& out);
     bool GetCredits(std::vector<CreditInfo>& out);

@@ -133,5 +133,36 @@ TEST(ContentScripts, ARewardNoticeNamesTheGoldAndExperienceItsRowsGive)
     EXPECT_GT(notices, 0);
 }
 
+// Every row a script jumps to is one of its rows (counted from 1): an
+// answered question (1), a checked condition (3) and the jumps (8, 9).
+TEST(ContentScripts, EveryJumpLandsOnARowOfItsScript)
+{
+    int jumps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentTest::SourceFile("events"))) {
+        if (entry.path().extension() != ".tsv") {
+            continue;
+        }
+        auto rows = ScriptRows(ReadAll(entry.path().string()));
+        while (!rows.empty() && rows.back().size() == 1 && rows.back()[0].empty()) {
+            rows.pop_back();
+        }
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::string kind = rows[r].size() > 1 ? rows[r][1] : "";
+            const std::size_t targets = kind == "1" || kind == "3" ? 2 : kind == "8" || kind == "9" ? 1 : 0;
+            for (std::size_t c = 2; c < 2 + targets; ++c) {
+                SCOPED_TRACE(entry.path().filename().string() + ", row " + std::to_string(r) + ", cell " +
+                             std::to_string(c));
+                ASSERT_LT(c, rows[r].size());
+                ASSERT_FALSE(rows[r][c].empty());
+                const long long target = std::stoll(rows[r][c]);
+                EXPECT_GE(target, 1);
+                EXPECT_LE(target, static_cast<long long>(rows.size()));
+                ++jumps;
+            }
+        }
+    }
+    EXPECT_GT(jumps, 0);
+}
+
 } // namespace
 } // namespace Lumra
