@@ -8,6 +8,7 @@
 #include "framework/LogFile.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
@@ -67,6 +68,16 @@ bool ShowConfigRequested(const std::vector<std::string>& args)
 int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
 {
     const bool showConfig = ShowConfigRequested(args);
+    // Every shipped file is checked against the content build's list as it
+    // is read; the databases, which SQLite opens, are checked here whole.
+    if (std::string why; !LoadShippedList(why)) {
+        return Fail(platform, why);
+    }
+    for (const char* database : {"DB/brisale.db", "DB/server.db", "DB/user.init.db"}) {
+        if (std::string why; !CheckShippedFile(database, &why)) {
+            return Fail(platform, database + (" is " + why));
+        }
+    }
     // Writes killed midway left their temporaries; nothing else writes here now.
     for (const char* written : {kConfigFilePath, kPcConfigPath, kLocalStoreFile, kUserDBFile}) {
         if (const std::size_t removed = RemoveStaleTemporaries(written); removed > 0) {

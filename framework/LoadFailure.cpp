@@ -1,6 +1,7 @@
 #include "framework/LoadFailure.h"
 
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 
@@ -40,6 +41,14 @@ void ReportLoadFailure(std::u16string_view who, std::u16string_view path, std::u
 {
     if (t_quiet) {
         return;
+    }
+    // A read the list of shipped files refused is named for what the list
+    // found, once, whoever reports the failed read after it.
+    if (const std::u16string damage = ShippedDamage(path); !damage.empty()) {
+        if (Record().path == path && Record().reason == damage) {
+            return;
+        }
+        reason = damage;
     }
     Record() = {std::u16string(path), std::u16string(reason)};
     GetLog()->Write(kLogFail, u"%s, %s does not load: %s", who, path, reason);

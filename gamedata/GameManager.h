@@ -10,6 +10,7 @@
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
 #include "gamedata/PetGeneticsRecords.h"
+#include "gamedata/StageScriptCheck.h"
 #include "gamedata/WorldRecords.h"
 
 #include <cstdint>
@@ -239,7 +240,8 @@ public:
     // without a name or a step of another kind answers false.
     // Reads the stage table and every stage's script once; false (and an empty
     // table, so a later call tries again) when a script cannot be read or is
-    // damaged (reported as a load failure naming the file).
+    // damaged or names a pet, item, monster or stage the game does not know
+    // (reported as a load failure naming the file).
     bool LoadAdventureStages();
     // Forgets the scripts read, as a game started anew has none: the next
     // adventure request reads them again.
@@ -369,6 +371,10 @@ public:
     // leaves it alone.
     std::vector<AdventureStage> m_adventureStages;
     bool LoadAdventureStageInfo();
+
+private:
+    // The pets, items, monsters and stages a stage script may name.
+    StageReferences Known();
 };
 
 } // namespace Lumra
