@@ -44,7 +44,8 @@ void ReportLoadFailure(std::u16string_view who, std::u16string_view path, std::u
     }
     // A read the list of shipped files refused is named for what the list
     // found, once, whoever reports the failed read after it.
-    if (const std::u16string damage = ShippedDamage(path); !damage.empty()) {
+    const std::u16string damage = ShippedDamage(path);
+    if (!damage.empty()) {
         if (Record().path == path && Record().reason == damage) {
             return;
         }

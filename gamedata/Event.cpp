@@ -72,9 +72,23 @@ bool cEvent::Load(std::uint32_t eventId)
         ItemInfo item;
         return game->Items().empty() || game->GetItemInfo(id, item, false);
     };
-    if (const std::u16string damage = EventScriptDamage(m_table, eventId, knownItem); !damage.empty()) {
-        GetLog()->Write(kLogFail, u"cEvent::Load() - damaged script [id : %u]", eventId);
-        return refuse(damage);
+    const EventScriptFault fault = CheckEventScript(m_table, eventId, knownItem);
+    switch (fault.kind) {
+    case EventScriptFault::kNone:
+        break;
+    case EventScriptFault::kCutShort:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - cut short [id : %u]", eventId);
+        return refuse(fault.reason);
+    case EventScriptFault::kNotThisEvent:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - event number do not matched. [id : %u]", eventId);
+        return refuse(fault.reason);
+    case EventScriptFault::kUnknownAction:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
+                        fault.row, m_table.GetString(fault.row, 1));
+        return refuse(fault.reason);
+    case EventScriptFault::kDamagedRow:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - damaged row [id : %u, row : %u]", eventId, fault.row);
+        return refuse(fault.reason);
     }
     m_eventID = eventId;
     m_eventPC = 0;

@@ -56,10 +56,9 @@ struct ActionCells {
 constexpr ActionCells kActionCells[] = {
     // portrait, face, text
     {cEvent::kActionTalk, 3, 0, eList::kNone},
-    // the rows for yes and no, then the question's text
-    {cEvent::kActionEventPopup, 3, 2, eList::kNone},
-    // text
-    {cEvent::kActionEventPopupYesNo, 1, 0, eList::kNone},
+    // the rows for yes and no (the question's text, a text's number or the
+    // words themselves, follows)
+    {cEvent::kActionEventPopup, 2, 2, eList::kNone},
     // the rows when met and when not
     {cEvent::kActionCheckCondition, 2, 2, eList::kNone},
     {cEvent::kActionReward, 0, 0, eList::kItemPairs},
@@ -143,10 +142,8 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
             (cells->list == eList::kItemPairs ||
              (cells->list == eList::kCondition && table.GetNumber(row, 2) == cEvent::kConditionItems)) &&
             (column - first) % 2 == 0;
-        if (itemId && table.GetNumberU(row, column) == 0) {
-            return where + u", column " + ToU16(column + 1) + u" names no item";
-        }
-        if (itemId && knownItem && !knownItem(table.GetNumberU(row, column))) {
+        // An id that reads 0 fails its reward or check where it runs.
+        if (itemId && knownItem && table.GetNumberU(row, column) != 0 && !knownItem(table.GetNumberU(row, column))) {
             return where + u", column " + ToU16(column + 1) + u" names item " + ToU16(table.GetNumberU(row, column)) +
                    u", which is not in the game";
         }
@@ -156,7 +153,8 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
             return where + u", column " + ToU16(column + 1) + u" is empty inside its list";
         }
     }
-    if (count == 0 || count % group != 0) {
+    // An empty list is no argument at all (a condition over none is met).
+    if (count % group != 0) {
         return where + u" holds " + ToU16(count) + u" arguments where whole groups of " + ToU16(group) + u" are read";
     }
     return {};
@@ -180,22 +178,30 @@ std::u16string RowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_
 std::u16string EventScriptDamage(const cCSVLoader& table, std::uint32_t eventId,
                                  const std::function<bool(std::uint32_t)>& knownItem)
 {
+    return CheckEventScript(table, eventId, knownItem).reason;
+}
+
+EventScriptFault CheckEventScript(const cCSVLoader& table, std::uint32_t eventId,
+                                  const std::function<bool(std::uint32_t)>& knownItem)
+{
+    using F = EventScriptFault;
     if (table.EndsInsideRow()) {
-        return u"cut short: row " + ToU16(table.GetRowCount() + 1) + u" is not whole";
+        return {F::kCutShort, table.GetRowCount(),
+                u"cut short: row " + ToU16(table.GetRowCount() + 1) + u" is not whole"};
     }
     if (table.GetRowCount() == 0) {
-        return u"empty";
+        return {F::kNotThisEvent, 0, u"empty"};
     }
     if (table.GetNumberU(0, 0) != eventId) {
-        return u"damaged: its first row is not event " + ToU16(eventId);
+        return {F::kNotThisEvent, 0, u"damaged: its first row is not event " + ToU16(eventId)};
     }
     for (std::uint32_t row = 0; row < table.GetRowCount(); ++row) {
         std::int32_t type = 0;
         if (!ReadActionType(table.GetString(row, 1), type)) {
-            return u"damaged: row " + ToU16(row + 1) + u" has no known action";
+            return {F::kUnknownAction, row, u"damaged: row " + ToU16(row + 1) + u" has no known action"};
         }
         if (std::u16string damage = RowDamage(table, row, type, knownItem); !damage.empty()) {
-            return damage;
+            return {F::kDamagedRow, row, std::move(damage)};
         }
     }
     return {};

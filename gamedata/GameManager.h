@@ -240,7 +240,7 @@ public:
     // without a name or a step of another kind answers false.
     // Reads the stage table and every stage's script once; false (and an empty
     // table, so a later call tries again) when a script cannot be read or is
-    // damaged or names a pet, item, monster or stage the game does not know
+    // damaged or names a pet, item or monster the game does not know
     // (reported as a load failure naming the file).
     bool LoadAdventureStages();
     // Forgets the scripts read, as a game started anew has none: the next
@@ -373,7 +373,7 @@ public:
     bool LoadAdventureStageInfo();
 
 private:
-    // The pets, items, monsters and stages a stage script may name.
+    // The pets, items and monsters a stage script may name.
     StageReferences Known();
 };
 

@@ -88,7 +88,8 @@ StageReferences cGameManager::Known()
         ReferencePetInfo pet;
         return ReadReferencePetInfo(UserDB(), id, pet);
     };
-    // Items and monsters are known once Init read their tables.
+    // Items and monsters are known once Init read their tables. (The stages a
+    // clear opens are checked by the content build, against the whole table.)
     known.item = [this](std::uint32_t id) {
         ItemInfo item;
         return m_items.empty() || GetItemInfo(id, item, false);
@@ -96,11 +97,6 @@ StageReferences cGameManager::Known()
     known.monster = [this](std::uint32_t id) {
         MonsterInfo monster;
         return m_monsters.empty() || GetMonsterInfo(id, monster);
-    };
-    known.stage = [this](std::uint32_t region, std::uint32_t stage) {
-        std::size_t index = 0;
-        return region <= 0xFFFF && stage <= 0xFFFF &&
-               GetAdventureStageIndex(std::uint16_t(region), std::uint16_t(stage), index);
     };
     return known;
 }

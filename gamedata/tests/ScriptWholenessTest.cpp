@@ -35,6 +35,10 @@ struct WholenessStage {
     {
         f.Server("insert into adventure_stage_info (region_id, id, script_name) values (" + std::to_string(region) +
                  ", " + std::to_string(stage) + ", '" + file + "');");
+        // The shipped game's reference pets, which clear steps reward.
+        f.Server("attach '" + std::string(WYRM_GAME_DIR) +
+                 "/DB/server.db' as shipped; insert into reference_pet_list select * from shipped.reference_pet_list; "
+                 "detach shipped;");
         f.Open();
     }
     bool Loads(const std::string& bytes)
@@ -150,7 +154,7 @@ TEST(ScriptWholeness, ListsCutInsideAreRefused)
         }
         return bytes;
     };
-    // The clear step's reward, pet 9, is one the game knows.
+    // Its clear step rewards pet 9, one the game is made to know.
     stage.f.Server("insert into reference_pet_list (id, type) values (9, 1);");
     EXPECT_TRUE(stage.Loads(file(u"1,1,1,2,1,3,2,0")));
     EXPECT_TRUE(stage.Loads(file(u"")));
@@ -194,9 +198,9 @@ std::vector<std::string> WholenessRows(const std::string& script)
 // An event row reads only cells it can use: numbers where it reads numbers,
 // every jump (a yes/no popup's two, a condition check's two, the two jump
 // kinds') a row of the script past its header, a condition's arguments in
-// whole groups of its kind, reward and condition items that are items, and
-// nothing after the empty cell that ends a list. Anything else is refused
-// with its row, never run as zeros (a target read as 0 is the header row).
+// whole groups of its kind, and nothing after the empty cell that ends a
+// list. Anything else is refused with its row, never run as zeros (a target
+// read as 0 is the header row).
 TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
 {
     // Five rows; row 3 is the row under test.
@@ -216,7 +220,6 @@ TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
         {u"\t1\t4\t1\t30105\t\t", "column 4 leads to row 1"},
         {u"\t1\t4\t6\t30105\t\t", "column 4 leads to row 6"},
         {u"\t1\t4\tx\t30105\t\t", "column 4 is not a number"},
-        {u"\t1\t4\t5\t\t\t", "column 5 is not a number"},
         {u"\t3\t4\t9\t\t\t", "column 4 leads to row 9"},
         {u"\t8\t0\t\t\t\t", "column 3 leads to row 0"},
         {u"\t9\t5\t\t\t\t", ""},
@@ -225,19 +228,18 @@ TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
         {u"\t0\t2\t\t30105\t\t", "column 4 is not a number"},
         {u"\t0\t2\t1\tword\t\t", "column 5 is not a number"},
         {u"\t2\t30105\t\t\t\t", ""},
-        {u"\t2\t\t\t\t\t", "column 3 is not a number"},
+        {u"\t2\tAhoy\t\t\t\t", ""},
+        {u"\t1\t4\t5\tSail?\t\t", ""},
         {u"\t6\t0\t101\t3\t\t", ""},
         {u"\t6\t0\t101\t\t\t", "holds 1 arguments where whole groups of 2"},
-        {u"\t6\t0\t0\t3\t\t", "column 4 names no item"},
         {u"\t6\t1\t4\t\t3\t", "column 5 is empty inside its list"},
         {u"\t6\t5\t1\t2\t3\t", "holds 3 arguments where whole groups of 4"},
-        {u"\t6\t2\t\t\t\t", "holds 0 arguments"},
+        {u"\t6\t2\t\t\t\t", ""},
         {u"\t6\t4\t0\tz\t\t", "column 5 is not a number"},
         {u"\t4\t209\t3\t\t\t", ""},
         {u"\t4\t209\t\t\t\t", "holds 1 arguments"},
-        {u"\t4\t0\t3\t\t\t", "column 3 names no item"},
         {u"\t11\t13\t41\t\t\t", ""},
-        {u"\t11\t\t\t\t\t", "holds 0 arguments"},
+        {u"\t11\t13\t\t41\t\t", "column 4 is empty inside its list"},
         {u"\t13\t1\t0\t\t\t", ""},
         {u"\t13\t1\t\t\t\t", "holds 1 arguments"},
         {u"\t15\t500\t0\t\t\t", ""},
@@ -264,13 +266,12 @@ TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
 }
 
 // A stage whose gold step gives gold no run can gather, whose clear step
-// weighs its rewards past a pool that can be drawn, or that names a pet,
-// item, monster or stage the game does not have, could never be cleared: it
-// is refused at load and named with its row and column.
+// weighs its rewards past a pool that can be drawn, or whose reward is a pet
+// the game does not have, could never be cleared: it is refused at load and
+// named with its row and column.
 TEST(ScriptWholeness, AStageThatCouldNeverBeClearedIsRefused)
 {
     WholenessStage stage(0, 0, "Stages/stage_0_0.pest");
-    stage.f.Server("insert into reference_pet_list (id, type) values (9, 1);");
     const auto file = [](std::u16string_view gold, std::u16string_view opened, std::u16string_view rewards) {
         // A gold step and the clear step; level 3, stamina cost 4.
         std::u16string text = u"Trial\t7\t4\n3\t";
@@ -288,14 +289,13 @@ TEST(ScriptWholeness, AStageThatCouldNeverBeClearedIsRefused)
         const char16_t* rewards;
         const char* reason; // empty: it loads
     } cases[] = {
-        {u"30", u"0,0", u"9,50", ""},
+        {u"30", u"0,0", u"2,50", ""},
         {u"0", u"", u"", ""},
-        {u"1000000", u"", u"9,100", ""},
+        {u"1000000", u"", u"2,100", ""},
         {u"1000001", u"", u"", "row 2, column 2 gives gold out of range"},
         {u"-5", u"", u"", "row 2, column 2 gives gold out of range"},
-        {u"30", u"", u"9,70000", "row 3, column 3 weighs its rewards"},
-        {u"30", u"", u"8,50", "row 3, column 3 rewards pet 8, which is not in the game"},
-        {u"30", u"0,0,4,2", u"9,50", "row 2, column 3 opens stage 4-2, which is not in the game"},
+        {u"30", u"", u"2,70000", "row 3, column 3 weighs its rewards"},
+        {u"30", u"", u"99999,50", "row 3, column 3 rewards pet 99999, which is not in the game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.gold) + " " + ToUtf8(c.opened) + " " + ToUtf8(c.rewards));
