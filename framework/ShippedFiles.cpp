@@ -288,7 +288,7 @@ bool CheckShippedBytes(std::string_view path, const void* data, std::size_t size
     if (why.empty()) {
         return true;
     }
-    ReportLoadFailure(u"shipped files", path, FromUtf8(why));
+    ReportLoadFailure(kShippedFilesReporter, path, FromUtf8(why));
     return false;
 }
 
@@ -319,7 +319,7 @@ bool CheckShippedFile(const std::string& path, std::string* why)
     if (problem.empty()) {
         return true;
     }
-    ReportLoadFailure(u"shipped files", std::string_view(path), FromUtf8(problem));
+    ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(problem));
     if (why != nullptr) {
         *why = problem;
     }

@@ -17,6 +17,8 @@
 namespace Lumra {
 
 inline constexpr char kShippedListFile[] = "shipped.lst";
+// Who reports a file the list refused.
+inline constexpr char16_t kShippedFilesReporter[] = u"shipped files";
 
 struct ShippedEntry {
     std::uint64_t size = 0;

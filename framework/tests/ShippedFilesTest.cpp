@@ -5,6 +5,7 @@
 
 #include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
+#include "framework/Log.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -111,6 +113,28 @@ TEST_F(ShippedFilesTest, EveryDamageOfAShippedFileIsNamedWhereItIsRead)
     // A missing file is left to its reader, which names it missing.
     std::filesystem::remove(dir.Path() / "ResourceFiles/Icon/gold_coins.lsf");
     EXPECT_TRUE(CheckShippedFile("ResourceFiles/Icon/gold_coins.lsf"));
+}
+
+// Each refused read is one line in the log, every time it is read (a save
+// loaded again names its damaged script again), however many readers report
+// the failed read after the list did.
+TEST_F(ShippedFilesTest, EachRefusedReadIsLoggedOnceEveryTime)
+{
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+    dir.Write("Events/event_1.pest", "1\t10\tname\n");
+    std::vector<std::string> lines;
+    GetLog()->SetSink([&lines](int, const std::u16string& line) { lines.push_back(ToUtf8(line)); });
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_FALSE(Reads("Events/event_1.pest"));
+        ReportLoadFailure(u"cCSVLoader::Load", std::string_view("Events/event_1.pest"),
+                          u"the file is missing or cannot be read");
+    }
+    GetLog()->SetSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find("Events/event_1.pest does not load: cut short: 10 of its"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ShippedFilesTest, AMissingOrDamagedListIsNamedAndChecksNothing)
