@@ -19,11 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kHashBytes = 16;
-constexpr char kHeader[] = "# shipped files: size, hash, path\n";
-constexpr char kEnd[] = "end\t";
+constexpr std::size_t kShippedHashBytes = 16;
+constexpr char kShippedHeader[] = "# shipped files: size, hash, path\n";
+constexpr char kShippedEnd[] = "end\t";
 
-struct ShippedList {
+struct ShippedListState {
     std::mutex lock;
     fs::path root;
     std::map<std::string, ShippedEntry> files;
@@ -33,13 +33,13 @@ struct ShippedList {
     std::set<std::string> whole;
 };
 
-ShippedList& List()
+ShippedListState& ShippedListOf()
 {
-    static ShippedList list;
+    static ShippedListState list;
     return list;
 }
 
-bool IsHex(std::string_view text)
+bool IsShippedHex(std::string_view text)
 {
     for (const char c : text) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
@@ -49,7 +49,7 @@ bool IsHex(std::string_view text)
     return true;
 }
 
-bool ReadSize(std::string_view text, std::uint64_t& size)
+bool ReadShippedSize(std::string_view text, std::uint64_t& size)
 {
     if (text.empty() || text.size() > 15) {
         return false;
@@ -64,7 +64,7 @@ bool ReadSize(std::string_view text, std::uint64_t& size)
     return true;
 }
 
-bool IsListedPath(std::string_view path)
+bool IsShippedPath(std::string_view path)
 {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) {
         return false;
@@ -80,7 +80,7 @@ bool IsListedPath(std::string_view path)
 
 // The path's key in the list: relative to the list's directory, or empty
 // when the path lies outside it.
-std::string KeyOf(const fs::path& root, std::string_view path)
+std::string ShippedKeyOf(const fs::path& root, std::string_view path)
 {
     std::error_code error;
     fs::path whole{std::string(path)};
@@ -97,7 +97,7 @@ std::string KeyOf(const fs::path& root, std::string_view path)
     return relative.generic_string();
 }
 
-std::string Hex(const unsigned char (&hash)[kHashBytes])
+std::string ShippedHex(const unsigned char (&hash)[kShippedHashBytes])
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -110,7 +110,7 @@ std::string Hex(const unsigned char (&hash)[kHashBytes])
 
 // Why a file of `size` bytes hashing to `hash` is not the listed one; empty
 // when it is.
-std::string Difference(const ShippedEntry& entry, std::uint64_t size, const std::string& hash)
+std::string ShippedDifference(const ShippedEntry& entry, std::uint64_t size, const std::string& hash)
 {
     if (size < entry.size) {
         return "cut short: " + std::to_string(size) + " of its " + std::to_string(entry.size) + " bytes";
@@ -125,14 +125,14 @@ std::string Difference(const ShippedEntry& entry, std::uint64_t size, const std:
 }
 
 // The listed entry of `path`, when a list is loaded and names it.
-bool FindEntry(std::string_view path, ShippedEntry& entry)
+bool FindShippedEntry(std::string_view path, ShippedEntry& entry)
 {
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     if (list.files.empty()) {
         return false;
     }
-    const auto found = list.files.find(KeyOf(list.root, path));
+    const auto found = list.files.find(ShippedKeyOf(list.root, path));
     if (found == list.files.end()) {
         return false;
     }
@@ -140,9 +140,9 @@ bool FindEntry(std::string_view path, ShippedEntry& entry)
     return true;
 }
 
-void SetRefused(std::string_view path, const std::string& why)
+void SetShippedRefused(std::string_view path, const std::string& why)
 {
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     if (why.empty()) {
         list.refused.erase(FromUtf8(path));
@@ -155,18 +155,18 @@ void SetRefused(std::string_view path, const std::string& why)
 
 std::string ShippedHash(const void* data, std::size_t size)
 {
-    unsigned char hash[kHashBytes];
+    unsigned char hash[kShippedHashBytes];
     crypto_generichash(hash, sizeof hash, static_cast<const unsigned char*>(data), size, nullptr, 0);
-    return Hex(hash);
+    return ShippedHex(hash);
 }
 
 std::string FormatShippedList(const std::map<std::string, ShippedEntry>& files)
 {
-    std::string text = kHeader;
+    std::string text = kShippedHeader;
     for (const auto& [path, entry] : files) {
         text += std::to_string(entry.size) + "\t" + entry.hash + "\t" + path + "\n";
     }
-    return text + kEnd + ShippedHash(text.data(), text.size()) + "\n";
+    return text + kShippedEnd + ShippedHash(text.data(), text.size()) + "\n";
 }
 
 bool ParseShippedList(std::string_view text, std::map<std::string, ShippedEntry>& files, std::string& why)
@@ -176,16 +176,16 @@ bool ParseShippedList(std::string_view text, std::map<std::string, ShippedEntry>
     const std::size_t end = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
     const std::size_t last = end == std::string_view::npos ? 0 : end + 1;
     const std::string_view tail = text.substr(last);
-    if (!text.starts_with(kHeader) || !text.ends_with('\n') || !tail.starts_with(kEnd) ||
-        tail.size() != sizeof kEnd - 1 + 2 * kHashBytes + 1) {
+    if (!text.starts_with(kShippedHeader) || !text.ends_with('\n') || !tail.starts_with(kShippedEnd) ||
+        tail.size() != sizeof kShippedEnd - 1 + 2 * kShippedHashBytes + 1) {
         why = "cut short or not a list of shipped files";
         return false;
     }
-    if (ShippedHash(text.data(), last) != tail.substr(sizeof kEnd - 1, 2 * kHashBytes)) {
+    if (ShippedHash(text.data(), last) != tail.substr(sizeof kShippedEnd - 1, 2 * kShippedHashBytes)) {
         why = "damaged: its bytes differ from the ones it was written with";
         return false;
     }
-    std::string_view rows = text.substr(sizeof kHeader - 1, last - (sizeof kHeader - 1));
+    std::string_view rows = text.substr(sizeof kShippedHeader - 1, last - (sizeof kShippedHeader - 1));
     for (std::size_t line = 2; !rows.empty(); ++line) {
         const std::size_t newline = rows.find('\n');
         const std::string_view row = rows.substr(0, newline);
@@ -193,13 +193,13 @@ bool ParseShippedList(std::string_view text, std::map<std::string, ShippedEntry>
         const std::size_t tab1 = row.find('\t');
         const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : row.find('\t', tab1 + 1);
         ShippedEntry entry;
-        if (tab2 == std::string_view::npos || !ReadSize(row.substr(0, tab1), entry.size)) {
+        if (tab2 == std::string_view::npos || !ReadShippedSize(row.substr(0, tab1), entry.size)) {
             why = "damaged: line " + std::to_string(line) + " is not a size, hash and path";
             return false;
         }
         entry.hash = std::string(row.substr(tab1 + 1, tab2 - tab1 - 1));
         const std::string path(row.substr(tab2 + 1));
-        if (entry.hash.size() != 2 * kHashBytes || !IsHex(entry.hash) || !IsListedPath(path) ||
+        if (entry.hash.size() != 2 * kShippedHashBytes || !IsShippedHex(entry.hash) || !IsShippedPath(path) ||
             !files.emplace(path, std::move(entry)).second) {
             why = "damaged: line " + std::to_string(line) + " is not a size, hash and path";
             return false;
@@ -242,7 +242,7 @@ bool LoadShippedList(std::string& why)
         why = "the game directory cannot be named";
         return false;
     }
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     list.root = root.lexically_normal();
     list.files = std::move(files);
@@ -251,7 +251,7 @@ bool LoadShippedList(std::string& why)
 
 void ForgetShippedList()
 {
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     list.root.clear();
     list.files.clear();
@@ -262,7 +262,7 @@ void ForgetShippedList()
 bool CheckShippedBytesOnce(std::string_view path, const void* data, std::size_t size)
 {
     {
-        ShippedList& list = List();
+        ShippedListState& list = ShippedListOf();
         const std::lock_guard<std::mutex> guard(list.lock);
         if (list.files.empty() || list.whole.contains(std::string(path))) {
             return true;
@@ -271,7 +271,7 @@ bool CheckShippedBytesOnce(std::string_view path, const void* data, std::size_t 
     if (!CheckShippedBytes(path, data, size)) {
         return false;
     }
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     list.whole.insert(std::string(path));
     return true;
@@ -280,11 +280,11 @@ bool CheckShippedBytesOnce(std::string_view path, const void* data, std::size_t 
 bool CheckShippedBytes(std::string_view path, const void* data, std::size_t size)
 {
     ShippedEntry entry;
-    if (!FindEntry(path, entry)) {
+    if (!FindShippedEntry(path, entry)) {
         return true;
     }
-    const std::string why = Difference(entry, size, ShippedHash(data, size));
-    SetRefused(path, why);
+    const std::string why = ShippedDifference(entry, size, ShippedHash(data, size));
+    SetShippedRefused(path, why);
     if (why.empty()) {
         return true;
     }
@@ -295,7 +295,7 @@ bool CheckShippedBytes(std::string_view path, const void* data, std::size_t size
 bool CheckShippedFile(const std::string& path, std::string* why)
 {
     ShippedEntry entry;
-    if (!FindEntry(path, entry)) {
+    if (!FindShippedEntry(path, entry)) {
         return true;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -303,7 +303,7 @@ bool CheckShippedFile(const std::string& path, std::string* why)
         return true;
     }
     crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, kHashBytes);
+    crypto_generichash_init(&state, nullptr, 0, kShippedHashBytes);
     std::uint64_t size = 0;
     const std::unique_ptr<unsigned char[]> buffer(new unsigned char[1 << 16]);
     for (std::size_t read; (read = std::fread(buffer.get(), 1, 1 << 16, file)) > 0;) {
@@ -312,10 +312,11 @@ bool CheckShippedFile(const std::string& path, std::string* why)
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    unsigned char hash[kHashBytes];
+    unsigned char hash[kShippedHashBytes];
     crypto_generichash_final(&state, hash, sizeof hash);
-    const std::string problem = failed ? "damaged: it cannot be read whole" : Difference(entry, size, Hex(hash));
-    SetRefused(path, problem);
+    const std::string problem =
+        failed ? "damaged: it cannot be read whole" : ShippedDifference(entry, size, ShippedHex(hash));
+    SetShippedRefused(path, problem);
     if (problem.empty()) {
         return true;
     }
@@ -328,7 +329,7 @@ bool CheckShippedFile(const std::string& path, std::string* why)
 
 std::u16string ShippedDamage(std::u16string_view path)
 {
-    ShippedList& list = List();
+    ShippedListState& list = ShippedListOf();
     const std::lock_guard<std::mutex> guard(list.lock);
     const auto found = list.refused.find(std::u16string(path));
     return found == list.refused.end() ? std::u16string() : found->second;

@@ -13,7 +13,7 @@ namespace {
 // The action type of a row: a plain decimal number from 0 to 16 other than
 // 12. Anything else, 12 included (it has no action and nothing ever moves the
 // event off it), would leave the event stuck on the row.
-bool ReadActionType(const char16_t* cell, std::int32_t& type)
+bool EventActionType(const char16_t* cell, std::int32_t& type)
 {
     if (!cell) {
         return false;
@@ -44,37 +44,37 @@ bool ReadActionType(const char16_t* cell, std::int32_t& type)
 
 // What an action reads from column 2 on: single numbers, jump targets (rows
 // counted from 1), then at most one list running to the first empty cell.
-enum class eList { kNone, kNumbers, kPairs, kItemPairs, kCondition };
+enum class eEventList { kNone, kNumbers, kPairs, kItemPairs, kCondition };
 
-struct ActionCells {
+struct EventActionCells {
     std::int32_t type;
     std::uint32_t numbers; // from column 2
     std::uint32_t jumps;   // the first `jumps` of those numbers
-    eList list;            // after the numbers
+    eEventList list;       // after the numbers
 };
 
-constexpr ActionCells kActionCells[] = {
+constexpr EventActionCells kEventActionCells[] = {
     // portrait, face, text
-    {cEvent::kActionTalk, 3, 0, eList::kNone},
+    {cEvent::kActionTalk, 3, 0, eEventList::kNone},
     // the rows for yes and no (the question's text, a text's number or the
     // words themselves, follows)
-    {cEvent::kActionEventPopup, 2, 2, eList::kNone},
+    {cEvent::kActionEventPopup, 2, 2, eEventList::kNone},
     // the rows when met and when not
-    {cEvent::kActionCheckCondition, 2, 2, eList::kNone},
-    {cEvent::kActionReward, 0, 0, eList::kItemPairs},
+    {cEvent::kActionCheckCondition, 2, 2, eEventList::kNone},
+    {cEvent::kActionReward, 0, 0, eEventList::kItemPairs},
     // kind, then its arguments
-    {cEvent::kActionSetCondition, 1, 0, eList::kCondition},
-    {cEvent::kActionJumpAndAutoUpdate, 1, 1, eList::kNone},
-    {cEvent::kActionJumpAndBreak, 1, 1, eList::kNone},
-    {cEvent::kActionEventOpen, 0, 0, eList::kNumbers},
-    {cEvent::kActionAdventureModeOpen, 0, 0, eList::kPairs},
-    {cEvent::kActionCharExp, 1, 0, eList::kNone},
-    {cEvent::kActionMoney, 2, 0, eList::kNone},
-    {cEvent::kActionCheckAction, 1, 0, eList::kNone},
+    {cEvent::kActionSetCondition, 1, 0, eEventList::kCondition},
+    {cEvent::kActionJumpAndAutoUpdate, 1, 1, eEventList::kNone},
+    {cEvent::kActionJumpAndBreak, 1, 1, eEventList::kNone},
+    {cEvent::kActionEventOpen, 0, 0, eEventList::kNumbers},
+    {cEvent::kActionAdventureModeOpen, 0, 0, eEventList::kPairs},
+    {cEvent::kActionCharExp, 1, 0, eEventList::kNone},
+    {cEvent::kActionMoney, 2, 0, eEventList::kNone},
+    {cEvent::kActionCheckAction, 1, 0, eEventList::kNone},
 };
 
 // How many cells make one argument of a condition kind (0: no such kind).
-std::uint32_t ConditionGroup(std::int32_t kind)
+std::uint32_t EventConditionGroup(std::int32_t kind)
 {
     switch (kind) {
     case cEvent::kConditionEvents:
@@ -91,19 +91,19 @@ std::uint32_t ConditionGroup(std::int32_t kind)
     }
 }
 
-std::u16string Cell(const cCSVLoader& table, std::uint32_t row, std::uint32_t column)
+std::u16string EventCell(const cCSVLoader& table, std::uint32_t row, std::uint32_t column)
 {
     const char16_t* cell = column < table.GetColumnCount() ? table.GetString(row, column) : nullptr;
     return cell != nullptr ? std::u16string(cell) : std::u16string();
 }
 
 // Why the cells row `row`'s action reads are not whole; empty when they are.
-std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type,
-                          const std::function<bool(std::uint32_t)>& knownItem)
+std::u16string EventCellDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type,
+                               const std::function<bool(std::uint32_t)>& knownItem)
 {
     const std::u16string where = u"damaged: row " + ToU16(row + 1);
-    const ActionCells* cells = nullptr;
-    for (const ActionCells& entry : kActionCells) {
+    const EventActionCells* cells = nullptr;
+    for (const EventActionCells& entry : kEventActionCells) {
         cells = entry.type == type ? &entry : cells;
     }
     if (cells == nullptr) {
@@ -111,7 +111,7 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
     }
     std::uint32_t column = 2;
     for (std::uint32_t i = 0; i < cells->numbers; ++i, ++column) {
-        const std::u16string cell = Cell(table, row, column);
+        const std::u16string cell = EventCell(table, row, column);
         if (!IsScriptNumber(cell)) {
             return where + u", column " + ToU16(column + 1) + u" is not a number";
         }
@@ -121,12 +121,12 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
                    u", not a row of the script";
         }
     }
-    if (cells->list == eList::kNone) {
+    if (cells->list == eEventList::kNone) {
         return {};
     }
-    std::uint32_t group = cells->list == eList::kNumbers ? 1 : 2;
-    if (cells->list == eList::kCondition) {
-        group = ConditionGroup(table.GetNumber(row, 2));
+    std::uint32_t group = cells->list == eEventList::kNumbers ? 1 : 2;
+    if (cells->list == eEventList::kCondition) {
+        group = EventConditionGroup(table.GetNumber(row, 2));
         if (group == 0) {
             return where + u" has no known condition";
         }
@@ -135,12 +135,12 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
     std::uint32_t count = 0;
     const std::uint32_t first = column;
     for (; column < table.GetColumnCount() && !table.IsEmpty(row, column); ++column, ++count) {
-        if (!IsScriptNumber(Cell(table, row, column))) {
+        if (!IsScriptNumber(EventCell(table, row, column))) {
             return where + u", column " + ToU16(column + 1) + u" is not a number";
         }
         const bool itemId =
-            (cells->list == eList::kItemPairs ||
-             (cells->list == eList::kCondition && table.GetNumber(row, 2) == cEvent::kConditionItems)) &&
+            (cells->list == eEventList::kItemPairs ||
+             (cells->list == eEventList::kCondition && table.GetNumber(row, 2) == cEvent::kConditionItems)) &&
             (column - first) % 2 == 0;
         // An id that reads 0 fails its reward or check where it runs.
         if (itemId && knownItem && table.GetNumberU(row, column) != 0 && !knownItem(table.GetNumberU(row, column))) {
@@ -161,10 +161,10 @@ std::u16string CellDamage(const cCSVLoader& table, std::uint32_t row, std::int32
 }
 
 // Why row `row` (its action type read) is not whole; empty when it is.
-std::u16string RowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type,
-                         const std::function<bool(std::uint32_t)>& knownItem)
+std::u16string EventRowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type,
+                              const std::function<bool(std::uint32_t)>& knownItem)
 {
-    if (std::u16string damage = CellDamage(table, row, type, knownItem); !damage.empty()) {
+    if (std::u16string damage = EventCellDamage(table, row, type, knownItem); !damage.empty()) {
         return damage;
     }
     if (row > 0 && table.GetColumnCount() > 0 && !table.IsEmpty(row, 0)) {
@@ -197,10 +197,10 @@ EventScriptFault CheckEventScript(const cCSVLoader& table, std::uint32_t eventId
     }
     for (std::uint32_t row = 0; row < table.GetRowCount(); ++row) {
         std::int32_t type = 0;
-        if (!ReadActionType(table.GetString(row, 1), type)) {
+        if (!EventActionType(table.GetString(row, 1), type)) {
             return {F::kUnknownAction, row, u"damaged: row " + ToU16(row + 1) + u" has no known action"};
         }
-        if (std::u16string damage = RowDamage(table, row, type, knownItem); !damage.empty()) {
+        if (std::u16string damage = EventRowDamage(table, row, type, knownItem); !damage.empty()) {
             return {F::kDamagedRow, row, std::move(damage)};
         }
     }

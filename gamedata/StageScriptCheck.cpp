@@ -11,29 +11,29 @@ namespace Lumra {
 
 namespace {
 
-bool HasCell(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
+bool StageHasCell(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
     return row < s.GetRowCount() && column < s.GetColumnCount();
 }
 
-std::int32_t Number(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
+std::int32_t StageNumber(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
-    return HasCell(s, row, column) ? s.GetNumber(row, column) : 0;
+    return StageHasCell(s, row, column) ? s.GetNumber(row, column) : 0;
 }
 
-const char16_t* Text(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
+const char16_t* StageText(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
-    return HasCell(s, row, column) ? s.GetString(row, column) : nullptr;
+    return StageHasCell(s, row, column) ? s.GetString(row, column) : nullptr;
 }
 
-bool IsNamed(const cCSVLoader& s)
+bool StageIsNamed(const cCSVLoader& s)
 {
-    const char16_t* name = Text(s, 0, 0);
+    const char16_t* name = StageText(s, 0, 0);
     return name != nullptr && name[0] != u'\0';
 }
 
 // The numbers of a comma list cell ("" is none).
-std::vector<std::uint32_t> ListOf(const char16_t* cell)
+std::vector<std::uint32_t> StageListOf(const char16_t* cell)
 {
     std::vector<std::uint32_t> out;
     if (cell == nullptr || cell[0] == u'\0') {
@@ -63,44 +63,44 @@ std::vector<std::uint32_t> ListOf(const char16_t* cell)
 
 // What each step kind holds in rows 1 to 3 of its column: a number, a list
 // of numbers (grouped in threes or pairs), an optional number, or nothing.
-enum class eCell { kNumber, kMaybeNumber, kList, kTriples, kPairs, kEmpty };
+enum class eStageCell { kNumber, kMaybeNumber, kList, kTriples, kPairs, kEmpty };
 
-struct StepCells {
+struct StageStepCells {
     std::int32_t kind;
-    eCell rows[3];
+    eStageCell rows[3];
 };
 
-constexpr StepCells kStepCells[] = {
-    {kStepBattle, {eCell::kNumber, eCell::kList, eCell::kEmpty}},
-    {kStepItemBox, {eCell::kTriples, eCell::kEmpty, eCell::kEmpty}},
-    {kStepClear, {eCell::kPairs, eCell::kPairs, eCell::kEmpty}},
-    {kStepHealing, {eCell::kNumber, eCell::kNumber, eCell::kMaybeNumber}},
-    {kStepStaminaUp, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
-    {kStepGold, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
-    {kStepExp, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
+constexpr StageStepCells kStageStepCells[] = {
+    {kStepBattle, {eStageCell::kNumber, eStageCell::kList, eStageCell::kEmpty}},
+    {kStepItemBox, {eStageCell::kTriples, eStageCell::kEmpty, eStageCell::kEmpty}},
+    {kStepClear, {eStageCell::kPairs, eStageCell::kPairs, eStageCell::kEmpty}},
+    {kStepHealing, {eStageCell::kNumber, eStageCell::kNumber, eStageCell::kMaybeNumber}},
+    {kStepStaminaUp, {eStageCell::kNumber, eStageCell::kEmpty, eStageCell::kEmpty}},
+    {kStepGold, {eStageCell::kNumber, eStageCell::kEmpty, eStageCell::kEmpty}},
+    {kStepExp, {eStageCell::kNumber, eStageCell::kEmpty, eStageCell::kEmpty}},
 };
 
-bool IsCellOfKind(std::u16string_view cell, eCell kind)
+bool StageIsCellOfKind(std::u16string_view cell, eStageCell kind)
 {
     switch (kind) {
-    case eCell::kNumber:
+    case eStageCell::kNumber:
         return IsScriptNumber(cell);
-    case eCell::kMaybeNumber:
+    case eStageCell::kMaybeNumber:
         return cell.empty() || IsScriptNumber(cell);
-    case eCell::kList:
+    case eStageCell::kList:
         return IsScriptNumberList(cell);
-    case eCell::kTriples:
+    case eStageCell::kTriples:
         return IsScriptNumberList(cell, 3);
-    case eCell::kPairs:
+    case eStageCell::kPairs:
         // One number alone reads as no pairs, as the clear step reads it.
         return IsScriptNumber(cell) || IsScriptNumberList(cell, 2);
-    case eCell::kEmpty:
+    case eStageCell::kEmpty:
         return cell.empty();
     }
     return false;
 }
 
-std::u16string Where(std::uint32_t row, std::uint32_t column)
+std::u16string StageWhere(std::uint32_t row, std::uint32_t column)
 {
     return u"row " + ToU16(row + 1) + u", column " + ToU16(column + 1);
 }
@@ -115,53 +115,54 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
     if (s.EndsInsideRow()) {
         return u"cut short: row " + ToU16(s.GetRowCount() + 1) + u" is not whole";
     }
-    if (!IsNamed(s)) {
+    if (!StageIsNamed(s)) {
         return u"damaged: row 1 has no stage name";
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const char16_t* kind = Text(s, 0, column);
+        const char16_t* kind = StageText(s, 0, column);
         if (kind == nullptr || !IsScriptNumber(kind)) {
             return u"damaged: row 1, column " + ToU16(column + 1) + u" is not a step kind";
         }
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = Number(s, 0, column);
-        const StepCells* cells = nullptr;
-        for (const StepCells& entry : kStepCells) {
+        const std::int32_t step = StageNumber(s, 0, column);
+        const StageStepCells* cells = nullptr;
+        for (const StageStepCells& entry : kStageStepCells) {
             cells = entry.kind == step ? &entry : cells;
         }
         // A kind without a step (0, or one this game does not know) holds
         // nothing it reads; the step itself is refused when reached.
         for (std::uint32_t row = 1; cells != nullptr && row < s.GetRowCount(); ++row) {
-            const eCell wanted = row <= 3 ? cells->rows[row - 1] : eCell::kEmpty;
-            if (!IsCellOfKind(Text(s, row, column), wanted)) {
-                return u"damaged: " + Where(row, column) + u" does not hold what step kind " + ToU16(step) + u" needs";
+            const eStageCell wanted = row <= 3 ? cells->rows[row - 1] : eStageCell::kEmpty;
+            if (!StageIsCellOfKind(StageText(s, row, column), wanted)) {
+                return u"damaged: " + StageWhere(row, column) + u" does not hold what step kind " + ToU16(step) +
+                       u" needs";
             }
         }
     }
     for (std::uint32_t row = 1; row < s.GetRowCount(); ++row) {
-        const eCell wanted = row <= 2 ? eCell::kNumber : eCell::kEmpty;
-        if (!IsCellOfKind(Text(s, row, 0), wanted)) {
-            return u"damaged: " + Where(row, 0) +
+        const eStageCell wanted = row <= 2 ? eStageCell::kNumber : eStageCell::kEmpty;
+        if (!StageIsCellOfKind(StageText(s, row, 0), wanted)) {
+            return u"damaged: " + StageWhere(row, 0) +
                    (row == 1   ? u" is not the stage's level"
                     : row == 2 ? u" is not the stage's stamina cost"
                                : u" is not empty");
         }
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = Number(s, 0, column);
-        if (step == kStepGold && (Number(s, 1, column) < 0 || Number(s, 1, column) > kStageStepGoldMax)) {
-            return u"damaged: " + Where(1, column) + u" gives gold out of range (0 to " + ToU16(kStageStepGoldMax) +
-                   u")";
+        const std::int32_t step = StageNumber(s, 0, column);
+        if (step == kStepGold && (StageNumber(s, 1, column) < 0 || StageNumber(s, 1, column) > kStageStepGoldMax)) {
+            return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " +
+                   ToU16(kStageStepGoldMax) + u")";
         }
         if (step == kStepClear) {
-            const std::vector<std::uint32_t> weights = ListOf(Text(s, 2, column));
+            const std::vector<std::uint32_t> weights = StageListOf(StageText(s, 2, column));
             std::uint64_t pool = 0;
             for (std::size_t i = 1; i < weights.size(); i += 2) {
                 pool += weights[i];
             }
             if (pool > kClearRewardPoolMax) {
-                return u"damaged: " + Where(2, column) + u" weighs its rewards past what can be drawn";
+                return u"damaged: " + StageWhere(2, column) + u" weighs its rewards past what can be drawn";
             }
         }
     }
@@ -171,36 +172,36 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
 std::u16string StageScriptUnknowns(const cCSVLoader& s, const StageReferences& known)
 {
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = Number(s, 0, column);
+        const std::int32_t step = StageNumber(s, 0, column);
         if (step == kStepBattle && known.monster) {
-            for (const std::uint32_t id : ListOf(Text(s, 2, column))) {
+            for (const std::uint32_t id : StageListOf(StageText(s, 2, column))) {
                 if (!known.monster(id)) {
-                    return u"damaged: " + Where(2, column) + u" names monster " + ToU16(id) +
+                    return u"damaged: " + StageWhere(2, column) + u" names monster " + ToU16(id) +
                            u", which is not in the game";
                 }
             }
         }
         if (step == kStepItemBox && known.item) {
-            const std::vector<std::uint32_t> triples = ListOf(Text(s, 1, column));
+            const std::vector<std::uint32_t> triples = StageListOf(StageText(s, 1, column));
             for (std::size_t i = 0; i + 2 < triples.size(); i += 3) {
                 if (triples[i] != 0 && !known.item(triples[i])) {
-                    return u"damaged: " + Where(1, column) + u" names item " + ToU16(triples[i]) +
+                    return u"damaged: " + StageWhere(1, column) + u" names item " + ToU16(triples[i]) +
                            u", which is not in the game";
                 }
             }
         }
         if (step == kStepClear) {
-            const std::vector<std::uint32_t> opened = ListOf(Text(s, 1, column));
+            const std::vector<std::uint32_t> opened = StageListOf(StageText(s, 1, column));
             for (std::size_t i = 0; known.stage && i + 1 < opened.size(); i += 2) {
                 if (!known.stage(opened[i], opened[i + 1])) {
-                    return u"damaged: " + Where(1, column) + u" opens stage " + ToU16(opened[i]) + u"-" +
+                    return u"damaged: " + StageWhere(1, column) + u" opens stage " + ToU16(opened[i]) + u"-" +
                            ToU16(opened[i + 1]) + u", which is not in the game";
                 }
             }
-            const std::vector<std::uint32_t> rewards = ListOf(Text(s, 2, column));
+            const std::vector<std::uint32_t> rewards = StageListOf(StageText(s, 2, column));
             for (std::size_t i = 0; known.pet && i + 1 < rewards.size(); i += 2) {
                 if (!known.pet(rewards[i])) {
-                    return u"damaged: " + Where(2, column) + u" rewards pet " + ToU16(rewards[i]) +
+                    return u"damaged: " + StageWhere(2, column) + u" rewards pet " + ToU16(rewards[i]) +
                            u", which is not in the game";
                 }
             }
