@@ -8,6 +8,7 @@
 #include "framework/LogFile.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/SQLite.h"
 #include "framework/SQLStatement.h"
@@ -100,9 +101,29 @@ bool ShowConfigRequested(const std::vector<std::string>& args)
     return false;
 }
 
+bool CheckShippedContent(std::string& why)
+{
+    if (!LoadShippedList(why)) {
+        return false;
+    }
+    // The databases, which SQLite opens, are checked here whole; every other
+    // shipped file as it is read.
+    for (const char* database : {"DB/brisale.db", "DB/server.db", "DB/user.init.db"}) {
+        if (std::string problem; !CheckShippedFile(database, &problem)) {
+            why = database + (" is " + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
 {
     const bool showConfig = ShowConfigRequested(args);
+    if (std::string why; !CheckShippedContent(why)) {
+        return Fail(platform, why);
+    }
+    MarkStartupStep("shipped files check");
     // Writes killed midway left their temporaries; nothing else writes here now.
     for (const char* written : {kConfigFilePath, kPcConfigPath, kLocalStoreFile, kUserDBFile}) {
         if (const std::size_t removed = RemoveStaleTemporaries(written); removed > 0) {

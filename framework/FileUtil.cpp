@@ -1,5 +1,6 @@
 #include "framework/FileUtil.h"
 
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, 
         ok = std::fread(data.get(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
     }
     std::fclose(f);
-    if (!ok) {
+    // A shipped file must be the one the content build made.
+    if (!ok || !CheckShippedBytes(path, data.get(), static_cast<std::size_t>(size))) {
         return false;
     }
     buffer = std::move(data);

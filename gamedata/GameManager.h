@@ -10,6 +10,7 @@
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
 #include "gamedata/PetGeneticsRecords.h"
+#include "gamedata/StageScriptCheck.h"
 #include "gamedata/WorldRecords.h"
 
 #include <cstdint>
@@ -241,7 +242,8 @@ public:
     // without a name or a step of another kind answers false.
     // Reads the stage table and every stage's script once; false (and an empty
     // table, so a later call tries again) when a script cannot be read or is
-    // damaged (reported as a load failure naming the file).
+    // damaged or names a pet, item or monster the game does not know
+    // (reported as a load failure naming the file).
     bool LoadAdventureStages();
     // Forgets the scripts read, as a game started anew has none: the next
     // adventure request reads them again.
@@ -371,6 +373,10 @@ public:
     // leaves it alone.
     std::vector<AdventureStage> m_adventureStages;
     bool LoadAdventureStageInfo();
+
+private:
+    // The pets, items and monsters a stage script may name.
+    StageReferences Known();
 };
 
 } // namespace Lumra

@@ -4,6 +4,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -291,6 +292,10 @@ bool cOptionDialog::ShowLicence()
     std::string bytes;
     if (file) {
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // A damaged one is named and shown as missing.
+    if (!CheckShippedBytes(kLicenceFile, bytes.data(), bytes.size())) {
+        bytes.clear();
     }
     // Lines wider than the view are broken to its width once, here: the view
     // then draws only the lines in sight as it scrolls.

@@ -7,6 +7,7 @@
 #include "client/pets/PetDrawBox.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
@@ -69,6 +70,9 @@ bool LoadPetScript()
         return false;
     }
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!CheckShippedBytes(kPetScriptFile, file.data(), file.size())) {
+        return false;
+    }
     std::string text;
     if (!UnscramblePetScript(file, text)) {
         ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"cut short (its length says more)");

@@ -8,6 +8,12 @@
 #include "client/pets/PetButton.h"
 #include "client/adventure/AdventureShared.h"
 #include "framework/Text.h"
+#include "framework/LoadFailure.h"
+#include "framework/ShippedFiles.h"
+#include "graphics/SpriteFile.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace Lumra::TownTest {
 namespace {
@@ -337,6 +343,55 @@ TEST_F(WorldMapRoadTest, ARegionWithoutItsBattleFileReturnsThePlayerToTownNaming
     ASSERT_TRUE(FramesUntil([&] { return Reached(kStateTown); }, 300))
         << "mode " << Adventure().GetMode() << ", " << Said();
     EXPECT_TRUE(SaidWorldMap(presenter, u"ResourceFiles/Battle/region_0.xml")) << Said();
+}
+
+// A region's tile layout and the gold picture, each with one byte changed
+// (the layout still reads as a layout, the picture as a picture): the list of
+// shipped files the start loads names each where the game reads it.
+TEST_F(WorldMapRoadTest, ADamagedRegionLayoutOrGoldPictureIsNamedWhereItIsRead)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
+    ASSERT_TRUE(fs::is_symlink("ResourceFiles"));
+    fs::remove("ResourceFiles");
+    const char* damaged[] = {"Adventure/region_0.xml", "Icon/gold_coins.lsf"};
+    // The resource folder again, file by file in the two folders.
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+        const fs::path name = entry.path().filename();
+        if (name != "Adventure" && name != "Icon") {
+            fs::create_directories("ResourceFiles");
+            fs::create_directory_symlink(entry.path(), fs::path("ResourceFiles") / name);
+            continue;
+        }
+        fs::create_directories(fs::path("ResourceFiles") / name);
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            fs::create_symlink(file.path(), fs::path("ResourceFiles") / name / file.path().filename());
+        }
+    }
+    for (const char* name : damaged) {
+        std::ifstream in(built / name, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), 64u) << name;
+        // A digit or letter one higher, or a pixel byte changed.
+        bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] + 1);
+        fs::remove(fs::path("ResourceFiles") / name);
+        std::ofstream(fs::path("ResourceFiles") / name, std::ios::binary) << bytes;
+    }
+    fs::copy_file(fs::path(WYRM_GAME_DIR) / kShippedListFile, kShippedListFile);
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+
+    ClearLoadFailure();
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), "ResourceFiles/Adventure/region_0.xml");
+    EXPECT_EQ(ToUtf8(LastLoadFailure().reason), "damaged: its bytes differ from the shipped ones");
+
+    SpriteImage image;
+    EXPECT_FALSE(ReadSpriteFile(std::string("ResourceFiles/Icon/gold_coins.lsf"), &image));
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), "ResourceFiles/Icon/gold_coins.lsf");
+    EXPECT_EQ(ToUtf8(LastLoadFailure().reason), "damaged: its bytes differ from the shipped ones");
+    ReleaseSpriteImage(&image);
 }
 
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
