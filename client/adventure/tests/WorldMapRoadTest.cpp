@@ -4,12 +4,12 @@
 // lost battle's paid restart and giving up.
 
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/adventure/AdventureShared.h"
 #include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetButton.h"
-#include "client/adventure/AdventureShared.h"
-#include "framework/Text.h"
 #include "framework/LoadFailure.h"
 #include "framework/ShippedFiles.h"
+#include "framework/Text.h"
 #include "graphics/SpriteFile.h"
 
 #include <fstream>
