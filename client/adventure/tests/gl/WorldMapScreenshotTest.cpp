@@ -19,10 +19,12 @@
 #include "gamedata/GameManager.h"
 #include "server/db/DBClock.h"
 #include "ui/ButtonBar.h"
+#include "ui/ProgressBox.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Lumra::TownTest {
 namespace {
@@ -451,6 +453,103 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     Shoot("worldmap_festival_closed");
     EXPECT_TRUE(Adventure().RegionButtons().empty());
     EXPECT_NE(Adventure().RegionEmptyNotice(), nullptr);
+}
+
+// How much of the stage's progress bar the gold fill covers, and the rows
+// where its number's white ink starts and ends (-1 for none).
+struct WorldMapProgressSeen {
+    float filled = 0;
+    std::int32_t inkTop = -1, inkBottom = -1;
+};
+
+WorldMapProgressSeen SeeWorldMapProgress(const std::vector<std::uint32_t>& shot, cProgressBox& bar)
+{
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+    };
+    WorldMapProgressSeen seen;
+    const cImageBox& fill = bar.MainMiddle();
+    const std::int32_t w = std::int32_t(fill.GetWidth()), h = std::int32_t(fill.GetHeight());
+    std::int32_t gold = 0;
+    for (std::int32_t x = fill.GetX(); x < fill.GetX() + w; ++x) {
+        for (std::int32_t y = fill.GetY(); y < fill.GetY() + h; ++y) {
+            const std::uint32_t p = at(x, y);
+            if (((p >> 16) & 0xFFu) > 190u && ((p >> 8) & 0xFFu) > 135u && (p & 0xFFu) < 110u) {
+                ++gold;
+                break;
+            }
+        }
+    }
+    seen.filled = float(gold) / float(w);
+    const cStaticText& label = bar.Label();
+    for (std::int32_t y = label.GetY() - 12; y < label.GetY() + std::int32_t(label.GetHeight()) + 12; ++y) {
+        for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
+            const std::uint32_t p = at(x, y);
+            if (((p >> 16) & 0xFFu) > 235u && ((p >> 8) & 0xFFu) > 235u && (p & 0xFFu) > 235u) {
+                seen.inkTop = seen.inkTop < 0 ? y : seen.inkTop;
+                seen.inkBottom = y;
+                break;
+            }
+        }
+    }
+    return seen;
+}
+
+// The bar under the steps fills with each step the party takes, as its
+// number says, and the number stands whole on it: its ink keeps off the
+// label's edges, which would cut it.
+TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStandsWhole)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    StartStage(0);
+    const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
+    ASSERT_GT(steps, 2);
+    std::vector<std::int32_t> measured;
+    for (int turn = 0; turn < 40; ++turn) {
+        const std::int32_t mode = Adventure().GetMode();
+        if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
+            ASSERT_TRUE(PlayBattle());
+            continue;
+        }
+        if (mode == cAdventureMode::kModeStageList) {
+            break;
+        }
+        const std::int32_t step = Adventure().GetCurrentStep();
+        cProgressBox& bar = Adventure().Progress();
+        if (bar.IsVisible() && !Adventure().IsScrolling() &&
+            std::find(measured.begin(), measured.end(), step) == measured.end()) {
+            FramesUntil([] { return false; }, 5);
+            const std::vector<std::uint32_t> shot = Shoot("worldmap_progress_" + std::to_string(step));
+            const WorldMapProgressSeen seen = SeeWorldMapProgress(shot, bar);
+            const float value = float(step) / float(steps - 1);
+            EXPECT_NEAR(seen.filled, value, 0.03f) << "step " << step;
+            measured.push_back(step);
+            if (mode == cAdventureMode::kModeNewDragons) {
+                // The clear's dragon is presented over the strip, its light
+                // over the number.
+                continue;
+            }
+            ASSERT_GE(seen.inkTop, 0) << "step " << step;
+            const cStaticText& label = bar.Label();
+            EXPECT_GT(seen.inkTop, label.GetY()) << "step " << step;
+            EXPECT_LT(seen.inkBottom, label.GetY() + std::int32_t(label.GetHeight()) - 1) << "step " << step;
+            EXPECT_GE(seen.inkBottom - seen.inkTop, 11) << "step " << step;
+        }
+        if (mode == cAdventureMode::kModeNewDragons) {
+            // The clear's dragon, seen and closed.
+            cButton& ok = Adventure().NewPetPopup().OkButton();
+            if (ok.IsVisible() && ok.IsEnable()) {
+                Click(ok);
+            }
+            Frame();
+        } else if (Adventure().NextButton().IsVisible() && Adventure().NextButton().IsEnable()) {
+            ASSERT_NO_FATAL_FAILURE(NextStep());
+        } else {
+            Frame();
+        }
+    }
+    EXPECT_EQ(std::int32_t(measured.size()), steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
