@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace Lumra::BattleTest {
 namespace {
@@ -32,15 +33,16 @@ protected:
         ASSERT_TRUE(mode.UpdateField(nullptr, 0));
     }
 
-    // Ember, Ripple and Moss face the Sprig, the Drakelet and the Salamander.
-    void MeetOnTheOutskirts()
+    // Ember, Ripple and Moss (and Cinder in a party of four, on the outer
+    // place) face the Sprig, the Drakelet and the Salamander.
+    void MeetOnTheOutskirts(std::uint8_t partySize = 3)
     {
         ASSERT_TRUE(mode.LayoutBackground(0));
         std::vector<BattleMonsterEntry> a, b;
         std::vector<BattleUnitLook> looks;
-        const std::uint32_t refers[] = {0, 3, 5};
-        const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
-        for (std::uint8_t i = 0; i < 3; ++i) {
+        const std::uint32_t refers[] = {0, 3, 5, 1};
+        const char16_t* names[] = {u"Ember", u"Ripple", u"Moss", u"Cinder"};
+        for (std::uint8_t i = 0; i < partySize; ++i) {
             a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
             ReferencePetInfo refer;
             ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
@@ -171,6 +173,60 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
         }
     }
     EXPECT_GE(kinds.size(), 2u) << "a fire dragon and a wood one lie as different kinds";
+}
+
+// A skill's banner and a quip over the leftmost dragon of a party of four
+// are read whole: their letters start inside the screen, not cut by its
+// left edge.
+TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
+{
+    MeetOnTheOutskirts(4);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(mode.FillPartyPanels(0));
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    cBattleStateBar* leftmost = nullptr;
+    for (cBattleStateBar* unit : mode.SideUnits(kBattleSideA)) {
+        leftmost = leftmost == nullptr || unit->GetX() < leftmost->GetX() ? unit : leftmost;
+    }
+    ASSERT_NE(leftmost, nullptr);
+    const struct {
+        const char* what;
+        std::int32_t action, value;
+        cAnimatedImageBox& box;
+    } lines[] = {
+        {"skill banner", kBattleSkillText, 15, leftmost->TextPop()},
+        {"quip", kBattleVictory, 0, leftmost->Speech()},
+    };
+    for (const auto& line : lines) {
+        ASSERT_TRUE(leftmost->PlayAction(line.action, nullptr, line.value, false)) << line.what;
+        // Past its start and its burst, at its own size.
+        for (int i = 0; i < 30 && (line.box.Entries().empty() || !line.box.Entries().back().started); ++i) {
+            Frame();
+        }
+        for (int i = 0; i < 8; ++i) {
+            Frame();
+        }
+        ASSERT_FALSE(line.box.Entries().empty()) << line.what;
+        const std::vector<std::uint32_t> with = Shoot(std::string("battle_line_left_") + line.what);
+        line.box.ClearAnimations();
+        const std::vector<std::uint32_t> without = Shoot("battle_line_left_bare");
+        // The letters are white; a banner's burst behind them may run on.
+        std::int32_t left = std::int32_t(kWidth);
+        std::size_t drawn = 0;
+        for (std::size_t at = 0; at < with.size(); ++at) {
+            const std::uint32_t p = with[at];
+            if (p != without[at] && std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 225u) {
+                left = std::min(left, std::int32_t(at % kWidth));
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 200u) << line.what;
+        EXPECT_GT(left, 0) << line.what;
+    }
 }
 
 // Mid-effect: Flame Breath burns over the Sprig it hits (an effect on its
