@@ -48,7 +48,7 @@ std::vector<ShopMenuButton> ColumnOf(const KeeperShopPlan& plan)
 } // namespace
 
 cKeeperShop::cKeeperShop(const KeeperShopPlan& plan)
-    : cShopState(plan.npc, plan.tutorial, 0, plan.keeperBaseY), m_plan(plan), m_comment(plan.npc)
+    : cShopState(plan.npc, plan.tutorial, 0, plan.keeperBaseY, plan.room), m_plan(plan), m_comment(plan.npc)
 {
 }
 
