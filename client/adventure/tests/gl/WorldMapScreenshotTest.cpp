@@ -552,6 +552,38 @@ TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStands
     EXPECT_EQ(std::int32_t(measured.size()), steps);
 }
 
+// A stage without a battle has no bosses to show: its card shows what its
+// steps hold in the bosses' frames, not an empty panel. The Moonlit Glade of
+// Mossglen Woods holds an item box, gold and experience.
+TEST_P(WorldMapScreenshotTest, AStageWithoutABattleShowsWhatItsStepsHold)
+{
+    constexpr std::uint16_t kMossglen = 1, kMoonlitGlade = 3;
+    OpenWorldMap();
+    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+         "select user_id, pc_server_num, pc_char_slot_num, " +
+         std::to_string(kMossglen) + ", " + std::to_string(kMoonlitGlade) +
+         ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
+    FramesUntil([] { return false; }, 30);
+    const std::vector<std::uint32_t> shot = Shoot("worldmap_stage_without_battle");
+    const auto& stages = Adventure().Stages();
+    const auto glade = std::find_if(stages.begin(), stages.end(),
+                                    [](const StageListEntry& stage) { return stage.stage_id == kMoonlitGlade; });
+    ASSERT_NE(glade, stages.end());
+    const cButton& card = *Adventure().StageButtons()[std::size_t(glade - stages.begin())];
+    // The frames' parchment rings in the row under the caption.
+    std::size_t parchment = 0;
+    for (std::int32_t y = card.GetY() + 47; y < card.GetY() + 47 + 56; ++y) {
+        for (std::int32_t x = card.GetX() + 11; x < card.GetX() + std::int32_t(card.GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            parchment += ((p >> 16) & 0xFFu) > 235u && ((p >> 8) & 0xFFu) > 220u && (p & 0xFFu) > 195u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(parchment, 500u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
