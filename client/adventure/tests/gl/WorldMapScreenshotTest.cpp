@@ -459,6 +459,7 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
 // where its number's white ink starts and ends (-1 for none).
 struct WorldMapProgressSeen {
     float filled = 0;
+    std::int32_t holes = 0; // groove columns inside the fill
     std::int32_t inkTop = -1, inkBottom = -1;
 };
 
@@ -468,19 +469,29 @@ WorldMapProgressSeen SeeWorldMapProgress(const std::vector<std::uint32_t>& shot,
         return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
     };
     WorldMapProgressSeen seen;
+    // A column of the bar is gold (filled), the groove's brown all down, or
+    // under the number's letters, which tell nothing. The fill reaches its
+    // last gold column, with no groove before it.
     const cImageBox& fill = bar.MainMiddle();
     const std::int32_t w = std::int32_t(fill.GetWidth()), h = std::int32_t(fill.GetHeight());
-    std::int32_t gold = 0;
+    std::int32_t end = fill.GetX();
+    std::vector<std::int32_t> grooves;
     for (std::int32_t x = fill.GetX(); x < fill.GetX() + w; ++x) {
+        bool golden = false, brown = true;
         for (std::int32_t y = fill.GetY(); y < fill.GetY() + h; ++y) {
             const std::uint32_t p = at(x, y);
-            if (((p >> 16) & 0xFFu) > 190u && ((p >> 8) & 0xFFu) > 135u && (p & 0xFFu) < 110u) {
-                ++gold;
-                break;
-            }
+            const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+            golden = golden || (r > 190u && g > 135u && b < 110u);
+            brown = brown && r >= 75u && r <= 135u && g >= 32u && g <= 92u && b >= 10u && b <= 68u;
+        }
+        if (golden) {
+            end = x + 1;
+        } else if (brown) {
+            grooves.push_back(x);
         }
     }
-    seen.filled = float(gold) / float(w);
+    seen.filled = float(end - fill.GetX()) / float(w);
+    seen.holes = std::int32_t(std::count_if(grooves.begin(), grooves.end(), [&](std::int32_t x) { return x < end; }));
     const cStaticText& label = bar.Label();
     for (std::int32_t y = label.GetY() - 12; y < label.GetY() + std::int32_t(label.GetHeight()) + 12; ++y) {
         for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
@@ -520,16 +531,21 @@ TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStands
         if (bar.IsVisible() && !Adventure().IsScrolling() &&
             std::find(measured.begin(), measured.end(), step) == measured.end()) {
             FramesUntil([] { return false; }, 5);
+            // The clear's dragon is presented over the strip: the bar is
+            // looked at with the presentation put aside a moment.
+            const bool presented = mode == cAdventureMode::kModeNewDragons;
+            if (presented) {
+                Adventure().NewPetPopup().Close();
+            }
             const std::vector<std::uint32_t> shot = Shoot("worldmap_progress_" + std::to_string(step));
+            if (presented) {
+                ASSERT_TRUE(Adventure().NewPetPopup().Open());
+            }
             const WorldMapProgressSeen seen = SeeWorldMapProgress(shot, bar);
             const float value = float(step) / float(steps - 1);
-            EXPECT_NEAR(seen.filled, value, 0.03f) << "step " << step;
+            EXPECT_NEAR(seen.filled, value, 0.02f) << "step " << step;
+            EXPECT_EQ(seen.holes, 0) << "step " << step;
             measured.push_back(step);
-            if (mode == cAdventureMode::kModeNewDragons) {
-                // The clear's dragon is presented over the strip, its light
-                // over the number.
-                continue;
-            }
             ASSERT_GE(seen.inkTop, 0) << "step " << step;
             const cStaticText& label = bar.Label();
             EXPECT_GT(seen.inkTop, label.GetY()) << "step " << step;
