@@ -18,15 +18,12 @@
 #include "gamedata/InjectionEntry.h"
 #include "graphics/SkelAnimBone.h"
 #include "graphics/SkelAnimSkin.h"
-#include "graphics/Vector3.h"
 #include "sound/Sound.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <vector>
 
 namespace Lumra {
 
@@ -48,28 +45,6 @@ constexpr std::size_t kMarks = 6;
 constexpr std::size_t kShownFrames = 2;
 // Room kept between the dragon and the main frame's edges.
 constexpr float kModelMargin = 10.0f;
-
-// The extent of the posed puppet's quads in its centre-origin coordinates;
-// false when it draws nothing.
-bool PuppetExtent(const cSkelAnimSkin& skin, float& left, float& top, float& right, float& bottom)
-{
-    std::vector<PuppetQuad> quads;
-    if (!skin.Render(quads) || quads.empty()) {
-        return false;
-    }
-    left = top = std::numeric_limits<float>::max();
-    right = bottom = std::numeric_limits<float>::lowest();
-    for (const PuppetQuad& quad : quads) {
-        for (const BoxVertex& corner : quad.corners) {
-            const cVector3 at = cVector3{corner.x, corner.y, 0.0f}.TransformCoord(quad.world);
-            left = std::min(left, at.x);
-            right = std::max(right, at.x);
-            top = std::min(top, at.y);
-            bottom = std::max(bottom, at.y);
-        }
-    }
-    return right > left && bottom > top;
-}
 
 constexpr const char* kAchievements[25] = {
     "ACHIEVEMENT_1_0_GURI",          "ACHIEVEMENT_1_1_IMP",         "ACHIEVEMENT_1_2_FAIRY",
@@ -449,7 +424,7 @@ void cPetDirectingDlg::LayoutMainFrame()
 void cPetDirectingDlg::FitModel()
 {
     float left = 0, top = 0, right = 0, bottom = 0;
-    if (petModel == nullptr || !PuppetExtent(petModel->Skin(), left, top, right, bottom)) {
+    if (petModel == nullptr || !petModel->Skin().GetExtent(left, top, right, bottom)) {
         return;
     }
     cSkelAnimSkin& skin = petModel->Skin();

@@ -131,8 +131,10 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
             cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
             EXPECT_NE(speaker, nullptr);
             if (speaker != nullptr) {
-                // She stands whole where she stands at home, not half off the edge.
-                EXPECT_EQ(speaker->GetX(), cPlayer::kAssistantHomeX);
+                // She stands whole on the screen at her home's height, not
+                // half off the edge (beside the party, where no dragon hides her).
+                EXPECT_GE(speaker->GetX(), 0);
+                EXPECT_LE(speaker->GetX() + std::int32_t(speaker->GetWidth()), std::int32_t(TestKit::kShotWidth));
                 EXPECT_EQ(speaker->GetY(), player.AssistantHomeY(top));
                 const cSpeechBubble& bubble = speaker->UpperBubble();
                 const cResizingBox& list = battle.RewardList().Frame();
