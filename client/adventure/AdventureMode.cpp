@@ -185,6 +185,12 @@ bool cAdventureMode::BuildWidgets()
     m_progress.SetMainMiddleImage(kProgressFill, std::uint32_t(barWidth));
     m_progress.SetBgMiddleImage(kProgressBack, std::uint32_t(barWidth));
     m_progress.SetBarWidth(std::uint32_t(barWidth));
+    // The groove is queued first, the fill over it: the other way round the
+    // groove hid the fill and the bar stayed empty at every step.
+    m_progress.backgroundFirst = true;
+    // White figures outlined in ink read on the gold fill and the dark groove alike.
+    m_progress.Label().SetTextStyle(kTextOutline);
+    m_progress.Label().SetOutlineColor(0xFF3B2519u);
     m_progress.SetPosition(44, panelY + 9);
 
     const std::int32_t nextSize = Game().m_languageId == 2 ? 32 : 40;

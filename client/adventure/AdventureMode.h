@@ -275,6 +275,8 @@ private:
     void RequestStages();
     bool BuildStageList();
     bool AddBossPictures(cMultiSelectButtonWithPetThumbnail& button, const std::vector<std::uint32_t>& bosses);
+    // A stage without a battle shows what its steps hold, in the bosses' frames.
+    bool AddStepPictures(cMultiSelectButtonWithPetThumbnail& button, std::uint16_t stageId);
     void ShowStageList();
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);
