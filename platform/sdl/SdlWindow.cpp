@@ -316,7 +316,8 @@ int cSdlAPI::Release()
             SDL_DestroyWindow(m_window);
         } else if (!m_mapped) {
             // The player never saw the game: the start failed.
-            GetLog()->Write(kLogFail, u"cSdlAPI::Release, the display went before the game window showed");
+            GetLog()->Write(kLogFail,
+                            u"cSdlAPI::Release, the display or the game window went before the window showed");
             code = 1;
         }
         WatchDisplayLoss(nullptr);
