@@ -21,6 +21,7 @@
 namespace Lumra {
 namespace {
 
+#ifdef WYRM_GL_LEAK_CHECKED
 // On a thread of its own, ended before the check: no stale copy of the
 // pointer is left on a stack or in a register the check reads.
 [[gnu::noinline]] void GlDriverLeakReportLeakOfOurs()
@@ -52,11 +53,10 @@ void GlDriverLeakReportChild()
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     std::thread(&GlDriverLeakReportLeakOfOurs).join();
-#ifdef WYRM_GL_LEAK_CHECKED
     __lsan_do_leak_check();
-#endif
     std::_Exit(0);
 }
+#endif
 
 TEST(GlDriverLeakReport, NamesOnlyOurLeakAfterTheDriverIsUnloaded)
 {
