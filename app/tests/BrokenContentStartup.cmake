@@ -1,6 +1,6 @@
 # Runs the game in a copy of the game directory whose game database lost a
 # column, and expects start-up to stop naming the table and SQLite's error.
-#   cmake -D GAME=... -D GAME_DIR=... -D SQLITE3=... -D WORK_DIR=... -P BrokenContentStartup.cmake
+#   cmake -D GAME=... -D GAME_DIR=... -D SQLITE3=... -D WORK_DIR=... [-D PRELOAD=...] -P BrokenContentStartup.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/DB")
 foreach(db brisale.db server.db user.init.db)
@@ -13,7 +13,12 @@ if(NOT broke EQUAL 0)
   message(FATAL_ERROR "Could not break the copy: ${broke_errors}")
 endif()
 
-execute_process(COMMAND "${GAME}" WORKING_DIRECTORY "${WORK_DIR}"
+# PRELOAD keeps the GL driver loaded to the end (see GlDriverStaysLoaded.cpp).
+set(preload)
+if(PRELOAD)
+  set(preload "${CMAKE_COMMAND}" -E env "LD_PRELOAD=${PRELOAD}")
+endif()
+execute_process(COMMAND ${preload} "${GAME}" WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(EXISTS "${WORK_DIR}/wyrmhollow.log")
   file(READ "${WORK_DIR}/wyrmhollow.log" log)

@@ -3,8 +3,9 @@
 // test that makes and ends a context of its own does), and which driver that
 // is depends on the machine; a driver allocation reported after that reaches
 // frames of no module, and no suppression naming a driver library can match
-// it. Linked into every program that makes a GL context under the tests: no
-// module is unloaded before the end. Before a library is let go of, every
+// it. Linked into every test program that makes a GL context (and preloaded
+// into the game executable a test runs): no module is unloaded before the
+// end. Before a library is let go of, every
 // module loaded so far is marked never to be unloaded, whichever code path
 // loaded it; the library's own counts and teardown run as before.
 #include <dlfcn.h>
