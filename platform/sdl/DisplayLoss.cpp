@@ -6,7 +6,6 @@
 #include <SDL_syswm.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
