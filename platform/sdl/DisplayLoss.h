@@ -11,7 +11,8 @@ namespace Lumra {
 // - Before the game's window is watched (while SDL connects, while the window
 //   and its context are made) and under a message box's own connection, the
 //   loss is logged and the process ends at once with 1: a failed start, with
-//   nothing made yet that an orderly end would keep.
+//   nothing made yet that an orderly end would keep (with 0 only when the
+//   game's display already went in play and the game was ending anyway).
 // - Once the window is watched, the loss is logged once and Xlib hands control
 //   back: from then on most calls on that connection return at once, and the
 //   window reports a close, so the game releases everything in order as when
