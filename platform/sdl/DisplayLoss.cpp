@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,17 @@ std::atomic<Display*> g_watched{nullptr};
 std::atomic<unsigned long> g_watchedWindow{0};
 // Set once the game's window showed: a loss after that is the end of play.
 std::atomic<bool> g_shown{false};
+// Inside an SDL call that waits for the server's word on the window's mapping
+// (showing, destroying): a loss there would never hand control back.
+std::atomic<bool> g_inWaitingCall{false};
+
+class cWaitingCall {
+public:
+    cWaitingCall() { g_inWaitingCall = true; }
+    ~cWaitingCall() { g_inWaitingCall = false; }
+    cWaitingCall(const cWaitingCall&) = delete;
+    cWaitingCall& operator=(const cWaitingCall&) = delete;
+};
 
 void LogLoss(Display* display)
 {
@@ -56,6 +68,21 @@ int OnConnectionLost(Display* display)
         }
         ::_exit(ending ? 0 : 1);
     }
+    if (g_inWaitingCall.load()) {
+        // SDL reads the window's state from the lost connection (garbage) and
+        // may wait for its mapping for ever: ended here, as at the end of
+        // play once the window showed, else as a failed start.
+        const bool shown = g_shown.load();
+        if (g_lost.exchange(true)) {
+            ::_exit(shown ? 0 : 1);
+        }
+        if (shown) {
+            LogLoss(display);
+        } else {
+            LogFailedStart(DisplayString(display), u" while the game window was shown");
+        }
+        ::_exit(shown ? 0 : 1);
+    }
     if (!g_lost.exchange(true)) {
         LogLoss(display);
     }
@@ -76,6 +103,11 @@ int OnProtocolError(Display* display, XErrorEvent* error)
             GetLog()->Write(kLogWarn,
                             u"cSdlAPI, the game window was destroyed by another program: the game ends as when its "
                             u"window closes");
+        }
+        if (g_inWaitingCall.load() && error->request_code == X_GetWindowAttributes) {
+            // SDL asks whether the window is mapped, reads garbage for the
+            // answer, and would wait for ever for a window that is gone.
+            ::_exit(g_shown.load() ? 0 : 1);
         }
         return 0;
     }
@@ -153,9 +185,10 @@ bool DisplayListens()
 
 void OnFaultWhileMaking(int signal, siginfo_t*, void*)
 {
-    // A server that is going may still take connections for a moment.
+    // A server that is going may still take connections for a while on a
+    // busy machine; a fault of the game's own is reported that much later.
     bool gone = false;
-    for (int attempt = 0; attempt < 25 && !gone; ++attempt) {
+    for (int attempt = 0; attempt < 150 && !gone; ++attempt) {
         gone = !DisplayListens();
         if (!gone) {
             const timespec pause{0, 20 * 1000 * 1000};
@@ -262,9 +295,27 @@ bool ShowWithoutWaiting(SDL_Window* window)
                         int(kLimit.count()));
         return false;
     }
-    SDL_ShowWindow(window);
+    {
+        const cWaitingCall waiting;
+        SDL_ShowWindow(window);
+    }
     g_shown = true;
     return true;
+}
+
+void DestroyWithoutWaiting(SDL_Window* window)
+{
+    // With the display or the window gone SDL would wait for ever for the
+    // window's unmapping: the process's end lets go of it.
+    if (window == nullptr || DisplayLost()) {
+        return;
+    }
+    {
+        const cWaitingCall waiting;
+        SDL_DestroyWindow(window);
+    }
+    // Its number may come back for another window.
+    g_watchedWindow = 0;
 }
 
 } // namespace Lumra

@@ -19,7 +19,9 @@ namespace Lumra {
 //   the player closes it. A call that waits for the server's answer for ever
 //   (SDL's own wait for a window to be mapped or unmapped) would never
 //   return: the window shows and goes without those waits (ShowWithoutWaiting,
-//   and no destroying after a loss).
+//   and no destroying after a loss), and a loss during SDL's own part of
+//   showing or destroying it ends the process there, with 0 once the window
+//   showed, else with 1.
 // - A request the display refuses is logged instead of ending the process;
 //   one refused because another program destroyed the game's window counts
 //   as the window gone: the game ends as when it closes.
@@ -55,5 +57,8 @@ bool DisplayLost();
 // when the display went, the window was destroyed, or it did not show in
 // time.
 bool ShowWithoutWaiting(SDL_Window* window);
+// Destroys `window` unless the display or the window went; a loss while SDL
+// unmaps it ends the process (see above) rather than waiting for ever.
+void DestroyWithoutWaiting(SDL_Window* window);
 
 } // namespace Lumra

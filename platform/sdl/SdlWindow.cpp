@@ -310,16 +310,13 @@ int cSdlAPI::Release()
     m_gl.reset();
     int code = 0;
     if (m_window != nullptr) {
-        // With the display or the window gone SDL would wait for ever for the
-        // window's unmapping: the process's end lets go of it.
-        if (!DisplayLost()) {
-            SDL_DestroyWindow(m_window);
-        } else if (!m_mapped) {
+        if (DisplayLost() && !m_mapped) {
             // The player never saw the game: the start failed.
             GetLog()->Write(kLogFail,
                             u"cSdlAPI::Release, the display or the game window went before the window showed");
             code = 1;
         }
+        DestroyWithoutWaiting(m_window);
         WatchDisplayLoss(nullptr);
         m_window = nullptr;
     }
