@@ -2,7 +2,7 @@
 # column, and expects start-up to stop naming the table and SQLite's error.
 # The copy's list of shipped files is made anew for the changed database (as
 # for a database built that way), so the start reaches the table.
-#   cmake -D GAME=... -D GAME_DIR=... -D SQLITE3=... -D WORK_DIR=... -D SHIPPED_LIST_TOOL=... -P BrokenContentStartup.cmake
+#   cmake -D GAME=... -D GAME_DIR=... -D SQLITE3=... -D WORK_DIR=... -D SHIPPED_LIST_TOOL=... [-D PRELOAD=...] -P BrokenContentStartup.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/DB")
 foreach(db brisale.db server.db user.init.db)
@@ -21,7 +21,12 @@ if(NOT listed EQUAL 0)
   message(FATAL_ERROR "Could not list the copy's files: ${list_errors}")
 endif()
 
-execute_process(COMMAND "${GAME}" WORKING_DIRECTORY "${WORK_DIR}"
+# PRELOAD keeps the GL driver loaded to the end (see GlDriverStaysLoaded.cpp).
+set(preload)
+if(PRELOAD)
+  set(preload "${CMAKE_COMMAND}" -E env "LD_PRELOAD=${PRELOAD}")
+endif()
+execute_process(COMMAND ${preload} "${GAME}" WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(EXISTS "${WORK_DIR}/wyrmhollow.log")
   file(READ "${WORK_DIR}/wyrmhollow.log" log)

@@ -290,5 +290,34 @@ TEST_F(SdlWindowTest, AnUnreachableDisplayOpensNoWindowAndIsNamed)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
+// Every video failure keeps SDL's own reason beside the display and drivers
+// it names, rather than reading alike.
+TEST_F(SdlWindowTest, AVideoFailureKeepsSdlsReason)
+{
+    struct Case {
+        const char* driver; // null: none named
+        const char* sdlSays;
+    };
+    const Case cases[] = {{nullptr, "not available"}, {"no-such-driver", "no-such-driver not available"}};
+    const cSdlWindowTestVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":9999", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver != nullptr ? c.driver : "no driver named");
+        if (c.driver != nullptr) {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        cSdlAPI window({false, false, false});
+        EXPECT_FALSE(window.Create(640, 480));
+        const std::string failure = window.CreateFailure();
+        const std::size_t sdl = failure.find("; SDL: ");
+        ASSERT_NE(sdl, std::string::npos) << failure;
+        EXPECT_NE(failure.find(c.sdlSays, sdl), std::string::npos) << failure;
+        EXPECT_EQ(window.Release(), 0);
+    }
+}
+
 } // namespace
 } // namespace Lumra
