@@ -718,8 +718,9 @@ public:
         case cAdventureMode::kModeBattle:
             return Middle(&adventure.Battle().OkButton());
         case cAdventureMode::kModeNewDragons:
-            // A battle may win a dragon: its presentation is seen and closed.
-            return Middle(&adventure.NewPetPopup().OkButton());
+            // A battle may win a dragon: its presentation is seen and closed,
+            // once it shows.
+            return adventure.NewPetPopup().IsShown() ? Middle(&adventure.NewPetPopup().OkButton()) : std::nullopt;
         default:
             return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
         }
