@@ -87,6 +87,7 @@ void cWindowState::ApplyNow(const WindowEvent& event)
         // The fourth button has no UI code; it only moves the cursor.
         if (event.button >= 0 && event.button < 3) {
             m_code = (down ? kPressedCodes : kReleasedCodes)[event.button];
+            m_codeTime = event.time;
             m_buttonCodeNow = true;
         }
         SetCursor(event.x, event.y);
@@ -147,6 +148,7 @@ bool cWindowState::GetMouseState(UIInputEvent* event, int* count) const
     event->y = ToLogical(m_cursorY, offsetY, scale);
     event->code = m_code;
     event->wheel = (m_wheel - m_wheelAtFrameStart) / kWheelNotch;
+    event->time = m_codeTime;
     *count = 1;
     return true;
 }

@@ -111,6 +111,7 @@ private:
     void ApplyNow(const WindowEvent& event);
 
     std::int32_t m_code = kMouseNoMessage;
+    std::uint32_t m_codeTime = 0;
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;
     std::int32_t m_wheel = 0;

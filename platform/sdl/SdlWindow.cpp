@@ -241,8 +241,12 @@ bool cSdlAPI::Pump()
         case SDL_MOUSEBUTTONUP: {
             const int button = ButtonIndex(e.button.button);
             if (button >= 0 && e.button.windowID == id) {
-                m_state.Apply(e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
-                                                            : WindowEvent::Up(button, e.button.x, e.button.y));
+                WindowEvent event = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
+                                                                  : WindowEvent::Up(button, e.button.x, e.button.y);
+                // The game clock when SDL took the message, not when the
+                // frame reads it.
+                event.time = timeGetTime() - (SDL_GetTicks() - e.button.timestamp);
+                m_state.Apply(event);
             }
             break;
         }
