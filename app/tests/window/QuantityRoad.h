@@ -94,11 +94,11 @@ public:
             return true;
         });
         road.Add("how many: 2", road.Shot("how_many_2"));
-        // The same click while every frame takes 300 ms more, as on a busy
-        // machine: the press and the release are read frames apart, and
-        // still one click is one step.
+        // The same 150 ms click while every frame takes 300 ms more, as on a
+        // busy machine: the press and the release come within one frame and
+        // are read a slow frame apart, and still one click is one step.
         road.Add("how many: up arrow, slow frames",
-                 cRoadDriver::SlowFrames(road.ClickHeld(
+                 cRoadDriver::SlowFrames(road.ClickBetweenFrames(
                                              []() -> const cUIBoxWithFP* {
                                                  cTradeDialog* wares = HowMany();
                                                  return wares != nullptr ? &wares->QuantityBox().IncreaseButton()

@@ -406,6 +406,41 @@ public:
             return true;
         };
     }
+    // A click of `heldMs` between two of the game's frames: press, the hold,
+    // release, all while the game waits for its next pump (a slow frame).
+    Task ClickBetweenFrames(std::function<const cUIBoxWithFP*()> box, std::uint32_t heldMs)
+    {
+        return [this, box = std::move(box), heldMs, stage = 0]() mutable {
+            const cWindowState* state = m_window->InputState();
+            switch (stage) {
+            case 0: {
+                const cUIBoxWithFP* target = box();
+                if (target == nullptr || !target->IsVisible()) {
+                    return false;
+                }
+                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
+                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
+                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
+                               int(std::lround(y / scale)) - state->offsetY);
+                ++stage;
+                return false;
+            }
+            case 1:
+                m_input.Button(1, true);
+                SDL_Delay(heldMs);
+                m_input.Button(1, false);
+                ++stage;
+                return false;
+            case 2:
+                // The press is seen, its release held back to the next frame.
+                stage += state->ButtonDown(0) ? 1 : 0;
+                return false;
+            default:
+                return !state->ButtonDown(0);
+            }
+        };
+    }
     // The step with every frame made slow (`ms` more), as on a busy machine.
     static Task SlowFrames(Task task, std::uint32_t ms)
     {
@@ -622,7 +657,7 @@ public:
         road.Add("name field", road.Click([] { return Login() ? &Login()->NameField() : nullptr; }));
         // A name with a typo of seventeen letters, taken back by seventeen
         // quick taps of Backspace sent at once, none held: each takes one.
-        const std::u16string typo = u"wyrmhollowwyrmhol";
+        const std::u16string typo(17, u'i');
         road.Add("typing the name",
                  road.Type(account + typo, [] { return Login() ? &Login()->NameField() : nullptr; }));
         road.Add("typo taken back", road.TapKey(cXTestInput::kBackSpace, int(typo.size())));
@@ -907,6 +942,9 @@ public:
             }
             return true;
         });
+        // Home after the flight, the cottage's tutorial may open at once:
+        // it is read through before the way to the town is taken.
+        road.Add("cottage tutorial", only(road.AnswerBoxesUntil(CottageFree, TutorialClick, 400)));
         road.Add("back to town", only(road.Until([] { return TownButton() != nullptr; }, 400)));
         road.Add("back to town", only(road.Click([]() -> const cUIBoxWithFP* { return TownButton(); })));
         road.Add("back to town",
