@@ -115,6 +115,7 @@ public:
             }
             return true;
         });
+        road.Add("how many: 3", road.Shot("how_many_3"));
     }
 };
 
