@@ -515,6 +515,11 @@ bool cAdventureMode::Update(bool duringEvent)
             return true;
         }
     }
+    if (m_mode == kModeNewDragons && !m_newDragonsPresented) {
+        // The stage is over: nothing of it takes input while its dragons
+        // wait to be presented.
+        return UpdateNewDragons();
+    }
     if (!duringEvent && m_partyView != nullptr && !battleOn) {
         m_partyView->Update();
         // A second click on the dragon whose detail shows closes it: the
@@ -593,9 +598,13 @@ bool cAdventureMode::UpdateMode()
     case kModeExperience:
         return UpdateStepChoice();
     case kModeBattleRequest:
-        return UpdateBattleRequest();
     case kModeBattle:
-        return UpdateBattle();
+        // The map shows only the speaker while a talk lasts: the battle waits
+        // to be played where the player sees it.
+        if (IsTalkCovering()) {
+            return true;
+        }
+        return m_mode == kModeBattle ? UpdateBattle() : UpdateBattleRequest();
     case kModeAfterBattle:
         if (!m_battle.Update(Manager().FrameEvents(), Manager().FrameEventCount())) {
             return false;

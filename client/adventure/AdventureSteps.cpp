@@ -13,6 +13,8 @@
 #include "client/core/QuestPopupInfo.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
+#include "client/social/TalkManager.h"
+#include "framework/VirtualNetwork.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
@@ -614,7 +616,9 @@ void cAdventureMode::FinishStage()
         SelectRegion(m_region, false);
         return;
     }
-    ShowNewDragons();
+    // Presented once the quests and talks the clear sets off have had their
+    // turn (UpdateNewDragons): shown now, it would lie under them.
+    m_newDragonsPresented = false;
     m_mode = kModeNewDragons;
 }
 
@@ -634,8 +638,31 @@ bool cAdventureMode::ShowNewDragons()
     return m_newPets.Open();
 }
 
+bool cAdventureMode::IsTalkCovering()
+{
+    const cClientEventManager* events = Manager().ClientEvents();
+    return IsTalkShowing() || (events != nullptr && events->IsAnyEventTalking());
+}
+
+bool cAdventureMode::IsSceneUnderWay() const
+{
+    cGameStateManager& manager = Manager();
+    const cClientEventManager* events = manager.ClientEvents();
+    return IsTalkCovering() || manager.IsModalOpen() ||
+           (events != nullptr && (events->IsHolding() || events->HasSceneWaiting())) || GetClientSocket()->HasTraffic();
+}
+
 bool cAdventureMode::UpdateNewDragons()
 {
+    if (!m_newDragonsPresented) {
+        if (IsSceneUnderWay()) {
+            return true;
+        }
+        m_newDragonsPresented = true;
+        // Dragons that cannot be shown are not waited for.
+        ShowNewDragons();
+        return true;
+    }
     if (m_newPets.IsShown() && !m_newPets.Closed()) {
         return true;
     }

@@ -379,6 +379,11 @@ bool cOptionDialog::Update(const UIInputEvent* events, int count)
         return false;
     }
     if (m_language.IsOpen()) {
+        // Escape over the open list closes the list only.
+        m_escapeTaken = Manager().IsEscapePressed();
+        if (m_escapeTaken) {
+            m_language.CloseList();
+        }
         return true;
     }
     if (!FeedInput(input, m_licenceButton, m_exitButton) || !m_music.ProcessInput() || !m_effect.ProcessInput() ||

@@ -247,8 +247,12 @@ bool cSdlAPI::Pump()
         case SDL_MOUSEBUTTONUP: {
             const int button = ButtonIndex(e.button.button);
             if (button >= 0 && e.button.windowID == id) {
-                m_state.Apply(e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
-                                                            : WindowEvent::Up(button, e.button.x, e.button.y));
+                WindowEvent event = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
+                                                                  : WindowEvent::Up(button, e.button.x, e.button.y);
+                // The game clock when SDL took the message, not when the
+                // frame reads it.
+                event.time = timeGetTime() - (SDL_GetTicks() - e.button.timestamp);
+                m_state.Apply(event);
             }
             break;
         }
@@ -271,6 +275,13 @@ bool cSdlAPI::Pump()
         case SDL_KEYUP: {
             const int key = KeyCodeOfScancode(e.key.keysym.scancode);
             if (key != 0) {
+                // X reports taps closer than 2 ms (a key sender's) as the
+                // key's repeats and drops their releases, as it does for a
+                // held key's own repeats: each is a press, as the system
+                // repeats it, so its release goes in first.
+                if (e.type == SDL_KEYDOWN && e.key.repeat != 0) {
+                    m_state.Apply(WindowEvent::KeyUp(key));
+                }
                 m_state.Apply(e.type == SDL_KEYDOWN ? WindowEvent::KeyDown(key) : WindowEvent::KeyUp(key));
             }
             break;

@@ -207,6 +207,33 @@ TEST_F(SdlWindowTest, AClickOrKeyTapWithinOneFrameIsSeenDownThenUp)
     EXPECT_EQ(Code(window), kMouseNone);
 }
 
+// Seventeen quick taps of Backspace as X hands them to SDL when they come
+// closer than 2 ms (a key sender's): one press, sixteen repeats with their
+// releases dropped, one release. Each press is taken once, frame by frame.
+TEST_F(SdlWindowTest, KeyTapsXMergedIntoRepeatsAreEachAPress)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(800, 600));
+    cWindowKeyboard keyboard(window.InputState());
+    ASSERT_TRUE(window.Pump());
+    Push(Key(true, SDL_SCANCODE_BACKSPACE));
+    for (int i = 0; i < 16; ++i) {
+        SDL_Event repeat = Key(true, SDL_SCANCODE_BACKSPACE);
+        repeat.key.repeat = 1;
+        Push(repeat);
+    }
+    Push(Key(false, SDL_SCANCODE_BACKSPACE));
+    int presses = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(window.Pump());
+        ASSERT_TRUE(keyboard.Poll());
+        presses += keyboard.IsKeyState(kKeyBack, kEdgePressed) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 17);
+    EXPECT_FALSE(window.IsKeyDown(kKeyBack));
+    EXPECT_EQ(window.InputState()->Waiting(), 0u);
+}
+
 // The window comes up with the first frame, once: one the player minimised
 // (SDL then reads it as not shown) stays down at the frames after.
 TEST_F(SdlWindowTest, AWindowIsShownOnceAndStaysDownWhenThePlayerTakesItDown)
