@@ -9,6 +9,7 @@
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
 #include "framework/Text.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/NullRenderer.h"
 #include "platform/HeadlessWindow.h"
@@ -79,10 +80,15 @@ private:
     FrameClock& m_clock;
 };
 
-enum class eDamage { Empty, Half, Flipped, FlippedHead };
+enum class eDamage { Empty, Half, Flipped, FlippedHead, Fifo, DevZeroLink };
 
 void Damage(const fs::path& file, eDamage how)
 {
+    if (how == eDamage::Fifo || how == eDamage::DevZeroLink) {
+        TestKit::PlaceOddFile(file.string(),
+                              how == eDamage::Fifo ? TestKit::eOddFile::Fifo : TestKit::eOddFile::DevZeroLink);
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -103,6 +109,9 @@ void Damage(const fs::path& file, eDamage how)
         for (std::size_t i = 0; i < 64 && i < bytes.size(); ++i) {
             bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
         }
+        break;
+    case eDamage::Fifo:
+    case eDamage::DevZeroLink:
         break;
     }
     fs::remove(file);
@@ -176,6 +185,12 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Empty},
         {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::Flipped},
         {"button bar", "ResourceFiles/Buttons/main_bar4.lsf", eDamage::Flipped},
+        // What is no file at all is refused without waiting on it or reading it without end.
+        {"font", "ResourceFiles/Fonts/DejaVuSans.ttf", eDamage::Fifo},
+        {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::Fifo},
+        {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::DevZeroLink},
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Fifo},
+        {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::DevZeroLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + ": " + c.file);

@@ -7,6 +7,7 @@
 #include "client/adventure/BattlePopLayer.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/FileUtil.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace Lumra {
@@ -285,11 +285,10 @@ bool cAdventureMode::LoadRegionTiles(std::uint32_t regionId)
         return false;
     }
     const std::string path = ToUtf8(region.adv_info_filename);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kMaxTextFileBytes)) {
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pugi::xml_document document;
     // Whatever the parser could read is used.
     document.load_buffer(bytes.data(), bytes.size());

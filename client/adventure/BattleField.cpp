@@ -11,6 +11,7 @@
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/FileUtil.h"
 #include "framework/GameClock.h"
 #include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
@@ -22,7 +23,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 namespace Lumra {
@@ -90,12 +90,7 @@ std::u16string FixedName(const char16_t* name, std::size_t size)
 
 bool ReadWhole(const std::u16string& path, std::string& out)
 {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadRegularFile(std::string(path.begin(), path.end()), out, kMaxTextFileBytes);
 }
 
 std::u16string Utf16(const char* text)

@@ -4,6 +4,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
+#include "framework/FileUtil.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -17,7 +18,6 @@
 #include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -287,10 +287,9 @@ bool cOptionDialog::ShowLicence()
     m_music.SetEnable(false);
     m_effect.SetEnable(false);
     // A missing file shows an empty view; the game goes on.
-    std::ifstream file(kLicenceFile, std::ios::binary);
     std::string bytes;
-    if (file) {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!ReadRegularFile(kLicenceFile, bytes, kMaxTextFileBytes)) {
+        bytes.clear();
     }
     // Lines wider than the view are broken to its width once, here: the view
     // then draws only the lines in sight as it scrolls.
