@@ -203,7 +203,9 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         cNullScreenPlatform platform(clock);
         const auto started = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
-        const int code = RunGame({"wyrmhollow"}, platform);
+        int code = 0;
+        // A reader that waited on a FIFO would hold the start: released, it fails here.
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting([&] { code = RunGame({"wyrmhollow"}, platform); }, {c.file}));
         const std::string err = testing::internal::GetCapturedStderr();
         GetLog()->SetSink(nullptr);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -65,12 +65,18 @@ bool ReturnsWithoutWaiting(const std::function<void()>& call, const std::vector<
             return;
         }
         released = true;
-        lock.unlock();
-        for (const std::string& fifo : fifos) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                ::close(fd);
+        // Released for as long as the call goes on: a reader that tries again
+        // meets the FIFO again.
+        while (!done) {
+            lock.unlock();
+            for (const std::string& fifo : fifos) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
             }
+            lock.lock();
+            changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
         }
     });
     call();

@@ -19,8 +19,9 @@ void PlaceOddFile(const std::string& path, eOddFile kind);
 
 // Runs `call` and tells whether it returned on its own. Should it wait on
 // one of `fifos` (in an open or a read) past a generous grace, the FIFO's far
-// end is opened and closed so that it goes on, and false is returned: a
-// reader that waits fails its test instead of hanging it.
+// end is opened and closed (again and again while the call goes on) so that
+// it goes on, and false is returned: a reader that waits fails its test
+// instead of hanging it.
 bool ReturnsWithoutWaiting(const std::function<void()>& call, const std::vector<std::string>& fifos);
 
 } // namespace Lumra::TestKit
