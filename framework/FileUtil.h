@@ -13,9 +13,12 @@ namespace Lumra {
 // The most a data file of the game may hold unless its reader says less: a
 // file larger than this is damaged, or not the game's.
 inline constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{1} << 30;
-// The most a text file of the game (a layout, a region's table, the licence,
-// the achievements) may hold.
+// The most a text file of the game (a layout, a table, a shader, a region's
+// description, the licence, the achievements) may hold.
 inline constexpr std::uint64_t kMaxTextFileBytes = std::uint64_t{16} << 20;
+// The most a settings file (DB/config.eca, DB/pcconfig.ecb) may hold: a few
+// dozen bytes are written.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
 
 // Opens `path` for reading without ever waiting: a FIFO, a device, a socket
 // or a folder in a file's place is refused, as is a file of more than
