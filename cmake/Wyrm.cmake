@@ -109,7 +109,7 @@ function(wyrm_tests name)
     list(APPEND ARG_ENV "${WYRM_LSAN_GL}")
   endif()
   if(ARG_CONTENT)
-    add_dependencies(${name} wyrm_content)
+    add_dependencies(${name} wyrm_content wyrm_shipped_list)
   endif()
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -1,6 +1,7 @@
 #include "framework/FileUtil.h"
 
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -147,7 +148,8 @@ bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, 
     data[static_cast<std::size_t>(size)] = '\0';
     const bool ok = ReadExactly(fd, data.get(), static_cast<std::size_t>(size));
     ::close(fd);
-    if (!ok) {
+    // A shipped file must be the one the content build made.
+    if (!ok || !CheckShippedBytes(path, data.get(), static_cast<std::size_t>(size))) {
         return false;
     }
     buffer = std::move(data);

@@ -3,6 +3,7 @@
 #include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 
 #include <ft2build.h>
@@ -89,7 +90,8 @@ bool MapFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, 
     length = static_cast<std::size_t>(size);
     bytes = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
                                           [length](const char* p) { ::munmap(const_cast<char*>(p), length); });
-    return true;
+    // A shipped face is read whole once, against the list of shipped files.
+    return CheckShippedBytesOnce(path, bytes.get(), length);
 }
 
 } // namespace

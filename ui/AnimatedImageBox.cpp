@@ -109,6 +109,7 @@ bool cAnimatedImageBox::AddAnimation(std::u16string_view text, std::uint32_t tex
 {
     m_entries.emplace_back();
     Entry& entry = m_entries.back();
+    entry.text = text;
     entry.skin = std::make_unique<cSkelAnimSkin>();
     // Until it is built the entry starts at once and is found finished.
     entry.startTime = 0;

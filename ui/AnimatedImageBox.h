@@ -34,6 +34,7 @@ public:
         std::unique_ptr<cSound> sound;
         std::uint32_t startTime = 0;
         bool started = false;
+        std::u16string text; // what it shows, empty for a picture alone
     };
 
     cAnimatedImageBox();

@@ -128,6 +128,7 @@ public:
         for (const char* name : {"brisale.db", "server.db", "user.init.db"}) {
             fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / name, m_dir.Path() / "DB" / name);
         }
+        fs::copy_file(fs::path(WYRM_GAME_DIR) / "shipped.lst", m_dir.Path() / "shipped.lst");
         for (const char* folder : {"Events", "Stages"}) {
             if (fs::exists(fs::path(WYRM_GAME_DIR) / folder)) {
                 fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / folder, m_dir.Path() / folder);
@@ -180,8 +181,10 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         {"login background", "ResourceFiles/BG/bg00002.lsf", eDamage::Half},
         {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Empty},
         {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Half},
-        // A flip inside the stream only drops the damaged page (it still plays).
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::FlippedHead},
+        // Inside the stream a flip would only drop the damaged page, and the
+        // music would play on: the list of shipped files names it.
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Flipped},
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Empty},
         {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::Flipped},
         {"button bar", "ResourceFiles/Buttons/main_bar4.lsf", eDamage::Flipped},

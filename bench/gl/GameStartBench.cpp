@@ -8,6 +8,7 @@
 // start SDL and GL before it otherwise.
 
 #include "app/GamePlatform.h"
+#include "app/Startup.h"
 #include "app/TestApp.h"
 #include "framework/GameDatabases.h"
 #include "framework/PcConfig.h"
@@ -60,6 +61,11 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
         RestartStartupSteps();
         std::uint8_t language = 0, music = 0, effects = 0;
         std::string why;
+        if (!CheckShippedContent(why)) {
+            state.SkipWithError(("the shipped files do not check: " + why).c_str());
+            break;
+        }
+        MarkStartupStep("shipped files check");
         if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
             !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
             state.SkipWithError("the settings or the save do not open");

@@ -9,6 +9,7 @@
 #include "client/pets/PetSelectView.h"
 #include "framework/FileUtil.h"
 #include "framework/GameClock.h"
+#include "framework/LoadFailure.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
 #include "gamedata/PacketIds.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <iterator>
 
 namespace Lumra {
@@ -284,14 +286,16 @@ bool cAdventureMode::LoadRegionTiles(std::uint32_t regionId)
     if (!Game().GetRegionInfo(std::uint16_t(regionId), region)) {
         return false;
     }
-    const std::string path = ToUtf8(region.adv_info_filename);
-    std::string bytes;
-    if (!ReadRegularFile(path, bytes, kMaxTextFileBytes)) {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(region.adv_info_filename, bytes, &length, kMaxTextFileBytes)) {
+        ReportLoadFailure(u"cAdventureMode::LoadRegionTiles", region.adv_info_filename,
+                          u"the file is missing or cannot be read");
         return false;
     }
     pugi::xml_document document;
     // Whatever the parser could read is used.
-    document.load_buffer(bytes.data(), bytes.size());
+    document.load_buffer(bytes.get(), length);
     std::u16string folder;
     const std::u16string& file = region.adv_info_filename;
     std::size_t cut = file.rfind(u'\\');

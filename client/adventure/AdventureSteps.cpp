@@ -118,6 +118,17 @@ std::u16string Signed(std::int64_t value)
     return (value >= 0 ? u"+" : u"") + ToU16(value);
 }
 
+// The signed amount in its text, so a step says what it adds.
+std::u16string Worded(const char16_t* text, std::int64_t value)
+{
+    std::u16string line = text != nullptr ? text : u"%s";
+    const std::size_t at = line.find(u"%s");
+    if (at != std::u16string::npos) {
+        line.replace(at, 2, Signed(value));
+    }
+    return line;
+}
+
 } // namespace
 
 namespace Adventure {
@@ -464,21 +475,21 @@ void cAdventureMode::ShowStepResult()
             lines.push_back({line, 0xFF60FF8Bu});
         }
         if (m_healHp > 0) {
-            lines.push_back({Signed(m_healHp), 0xFFFF6464u});
+            lines.push_back({Worded(TextOf(kTextStepHp), m_healHp), 0xFFFF6464u});
         }
         if (m_healMp >= 1) {
-            lines.push_back({Signed(m_healMp), 0xFF2897FFu});
+            lines.push_back({Worded(TextOf(kTextStepMp), m_healMp), 0xFF2897FFu});
         }
         break;
     case kStepStamina:
-        lines.push_back({Signed(m_stamina), 0xFF2897FFu});
+        lines.push_back({Worded(TextOf(kTextStepStamina), m_stamina), 0xFF2897FFu});
         break;
     case kStepGold:
-        lines.push_back({Signed(m_gold), 0xFFFFDE68u});
+        lines.push_back({Worded(TextOf(kTextStepGold), m_gold), 0xFFFFDE68u});
         sound = kSoundNext;
         break;
     case kStepExperience:
-        lines.push_back({Signed(m_exp), 0xFF60FF8Bu});
+        lines.push_back({Worded(TextOf(kTextStepExp), m_exp), 0xFF60FF8Bu});
         break;
     default:
         break;

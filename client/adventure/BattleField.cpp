@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <iterator>
 
 namespace Lumra {
@@ -90,7 +91,13 @@ std::u16string FixedName(const char16_t* name, std::size_t size)
 
 bool ReadWhole(const std::u16string& path, std::string& out)
 {
-    return ReadRegularFile(std::string(path.begin(), path.end()), out, kMaxTextFileBytes);
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(path, bytes, &length, kMaxTextFileBytes)) {
+        return false;
+    }
+    out.assign(bytes.get(), length);
+    return true;
 }
 
 std::u16string Utf16(const char* text)

@@ -5,6 +5,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
 #include "framework/FileUtil.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -289,6 +290,10 @@ bool cOptionDialog::ShowLicence()
     // A missing file shows an empty view; the game goes on.
     std::string bytes;
     if (!ReadRegularFile(kLicenceFile, bytes, kMaxTextFileBytes)) {
+        bytes.clear();
+    }
+    // A damaged one is named and shown as missing.
+    if (!CheckShippedBytes(kLicenceFile, bytes.data(), bytes.size())) {
         bytes.clear();
     }
     // Lines wider than the view are broken to its width once, here: the view

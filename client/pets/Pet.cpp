@@ -8,6 +8,7 @@
 #include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
@@ -71,6 +72,9 @@ bool LoadPetScript()
         return false;
     }
     const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+    if (!CheckShippedBytes(kPetScriptFile, file.data(), file.size())) {
+        return false;
+    }
     std::string text;
     if (!UnscramblePetScript(file, text)) {
         ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"cut short (its length says more)");
