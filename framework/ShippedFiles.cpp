@@ -1,5 +1,6 @@
 #include "framework/ShippedFiles.h"
 
+#include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace Lumra {
@@ -216,19 +219,9 @@ bool LoadShippedList(std::string& why)
 {
     ForgetShippedList();
     std::string text;
-    if (std::FILE* file = std::fopen(kShippedListFile, "rb")) {
-        char buffer[65536];
-        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-            text.append(buffer, read);
-        }
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed) {
-            why = std::string("the list of shipped files ") + kShippedListFile + " cannot be read";
-            return false;
-        }
-    } else {
-        why = std::string("the list of shipped files ") + kShippedListFile + " is missing";
+    if (std::string reason; !ReadRegularFile(kShippedListFile, text, kMaxTextFileBytes, &reason)) {
+        why = std::string("the list of shipped files ") + kShippedListFile +
+              (PathEntryExists(kShippedListFile) ? " cannot be read (" + reason + ")" : std::string(" is missing"));
         return false;
     }
     std::map<std::string, ShippedEntry> files;
@@ -298,9 +291,27 @@ bool CheckShippedFile(const std::string& path, std::string* why)
     if (!FindShippedEntry(path, entry)) {
         return true;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Opened without waiting on a FIFO, and read no further than the file's
+    // size: an endless device in its place is refused, not hashed for ever.
+    std::uint64_t length = 0;
+    std::string refused;
+    const int fd = OpenRegularFile(path, kMaxDataFileBytes, length, refused);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
-        return true;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        // One missing or not to be opened is its reader's to name; only what
+        // is no file at all is refused here.
+        if (struct stat info{}; ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+            return true;
+        }
+        SetShippedRefused(path, refused);
+        ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(refused));
+        if (why != nullptr) {
+            *why = refused;
+        }
+        return false;
     }
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, kShippedHashBytes);

@@ -5,6 +5,7 @@
 #include "framework/SaveLock.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/SingleTone.h"
 #include "gamedata/ConfigFile.h"
 #include "gamedata/GameManager.h"
@@ -386,6 +387,68 @@ TEST_F(StartupTest, TheOneCopyOnASaveHoldsItWhileItRuns)
     cSaveLock next;
     std::string why;
     EXPECT_EQ(next.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
+}
+
+// The lock file deleted while the game runs: a second copy started then still
+// finds the save in use, and the first copy goes on writing it.
+TEST_F(StartupTest, ALockFileDeletedWhileTheGameRunsStillKeepsASecondCopyOut)
+{
+    class cDeletingProbe : public cStartupPlatform {
+    public:
+        cAPI* CreateWindow(int kind) override
+        {
+            std::filesystem::remove(kSaveLockFile);
+            cSaveLock second;
+            std::string why;
+            secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
+            firstStillSole = SaveLockStillSole();
+            return cStartupPlatform::CreateWindow(kind);
+        }
+        bool secondKeptOut = false;
+        bool firstStillSole = false;
+    };
+    cDeletingProbe platform;
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+    EXPECT_TRUE(platform.secondKeptOut);
+    EXPECT_TRUE(platform.firstStillSole);
+}
+
+// A FIFO or an endless device in place of a settings file never holds the
+// start: the game goes on or stops, and the log names the file.
+TEST_F(StartupTest, ASettingsFileThatIsNoFileNeverHoldsTheStartAndIsNamed)
+{
+    namespace fs = std::filesystem;
+    const char* files[] = {"DB/config.eca", "DB/pcconfig.ecb", "DB/user.db", "DB/user.init.db"};
+    for (const char* file : files) {
+        for (const TestKit::eOddFile kind : {TestKit::eOddFile::Fifo, TestKit::eOddFile::DevZeroLink}) {
+            SCOPED_TRACE(std::string(file) + " as " + TestKit::OddFileName(kind));
+            const std::string kept = fs::is_regular_file(file) ? FileBytes(file) : std::string();
+            fs::remove("wyrmhollow.log");
+            if (std::string(file) == "DB/user.init.db") {
+                fs::remove("DB/user.db"); // read only to make the save
+            }
+            TestKit::PlaceOddFile(file, kind);
+            cStartupPlatform platform;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+                [&] { RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"); }, {file}));
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(FileBytes("wyrmhollow.log").find(std::string("file ") + file + " is refused: it is a"),
+                      std::string::npos)
+                << err;
+            // The save and its template are named to the player as well.
+            if (std::string(file).find("user") != std::string::npos) {
+                ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+                EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(file), std::string::npos)
+                    << ToUtf8(platform.boxes.ShownBoxes()[0].text);
+            }
+            fs::remove(file);
+            if (!kept.empty()) {
+                std::ofstream(file, std::ios::binary) << kept;
+            }
+            TestKit::ResetSingletons();
+        }
+    }
 }
 
 TEST_F(StartupTest, ANonsenseWindowSizeIsRefused)

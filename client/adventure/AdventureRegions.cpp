@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <iterator>
 
@@ -289,7 +288,7 @@ bool cAdventureMode::LoadRegionTiles(std::uint32_t regionId)
     }
     std::unique_ptr<char[]> bytes;
     std::size_t length = 0;
-    if (!LoadFileToMemory(region.adv_info_filename, bytes, &length)) {
+    if (!LoadFileToMemory(region.adv_info_filename, bytes, &length, kMaxTextFileBytes)) {
         ReportLoadFailure(u"cAdventureMode::LoadRegionTiles", region.adv_info_filename,
                           u"the file is missing or cannot be read");
         return false;

@@ -23,7 +23,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <iterator>
 
@@ -94,7 +93,7 @@ bool ReadWhole(const std::u16string& path, std::string& out)
 {
     std::unique_ptr<char[]> bytes;
     std::size_t length = 0;
-    if (!LoadFileToMemory(path, bytes, &length)) {
+    if (!LoadFileToMemory(path, bytes, &length, kMaxTextFileBytes)) {
         return false;
     }
     out.assign(bytes.get(), length);

@@ -4,6 +4,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
+#include "framework/FileUtil.h"
 #include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -18,7 +19,6 @@
 #include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -288,10 +288,9 @@ bool cOptionDialog::ShowLicence()
     m_music.SetEnable(false);
     m_effect.SetEnable(false);
     // A missing file shows an empty view; the game goes on.
-    std::ifstream file(kLicenceFile, std::ios::binary);
     std::string bytes;
-    if (file) {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!ReadRegularFile(kLicenceFile, bytes, kMaxTextFileBytes)) {
+        bytes.clear();
     }
     // A damaged one is named and shown as missing.
     if (!CheckShippedBytes(kLicenceFile, bytes.data(), bytes.size())) {
