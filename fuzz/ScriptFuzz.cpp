@@ -92,11 +92,11 @@ void ReadEveryCell(const cCSVLoader& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool inScratch = [] {
-        std::filesystem::create_directories(FuzzScratchDir() + "/Events");
-        return chdir(FuzzScratchDir().c_str()) == 0;
-    }();
-    FUZZ_CHECK(inScratch);
+    // The script is read from the scratch folder, but only during an input.
+    const cBackInStartFolder back;
+    static const bool made = std::filesystem::create_directories(FuzzScratchDir() + "/Events");
+    static_cast<void>(made);
+    FUZZ_CHECK(chdir(FuzzScratchDir().c_str()) == 0);
 
     // The table from text in memory.
     std::u16string text;

@@ -248,29 +248,11 @@ void CheckMemoryEqualsDatabase(const cBrisaleUser& user)
     FUZZ_CHECK(stored == held);
 }
 
-// Goes back to the folder the process was in when this leaves scope.
-class cBackInStartFolder {
-public:
-    cBackInStartFolder() : m_fd(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) { FUZZ_CHECK(m_fd >= 0); }
-    ~cBackInStartFolder()
-    {
-        FUZZ_CHECK(fchdir(m_fd) == 0);
-        close(m_fd);
-    }
-    cBackInStartFolder(const cBackInStartFolder&) = delete;
-    cBackInStartFolder& operator=(const cBackInStartFolder&) = delete;
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The game runs in the scratch folder, but only during an input: libFuzzer
-    // reads the corpus folders and writes its finds by paths relative to where
-    // it was started.
+    // The game runs in the scratch folder, but only during an input.
     const cBackInStartFolder back;
     static World world;
     FUZZ_CHECK(chdir(world.dir.c_str()) == 0);
