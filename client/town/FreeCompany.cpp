@@ -418,6 +418,8 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     entry.SetEnable(met);
 
     cStaticText& label = entry.Label();
+    // The quest's name and goal are read while the row waits, greyed or not.
+    label.SetTextDims(false);
     std::u16string first = u"~ " + quest.name + u" ~";
     label.SetFontSize(kStartedFontSize);
     label.SetTextStyle(kTextOutline);

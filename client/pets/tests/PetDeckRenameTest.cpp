@@ -151,7 +151,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     ASSERT_EQ(page.size(), 4u);
     EXPECT_EQ(page[0], v.PetButtons()[8]);
     const std::int32_t g = 1280 / 2 - 66;
-    const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
+    const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(page[i]->GetX(), v.PageList().Frame().GetX() + diamond[i].first);
         EXPECT_EQ(page[i]->GetY(), v.PageList().Frame().GetY() + diamond[i].second);
