@@ -30,6 +30,13 @@ constexpr std::int32_t kGeneTileInset = 8;
 // The trait's name keeps clear of the card's rounded top edge.
 constexpr std::int32_t kCaptionTop = 3;
 
+// The trait's name at 13 px, stepped down to keep inside the tile's face.
+std::int32_t CaptionSize(cStaticText& mark, std::u16string_view name)
+{
+    return FitTextToPlate(mark, name, 13, std::int32_t(mark.GetWidth()) - 2 * kGeneTileInset,
+                          std::int32_t(mark.GetHeight()), kMinLabelFontSize, 1);
+}
+
 void Line(cStaticText& mark, std::int32_t size, std::int32_t style, std::uint32_t outline, std::int32_t top,
           std::u16string_view text, std::uint32_t colour, bool replace)
 {
@@ -101,7 +108,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     mark.SetWordWrap(false);
     const auto h = std::int32_t(mark.GetHeight());
     if (IsTraitHidden(genes, entry, injections)) {
-        Line(mark, 13, kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGrey, true);
+        Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGrey, true);
         mark.SetFontSize(26);
         Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
         mark.SetFontSize(12);
@@ -109,7 +116,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }
-    Line(mark, 13, kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
+    Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
     const std::uint8_t a0 = genes.GetGene(entry.chromosome, 0, entry.locus);
     const std::uint8_t a1 = genes.GetGene(entry.chromosome, 1, entry.locus);
     std::u16string genotype;

@@ -49,8 +49,7 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
     return std::int32_t(button.GetWidth()) - button.Label().MeasureText(text) - margin;
 }
 
-// Inside the card's border, the halo included.
-constexpr std::int32_t kNameMargin = 9;
+constexpr std::int32_t kNameMargin = 4;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 

@@ -421,8 +421,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (ink.CutByBox()) {
             faults.push_back(name + ": its ink is cut by its own box");
         }
-        // Covered: the glyphs' cores do not show their own colour.
-        std::vector<double> inkLuminance;
+        // Covered: the glyphs' cores do not show their own colour. The rest
+        // is grouped by the colour each was written in (a name and a goal
+        // line in one box), and each group is read against its own ring.
+        std::map<std::uint32_t, LabelPixels> groups;
         std::size_t hidden = 0;
         const bool dimmed = dynamic_cast<const cImageBox*>(label) != nullptr && label->IsDimmed();
         for (std::size_t i = 0; i < ink.coreX.size(); ++i) {
@@ -431,7 +433,16 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                 ++hidden;
                 continue;
             }
-            inkLuminance.push_back(Luminance(seen));
+            LabelPixels& group = groups[ink.coreColour[i]];
+            const std::int32_t x = ink.coreX[i], y = ink.coreY[i];
+            if (group.coreX.empty()) {
+                group.ink = {x, y, x, y};
+            }
+            group.coreX.push_back(x);
+            group.coreY.push_back(y);
+            group.coreColour.push_back(seen);
+            group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
+                         std::max(group.ink.bottom, y)};
         }
         if (hidden * 4 > ink.coreX.size()) {
             std::ostringstream out;
@@ -439,14 +450,26 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
             continue;
         }
-        std::nth_element(inkLuminance.begin(), inkLuminance.begin() + std::ptrdiff_t(inkLuminance.size() / 2),
-                         inkLuminance.end());
-        const double inkL = inkLuminance[inkLuminance.size() / 2];
         const double needed = const_cast<cStaticText*>(label)->GetFontSize() >= 24 ? 3.0 : 4.5;
         // The greyed text of a control that cannot be used says just that.
         const bool greyed = dimmed && label->TextDims();
-        const double measured =
-            greyed ? needed : MeasuredContrast(*label, entry.bounds, ink, inkL, needed, shot, width, height);
+        double measured = needed;
+        for (auto& [colour, group] : groups) {
+            // A few anti-aliased pixels of a colour of their own are no text.
+            if (greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+                continue;
+            }
+            std::vector<double> lum;
+            for (const std::uint32_t seen : group.coreColour) {
+                lum.push_back(Luminance(seen));
+            }
+            std::nth_element(lum.begin(), lum.begin() + std::ptrdiff_t(lum.size() / 2), lum.end());
+            group.touched = ink.touched;
+            group.edgeX = ink.edgeX;
+            group.edgeY = ink.edgeY;
+            measured = std::min(measured, MeasuredContrast(*label, entry.bounds, group, lum[lum.size() / 2], needed,
+                                                           shot, width, height));
+        }
         if (measured < needed) {
             std::ostringstream out;
             out.precision(2);
