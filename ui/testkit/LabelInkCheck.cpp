@@ -288,13 +288,26 @@ bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const Labe
     if (middle.size() < 16) {
         return false;
     }
-    std::vector<std::uint32_t> sorted = middle;
-    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end(),
-                     [](std::uint32_t a, std::uint32_t b) { return Luminance(a) < Luminance(b); });
-    const std::uint32_t plate = sorted[sorted.size() / 2];
-    const auto alike = std::count_if(middle.begin(), middle.end(), [&](std::uint32_t c) { return Near(c, plate, 24); });
+    // A plate is flat or two-toned (a base and its shade): its few commonest
+    // colours make most of the ring.
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t c : middle) {
+        ++counts[c];
+    }
+    std::vector<std::pair<std::size_t, std::uint32_t>> common;
+    for (const auto& [colour, count] : counts) {
+        common.emplace_back(count, colour);
+    }
+    const std::size_t kept = std::min<std::size_t>(3, common.size());
+    std::partial_sort(common.begin(), common.begin() + std::ptrdiff_t(kept), common.end(), std::greater<>());
+    common.resize(kept);
+    const auto onPlate = [&](std::uint32_t c, int tolerance) {
+        return std::any_of(common.begin(), common.end(),
+                           [&](const auto& entry) { return Near(c, entry.second, tolerance); });
+    };
+    const auto alike = std::count_if(middle.begin(), middle.end(), [&](std::uint32_t c) { return onPlate(c, 24); });
     if (std::size_t(alike) * 10 < middle.size() * 8) {
-        return false; // a picture, not a flat plate
+        return false; // a picture, not a plate
     }
     for (const std::int32_t side : {-1, 1}) {
         const std::int32_t from = side < 0 ? ink.ink.left - 3 : ink.ink.right + 1;
@@ -303,7 +316,7 @@ bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const Labe
             for (std::int32_t x = from; x < from + 3; ++x) {
                 if (!touched(x, y)) {
                     ++seen;
-                    off += Near(pixel(x, y), plate, 48) ? 0 : 1;
+                    off += onPlate(pixel(x, y), 48) ? 0 : 1;
                 }
             }
         }
@@ -444,9 +457,9 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
                          std::max(group.ink.bottom, y)};
         }
-        if (hidden * 4 > ink.coreX.size()) {
+        if (hidden * 10 > ink.coreX.size()) {
             std::ostringstream out;
-            out << name << ": " << (hidden * 100 / ink.coreX.size()) << "% of its ink is covered";
+            out << name << ": its ink is covered (" << (hidden * 100 / ink.coreX.size()) << "%)";
             faults.push_back(out.str());
             continue;
         }

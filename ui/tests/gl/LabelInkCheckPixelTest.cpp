@@ -46,7 +46,7 @@ constexpr LabelCheckCase kLabelCheckCases[] = {
     {"white ink on cream does not", 0xFFFFFFFFu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads"},
     {"white ink in a dark outline reads on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, ""},
     {"ink past its plate's end", kLabelCheckInk, kTextPlain, 40, 200, 40, 30, 100, 0, "crosses its plate"},
-    {"ink under a later box", kLabelCheckInk, kTextPlain, 40, 200, 40, 20, 260, 0xFF80A040u, "% of its ink is covered"},
+    {"ink under a later box", kLabelCheckInk, kTextPlain, 40, 200, 40, 20, 260, 0xFF80A040u, "its ink is covered"},
     {"ink under a dim is meant to be dim", 0xFFFFFFFFu, kTextPlain, 40, 200, 40, 20, 260, 0x80000000u, ""},
     {"ink off the screen's left edge", kLabelCheckInk, kTextPlain, -20, 200, 40, 0, 260, 0,
      "its ink runs off the screen"},
