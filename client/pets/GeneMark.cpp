@@ -18,10 +18,10 @@ namespace Lumra {
 namespace {
 
 // Every line of a tile is dark ink in a paper halo: white and yellow sink
-// into the cream, yellow and orange tiles. A greyed line is a lighter ink
+// into the cream, yellow and orange tiles. A greyed line is the wood's shade
 // that still reads on the halo.
 constexpr std::uint32_t kGeneInk = kPetCreamInk;
-constexpr std::uint32_t kGrey = 0xFF6B5F54u;
+constexpr std::uint32_t kGrey = 0xFF8C5634u;
 constexpr std::uint32_t kEffectYellow = kGeneInk;
 constexpr std::uint32_t kGeneHalo = 0xFFF7EBD3u;
 // A skill's name keeps inside the tile's painted face (its border and

@@ -17,9 +17,9 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-// A tile's lines: the cards' ink, and a lighter ink for an effect of nothing.
+// A tile's lines: the cards' ink, and the wood's shade for an effect of nothing.
 constexpr std::uint32_t kPetDetailEffectInk = 0xFF3B2519u;
-constexpr std::uint32_t kPetDetailMutedInk = 0xFF6B5F54u;
+constexpr std::uint32_t kPetDetailMutedInk = 0xFF8C5634u;
 
 cGameManager& Game()
 {
