@@ -158,6 +158,8 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
         EXPECT_TRUE(page[i]->IsVisible());
     }
     EXPECT_FALSE(v.PetButtons()[0]->IsVisible());
+    // The bottom position ends above the page number under it.
+    EXPECT_LE(page[2]->GetY() + std::int32_t(page[2]->GetHeight()), v.PageList().PageBox().Label().GetY());
 
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 3/3 (in use)", kPetCreamInk));
     EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"2/9", kCostColour)) << "only the shown deck's dragons count";
