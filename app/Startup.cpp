@@ -8,7 +8,10 @@
 #include "framework/LogFile.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
+#include "framework/SQLite.h"
+#include "framework/SQLStatement.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "gamedata/GameManager.h"
@@ -18,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformFactory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -25,7 +29,9 @@ namespace Lumra {
 
 namespace {
 
-int Fail(cPlatformFactory& platform, const std::string& why)
+// The box says `said` where it is given (the player's own language),
+// otherwise the English reason; the log and standard error keep the reason.
+int Fail(cPlatformFactory& platform, const std::string& why, const std::u16string& said = {})
 {
     GetLog()->Write(kLogFail, u"main, start-up stopped: %s", why);
     std::fprintf(stderr,
@@ -35,10 +41,41 @@ int Fail(cPlatformFactory& platform, const std::string& why)
                  why.c_str());
     const std::unique_ptr<cSystemMessageBox> box(platform.CreateMessageBox());
     if (box != nullptr) {
-        box->Show(FromUtf8("Wyrmhollow could not start: " + why + "."), u"Wyrmhollow", kMBOk);
+        box->Show(!said.empty() ? said : FromUtf8("Wyrmhollow could not start: " + why + "."), u"Wyrmhollow", kMBOk);
     }
     return kExitStartFailed;
 }
+
+// A text of the game's tables in the language the settings file names, read
+// without writing anything (a second copy must leave the first one's files
+// alone); empty when either cannot be read.
+std::u16string TextInSettingsLanguage(std::uint32_t id)
+{
+    ConfigRecord settings;
+    cSQLite db;
+    if (!ReadConfigFile(kConfigFilePath, settings) || !db.Open("DB/brisale.db", cSQL::kReadOnly)) {
+        return {};
+    }
+    auto first = [](cSQLStatement* st, auto key) {
+        std::string text;
+        if (st != nullptr && st->Bind(1, key) && st->Step() == cSQLStatement::kRow && st->ColumnText(0) != nullptr) {
+            text = st->ColumnText(0);
+        }
+        return text;
+    };
+    const std::string table =
+        first(db.Kept("select table_name from language where id = ?1;"), static_cast<std::int32_t>(settings.language));
+    // Only a plain name may stand in the statement.
+    const bool plain = !table.empty() && std::all_of(table.begin(), table.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!plain) {
+        return {};
+    }
+    return FromUtf8(first(db.Kept("select string from " + table + " where id = ?1;"), static_cast<std::int32_t>(id)));
+}
+
+constexpr std::uint32_t kTextSecondCopy = 1587;
 
 bool EqualsIgnoringCase(const std::string& text, const char* word)
 {
@@ -64,9 +101,29 @@ bool ShowConfigRequested(const std::vector<std::string>& args)
     return false;
 }
 
+bool CheckShippedContent(std::string& why)
+{
+    if (!LoadShippedList(why)) {
+        return false;
+    }
+    // The databases, which SQLite opens, are checked here whole; every other
+    // shipped file as it is read.
+    for (const char* database : {"DB/brisale.db", "DB/server.db", "DB/user.init.db"}) {
+        if (std::string problem; !CheckShippedFile(database, &problem)) {
+            why = database + (" is " + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
 {
     const bool showConfig = ShowConfigRequested(args);
+    if (std::string why; !CheckShippedContent(why)) {
+        return Fail(platform, why);
+    }
+    MarkStartupStep("shipped files check");
     // Writes killed midway left their temporaries; nothing else writes here now.
     for (const char* written : {kConfigFilePath, kPcConfigPath, kLocalStoreFile, kUserDBFile}) {
         if (const std::size_t removed = RemoveStaleTemporaries(written); removed > 0) {
@@ -136,8 +193,10 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
     std::string lockProblem;
     const eSaveLock locked = lock.Take(kSaveLockFile, lockProblem);
     if (locked == eSaveLock::InUse) {
-        return Fail(platform, std::string("the save ") + kUserDBFile +
-                                  " is in use by another copy of the game; close that one first (" + lockProblem + ")");
+        return Fail(platform,
+                    std::string("the save ") + kUserDBFile +
+                        " is in use by another copy of the game; close that one first (" + lockProblem + ")",
+                    TextInSettingsLanguage(kTextSecondCopy));
     }
     if (locked == eSaveLock::Unavailable) {
         // Unlocked, a second copy could play the same save and start this one's log afresh.

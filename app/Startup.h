@@ -12,6 +12,12 @@ class cPlatformFactory;
 // the program's own path included, that is "cfg" in any mix of case.
 bool ShowConfigRequested(const std::vector<std::string>& args);
 
+// The start's first step, in the game directory: loads the list of shipped
+// files (every listed file is checked against it as it is read from then on)
+// and checks the shipped databases whole. False, with why naming the file,
+// when the list is missing or damaged or a database differs from it.
+bool CheckShippedContent(std::string& why);
+
 // The whole process after the log is set up: settings, display settings,
 // user database, the configuration dialog when asked, the window size, then
 // the application until its window closes. The exit code: 0 after a normal

@@ -57,7 +57,8 @@ set(WYRM_UNITY_SKIP)
 # process per suite keeps thousands of cases quick on a small machine. The
 # suites are listed after every link, so a new suite needs no re-configure.
 # GL: the program draws through the GL back end off-screen (SDL's offscreen
-# driver, the UI shaders; Mesa's leaks suppressed). CONTENT: it reads the built
+# driver, the UI shaders; Mesa's leaks suppressed, its driver kept loaded to
+# the end so its frames name it). CONTENT: it reads the built
 # game directory.
 function(wyrm_tests name)
   if(NOT WYRM_TESTS)
@@ -103,13 +104,13 @@ function(wyrm_tests name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   if(ARG_GL)
-    target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)
+    target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_gl_driver_stays wyrm_platform_sdl)
     wyrm_allow_platform_link(${name})
     add_dependencies(${name} wyrm_shaders)
     list(APPEND ARG_ENV "${WYRM_LSAN_GL}")
   endif()
   if(ARG_CONTENT)
-    add_dependencies(${name} wyrm_content)
+    add_dependencies(${name} wyrm_content wyrm_shipped_list)
   endif()
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -4,6 +4,8 @@
 set(tree "${BUILD_DIR}/tree")
 file(REMOVE_RECURSE "${BUILD_DIR}")
 # file | the header it includes | refused?
+# A header written as <...> or with spaces, or as a path from the file's own
+# folder, is written so in the file and named from the root in the refusal.
 set(cases
     "client/core/Screen.h|server/user/BrisaleUser.h|refused"
     "client/town/Shop.cpp|server/db/DBItems.h|refused"
@@ -11,16 +13,46 @@ set(cases
     "server/session/Handler.cpp|client/core/Player.h|refused"
     "server/user/User.cpp|platform/Window.h|refused"
     "gamedata/Model.h|client/core/Player.h|refused"
+    "client/core/Angled.cpp|<server/user/BrisaleUser.h>|refused|server/user/BrisaleUser.h"
+    "client/town/Climbs.cpp|../../server/db/DBItems.h|refused|server/db/DBItems.h"
+    "client/town/Spaced.cpp| #  include   \"server/db/DBGold.h\"|refused|server/db/DBGold.h"
+    "ui/AngledSpaced.cpp|#include<server/session/Queue.h>|refused|server/session/Queue.h"
+    "framework/Beside.cpp|../gamedata/Model.h|refused|gamedata/Model.h"
     "client/core/Kit.h|gamedata/GameManager.h|allowed"
+    "client/core/Near.cpp|Kit.h|allowed|client/core/Kit.h"
+    "client/town/Down.cpp|../core/Kit.h|allowed|client/core/Kit.h"
+    "client/core/System.cpp|<vector>|allowed|vector"
     "client/testkit/Road.h|server/testkit/CharacterDbFixture.h|allowed"
     "client/testkit/Road.h|server/session/BrisaleSession.h|allowed"
     "client/town/tests/ShopTest.cpp|server/user/BrisaleUser.h|allowed"
+    "client/town/tests/ClimbTest.cpp|../../../server/user/BrisaleUser.h|allowed|server/user/BrisaleUser.h"
     "app/Game.cpp|server/session/BrisaleSession.h|allowed")
-foreach(case IN LISTS cases)
+# The line a case writes, and the header the refusal names.
+function(_case_fields case source_var line_var header_var verdict_var)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 source)
-  list(GET fields 1 header)
-  file(APPEND "${tree}/${source}" "#include \"${header}\"\n")
+  list(GET fields 1 written)
+  list(GET fields 2 verdict)
+  list(LENGTH fields count)
+  set(header "${written}")
+  if(count GREATER 3)
+    list(GET fields 3 header)
+  endif()
+  if(written MATCHES "#")
+    set(line "${written}")
+  elseif(written MATCHES "^<")
+    set(line "#include ${written}")
+  else()
+    set(line "#include \"${written}\"")
+  endif()
+  set(${source_var} "${source}" PARENT_SCOPE)
+  set(${line_var} "${line}" PARENT_SCOPE)
+  set(${header_var} "${header}" PARENT_SCOPE)
+  set(${verdict_var} "${verdict}" PARENT_SCOPE)
+endfunction()
+foreach(case IN LISTS cases)
+  _case_fields("${case}" source line header verdict)
+  file(APPEND "${tree}/${source}" "${line}\n")
 endforeach()
 
 execute_process(
@@ -33,10 +65,7 @@ if(result EQUAL 0)
   message(FATAL_ERROR "The layer check passed a client library that includes the server:\n${output}${errors}")
 endif()
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 source)
-  list(GET fields 1 header)
-  list(GET fields 2 verdict)
+  _case_fields("${case}" source line header verdict)
   string(FIND "${errors}" "${source} includes ${header}" at)
   if(verdict STREQUAL "refused" AND at EQUAL -1)
     message(FATAL_ERROR "The layer check did not refuse ${source} including ${header}:\n${errors}")

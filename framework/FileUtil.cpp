@@ -1,5 +1,7 @@
 #include "framework/FileUtil.h"
 
+#include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -15,25 +17,139 @@
 
 namespace Lumra {
 
-bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length)
+namespace {
+
+// What is in a file's place, for the log and the player.
+const char* WhyNotAFile(mode_t mode)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
+    if (S_ISFIFO(mode)) {
+        return "it is a FIFO, not a file";
+    }
+    if (S_ISDIR(mode)) {
+        return "it is a folder, not a file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a file";
+    }
+    return "it is not a regular file";
+}
+
+int Refuse(int fd, const std::string& path, std::string reason, std::string& why)
+{
+    ::close(fd);
+    GetLog()->Write(kLogFail, u"file %s is refused: %s", path, reason);
+    why = std::move(reason);
+    return -1;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t& size, std::string& why)
+{
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came; the
+    // kind is then judged on what was opened, never on a name looked at before.
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        why = std::strerror(error);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refuse(fd, path, WhyNotAFile(info.st_mode), why);
+    }
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        return Refuse(fd, path,
+                      "it holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                          " such a file may hold",
+                      why);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int error = errno;
+        ::close(fd);
+        why = std::strerror(error);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+
+namespace {
+
+// Reads `size` bytes (the size the file had when opened) into `data`.
+bool ReadExactly(int fd, char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            if (got == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadRegularFile(const std::string& path, std::string& out, std::uint64_t maxBytes, std::string* why)
+{
+    std::string reason;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, maxBytes, size, reason);
+    if (fd < 0) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
         return false;
     }
-    // Only a regular file has a size to trust: a directory opens for reading
-    // and seeks to an end near 2^63.
-    struct stat info {};
-    bool ok = ::fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
-    const off_t size = ok ? info.st_size : -1;
-    std::unique_ptr<char[]> data;
-    if (ok) {
-        data.reset(new char[static_cast<std::size_t>(size) + 1]);
-        std::memset(data.get(), 0, static_cast<std::size_t>(size) + 1);
-        ok = std::fread(data.get(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
-    }
-    std::fclose(f);
+    std::string data(static_cast<std::size_t>(size), '\0');
+    const bool ok = ReadExactly(fd, data.data(), data.size());
+    const int error = errno;
+    ::close(fd);
     if (!ok) {
+        if (why != nullptr) {
+            *why = error == EIO ? "it was cut short while read" : std::strerror(error);
+        }
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length,
+                      std::uint64_t maxBytes)
+{
+    std::string why;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, maxBytes, size, why);
+    if (fd < 0) {
+        return false;
+    }
+    std::unique_ptr<char[]> data(new char[static_cast<std::size_t>(size) + 1]);
+    data[static_cast<std::size_t>(size)] = '\0';
+    const bool ok = ReadExactly(fd, data.get(), static_cast<std::size_t>(size));
+    ::close(fd);
+    // A shipped file must be the one the content build made.
+    if (!ok || !CheckShippedBytes(path, data.get(), static_cast<std::size_t>(size))) {
         return false;
     }
     buffer = std::move(data);
@@ -43,9 +159,10 @@ bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, 
     return true;
 }
 
-bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length)
+bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length,
+                      std::uint64_t maxBytes)
 {
-    return LoadFileToMemory(ToUtf8(path), buffer, length);
+    return LoadFileToMemory(ToUtf8(path), buffer, length, maxBytes);
 }
 
 bool PathEntryExists(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -9,11 +10,36 @@
 
 namespace Lumra {
 
+// The most a data file of the game may hold unless its reader says less: a
+// file larger than this is damaged, or not the game's.
+inline constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{1} << 30;
+// The most a text file of the game (a layout, a table, a shader, a region's
+// description, the licence, the achievements) may hold.
+inline constexpr std::uint64_t kMaxTextFileBytes = std::uint64_t{16} << 20;
+// The most a settings file (DB/config.eca, DB/pcconfig.ecb) may hold: a few
+// dozen bytes are written.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
+
+// Opens `path` for reading without ever waiting: a FIFO, a device, a socket
+// or a folder in a file's place is refused, as is a file of more than
+// `maxBytes`. Returns the descriptor (close-on-exec, blocking again) and the
+// file's size, or -1 with `why` saying what stood in the way ("it is a FIFO,
+// not a file"). A refused kind or size is also a failure line in the log
+// naming the file; a missing file is the caller's to tell.
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t& size, std::string& why);
+
+// The whole of a regular file of at most `maxBytes` into `out`; false as
+// OpenRegularFile (`why` then says why) or when it cannot be read whole.
+bool ReadRegularFile(const std::string& path, std::string& out, std::uint64_t maxBytes, std::string* why = nullptr);
+
 // Reads a whole file into a new buffer of length + 1 bytes whose last byte is
 // zero, so a text file is also a terminated string. False when the file does
-// not open or cannot be read whole; the outputs are then untouched.
-bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length);
-bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length);
+// not open, is no regular file, holds more than `maxBytes` or cannot be read
+// whole; the outputs are then untouched.
+bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length,
+                      std::uint64_t maxBytes = kMaxDataFileBytes);
+bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length,
+                      std::uint64_t maxBytes = kMaxDataFileBytes);
 
 // True when anything has that name, even a dangling link or a directory: a
 // settings file that is there but does not open is the player's, not ours to

@@ -1,6 +1,7 @@
 #include "framework/LoadFailure.h"
 
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 
@@ -33,6 +34,8 @@ LoadFailure& Record()
 }
 
 thread_local bool t_quiet = false;
+// The path the list of shipped files named last on this thread.
+thread_local std::u16string t_listNamed;
 
 } // namespace
 
@@ -41,8 +44,19 @@ void ReportLoadFailure(std::u16string_view who, std::u16string_view path, std::u
     if (t_quiet) {
         return;
     }
+    // A read the list of shipped files refused is named for what the list
+    // found, whoever reports the failed read; the reader's own report right
+    // after the list's adds no second line.
+    const std::u16string damage = ShippedDamage(path);
+    const bool again = !damage.empty() && t_listNamed == path;
+    t_listNamed = who == kShippedFilesReporter ? std::u16string(path) : std::u16string();
+    if (!damage.empty()) {
+        reason = damage;
+    }
     Record() = {std::u16string(path), std::u16string(reason)};
-    GetLog()->Write(kLogFail, u"%s, %s does not load: %s", who, path, reason);
+    if (!again) {
+        GetLog()->Write(kLogFail, u"%s, %s does not load: %s", who, path, reason);
+    }
 }
 
 void ReportLoadFailure(std::u16string_view who, std::string_view path, std::u16string_view reason)

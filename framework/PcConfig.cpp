@@ -51,14 +51,14 @@ bool ReadPcConfig(PcConfigData& config, const std::string& path)
 {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
-    if (!LoadFileToMemory(path, data, &size)) {
+    if (!LoadFileToMemory(path, data, &size, kMaxSettingsFileBytes)) {
         if (PathEntryExists(path)) {
             // It is there but cannot be read whole: run on the values we have
             // and never overwrite the player's file.
             return true;
         }
         config = PcConfigData();
-        if (!WritePcConfig(config, path) || !LoadFileToMemory(path, data, &size)) {
+        if (!WritePcConfig(config, path) || !LoadFileToMemory(path, data, &size, kMaxSettingsFileBytes)) {
             return false;
         }
     }

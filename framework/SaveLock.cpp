@@ -1,5 +1,11 @@
 #include "framework/SaveLock.h"
 
+#include "framework/Log.h"
+#include "framework/StorageFault.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +35,27 @@ bool FolderReadOnly(const std::string& lockPath, int openError)
     return ::access(folder.c_str(), W_OK) != 0;
 }
 
+int LockNow(int fd)
+{
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked;
+}
+
+std::atomic<const cSaveLock*> g_heldLock{nullptr};
+std::atomic<bool> g_folderLocks{true};
+
 } // namespace
 
 cSaveLock::~cSaveLock()
 {
+    const cSaveLock* self = this;
+    g_heldLock.compare_exchange_strong(self, nullptr);
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
     }
@@ -43,43 +66,116 @@ eSaveLock cSaveLock::Take(const std::string& lockPath, std::string& why)
     if (m_fd >= 0) {
         return eSaveLock::Taken;
     }
+    // The folder first: a copy holding it plays the save whatever became of
+    // its lock file, and a second copy stops here without making one afresh.
+    std::string folder = std::filesystem::path(lockPath).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    int folderFd = g_folderLocks ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (folderFd >= 0 && LockNow(folderFd) != 0) {
+        const int error = errno;
+        ::close(folderFd);
+        folderFd = -1;
+        if (error == EWOULDBLOCK) {
+            why = lockPath + " is held by another process (its folder is locked)";
+            return eSaveLock::InUse;
+        }
+        // A file system that locks no folder: the lock file stands alone.
+    }
+    const auto giveUp = [&folderFd](eSaveLock result) {
+        if (folderFd >= 0) {
+            ::close(folderFd);
+        }
+        return result;
+    };
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     int openError = errno;
     if (fd < 0 && FolderReadOnly(lockPath, openError)) {
-        // A read-only folder can still hold a lock file from an earlier run.
-        fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // A read-only folder can still hold a lock file from an earlier run
+        // (opened without waiting, should a FIFO stand in its place).
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         openError = errno;
         if (fd < 0 && openError == ENOENT) {
             why = lockPath + " cannot be made (the folder is read-only)";
-            return eSaveLock::ReadOnly;
+            return giveUp(eSaveLock::ReadOnly);
         }
     }
     if (fd < 0) {
         why = lockPath + " cannot be opened (" + std::strerror(openError) + ")";
-        return eSaveLock::Unavailable;
+        return giveUp(eSaveLock::Unavailable);
     }
     // A folder opens read-only too, and locks, but holds no save's lock.
     if (struct stat info{}; ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         why = lockPath + " cannot be opened (it is not a file)";
-        return eSaveLock::Unavailable;
+        return giveUp(eSaveLock::Unavailable);
     }
-    int locked = 0;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (LockNow(fd) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
             why = lockPath + " is held by another process";
-            return eSaveLock::InUse;
+            return giveUp(eSaveLock::InUse);
         }
         why = lockPath + " cannot be locked (" + std::strerror(error) + ")";
-        return eSaveLock::Unavailable;
+        return giveUp(eSaveLock::Unavailable);
     }
     m_fd = fd;
+    m_folderFd = folderFd;
+    m_path = lockPath;
+    // The process's first: the game's one lock (a test may take more).
+    const cSaveLock* none = nullptr;
+    g_heldLock.compare_exchange_strong(none, this);
     return eSaveLock::Taken;
+}
+
+bool cSaveLock::StillSole() const
+{
+    if (m_fd < 0 || m_folderFd >= 0) {
+        return true;
+    }
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(m_fd, &held) == 0 && ::lstat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void SetSaveFolderLocks(bool on)
+{
+    g_folderLocks = on;
+}
+
+bool SaveLockStillSole()
+{
+    const cSaveLock* held = g_heldLock.load();
+    return held == nullptr || held->StillSole();
+}
+
+namespace {
+
+int RefuseCommitOfAnotherCopysSave(void*)
+{
+    const cSaveLock* held = g_heldLock.load();
+    if (held == nullptr || held->StillSole()) {
+        return 0;
+    }
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        GetLog()->Write(kLogFail,
+                        u"the save is no longer written: its lock file %s was deleted or replaced, and another copy "
+                        u"of the game may be playing it",
+                        held->Path());
+    }
+    NoteStorageFault(SQLITE_READONLY, true);
+    return 1; // the commit becomes a rollback
+}
+
+} // namespace
+
+void GuardSaveCommits(sqlite3* db)
+{
+    sqlite3_commit_hook(db, &RefuseCommitOfAnotherCopysSave, nullptr);
 }
 
 } // namespace Lumra

@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct sqlite3;
+
 namespace Lumra {
 
 // The lock file beside the save: held for the whole run by the one copy of
@@ -17,9 +19,13 @@ enum class eSaveLock {
                  // user's file, a file system without locks): nothing is held
 };
 
-// A lock the system holds for the process (flock on the lock file), so a
-// copy that is killed leaves nothing held, and a second copy of the game on
-// the same save is told the save is in use before it touches anything.
+// A lock the system holds for the process (flock on the lock file and on the
+// folder that holds it), so a copy that is killed leaves nothing held, and a
+// second copy of the game on the same save is told the save is in use before
+// it touches anything. The folder cannot be deleted under a running copy as
+// the lock file can; where it cannot be locked (some network file systems)
+// the lock file alone stands, and the save is then written only while the
+// lock file's name still names the file held.
 class cSaveLock {
 public:
     cSaveLock() = default;
@@ -30,9 +36,29 @@ public:
     // Takes the lock without waiting; `why` says what stood in the way.
     eSaveLock Take(const std::string& lockPath, std::string& why);
     bool Held() const { return m_fd >= 0; }
+    // Still this copy's alone: the folder is held, or the lock file's name
+    // still names the file held (not deleted and made afresh by another copy).
+    bool StillSole() const;
+    const std::string& Path() const { return m_path; }
 
 private:
     int m_fd = -1;
+    int m_folderFd = -1; // the lock file's folder, when it could be locked
+    std::string m_path;
 };
+
+// Tests stand in a file system that locks no folder (some network file
+// systems) here: while false, Take locks the lock file alone.
+void SetSaveFolderLocks(bool on);
+
+// False while this process holds a save lock that is no longer its alone;
+// true when it holds none (tests, tools, a read-only folder).
+bool SaveLockStillSole();
+
+// Every commit on `db` (the save) is first checked with SaveLockStillSole:
+// a save that another copy may be playing is not written, the commit fails
+// and the failure is logged, naming the lock file, and noted as a save that
+// cannot be written.
+void GuardSaveCommits(sqlite3* db);
 
 } // namespace Lumra

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Lumra {
 
@@ -26,6 +28,25 @@ bool CopyFileContents(std::FILE* from, std::FILE* to)
     }
 }
 
+// A database file opened for reading: never waiting on a FIFO in its place.
+// Null, with `why` naming the file, when it is no regular file or does not
+// open.
+std::FILE* OpenDatabaseFile(const std::string& path, std::string& why)
+{
+    std::uint64_t size = 0;
+    std::string reason;
+    const int fd = OpenRegularFile(path, UINT64_MAX, size, reason);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        why = path + " cannot be read (" + reason + ")";
+    }
+    return file;
+}
+
 std::uint32_t BigEndian(const unsigned char* bytes, int count)
 {
     std::uint32_t value = 0;
@@ -39,9 +60,8 @@ std::uint32_t BigEndian(const unsigned char* bytes, int count)
 
 bool CheckDatabaseLength(const std::string& path, std::string& why)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenDatabaseFile(path, why);
     if (file == nullptr) {
-        why = path + " cannot be read (" + std::strerror(errno) + ")";
         return false;
     }
     unsigned char head[100] = {};
@@ -75,8 +95,10 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
     if (full != nullptr) {
         *full = false;
     }
-    if (std::FILE* existing = std::fopen(userPath.c_str(), "rb")) {
-        std::fclose(existing);
+    // Whatever opens is the save, to be judged where it is opened; a FIFO
+    // opens here without waiting for a writer.
+    if (const int existing = ::open(userPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); existing >= 0) {
+        ::close(existing);
         return true;
     }
     // Something is there that does not open (a link to a missing drive, no
@@ -89,7 +111,8 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
     if (std::string why; !CheckDatabaseLength(templatePath, why)) {
         return false;
     }
-    std::FILE* from = std::fopen(templatePath.c_str(), "rb");
+    std::string why;
+    std::FILE* from = OpenDatabaseFile(templatePath, why);
     if (from == nullptr) {
         return false;
     }
@@ -115,9 +138,8 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
 bool CheckDatabaseFile(const std::string& path, std::string& why)
 {
     static constexpr char kHeader[] = "SQLite format 3";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenDatabaseFile(path, why);
     if (file == nullptr) {
-        why = path + " cannot be read (" + std::strerror(errno) + ")";
         return false;
     }
     char head[sizeof kHeader] = {};

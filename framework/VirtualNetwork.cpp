@@ -80,6 +80,12 @@ int cVirtualSocket::Update()
     return m_receive != nullptr ? m_receive(packet, m_userData) : 0;
 }
 
+bool cVirtualSocket::HasTraffic() const
+{
+    cVirtualNetworkSystem* network = GetVirtualNetwork();
+    return !network->ServerToClient().empty() || !network->ClientToServer().empty();
+}
+
 bool cVirtualSession::Send(const cStdPacket& packet)
 {
     return QueuePacket(GetVirtualNetwork()->ServerToClient(), packet, u"cVirtualSession::Send");

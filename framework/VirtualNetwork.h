@@ -44,6 +44,8 @@ public:
     virtual bool Send(const cStdPacket& packet) = 0;
     // Delivers at most one received packet to the receive callback.
     virtual int Update() = 0;
+    // A packet is on its way, to the server or back.
+    virtual bool HasTraffic() const { return false; }
 
 protected:
     ReceiveCallback m_receive = nullptr;
@@ -59,6 +61,7 @@ public:
     // Queues a copy for the server; a packet marked overflowed is refused.
     bool Send(const cStdPacket& packet) override;
     int Update() override;
+    bool HasTraffic() const override;
 };
 
 cVirtualSocket* GetClientSocket();

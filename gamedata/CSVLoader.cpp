@@ -57,7 +57,7 @@ bool cCSVLoader::Load(std::u16string_view path)
 
     std::unique_ptr<char[]> data;
     std::size_t length = 0;
-    if (!LoadFileToMemory(path, data, &length)) {
+    if (!LoadFileToMemory(path, data, &length, kMaxTextFileBytes)) {
         ReportLoadFailure(u"cCSVLoader::Load", path, u"the file is missing or cannot be read");
         return false;
     }

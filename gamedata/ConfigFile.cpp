@@ -83,7 +83,7 @@ bool ReadConfigFile(const std::string& path, ConfigRecord& out)
 {
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(path, buffer, &length)) {
+    if (!LoadFileToMemory(path, buffer, &length, kMaxSettingsFileBytes)) {
         return false;
     }
     out = ParseConfigBytes(reinterpret_cast<const std::uint8_t*>(buffer.get()), length);

@@ -2,86 +2,16 @@
 
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
-#include "gamedata/ScriptCells.h"
+#include "gamedata/EventScriptCheck.h"
 
 #include <limits>
 
 namespace Lumra {
 
 namespace {
-
-// The action type of a row: a plain decimal number from 0 to 16 other than
-// 12. Anything else, 12 included (it has no action and nothing ever moves the
-// event off it), would leave the event stuck on the row, so the script is
-// refused.
-bool ReadActionType(const char16_t* cell, std::int32_t& type)
-{
-    if (!cell) {
-        return false;
-    }
-    std::u16string_view text(cell);
-    while (!text.empty() && text.front() == u' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == u' ') {
-        text.remove_suffix(1);
-    }
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
-    std::int32_t value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    if (value >= cEvent::kActionCount || value == cEvent::kActionNone) {
-        return false;
-    }
-    type = value;
-    return true;
-}
-
-// Parameter columns (from 2) that an action reads as numbers; they must
-// hold one. Counts are the least a row carries. (A reward's pairs are read
-// up to an empty cell, and an item that reads 0 fails the reward itself.)
-struct ActionNumbers {
-    std::int32_t type;
-    std::uint32_t count;
-};
-
-constexpr ActionNumbers kActionNumbers[] = {
-    {cEvent::kActionCheckCondition, 2}, {cEvent::kActionSetCondition, 1}, {cEvent::kActionJumpAndAutoUpdate, 1},
-    {cEvent::kActionJumpAndBreak, 1},   {cEvent::kActionEventOpen, 1},    {cEvent::kActionCharExp, 1},
-    {cEvent::kActionMoney, 2},          {cEvent::kActionCheckAction, 1},
-};
-
-// Why a row (after its action type was read) is not whole; empty when it is.
-std::u16string RowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type)
-{
-    const std::u16string where = u"damaged: row " + ToU16(row + 1);
-    for (const ActionNumbers& entry : kActionNumbers) {
-        if (entry.type != type) {
-            continue;
-        }
-        for (std::uint32_t column = 2; column < 2 + entry.count; ++column) {
-            const char16_t* cell = column < table.GetColumnCount() ? table.GetString(row, column) : nullptr;
-            if (cell == nullptr || !IsScriptNumber(cell)) {
-                return where + u", column " + ToU16(column + 1) + u" is not a number";
-            }
-        }
-    }
-    if (type == cEvent::kActionSetCondition && table.GetNumber(row, 2) > cEvent::kConditionSkillLevels) {
-        return where + u" has no known condition";
-    }
-    if (row > 0 && table.GetColumnCount() > 0 && !table.IsEmpty(row, 0)) {
-        return where + u", column 1 is not empty";
-    }
-    return {};
-}
 
 template <typename T> T Saturate(std::int64_t v)
 {
@@ -136,25 +66,29 @@ bool cEvent::Load(std::uint32_t eventId)
         GetLog()->Write(kLogFail, u"cEvent::Load() - csv parsing error");
         return refuse(u"damaged: not an event script");
     }
-    if (m_table.EndsInsideRow()) {
+    // Items are known once the game data's tables are read.
+    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const auto knownItem = [game](std::uint32_t id) {
+        ItemInfo item;
+        return game->Items().empty() || game->GetItemInfo(id, item, false);
+    };
+    const EventScriptFault fault = CheckEventScript(m_table, eventId, knownItem);
+    switch (fault.kind) {
+    case EventScriptFault::kNone:
+        break;
+    case EventScriptFault::kCutShort:
         GetLog()->Write(kLogFail, u"cEvent::Load() - cut short [id : %u]", eventId);
-        return refuse(u"cut short: row " + ToU16(m_table.GetRowCount() + 1) + u" is not whole");
-    }
-    if (m_table.GetRowCount() == 0 || m_table.GetNumberU(0, 0) != eventId) {
+        return refuse(fault.reason);
+    case EventScriptFault::kNotThisEvent:
         GetLog()->Write(kLogFail, u"cEvent::Load() - event number do not matched. [id : %u]", eventId);
-        return refuse(m_table.GetRowCount() == 0 ? u"empty" : u"damaged: its first row is not event " + ToU16(eventId));
-    }
-    for (std::uint32_t row = 0; row < m_table.GetRowCount(); ++row) {
-        std::int32_t type = 0;
-        if (!ReadActionType(m_table.GetString(row, 1), type)) {
-            GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
-                            row, m_table.GetString(row, 1));
-            return refuse(u"damaged: row " + ToU16(row + 1) + u" has no known action");
-        }
-        if (const std::u16string damage = RowDamage(m_table, row, type); !damage.empty()) {
-            GetLog()->Write(kLogFail, u"cEvent::Load() - damaged row [id : %u, row : %u]", eventId, row);
-            return refuse(damage);
-        }
+        return refuse(fault.reason);
+    case EventScriptFault::kUnknownAction:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
+                        fault.row, m_table.GetString(fault.row, 1));
+        return refuse(fault.reason);
+    case EventScriptFault::kDamagedRow:
+        GetLog()->Write(kLogFail, u"cEvent::Load() - damaged row [id : %u, row : %u]", eventId, fault.row);
+        return refuse(fault.reason);
     }
     m_eventID = eventId;
     m_eventPC = 0;

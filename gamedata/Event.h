@@ -56,7 +56,8 @@ public:
     cEvent& operator=(const cEvent&) = delete;
 
     // Reads and checks the script of the event: it must carry the id in cell
-    // (0, 0) and only action types that can move on (0 to 16 but 12). The
+    // (0, 0), only action types that can move on (0 to 16 but 12) and whole
+    // rows whose jumps lead to rows of the script (EventScriptCheck.h). The
     // event pc returns to row 0.
     virtual bool Load(std::uint32_t eventId);
     // Runs the row at the event pc when running.

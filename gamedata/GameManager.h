@@ -10,6 +10,7 @@
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
 #include "gamedata/PetGeneticsRecords.h"
+#include "gamedata/StageScriptCheck.h"
 #include "gamedata/WorldRecords.h"
 
 #include <cstdint>
@@ -140,6 +141,8 @@ public:
     // --- on-demand readers of the game database -----------------------------------
     bool GetLanguageTableName(std::int32_t languageId, std::u16string& out);
     bool GetLanguageList(std::vector<LanguageInfo>& out);
+    // Whether `name` is the species' name in one of the game's languages.
+    bool IsPetNameInAnyLanguage(std::uint16_t type, std::u16string_view name);
     bool QueryFontFile(std::int32_t languageId, std::int32_t fontType, std::string& out);
     bool GetTutorialPages(std::int32_t languageId, std::int32_t tutorialId, std::vector<TutorialPage>& out);
     bool GetCredits(std::vector<CreditInfo>& out);
@@ -239,7 +242,8 @@ public:
     // without a name or a step of another kind answers false.
     // Reads the stage table and every stage's script once; false (and an empty
     // table, so a later call tries again) when a script cannot be read or is
-    // damaged (reported as a load failure naming the file).
+    // damaged or names a pet, item or monster the game does not know
+    // (reported as a load failure naming the file).
     bool LoadAdventureStages();
     // Forgets the scripts read, as a game started anew has none: the next
     // adventure request reads them again.
@@ -369,6 +373,10 @@ public:
     // leaves it alone.
     std::vector<AdventureStage> m_adventureStages;
     bool LoadAdventureStageInfo();
+
+private:
+    // The pets, items and monsters a stage script may name.
+    StageReferences Known();
 };
 
 } // namespace Lumra

@@ -29,6 +29,34 @@ bool cGameManager::GetLanguageTableName(std::int32_t languageId, std::u16string&
     return true;
 }
 
+bool cGameManager::IsPetNameInAnyLanguage(std::uint16_t type, std::u16string_view name)
+{
+    std::vector<std::u16string> tables;
+    if (!ForEachRow(GameDB(), u"select table_name from language;",
+                    [&](Row c) { tables.push_back(ColumnText(c[0], kNameUnits)); })) {
+        return false;
+    }
+    for (const std::u16string& table : tables) {
+        // Only a plain name may stand in the statement.
+        const bool plain = !table.empty() && std::all_of(table.begin(), table.end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+        });
+        if (!plain) {
+            continue;
+        }
+        bool same = false;
+        const std::u16string sql = u"select s.string from pet_info p join " + table +
+                                   u" s on s.id = p.name where p.type = " + ToU16(type) + u";";
+        if (!ForEachRow(GameDB(), sql, [&](Row c) { same = same || ColumnText(c[0], kNameUnits) == name; })) {
+            return false;
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cGameManager::GetLanguageList(std::vector<LanguageInfo>& out)
 {
     return LoadRows(GameDB(), u"select id, language_name, table_name from language;", out,

@@ -8,7 +8,7 @@
 #include "framework/Text.h"
 #include "gamedata/CSVLoader.h"
 #include "gamedata/ColumnParse.h"
-#include "gamedata/ScriptCells.h"
+#include "gamedata/StageScriptCheck.h"
 #include "gamedata/SplitString.h"
 #include "gamedata/StageRules.h"
 #include "gamedata/StageScriptPath.h"
@@ -69,99 +69,6 @@ std::optional<std::uint32_t> ClearColumn(const cCSVLoader& s)
     return std::nullopt;
 }
 
-// What each step kind holds in rows 1 to 3 of its column: a number, a list
-// of numbers (grouped in threes or pairs), an optional number, or nothing.
-enum class eCell { kNumber, kMaybeNumber, kList, kTriples, kPairs, kEmpty };
-
-struct StepCells {
-    std::int32_t kind;
-    eCell rows[3];
-};
-
-constexpr StepCells kStepCells[] = {
-    {kStepBattle, {eCell::kNumber, eCell::kList, eCell::kEmpty}},
-    {kStepItemBox, {eCell::kTriples, eCell::kEmpty, eCell::kEmpty}},
-    {kStepClear, {eCell::kPairs, eCell::kPairs, eCell::kEmpty}},
-    {kStepHealing, {eCell::kNumber, eCell::kNumber, eCell::kMaybeNumber}},
-    {kStepStaminaUp, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
-    {kStepGold, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
-    {kStepExp, {eCell::kNumber, eCell::kEmpty, eCell::kEmpty}},
-};
-
-bool IsCellOfKind(std::u16string_view cell, eCell kind)
-{
-    switch (kind) {
-    case eCell::kNumber:
-        return IsScriptNumber(cell);
-    case eCell::kMaybeNumber:
-        return cell.empty() || IsScriptNumber(cell);
-    case eCell::kList:
-        return IsScriptNumberList(cell);
-    case eCell::kTriples:
-        return IsScriptNumberList(cell, 3);
-    case eCell::kPairs:
-        // One number alone reads as no pairs, as the clear step reads it.
-        return IsScriptNumber(cell) || IsScriptNumberList(cell, 2);
-    case eCell::kEmpty:
-        return cell.empty();
-    }
-    return false;
-}
-
-std::u16string Where(std::uint32_t row, std::uint32_t column)
-{
-    return u"row " + ToU16(row + 1) + u", column " + ToU16(column + 1);
-}
-
-// Why a read script cannot be a stage's (empty when it can): row 1 names the
-// stage and lists its step kinds; column 1 holds its level and stamina cost,
-// and each step column what its kind needs, every row whole. A file cut
-// short or a byte changed shows in a row that is not whole or a cell of the
-// wrong kind.
-std::u16string Damage(const cCSVLoader& s)
-{
-    if (s.GetRowCount() == 0) {
-        return s.EndsInsideRow() ? u"cut short: its first row is not whole" : u"empty";
-    }
-    if (s.EndsInsideRow()) {
-        return u"cut short: row " + ToU16(s.GetRowCount() + 1) + u" is not whole";
-    }
-    if (!IsNamed(s)) {
-        return u"damaged: row 1 has no stage name";
-    }
-    for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const char16_t* kind = Text(s, 0, column);
-        if (kind == nullptr || !IsScriptNumber(kind)) {
-            return u"damaged: row 1, column " + ToU16(column + 1) + u" is not a step kind";
-        }
-    }
-    for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = Number(s, 0, column);
-        const StepCells* cells = nullptr;
-        for (const StepCells& entry : kStepCells) {
-            cells = entry.kind == step ? &entry : cells;
-        }
-        // A kind without a step (0, or one this game does not know) holds
-        // nothing it reads; the step itself is refused when reached.
-        for (std::uint32_t row = 1; cells != nullptr && row < s.GetRowCount(); ++row) {
-            const eCell wanted = row <= 3 ? cells->rows[row - 1] : eCell::kEmpty;
-            if (!IsCellOfKind(Text(s, row, column), wanted)) {
-                return u"damaged: " + Where(row, column) + u" does not hold what step kind " + ToU16(step) + u" needs";
-            }
-        }
-    }
-    for (std::uint32_t row = 1; row < s.GetRowCount(); ++row) {
-        const eCell wanted = row <= 2 ? eCell::kNumber : eCell::kEmpty;
-        if (!IsCellOfKind(Text(s, row, 0), wanted)) {
-            return u"damaged: " + Where(row, 0) +
-                   (row == 1   ? u" is not the stage's level"
-                    : row == 2 ? u" is not the stage's stamina cost"
-                               : u" is not empty");
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 const cCSVLoader* cGameManager::StageScript(std::uint16_t regionId, std::uint16_t stageId) const
@@ -171,6 +78,27 @@ const cCSVLoader* cGameManager::StageScript(std::uint16_t regionId, std::uint16_
         return nullptr;
     }
     return m_adventureStages[index].script.get();
+}
+
+StageReferences cGameManager::Known()
+{
+    StageReferences known;
+    // The server half draws the reward from its own copy of the static tables.
+    known.pet = [this](std::uint32_t id) {
+        ReferencePetInfo pet;
+        return ReadReferencePetInfo(UserDB(), id, pet);
+    };
+    // Items and monsters are known once Init read their tables. (The stages a
+    // clear opens are checked by the content build, against the whole table.)
+    known.item = [this](std::uint32_t id) {
+        ItemInfo item;
+        return m_items.empty() || GetItemInfo(id, item, false);
+    };
+    known.monster = [this](std::uint32_t id) {
+        MonsterInfo monster;
+        return m_monsters.empty() || GetMonsterInfo(id, monster);
+    };
+    return known;
 }
 
 bool cGameManager::LoadAdventureStages()
@@ -190,7 +118,10 @@ bool cGameManager::LoadAdventureStages()
         if (!path) {
             damage = u"not a file under Stages/";
         } else if (read) {
-            damage = Damage(script);
+            damage = StageScriptDamage(script);
+            if (damage.empty()) {
+                damage = StageScriptUnknowns(script, Known());
+            }
         }
         if (!damage.empty()) {
             ReportLoadFailure(u"cGameManager::LoadAdventureStages", stage.script_name, damage);

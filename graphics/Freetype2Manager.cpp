@@ -1,11 +1,14 @@
 #include "graphics/Freetype2Manager.h"
 
+#include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -35,29 +38,60 @@ bool SetCharSize(FT_Face face, int32_t size, int32_t widthFactor, int32_t height
     return FT_Set_Char_Size(face, width, height, 96, 96) == 0;
 }
 
+// Loads (and, when asked, renders) a glyph no larger than kMaxGlyphEms ems of
+// the face's size: the outline is measured before a bitmap is made of it.
+FT_Error LoadBoundedGlyph(FT_Face face, FT_UInt index, bool render)
+{
+    FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+    if (error != 0)
+        return error;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const FT_Pos em = std::max<FT_Pos>({face->size->metrics.x_ppem, face->size->metrics.y_ppem, 1});
+        const FT_Pos most = em * kMaxGlyphEms * 64;
+        if (box.xMax - box.xMin > most || box.yMax - box.yMin > most)
+            return FT_Err_Invalid_Outline;
+    }
+    if (render)
+        error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
+    return error;
+}
+
+// Whether a face draws a Latin capital at the size set on it, within bounds:
+// one that opens but draws nothing would leave every label blank.
+bool DrawsAGlyph(FT_Face face)
+{
+    const FT_UInt index = FT_Get_Char_Index(face, 'A');
+    return index != 0 && LoadBoundedGlyph(face, index, true) == 0 && face->glyph->bitmap.width > 0 &&
+           face->glyph->bitmap.rows > 0;
+}
+
 // A face reads its file in place, mapped: the pages of the glyphs drawn are
 // the only ones read, they are the file's own (shared, dropped by the kernel
 // when memory runs short) and a Japanese face (16 MB) costs no heap and no
 // read when a screen opens it again.
 bool MapFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, std::size_t& length)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file has a size to trust; an empty one has nothing to map.
+    std::uint64_t size = 0;
+    std::string why;
+    const int fd = OpenRegularFile(path, kMaxDataFileBytes, size, why);
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    // Only a regular file has a size to trust; an empty one has nothing to map.
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     void* mapped =
-        regular ? ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        size > 0 ? ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (mapped == MAP_FAILED) {
         return false;
     }
-    length = static_cast<std::size_t>(info.st_size);
+    length = static_cast<std::size_t>(size);
     bytes = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
                                           [length](const char* p) { ::munmap(const_cast<char*>(p), length); });
-    return true;
+    // A shipped face is read whole once, against the list of shipped files.
+    return CheckShippedBytesOnce(path, bytes.get(), length);
 }
 
 } // namespace
@@ -115,10 +149,10 @@ bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceR
         return false;
     }
     // A damaged face can open and still have no glyph to draw.
-    if (loaded->num_glyphs <= 0 || !SetCharSize(loaded, size, m_widthFactor, m_heightFactor) ||
-        FT_Load_Char(loaded, 'A', FT_LOAD_DEFAULT) != 0) {
+    if (loaded->num_glyphs <= 0 || !SetCharSize(loaded, size, m_widthFactor, m_heightFactor) || !DrawsAGlyph(loaded)) {
         FT_Done_Face(loaded);
-        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the font has no usable glyphs at that size");
+        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path,
+                          u"the font draws no glyph at that size (no letter A of a size to draw)");
         return false;
     }
     FaceGlyphs& glyphs = m_glyphs[loaded];
@@ -194,14 +228,13 @@ const CachedGlyph* cFreetype2Manager::LoadGlyph(FT_FaceRec_* face, uint32_t inde
 {
     if (face == nullptr)
         return nullptr;
-    const FT_Int32 flags = render ? FT_LOAD_RENDER : FT_LOAD_DEFAULT;
     auto found = m_glyphs.find(face);
     // Bitmap faces are not moved by the pen's translation as outlines are:
     // they load as they always did, uncached.
     if (found == m_glyphs.end() || found->second.width < 0 || !FT_IS_SCALABLE(face)) {
         FT_Vector pen{static_cast<FT_Pos>(penX), static_cast<FT_Pos>(penY)};
         FT_Set_Transform(face, nullptr, &pen);
-        const FT_Error error = FT_Load_Glyph(face, index, flags);
+        const FT_Error error = LoadBoundedGlyph(face, index, render);
         FT_Set_Transform(face, nullptr, nullptr);
         if (error != 0)
             return nullptr;
@@ -222,14 +255,17 @@ const CachedGlyph* cFreetype2Manager::LoadGlyph(FT_FaceRec_* face, uint32_t inde
             cache.glyphs.clear();
         FT_Vector pen{static_cast<FT_Pos>(fracX), static_cast<FT_Pos>(fracY)};
         FT_Set_Transform(face, nullptr, &pen);
-        const FT_Error error = FT_Load_Glyph(face, index, flags);
+        const FT_Error error = LoadBoundedGlyph(face, index, render);
         FT_Set_Transform(face, nullptr, nullptr);
-        if (error != 0)
-            return nullptr; // a glyph that fails is tried again: the failure is rare and not worth a slot
         it = cache.glyphs.emplace(key, CachedGlyph{}).first;
-        CopyGlyph(face->glyph, it->second);
+        // A glyph that fails is kept as failed: a damaged face fails every
+        // time, and each try can cost the hinter its whole run.
+        if (error != 0)
+            it->second.failed = true;
+        else
+            CopyGlyph(face->glyph, it->second);
     }
-    return &it->second;
+    return it->second.failed ? nullptr : &it->second;
 }
 
 std::size_t cFreetype2Manager::GetCachedGlyphCount(const FT_FaceRec_* face) const

@@ -32,7 +32,13 @@ struct CachedGlyph {
     int32_t pitch = 0;
     uint8_t pixelMode = 0;
     std::vector<uint8_t> bits; // rows * |pitch| bytes as FreeType gave them
+    bool failed = false;       // the glyph did not load (kept, so it is not tried at every draw)
 };
+
+// A glyph is drawn no larger than this many ems either way: a damaged face
+// can ask for one millions of pixels wide, seconds to render for nothing a
+// player could read.
+inline constexpr int32_t kMaxGlyphEms = 4;
 
 struct FontFaceEntry {
     FT_FaceRec_* face = nullptr;

@@ -5,10 +5,12 @@
 #include "framework/Log.h"
 #include "framework/PathUtil.h"
 #include "framework/Text.h"
+#include "graphics/Vector3.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <limits>
 
 namespace Lumra {
 namespace {
@@ -496,6 +498,27 @@ bool cSkelAnimSkin::SetBonePosition(float x, float y, std::u16string_view name)
         }
     }
     return place(*m_main);
+}
+
+bool cSkelAnimSkin::GetExtent(float& left, float& top, float& right, float& bottom) const
+{
+    std::vector<PuppetQuad> quads;
+    if (!Render(quads) || quads.empty()) {
+        return false;
+    }
+    left = top = std::numeric_limits<float>::max();
+    right = bottom = std::numeric_limits<float>::lowest();
+    for (const PuppetQuad& quad : quads) {
+        for (const BoxVertex& corner : quad.corners) {
+            const cVector3 at = cVector3{corner.x, corner.y, 0.0f}.TransformCoord(quad.world);
+            // The world's y grows upward.
+            left = std::min(left, at.x);
+            right = std::max(right, at.x);
+            top = std::min(top, -at.y);
+            bottom = std::max(bottom, -at.y);
+        }
+    }
+    return right > left && bottom > top;
 }
 
 bool cSkelAnimSkin::SetRootScale(float scaleX, float scaleY)

@@ -62,6 +62,9 @@ public:
     void ShowParts();
     bool SetPartStartFrame(std::u16string_view name, std::int32_t frame);
     bool SetBonePosition(float x, float y, std::u16string_view name);
+    // The box the posed parts cover, in the coordinates SetBonePosition
+    // takes (from the screen's centre, y down); false when nothing shows.
+    bool GetExtent(float& left, float& top, float& right, float& bottom) const;
     bool SetRootScale(float scaleX, float scaleY);
     bool SetBoneFlip(std::u16string_view name, std::uint8_t flags);
     bool SetAnimating(bool animating, bool resetImages);

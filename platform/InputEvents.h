@@ -11,6 +11,9 @@ struct UIInputEvent {
     std::int32_t y = 0;
     // Wheel notches turned in this frame, positive away from the user.
     std::int32_t wheel = 0;
+    // When the button message that set the code happened, on the game clock
+    // (0: not known); a press held back a frame keeps its own time.
+    std::uint32_t time = 0;
 };
 
 // Mouse button state codes; one code a frame (a second button message waits

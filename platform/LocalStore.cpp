@@ -3,7 +3,6 @@
 #include "framework/FileUtil.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace Lumra {
@@ -31,9 +30,14 @@ bool cLocalStore::Init()
     m_achieved.clear();
     m_stats.clear();
     m_dirty = false;
-    std::ifstream in(m_path, std::ios::binary);
+    // A missing or refused file is a first run: nothing achieved yet.
+    std::string bytes;
+    if (!ReadRegularFile(m_path, bytes, kMaxTextFileBytes)) {
+        bytes.clear();
+    }
+    std::istringstream in(bytes);
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string kind, name, value;
         fields >> kind >> name >> value;

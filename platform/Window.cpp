@@ -18,6 +18,7 @@ void cWindowState::Advance()
     m_code = AdvanceMouseState(m_code);
     m_typed.clear();
     m_keysPressedNow.fill(false);
+    m_keysReleasedNow.fill(false);
     m_buttonsPressedNow.fill(false);
     m_buttonCodeNow = false;
     m_wheelAtFrameStart = m_wheel;
@@ -43,6 +44,10 @@ bool cWindowState::MustWait(const WindowEvent& event) const
         return m_buttonCodeNow && event.button >= 0 && event.button < 3;
     case WindowEvent::kWheel:
         return m_buttonCodeNow;
+    case WindowEvent::kKeyDown:
+        // A tap's next press after its release: down at both polls, it would
+        // read as held and the press be lost.
+        return event.key > 0 && event.key < 256 && m_keysReleasedNow[static_cast<std::size_t>(event.key)];
     case WindowEvent::kKeyUp:
         return event.key > 0 && event.key < 256 && m_keysPressedNow[static_cast<std::size_t>(event.key)];
     default:
@@ -82,6 +87,7 @@ void cWindowState::ApplyNow(const WindowEvent& event)
         // The fourth button has no UI code; it only moves the cursor.
         if (event.button >= 0 && event.button < 3) {
             m_code = (down ? kPressedCodes : kReleasedCodes)[event.button];
+            m_codeTime = event.time;
             m_buttonCodeNow = true;
         }
         SetCursor(event.x, event.y);
@@ -103,6 +109,9 @@ void cWindowState::ApplyNow(const WindowEvent& event)
             // A repeat of a held key is no new press.
             if (down && !m_keys[index]) {
                 m_keysPressedNow[index] = true;
+            }
+            if (!down && m_keys[index]) {
+                m_keysReleasedNow[index] = true;
             }
             m_keys[index] = down;
         }
@@ -139,6 +148,7 @@ bool cWindowState::GetMouseState(UIInputEvent* event, int* count) const
     event->y = ToLogical(m_cursorY, offsetY, scale);
     event->code = m_code;
     event->wheel = (m_wheel - m_wheelAtFrameStart) / kWheelNotch;
+    event->time = m_codeTime;
     *count = 1;
     return true;
 }

@@ -75,7 +75,8 @@ public:
     // frame, but none is lost: a button or wheel message that would replace
     // a button code of this pump, or the release of a key or button that
     // went down in this pump, waits for the next pump with every event after
-    // it.
+    // it. Keys likewise: a key's release after its press, or its press after
+    // its release, in one pump waits, so each press is seen by a poll.
     void Apply(const WindowEvent& event);
     // Events held back for the next pump.
     std::size_t Waiting() const { return m_waiting.size(); }
@@ -110,6 +111,7 @@ private:
     void ApplyNow(const WindowEvent& event);
 
     std::int32_t m_code = kMouseNoMessage;
+    std::uint32_t m_codeTime = 0;
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;
     std::int32_t m_wheel = 0;
@@ -122,6 +124,7 @@ private:
     // What went down, and whether a button message set the code, in this
     // pump.
     std::array<bool, 256> m_keysPressedNow{};
+    std::array<bool, 256> m_keysReleasedNow{};
     std::array<bool, 4> m_buttonsPressedNow{};
     bool m_buttonCodeNow = false;
     std::deque<WindowEvent> m_waiting;

@@ -28,6 +28,8 @@ struct WindowEvent {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::u16string text;
+    // When it happened on the game clock (timeGetTime); 0 when not known.
+    std::uint32_t time = 0;
 
     static WindowEvent Down(int button, std::int32_t x, std::int32_t y)
     {

@@ -1,6 +1,9 @@
 #include "sound/Mp3Decoder.h"
 
+#include "framework/FileUtil.h"
+
 #include <mpg123.h>
+#include <unistd.h>
 
 namespace Lumra {
 
@@ -15,6 +18,10 @@ void cMp3Decoder::Close()
         mpg123_close(m_handle);
         mpg123_delete(m_handle);
         m_handle = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     m_channels = 0;
     m_rate = 0;
@@ -38,8 +45,12 @@ bool cMp3Decoder::Open(const std::string& path, std::string& error)
     for (std::size_t i = 0; i < rateCount; ++i) {
         mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_open(m_handle, path.c_str()) != MPG123_OK) {
-        error = "the file does not open";
+    // Opened here, never waiting on a FIFO or reading a device in the file's place.
+    std::uint64_t size = 0;
+    std::string why;
+    m_fd = OpenRegularFile(path, kMaxDataFileBytes, size, why);
+    if (m_fd < 0 || mpg123_open_fd(m_handle, m_fd) != MPG123_OK) {
+        error = m_fd < 0 ? "the file does not open (" + why + ")" : "the file does not open";
         Close();
         return false;
     }

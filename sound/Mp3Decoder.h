@@ -30,6 +30,7 @@ public:
 
 private:
     mpg123_handle_struct* m_handle = nullptr;
+    int m_fd = -1; // the file, open while the handle reads it
     int m_channels = 0;
     int m_rate = 0;
 };

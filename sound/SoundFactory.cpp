@@ -7,6 +7,7 @@
 #include "framework/Text.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace Lumra {
 
@@ -24,11 +25,13 @@ bool Contains(std::u16string_view path, std::u16string_view what)
 
 bool FileOpens(std::u16string_view path)
 {
-    std::FILE* file = std::fopen(ToUtf8(path).c_str(), "rb");
-    if (file == nullptr) {
+    std::uint64_t size = 0;
+    std::string why;
+    const int fd = OpenRegularFile(ToUtf8(path), kMaxDataFileBytes, size, why);
+    if (fd < 0) {
         return false;
     }
-    std::fclose(file);
+    ::close(fd);
     return true;
 }
 

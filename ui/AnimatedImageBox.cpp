@@ -16,6 +16,8 @@ namespace Lumra {
 namespace {
 
 constexpr std::int32_t kOutline = 1;
+// The least room kept between a line and the screen's side.
+constexpr std::int32_t kSideMargin = 4;
 
 // Image sizes from the renderer's textures; a part without an image is a
 // text-only part of one pixel until it is sized to its text.
@@ -96,11 +98,19 @@ void cAnimatedImageBox::ScaleKeyFrames(float factor)
     RecomputeLastFrame();
 }
 
-bool cAnimatedImageBox::PlaceRoot(cSkelAnimSkin& skin) const
+bool cAnimatedImageBox::PlaceRoot(const Entry& entry) const
 {
     const LogicalSize& screen = LogicalScreenSize();
-    return skin.SetBonePosition(float(m_x) - float(screen.width) * 0.5f, float(m_y) - float(screen.height) * 0.5f,
-                                u"root");
+    // A line over a unit at the screen's side would be cut by its edge: it
+    // moves in just far enough to be read whole.
+    const std::int32_t width = std::int32_t(screen.width);
+    const std::int32_t half = entry.halfWidth + kSideMargin;
+    std::int32_t x = m_x;
+    if (entry.halfWidth > 0 && width > 2 * half) {
+        x = std::clamp(x, half, width - half);
+    }
+    return entry.skin->SetBonePosition(float(x) - float(screen.width) * 0.5f, float(m_y) - float(screen.height) * 0.5f,
+                                       u"root");
 }
 
 bool cAnimatedImageBox::AddAnimation(std::u16string_view text, std::uint32_t textColour, std::uint32_t startDelay,
@@ -109,6 +119,7 @@ bool cAnimatedImageBox::AddAnimation(std::u16string_view text, std::uint32_t tex
 {
     m_entries.emplace_back();
     Entry& entry = m_entries.back();
+    entry.text = text;
     entry.skin = std::make_unique<cSkelAnimSkin>();
     // Until it is built the entry starts at once and is found finished.
     entry.startTime = 0;
@@ -158,6 +169,7 @@ bool cAnimatedImageBox::BuildEntry(Entry& entry, std::u16string_view text, std::
             const std::int32_t x = std::int32_t(width / 2) - std::int32_t(std::uint32_t(tw) / 2);
             const std::int32_t y = std::int32_t(height / 2) - std::int32_t(std::uint32_t(lh) / 2);
             skin.DrawBoneText(part, x, y, text, textColour, true);
+            entry.halfWidth = std::int32_t(width / 2);
         }
     }
     skeleton.PlayRange(skeleton.Clock().firstFrame, m_lastFrame);
@@ -168,7 +180,7 @@ bool cAnimatedImageBox::BuildEntry(Entry& entry, std::u16string_view text, std::
         entryKey.mask = std::uint8_t(entryKey.mask | partMask);
         skeleton.InsertKeys(key.frame, {entryKey}, nullptr);
     }
-    if (!PlaceRoot(skin)) {
+    if (!PlaceRoot(entry)) {
         return false;
     }
     skin.SetPartsDepth(depth);
@@ -238,7 +250,7 @@ bool cAnimatedImageBox::SetPosition(std::int32_t x, std::int32_t y)
     m_x = x;
     m_y = y;
     for (Entry& entry : m_entries) {
-        if (!PlaceRoot(*entry.skin)) {
+        if (!PlaceRoot(entry)) {
             m_x = oldX;
             m_y = oldY;
             return false;

@@ -34,6 +34,10 @@ public:
         std::unique_ptr<cSound> sound;
         std::uint32_t startTime = 0;
         bool started = false;
+        std::u16string text; // what it shows, empty for a picture alone
+        // Half the text's drawn width: the entry is kept that far inside
+        // the screen's sides.
+        std::int32_t halfWidth = 0;
     };
 
     cAnimatedImageBox();
@@ -73,7 +77,7 @@ public:
 private:
     bool BuildEntry(Entry& entry, std::u16string_view text, std::uint32_t textColour, std::int32_t depth,
                     bool textOnly);
-    bool PlaceRoot(cSkelAnimSkin& skin) const;
+    bool PlaceRoot(const Entry& entry) const;
     void RecomputeLastFrame();
 
     cRenderer* m_renderer = nullptr;

@@ -182,6 +182,14 @@ void cComboBox::Open()
     m_list.SetVisible(IsVisible());
 }
 
+void cComboBox::CloseList()
+{
+    if (IsOpen()) {
+        Close();
+        m_result = kComboClosed;
+    }
+}
+
 void cComboBox::Close()
 {
     cButton::SetEnable(true);

@@ -57,6 +57,8 @@ public:
     std::int32_t GetSelection() const { return m_selection; }
     std::int32_t GetResult() const { return m_result; }
     bool IsOpen() const { return m_dimming.IsVisible(); }
+    // Closes an open list unchanged, as a release beside it does (Escape).
+    void CloseList();
     const std::vector<std::u16string>& Items() const { return m_texts; }
     cScrollList& List() { return m_list; }
     cButton* ItemButton(std::size_t index) const

@@ -9,7 +9,7 @@ namespace Lumra {
 bool ReadLayoutFile(std::u16string_view who, std::u16string_view path, std::unique_ptr<char[]>& buffer,
                     std::size_t& length)
 {
-    if (LoadFileToMemory(path, buffer, &length)) {
+    if (LoadFileToMemory(path, buffer, &length, kMaxTextFileBytes)) {
         return true;
     }
     ReportLoadFailure(who, path, u"the file is missing or cannot be read");

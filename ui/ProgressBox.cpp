@@ -152,7 +152,8 @@ bool cProgressBox::UpdateLayout()
     m_mainRight.SetPosition(mx + std::int32_t(m_mainMiddle.GetDrawWidth()), my);
     m_bgLeft.SetPosition(m_bgMiddle.GetX() - std::int32_t(m_bgLeft.GetWidth()), m_bgMiddle.GetY());
     m_bgRight.SetPosition(m_bgMiddle.GetX() + std::int32_t(m_bgMiddle.GetDrawWidth()), m_bgMiddle.GetY());
-    m_label.SetPosition(mx, my);
+    // A label taller than the fill (grown to its line) stays centred on it.
+    m_label.SetPosition(mx, my + (std::int32_t(m_mainMiddle.GetHeight()) - std::int32_t(m_label.GetHeight())) / 2);
     return true;
 }
 
@@ -287,6 +288,12 @@ bool cProgressBox::SetEnable(bool enable)
 
 bool cProgressBox::SetText(std::u16string_view text, std::uint32_t argb)
 {
+    // A line taller than a thin bar would lose its top and foot to the
+    // label's edges: the label grows to the line, centred on the bar.
+    if (const std::int32_t line = m_label.GetLineHeight(); line > std::int32_t(m_label.GetHeight())) {
+        m_label.SetSize(m_label.GetWidth(), std::uint32_t(line));
+        UpdateLayout();
+    }
     const std::int32_t width = m_label.MeasureText(text);
     const std::int32_t x = std::int32_t(m_label.GetWidth() / 2) - width / 2;
     const std::int32_t y = std::int32_t(m_label.GetHeight() / 2) - m_label.GetLineHeight() / 2;

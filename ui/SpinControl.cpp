@@ -63,6 +63,7 @@ bool cSpinControl::ProcessInput()
     if (m_repeating && held != kControlPressed && held != kControlHeld) {
         m_repeating = false;
     }
+    const std::uint32_t now = timeGetTime();
     const bool up = m_increase.GetState() == kControlPressed;
     if (up || m_decrease.GetState() == kControlPressed) {
         // Counted before the step so that the first steps stay slow.
@@ -72,10 +73,14 @@ bool cSpinControl::ProcessInput()
         m_repeatIncrease = up;
         m_repeatCount = 1;
         m_repeatInterval = kRepeatInterval;
-        m_nextRepeat = timeGetTime() + kRepeatDelay;
+        // The wait runs from the press itself, however late a slow frame
+        // reads it; the press's own frame never repeats, so one click stays
+        // one step.
+        const std::uint32_t pressedAt = count > 0 && event.time != 0 ? event.time : now;
+        m_nextRepeat = pressedAt + kRepeatDelay;
+        return true;
     }
-    const std::uint32_t now = timeGetTime();
-    if (m_repeating && std::int32_t(now - m_nextRepeat) > 0) {
+    if (m_repeating && held == kControlHeld && std::int32_t(now - m_nextRepeat) > 0) {
         StepValue(m_repeatIncrease);
         ++m_repeatCount;
         m_nextRepeat = now + std::uint32_t(m_repeatInterval);

@@ -37,7 +37,7 @@ std::string ReadWhole(const char* path)
 {
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::string(path), buffer, &length) || buffer == nullptr) {
+    if (!LoadFileToMemory(std::string(path), buffer, &length, kMaxTextFileBytes) || buffer == nullptr) {
         return {};
     }
     return std::string(buffer.get(), length);

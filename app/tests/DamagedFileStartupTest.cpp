@@ -9,6 +9,7 @@
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
 #include "framework/Text.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/NullRenderer.h"
 #include "platform/HeadlessWindow.h"
@@ -79,10 +80,15 @@ private:
     FrameClock& m_clock;
 };
 
-enum class eDamage { Empty, Half, Flipped, FlippedHead };
+enum class eDamage { Empty, Half, Flipped, FlippedHead, Fifo, DevZeroLink };
 
 void Damage(const fs::path& file, eDamage how)
 {
+    if (how == eDamage::Fifo || how == eDamage::DevZeroLink) {
+        TestKit::PlaceOddFile(file.string(),
+                              how == eDamage::Fifo ? TestKit::eOddFile::Fifo : TestKit::eOddFile::DevZeroLink);
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -104,6 +110,9 @@ void Damage(const fs::path& file, eDamage how)
             bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
         }
         break;
+    case eDamage::Fifo:
+    case eDamage::DevZeroLink:
+        break;
     }
     fs::remove(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -119,6 +128,7 @@ public:
         for (const char* name : {"brisale.db", "server.db", "user.init.db"}) {
             fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / name, m_dir.Path() / "DB" / name);
         }
+        fs::copy_file(fs::path(WYRM_GAME_DIR) / "shipped.lst", m_dir.Path() / "shipped.lst");
         for (const char* folder : {"Events", "Stages"}) {
             if (fs::exists(fs::path(WYRM_GAME_DIR) / folder)) {
                 fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / folder, m_dir.Path() / folder);
@@ -171,11 +181,19 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         {"login background", "ResourceFiles/BG/bg00002.lsf", eDamage::Half},
         {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Empty},
         {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Half},
-        // A flip inside the stream only drops the damaged page (it still plays).
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::FlippedHead},
+        // Inside the stream a flip would only drop the damaged page, and the
+        // music would play on: the list of shipped files names it.
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Flipped},
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Empty},
         {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::Flipped},
         {"button bar", "ResourceFiles/Buttons/main_bar4.lsf", eDamage::Flipped},
+        // What is no file at all is refused without waiting on it or reading it without end.
+        {"font", "ResourceFiles/Fonts/DejaVuSans.ttf", eDamage::Fifo},
+        {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::Fifo},
+        {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::DevZeroLink},
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Fifo},
+        {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::DevZeroLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + ": " + c.file);
@@ -188,7 +206,9 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         cNullScreenPlatform platform(clock);
         const auto started = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
-        const int code = RunGame({"wyrmhollow"}, platform);
+        int code = 0;
+        // A reader that waited on a FIFO would hold the start: released, it fails here.
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting([&] { code = RunGame({"wyrmhollow"}, platform); }, {c.file}));
         const std::string err = testing::internal::GetCapturedStderr();
         GetLog()->SetSink(nullptr);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

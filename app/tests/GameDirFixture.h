@@ -21,6 +21,8 @@ protected:
         for (const char* name : {"brisale.db", "server.db", "user.init.db"}) {
             fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / name, dir.Path() / "DB" / name);
         }
+        // The list of shipped files the start checks the game directory against.
+        fs::copy_file(fs::path(WYRM_GAME_DIR) / "shipped.lst", dir.Path() / "shipped.lst");
         // The pictures and fonts the screens draw with, as the game directory holds them.
         fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", dir.Path() / "ResourceFiles");
         cwd = std::make_unique<cScopedCwd>(dir.Path());

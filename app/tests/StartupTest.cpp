@@ -3,8 +3,11 @@
 #include "framework/FileUtil.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/SingleTone.h"
+#include "gamedata/ConfigFile.h"
 #include "gamedata/GameManager.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
@@ -20,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Lumra {
 namespace {
@@ -309,6 +313,37 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveStopsAndLeavesTheFirstOnesLog)
     EXPECT_FALSE(std::filesystem::exists("DB/config.eca"));
 }
 
+// The second copy's box speaks the language of the settings file, which it
+// reads and leaves as it was.
+TEST_F(StartupTest, ASecondCopySaysSoInTheSettingsLanguage)
+{
+    struct Case {
+        std::uint8_t language; // the language table's id
+        const char* said;      // a piece of the box's text
+    };
+    const Case cases[] = {{2, "already running on this save"}, {3, "すでにこのセーブデータで起動しています"}};
+    cSaveLock first;
+    std::string why;
+    ASSERT_EQ(first.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        ConfigRecord settings;
+        settings.language = c.language;
+        ASSERT_TRUE(WriteConfigFile(kConfigFilePath, settings));
+        const std::string before = FileBytes(kConfigFilePath);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is in use by another copy of the game"), std::string::npos) << "the log's reason stays";
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);
+        EXPECT_NE(box.find(c.said), std::string::npos) << box;
+        EXPECT_EQ(FileBytes(kConfigFilePath), before);
+        EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+    }
+}
+
 // A lock file that cannot be held stops the start, naming the file and why,
 // before the log or anything of the save is opened: unlocked, a second copy could play
 // the same save.
@@ -354,6 +389,68 @@ TEST_F(StartupTest, TheOneCopyOnASaveHoldsItWhileItRuns)
     EXPECT_EQ(next.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
 }
 
+// The lock file deleted while the game runs: a second copy started then still
+// finds the save in use, and the first copy goes on writing it.
+TEST_F(StartupTest, ALockFileDeletedWhileTheGameRunsStillKeepsASecondCopyOut)
+{
+    class cDeletingProbe : public cStartupPlatform {
+    public:
+        cAPI* CreateWindow(int kind) override
+        {
+            std::filesystem::remove(kSaveLockFile);
+            cSaveLock second;
+            std::string why;
+            secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
+            firstStillSole = SaveLockStillSole();
+            return cStartupPlatform::CreateWindow(kind);
+        }
+        bool secondKeptOut = false;
+        bool firstStillSole = false;
+    };
+    cDeletingProbe platform;
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+    EXPECT_TRUE(platform.secondKeptOut);
+    EXPECT_TRUE(platform.firstStillSole);
+}
+
+// A FIFO or an endless device in place of a settings file never holds the
+// start: the game goes on or stops, and the log names the file.
+TEST_F(StartupTest, ASettingsFileThatIsNoFileNeverHoldsTheStartAndIsNamed)
+{
+    namespace fs = std::filesystem;
+    const char* files[] = {"DB/config.eca", "DB/pcconfig.ecb", "DB/user.db", "DB/user.init.db"};
+    for (const char* file : files) {
+        for (const TestKit::eOddFile kind : {TestKit::eOddFile::Fifo, TestKit::eOddFile::DevZeroLink}) {
+            SCOPED_TRACE(std::string(file) + " as " + TestKit::OddFileName(kind));
+            const std::string kept = fs::is_regular_file(file) ? FileBytes(file) : std::string();
+            fs::remove("wyrmhollow.log");
+            if (std::string(file) == "DB/user.init.db") {
+                fs::remove("DB/user.db"); // read only to make the save
+            }
+            TestKit::PlaceOddFile(file, kind);
+            cStartupPlatform platform;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+                [&] { RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"); }, {file}));
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(FileBytes("wyrmhollow.log").find(std::string("file ") + file + " is refused: it is a"),
+                      std::string::npos)
+                << err;
+            // The save and its template are named to the player as well.
+            if (std::string(file).find("user") != std::string::npos) {
+                ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+                EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(file), std::string::npos)
+                    << ToUtf8(platform.boxes.ShownBoxes()[0].text);
+            }
+            fs::remove(file);
+            if (!kept.empty()) {
+                std::ofstream(file, std::ios::binary) << kept;
+            }
+            TestKit::ResetSingletons();
+        }
+    }
+}
+
 TEST_F(StartupTest, ANonsenseWindowSizeIsRefused)
 {
     PcConfigData config;
@@ -364,6 +461,84 @@ TEST_F(StartupTest, ANonsenseWindowSizeIsRefused)
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
     testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+} // namespace Lumra
+
+namespace Lumra {
+namespace {
+
+// The start reads the list of shipped files first: without it, or with it
+// damaged, nothing could tell a damaged file from a whole one, so the start
+// stops, naming the list, before anything is read.
+TEST_F(StartupTest, AMissingOrDamagedShippedListStopsTheStartNamingIt)
+{
+    const std::string list = FileBytes(kShippedListFile);
+    ASSERT_GT(list.size(), 1000u);
+    std::string flipped = list;
+    flipped[list.size() / 2] = static_cast<char>(flipped[list.size() / 2] ^ 0x01);
+    const struct {
+        const char* damage;
+        const char* bytes; // null: no list at all
+        std::size_t size;
+        const char* said;
+    } cases[] = {
+        {"missing", nullptr, 0, "is missing"},
+        {"cut in half", list.data(), list.size() / 2, "is cut short or not a list"},
+        {"a byte changed", flipped.data(), flipped.size(), "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::remove(kShippedListFile);
+        if (c.bytes != nullptr) {
+            std::ofstream(kShippedListFile, std::ios::binary) << std::string_view(c.bytes, c.size);
+        }
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string said = std::string("the list of shipped files ") + kShippedListFile + " " + c.said;
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(said), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists("DB/user.db")) << "nothing was read or made";
+    }
+}
+
+// The shipped databases, which SQLite opens, are checked whole as the game
+// starts: one damaged anywhere, even where no query of the start reads, is
+// named before it is opened.
+TEST_F(StartupTest, ADamagedShippedDatabaseStopsTheStartNamingIt)
+{
+    const struct {
+        const char* file;
+        bool cut; // else one byte changed near its end
+        const char* said;
+    } cases[] = {
+        {"DB/brisale.db", false, "DB/brisale.db is damaged: its bytes differ from the shipped ones"},
+        {"DB/server.db", true, "DB/server.db is cut short: "},
+        {"DB/user.init.db", false, "DB/user.init.db is damaged: its bytes differ from the shipped ones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string whole = FileBytes(c.file);
+        std::string damaged = c.cut ? whole.substr(0, whole.size() / 2) : whole;
+        if (!c.cut) {
+            damaged[whole.size() - 100] = static_cast<char>(damaged[whole.size() - 100] ^ 0x20);
+        }
+        std::filesystem::remove(c.file);
+        std::ofstream(c.file, std::ios::binary) << damaged;
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("Wyrmhollow could not start: ") + c.said), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(c.said), std::string::npos);
+        std::filesystem::remove(c.file);
+        std::ofstream(c.file, std::ios::binary) << whole;
+    }
 }
 
 } // namespace

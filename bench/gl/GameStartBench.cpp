@@ -6,8 +6,14 @@
 // (`_faults`: first touches of memory, dear on this kind of machine); run it in a
 // fresh process (--benchmark_filter=GameStart), as the other benchmarks here
 // start SDL and GL before it otherwise.
+//
+// The windowed start as the player meets it: the same start in a real window
+// on the X display (under `xvfb-run -a`), counted to the first picture on the
+// screen, the window shown with its first frame presented; run it alone
+// (--benchmark_filter=WindowedStart), skipped without a display.
 
 #include "app/GamePlatform.h"
+#include "app/Startup.h"
 #include "app/TestApp.h"
 #include "framework/GameDatabases.h"
 #include "framework/PcConfig.h"
@@ -15,6 +21,9 @@
 #include "framework/StartupSteps.h"
 #include "framework/UserDatabaseFile.h"
 #include "gamedata/GameManager.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
@@ -28,17 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BM_GameStartToFirstFrame(benchmark::State& state)
+// A scratch copy of the databases (the start writes the user database);
+// everything else is the game directory's own.
+fs::path GameStartScratch(const fs::path& game)
 {
-    const fs::path game(WYRM_GAME_DIR);
-    if (!fs::exists(game / "DB")) {
-        state.SkipWithError("no game directory: build the content first");
-        return;
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    // A scratch copy of the databases (the start writes the user database);
-    // everything else is the game directory's own.
     const fs::path work = fs::temp_directory_path() / ("wyrm_bench_start_" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "DB");
@@ -50,6 +52,19 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
             fs::create_directory_symlink(entry.path(), work / entry.path().filename());
         }
     }
+    return work;
+}
+
+void BM_GameStartToFirstFrame(benchmark::State& state)
+{
+    const fs::path game(WYRM_GAME_DIR);
+    if (!fs::exists(game / "DB")) {
+        state.SkipWithError("no game directory: build the content first");
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const fs::path work = GameStartScratch(game);
     const fs::path previous = fs::current_path();
     fs::current_path(work);
     double total = 0.0;
@@ -60,6 +75,11 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
         RestartStartupSteps();
         std::uint8_t language = 0, music = 0, effects = 0;
         std::string why;
+        if (!CheckShippedContent(why)) {
+            state.SkipWithError(("the shipped files do not check: " + why).c_str());
+            break;
+        }
+        MarkStartupStep("shipped files check");
         if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
             !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
             state.SkipWithError("the settings or the save do not open");
@@ -96,6 +116,97 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameStartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the start to the first picture in a shown window: `to_first_picture_ms`
+// (the window kept hidden until then, so the player never sees it empty),
+// with the start's steps as above.
+void BM_WindowedStartToFirstPicture(benchmark::State& state)
+{
+    const fs::path game(WYRM_GAME_DIR);
+    if (!fs::exists(game / "DB")) {
+        state.SkipWithError("no game directory: build the content first");
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0) {
+        state.SkipWithError("no X display: run it under xvfb-run -a");
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const fs::path work = GameStartScratch(game);
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    PcConfigData windowed;
+    windowed.windowed = 1;
+    windowed.width = 1280;
+    windowed.height = 800;
+    double toPicture = 0.0, hiddenUntil = 0.0;
+    int frames = 0;
+    std::vector<StartupStep> steps;
+    for (auto _ : state) {
+        if (!WritePcConfig(windowed, kPcConfigPath)) {
+            state.SkipWithError("the settings cannot be written");
+            break;
+        }
+        RestartStartupSteps();
+        std::uint8_t language = 0, music = 0, effects = 0;
+        std::string why;
+        if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
+            !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
+            state.SkipWithError("the settings or the save do not open");
+            break;
+        }
+        MarkStartupStep("settings and save check");
+        cGamePlatformFactory platform;
+        cTestApp app(platform);
+        if (!app.Create(kGLRendererKind, std::uint32_t(PcConfig().width), std::uint32_t(PcConfig().height))) {
+            state.SkipWithError(("the game does not start: " + app.CreateFailure()).c_str());
+            break;
+        }
+        auto* window = dynamic_cast<cSdlAPI*>(app.Window());
+        if (window == nullptr || window->NativeWindow() == nullptr) {
+            state.SkipWithError("the game's window is no SDL window");
+            break;
+        }
+        const auto shown = [window] { return (SDL_GetWindowFlags(window->NativeWindow()) & SDL_WINDOW_SHOWN) != 0; };
+        // Frames as the game runs them, until one has been presented in the
+        // shown window.
+        frames = 0;
+        hiddenUntil = 0.0;
+        bool pictured = false;
+        while (!pictured && frames < 600 && app.Window()->Pump()) {
+            app.Update();
+            const bool before = shown();
+            app.Render();
+            ++frames;
+            if (!before && shown()) {
+                hiddenUntil = StartupElapsedMs();
+            }
+            pictured = before || shown();
+        }
+        toPicture = StartupElapsedMs();
+        steps = StartupSteps();
+        app.Release();
+        if (!pictured) {
+            state.SkipWithError("the window never showed a picture");
+            break;
+        }
+    }
+    fs::current_path(previous);
+    fs::remove_all(work);
+    state.counters["to_first_picture_ms"] = toPicture;
+    state.counters["window_shown_at_ms"] = hiddenUntil;
+    state.counters["frames_to_first_picture"] = frames;
+    for (const StartupStep& step : steps) {
+        std::string name = step.name;
+        for (char& c : name) {
+            c = c == ' ' ? '_' : c;
+        }
+        state.counters[name] = step.ms;
+    }
+}
+BENCHMARK(BM_WindowedStartToFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace Lumra

@@ -185,6 +185,12 @@ bool cAdventureMode::BuildWidgets()
     m_progress.SetMainMiddleImage(kProgressFill, std::uint32_t(barWidth));
     m_progress.SetBgMiddleImage(kProgressBack, std::uint32_t(barWidth));
     m_progress.SetBarWidth(std::uint32_t(barWidth));
+    // The groove is queued first, the fill over it: the other way round the
+    // groove hid the fill and the bar stayed empty at every step.
+    m_progress.backgroundFirst = true;
+    // White figures outlined in ink read on the gold fill and the dark groove alike.
+    m_progress.Label().SetTextStyle(kTextOutline);
+    m_progress.Label().SetOutlineColor(0xFF3B2519u);
     m_progress.SetPosition(44, panelY + 9);
 
     const std::int32_t nextSize = Game().m_languageId == 2 ? 32 : 40;
@@ -509,6 +515,11 @@ bool cAdventureMode::Update(bool duringEvent)
             return true;
         }
     }
+    if (m_mode == kModeNewDragons && !m_newDragonsPresented) {
+        // The stage is over: nothing of it takes input while its dragons
+        // wait to be presented.
+        return UpdateNewDragons();
+    }
     if (!duringEvent && m_partyView != nullptr && !battleOn) {
         m_partyView->Update();
         // A second click on the dragon whose detail shows closes it: the
@@ -587,9 +598,13 @@ bool cAdventureMode::UpdateMode()
     case kModeExperience:
         return UpdateStepChoice();
     case kModeBattleRequest:
-        return UpdateBattleRequest();
     case kModeBattle:
-        return UpdateBattle();
+        // The map shows only the speaker while a talk lasts: the battle waits
+        // to be played where the player sees it.
+        if (IsTalkCovering()) {
+            return true;
+        }
+        return m_mode == kModeBattle ? UpdateBattle() : UpdateBattleRequest();
     case kModeAfterBattle:
         if (!m_battle.Update(Manager().FrameEvents(), Manager().FrameEventCount())) {
             return false;

@@ -275,6 +275,8 @@ private:
     void RequestStages();
     bool BuildStageList();
     bool AddBossPictures(cMultiSelectButtonWithPetThumbnail& button, const std::vector<std::uint32_t>& bosses);
+    // A stage without a battle shows what its steps hold, in the bosses' frames.
+    bool AddStepPictures(cMultiSelectButtonWithPetThumbnail& button, std::uint16_t stageId);
     void ShowStageList();
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);
@@ -305,6 +307,11 @@ private:
     bool UpdateStepChoice();
     bool UpdateGiveUp();
     bool UpdateNewDragons();
+    // A talk, a popup or an event's packets are under way: what the stage
+    // shows waits for them.
+    bool IsSceneUnderWay() const;
+    // A talk covers the screen: the map draws only the speaker.
+    static bool IsTalkCovering();
     void ClearStepResult();
     // A new run: no step, no result, no party shown.
     void ResetRun();
@@ -374,6 +381,8 @@ private:
     std::uint16_t m_stamina = 0;
     std::vector<ItemCount> m_items;
     std::vector<std::uint32_t> m_newDragons;
+    // The clear's dragons have been presented (once, after its scene).
+    bool m_newDragonsPresented = false;
 
     // Strip scroll.
     bool m_scrolling = false;

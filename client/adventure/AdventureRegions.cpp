@@ -7,7 +7,9 @@
 #include "client/adventure/BattlePopLayer.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/FileUtil.h"
 #include "framework/GameClock.h"
+#include "framework/LoadFailure.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
 #include "gamedata/PacketIds.h"
@@ -24,7 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <memory>
 #include <iterator>
 
 namespace Lumra {
@@ -290,15 +292,16 @@ bool cAdventureMode::LoadRegionTiles(std::uint32_t regionId)
     if (!Game().GetRegionInfo(std::uint16_t(regionId), region)) {
         return false;
     }
-    const std::string path = ToUtf8(region.adv_info_filename);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(region.adv_info_filename, bytes, &length, kMaxTextFileBytes)) {
+        ReportLoadFailure(u"cAdventureMode::LoadRegionTiles", region.adv_info_filename,
+                          u"the file is missing or cannot be read");
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pugi::xml_document document;
     // Whatever the parser could read is used.
-    document.load_buffer(bytes.data(), bytes.size());
+    document.load_buffer(bytes.get(), length);
     std::u16string folder;
     const std::u16string& file = region.adv_info_filename;
     std::size_t cut = file.rfind(u'\\');

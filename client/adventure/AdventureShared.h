@@ -109,6 +109,12 @@ enum : std::uint32_t {
     kTextTimeLeft = 1536,
     // The table's 190 is the name window's hint: the start button has its own.
     kTextSetOut = 1580,
+    // What a step's amount adds: "%s" takes the signed amount.
+    kTextStepHp = 1581,
+    kTextStepMp = 1582,
+    kTextStepStamina = 1583,
+    kTextStepGold = 1584,
+    kTextStepExp = 1585,
 };
 
 } // namespace Lumra::Adventure

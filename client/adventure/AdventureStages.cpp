@@ -47,6 +47,10 @@ constexpr std::int32_t kBossSize = 50;
 // Our dragons are drawn large: the whole monster stands in the small frame.
 constexpr float kBossScale = 0.26f;
 constexpr std::uint32_t kBossBackground = 0xFFE6D1AAu;
+// As many frames as the card's row holds; a step's 64-pixel picture sits
+// 4 pixels up and left of its 56-pixel frame.
+constexpr std::size_t kMostPictures = 4;
+constexpr std::int32_t kStepPictureInset = -4;
 
 } // namespace
 
@@ -130,6 +134,9 @@ bool cAdventureMode::BuildStageList()
         if (i < m_bosses.size() && !AddBossPictures(*button, m_bosses[i])) {
             return false;
         }
+        if ((i >= m_bosses.size() || m_bosses[i].empty()) && !AddStepPictures(*button, stage.stage_id)) {
+            return false;
+        }
         if (button->LoadFont(font, kCaptionSize)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(0x80FFFFFFu);
@@ -181,6 +188,29 @@ bool cAdventureMode::AddBossPictures(cMultiSelectButtonWithPetThumbnail& button,
         if (const char16_t* element = ElementIcon(attribute)) {
             button.AddImage(element, {x, kBossY});
         }
+        x += kBossStep;
+    }
+    return true;
+}
+
+bool cAdventureMode::AddStepPictures(cMultiSelectButtonWithPetThumbnail& button, std::uint16_t stageId)
+{
+    std::vector<std::int32_t> steps;
+    if (!Game().GetAdventureStageStep(std::uint16_t(m_region), stageId, steps)) {
+        // A stage the data does not know keeps a plain card.
+        return true;
+    }
+    std::vector<std::int32_t> shown;
+    for (const std::int32_t kind : steps) {
+        if (kind != kStepReward && std::find(shown.begin(), shown.end(), kind) == shown.end()) {
+            shown.push_back(kind);
+        }
+    }
+    std::int32_t x = kBossFirstX;
+    for (std::size_t i = 0; i < shown.size() && i < kMostPictures; ++i) {
+        // The step's picture centred in the frame: its margin lies under the ring.
+        button.AddImage(StepIcon(shown[i]), {x + kStepPictureInset, kBossY + kStepPictureInset});
+        button.AddImage(kBossFrame, {x, kBossY});
         x += kBossStep;
     }
     return true;

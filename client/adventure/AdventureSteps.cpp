@@ -13,6 +13,8 @@
 #include "client/core/QuestPopupInfo.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
+#include "client/social/TalkManager.h"
+#include "framework/VirtualNetwork.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
@@ -116,6 +118,17 @@ std::vector<AnimatedTextKey> RevealKeys(bool battle, bool defeat)
 std::u16string Signed(std::int64_t value)
 {
     return (value >= 0 ? u"+" : u"") + ToU16(value);
+}
+
+// The signed amount in its text, so a step says what it adds.
+std::u16string Worded(const char16_t* text, std::int64_t value)
+{
+    std::u16string line = text != nullptr ? text : u"%s";
+    const std::size_t at = line.find(u"%s");
+    if (at != std::u16string::npos) {
+        line.replace(at, 2, Signed(value));
+    }
+    return line;
 }
 
 } // namespace
@@ -464,21 +477,21 @@ void cAdventureMode::ShowStepResult()
             lines.push_back({line, 0xFF60FF8Bu});
         }
         if (m_healHp > 0) {
-            lines.push_back({Signed(m_healHp), 0xFFFF6464u});
+            lines.push_back({Worded(TextOf(kTextStepHp), m_healHp), 0xFFFF6464u});
         }
         if (m_healMp >= 1) {
-            lines.push_back({Signed(m_healMp), 0xFF2897FFu});
+            lines.push_back({Worded(TextOf(kTextStepMp), m_healMp), 0xFF2897FFu});
         }
         break;
     case kStepStamina:
-        lines.push_back({Signed(m_stamina), 0xFF2897FFu});
+        lines.push_back({Worded(TextOf(kTextStepStamina), m_stamina), 0xFF2897FFu});
         break;
     case kStepGold:
-        lines.push_back({Signed(m_gold), 0xFFFFDE68u});
+        lines.push_back({Worded(TextOf(kTextStepGold), m_gold), 0xFFFFDE68u});
         sound = kSoundNext;
         break;
     case kStepExperience:
-        lines.push_back({Signed(m_exp), 0xFF60FF8Bu});
+        lines.push_back({Worded(TextOf(kTextStepExp), m_exp), 0xFF60FF8Bu});
         break;
     default:
         break;
@@ -603,7 +616,9 @@ void cAdventureMode::FinishStage()
         SelectRegion(m_region, false);
         return;
     }
-    ShowNewDragons();
+    // Presented once the quests and talks the clear sets off have had their
+    // turn (UpdateNewDragons): shown now, it would lie under them.
+    m_newDragonsPresented = false;
     m_mode = kModeNewDragons;
 }
 
@@ -623,8 +638,31 @@ bool cAdventureMode::ShowNewDragons()
     return m_newPets.Open();
 }
 
+bool cAdventureMode::IsTalkCovering()
+{
+    const cClientEventManager* events = Manager().ClientEvents();
+    return IsTalkShowing() || (events != nullptr && events->IsAnyEventTalking());
+}
+
+bool cAdventureMode::IsSceneUnderWay() const
+{
+    cGameStateManager& manager = Manager();
+    const cClientEventManager* events = manager.ClientEvents();
+    return IsTalkCovering() || manager.IsModalOpen() ||
+           (events != nullptr && (events->IsHolding() || events->HasSceneWaiting())) || GetClientSocket()->HasTraffic();
+}
+
 bool cAdventureMode::UpdateNewDragons()
 {
+    if (!m_newDragonsPresented) {
+        if (IsSceneUnderWay()) {
+            return true;
+        }
+        m_newDragonsPresented = true;
+        // Dragons that cannot be shown are not waited for.
+        ShowNewDragons();
+        return true;
+    }
     if (m_newPets.IsShown() && !m_newPets.Closed()) {
         return true;
     }

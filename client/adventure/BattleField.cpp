@@ -11,6 +11,7 @@
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/FileUtil.h"
 #include "framework/GameClock.h"
 #include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
@@ -22,7 +23,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 #include <iterator>
 
 namespace Lumra {
@@ -90,11 +91,12 @@ std::u16string FixedName(const char16_t* name, std::size_t size)
 
 bool ReadWhole(const std::u16string& path, std::string& out)
 {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    if (!in) {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(path, bytes, &length, kMaxTextFileBytes)) {
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.assign(bytes.get(), length);
     return true;
 }
 

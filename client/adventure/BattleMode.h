@@ -193,6 +193,10 @@ private:
     bool ShowRewards();
     bool AddReward(const std::u16string& icon, const std::u16string& label);
     void ClearRewards();
+    // The right edge of the party's dragons as drawn, in screen pixels.
+    std::int32_t PartyRightEdge() const;
+    // Moves the assistant's line `shift` pixels right of its home place.
+    void ShiftAssistantLine(std::int32_t shift);
     void Finish();
     cBattleStateBar* UnitAt(bool sideA, std::uint32_t index) const;
     bool MakeResultWindow();
@@ -249,6 +253,9 @@ private:
     BattleData m_data;
     std::int32_t m_state = kBattleIdleState;
     std::int32_t m_savedDepth = 0;
+    // How far the assistant and her line stand right of her home while
+    // the rewards show.
+    std::int32_t m_assistantShift = 0;
     std::size_t m_commandIndex = 0;
     std::uint32_t m_nextStep = 0;
     std::uint32_t m_resultTime = 0;

@@ -11,6 +11,8 @@
 #include "client/core/QuickDialog.h"
 #include "client/core/TextEllipsis.h"
 #include "client/pets/PetSelectView.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "framework/LoadFailure.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -26,6 +28,7 @@
 #include "ui/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumra {
 
@@ -67,6 +70,8 @@ constexpr std::int32_t kRewardDepth = kAssistantDepth + 6;
 // A unit's depth as the field makes it.
 constexpr std::int32_t kUnitDepth = 1000;
 constexpr std::int32_t kRewardBarGap = 16;
+// Room kept between the assistant, the party and the reward list.
+constexpr std::int32_t kAssistantGap = 16;
 
 // Text `id` with its "%s" replaced by the amount, grouped in thousands.
 std::u16string AmountText(std::uint32_t id, std::uint32_t amount)
@@ -734,8 +739,25 @@ bool cBattleMode::ShowRewards()
         const std::int32_t lowest = m_skip.GetY() - kRewardBarGap - group;
         top = std::max(top, std::min(head + kRewardBarGap, lowest));
     }
-    m_rewardList.SetPosition((std::int32_t(screen.width) - m_rewardList.Frame().GetWidth()) / 2, top);
-    m_ok.SetPosition((std::int32_t(screen.width) - std::int32_t(m_ok.GetWidth())) / 2, top + listHeight + 32);
+    // The list is centred; while the assistant speaks she stands on a place
+    // of her own right of the party, where no dragon hides her, and the
+    // list moves right of her when the screen has the room.
+    std::int32_t listX = (std::int32_t(screen.width) - m_rewardList.Frame().GetWidth()) / 2;
+    std::int32_t herX = cPlayer::kAssistantHomeX;
+    if (assistantSpeaks) {
+        // Shown first: a hidden portrait has no width.
+        player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
+        player.ShowCharacter(cPlayer::kAssistantPortrait);
+        const std::int32_t side = PartyRightEdge() + kAssistantGap;
+        const std::int32_t after = side + player.GetCharacterWidth(cPlayer::kAssistantPortrait) + kAssistantGap;
+        if (side > herX && after + m_rewardList.Frame().GetWidth() <= std::int32_t(screen.width) - kAssistantGap) {
+            herX = side;
+            listX = std::max(listX, after);
+        }
+    }
+    m_rewardList.SetPosition(listX, top);
+    m_ok.SetPosition(listX + (m_rewardList.Frame().GetWidth() - std::int32_t(m_ok.GetWidth())) / 2,
+                     top + listHeight + 32);
     m_rewardList.ArrangeItems();
     const bool any = !m_rewards.empty();
     m_ok.SetState(kControlNormal);
@@ -745,9 +767,9 @@ bool cBattleMode::ShowRewards()
     m_rewardList.Frame().SetDepth(kRewardDepth);
     m_ok.SetDepth(kRewardDepth);
     if (assistantSpeaks) {
-        player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
-        player.ShowCharacter(cPlayer::kAssistantPortrait);
-        player.PlaceAssistantAtHome(quickBar);
+        // Her line's anchor first: placing her places it.
+        ShiftAssistantLine(herX - cPlayer::kAssistantHomeX);
+        player.PlaceCharacter(cPlayer::kAssistantPortrait, herX, player.AssistantHomeY(quickBar));
         player.SetCharacterLine(cPlayer::kAssistantPortrait, TextOf(kAssistantLine));
         player.SetCharacterLineDepth(cPlayer::kAssistantPortrait, kAssistantLineDepth);
         for (const auto& unit : m_units) {
@@ -757,8 +779,33 @@ bool cBattleMode::ShowRewards()
         }
     } else {
         player.HideCharacter(cPlayer::kAssistantPortrait);
+        ShiftAssistantLine(0);
     }
     return true;
+}
+
+std::int32_t cBattleMode::PartyRightEdge() const
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    std::int32_t edge = 0;
+    for (const auto& unit : m_units) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        if (unit->IsPartySide() && unit->IsVisible() && unit->Model() != nullptr &&
+            unit->Model()->Skin().GetExtent(left, top, right, bottom)) {
+            edge = std::max(edge, std::int32_t(std::ceil(right)) + std::int32_t(screen.width) / 2);
+        }
+    }
+    return edge;
+}
+
+void cBattleMode::ShiftAssistantLine(std::int32_t shift)
+{
+    // Her line's bubble is anchored apart from her: it goes with her.
+    const auto* portraits = dynamic_cast<const cCharacterPortraits*>(ClientPlayer().PortraitHost());
+    if (cCharacter* assistant = portraits != nullptr ? portraits->Portrait(cPlayer::kAssistantPortrait) : nullptr) {
+        assistant->bubbleAnchorX += shift - m_assistantShift;
+        m_assistantShift = shift;
+    }
 }
 
 void cBattleMode::ClearRewards()
@@ -777,6 +824,7 @@ void cBattleMode::Finish()
     cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     player.HideCharacter(cPlayer::kAssistantPortrait);
+    ShiftAssistantLine(0);
     player.SetCharacterDepth(cPlayer::kAssistantPortrait, m_savedDepth);
     for (const auto& unit : m_units) {
         unit->SetDepth(kUnitDepth);

@@ -181,7 +181,11 @@ std::int64_t cClientEvent::TitleConditionRow() const
         return IsRowOfType(row, kActionSetCondition) && m_table.GetNumber(row, 2) == kConditionStages;
     };
     if (m_conditionPC != 0) {
-        return isStageCondition(m_conditionPC) ? m_conditionPC : -1;
+        // Not a ternary: -1 beside an unsigned row would read as row 4294967295.
+        if (isStageCondition(m_conditionPC)) {
+            return m_conditionPC;
+        }
+        return -1;
     }
     for (std::uint32_t row = 1; row < m_table.GetRowCount(); ++row) {
         if (isStageCondition(row)) {

@@ -76,6 +76,8 @@ public:
     bool IsHolding() const { return m_hold; }
     // An event's lines are on the talk bar (the screen stays held for them).
     bool IsAnyEventTalking() const;
+    // Talks or popups that came are still to be shown.
+    bool HasSceneWaiting() const { return !m_talkQueue.empty() || !m_popups.empty(); }
     // A screen that starts an event holds itself until the event's packets
     // release it.
     void SetHolding(bool hold)

@@ -4,6 +4,8 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
+#include "framework/FileUtil.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -17,7 +19,6 @@
 #include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -287,10 +288,13 @@ bool cOptionDialog::ShowLicence()
     m_music.SetEnable(false);
     m_effect.SetEnable(false);
     // A missing file shows an empty view; the game goes on.
-    std::ifstream file(kLicenceFile, std::ios::binary);
     std::string bytes;
-    if (file) {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!ReadRegularFile(kLicenceFile, bytes, kMaxTextFileBytes)) {
+        bytes.clear();
+    }
+    // A damaged one is named and shown as missing.
+    if (!CheckShippedBytes(kLicenceFile, bytes.data(), bytes.size())) {
+        bytes.clear();
     }
     // Lines wider than the view are broken to its width once, here: the view
     // then draws only the lines in sight as it scrolls.
@@ -374,6 +378,11 @@ bool cOptionDialog::Update(const UIInputEvent* events, int count)
         return false;
     }
     if (m_language.IsOpen()) {
+        // Escape over the open list closes the list only.
+        m_escapeTaken = Manager().IsEscapePressed();
+        if (m_escapeTaken) {
+            m_language.CloseList();
+        }
         return true;
     }
     if (!FeedInput(input, m_licenceButton, m_exitButton) || !m_music.ProcessInput() || !m_effect.ProcessInput() ||

@@ -57,7 +57,8 @@ public:
     void ShowSettings();
 
     std::int32_t Mode() const { return m_mode; }
-    // This frame's Escape closed the licences: it closes nothing else.
+    // This frame's Escape closed the licences or the language list: it
+    // closes nothing else.
     bool EscapeTaken() const { return m_escapeTaken; }
     cStaticText& Window() { return m_window; }
     cButton& LicenceButton() { return m_licenceButton; }

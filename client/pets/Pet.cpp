@@ -5,8 +5,10 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetDrawBox.h"
+#include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
@@ -14,7 +16,6 @@
 #include "graphics/AnimationBox.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -63,12 +64,17 @@ std::string& PetScriptText()
 
 bool LoadPetScript()
 {
-    std::ifstream in(kPetScriptFile, std::ios::binary);
-    if (!in) {
-        ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"the file is missing or cannot be read");
+    std::string bytes;
+    std::string why;
+    if (!ReadRegularFile(kPetScriptFile, bytes, kMaxPetScriptBytes, &why)) {
+        ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile),
+                          u"the file cannot be read: " + FromUtf8(why));
         return false;
     }
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+    if (!CheckShippedBytes(kPetScriptFile, file.data(), file.size())) {
+        return false;
+    }
     std::string text;
     if (!UnscramblePetScript(file, text)) {
         ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"cut short (its length says more)");

@@ -19,6 +19,8 @@ class cRenderer;
 struct DnaRecord;
 
 constexpr char kPetScriptFile[] = "ResourceFiles/Pet/pet.lub";
+// The script is a few pages of text; far more is no script of ours.
+constexpr std::uint64_t kMaxPetScriptBytes = 4u << 20;
 
 // Reads the script once per process; false (and nothing kept) when the file
 // cannot be read, so the next build tries again.

@@ -467,7 +467,8 @@ bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box,
         }
         CardText(box, 11, names, kValueColour, 220, y - 10, true);
         if (rows[r].size() == 1) {
-            CardText(box, 10, u"(" + rows[r].front()->skill_desc + u")", kWarningColour, 220, y + 7, true);
+            // A long description is narrowed to the row rather than run off the card.
+            NarrowCardText(box, 10, u"(" + rows[r].front()->skill_desc + u")", kWarningColour, 220, y + 7, kRowWidth);
         }
         box.SetFontSize(11);
     }

@@ -41,6 +41,10 @@ constexpr std::uint32_t kTextCompletion = 1552;
 constexpr std::uint32_t kTextStar = 1647;
 constexpr std::uint32_t kTextOk = 15600;
 constexpr std::size_t kMarks = 6;
+// The title and main frames; the empty foot frame is left undrawn.
+constexpr std::size_t kShownFrames = 2;
+// Room kept between the dragon and the main frame's edges.
+constexpr float kModelMargin = 10.0f;
 
 constexpr const char* kAchievements[25] = {
     "ACHIEVEMENT_1_0_GURI",          "ACHIEVEMENT_1_1_IMP",         "ACHIEVEMENT_1_2_FAIRY",
@@ -206,7 +210,9 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     if (manager != nullptr && manager->ButtonBar() != nullptr && manager->ButtonBar()->GetY() > bandTop) {
         bandBottom = manager->ButtonBar()->GetY();
     }
-    const std::int32_t total = frames[0].GetHeight() + back1H + back2H + frames[2].GetHeight() + 12;
+    // The foot frame holds nothing to read: it is not drawn, and the
+    // dialog is centred without it.
+    const std::int32_t total = frames[0].GetHeight() + back1H + back2H + 4;
     const std::int32_t left = (std::int32_t(screen.width) - 600) / 2;
     const std::int32_t top = bandTop + (bandBottom - bandTop - total) / 2;
     frames[0].SetPosition(left, top);
@@ -393,6 +399,7 @@ bool cPetDirectingDlg::BuildPetInfo()
         g.gauge->SetText(DirectingNumber(g.current) + u"/" + DirectingNumber(g.maximum), 0xFFFFFFFFu);
     }
     LayoutMainFrame();
+    FitModel();
     if (entrySound != nullptr) {
         entrySound->Stop();
         entrySound->Play();
@@ -412,6 +419,36 @@ void cPetDirectingDlg::LayoutMainFrame()
     mpGauge.SetPosition(hpGauge.GetX(), hpGauge.GetY() + GaugeHeight(hpGauge) - 1);
     gradeText.SetPosition(main.GetX() + main.GetWidth() - 10 - std::int32_t(gradeText.GetWidth()),
                           mpGauge.GetY() + GaugeHeight(mpGauge) + 2);
+}
+
+void cPetDirectingDlg::FitModel()
+{
+    float left = 0, top = 0, right = 0, bottom = 0;
+    if (petModel == nullptr || !petModel->Skin().GetExtent(left, top, right, bottom)) {
+        return;
+    }
+    cSkelAnimSkin& skin = petModel->Skin();
+    const LogicalSize& screen = LogicalScreenSize();
+    const float cx = float(screen.width) * 0.5f, cy = float(screen.height) * 0.5f;
+    const cResizingBox& main = frames[1];
+    // The room under the grade marks and beside the OK button's row, in
+    // the model's centre-origin coordinates.
+    const float roomLeft = float(main.GetX()) + kModelMargin - cx;
+    const float roomRight = float(main.GetX() + main.GetWidth()) - kModelMargin - cx;
+    const float roomTop = float(gradeText.GetY() + std::int32_t(gradeText.GetHeight())) - cy;
+    const float roomBottom = float(okButton.GetY()) - kModelMargin - cy;
+    const float scale =
+        std::min({1.0f, (roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top)});
+    // The root the pose was made at; the parts scale about it.
+    const float rootX = float(main.GetX()) - cx + 134.0f, rootY = float(main.GetY()) - cy + 328.0f;
+    const float x = (roomLeft + roomRight) * 0.5f - ((left + right) * 0.5f - rootX) * scale;
+    const float y = (roomTop + roomBottom) * 0.5f - ((top + bottom) * 0.5f - rootY) * scale;
+    skin.SetRootScale(scale, scale);
+    skin.SetBonePosition(x, y, u"root");
+    skin.UpdatePose(true);
+    if (cSkelAnimBone* bones = skin.MainSkeleton()) {
+        bones->UpdateWorldTransforms();
+    }
 }
 
 bool cPetDirectingDlg::Update(const UIInputEvent* events, int count)
@@ -474,8 +511,8 @@ bool cPetDirectingDlg::Render()
         return true;
     }
     bool ok = effectImage.Render();
-    for (cResizingBox& frame : frames) {
-        ok = frame.Render() && ok;
+    for (std::size_t i = 0; i < kShownFrames; ++i) {
+        ok = frames[i].Render() && ok;
     }
     for (cStaticText& back : windowBacks) {
         ok = back.Render() && ok;

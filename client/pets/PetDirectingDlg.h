@@ -75,6 +75,8 @@ public:
     const cStaticText& GradeText() const { return gradeText; }
     // 0 the information card, 1 the gene completion.
     const cStaticText& WindowBack(std::size_t i) const { return windowBacks[i]; }
+    // The frame the dragon stands in.
+    const cResizingBox& MainFrame() const { return frames[1]; }
 
 private:
     cClientHost* application = nullptr;
@@ -101,6 +103,8 @@ private:
 
     bool BuildPetInfo();
     void LayoutMainFrame();
+    // The model scaled down and centred to stand inside the main frame.
+    void FitModel();
 };
 
 } // namespace Lumra

@@ -419,6 +419,14 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     cPlayer& player = ClientPlayer();
     button.SetEmpty(false);
     switch (kind) {
+    case kPetViewBook:
+        // Our dragons are drawn large: at full size the book's card showed
+        // only a torso, the head cut off at its edge. A species' finest
+        // (large, horned, winged) stands whole at this size.
+        button.SetThumbnailScale(0.5f, 0.5f);
+        // The long tail reaches further left than the snout right.
+        button.SetThumbnailOffset(6, -8);
+        break;
     case kPetViewDeck:
         button.SetThumbnailScale(0.65f, 0.65f);
         button.SetThumbnailOffset(0, -8);

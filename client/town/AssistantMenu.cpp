@@ -27,7 +27,9 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kAssistantBackground[] = u"ResourceFiles/BG/bg00001.lsf";
+// The cottage's own room, dimmed less than the busy town.
+constexpr char16_t kAssistantBackground[] = u"ResourceFiles/BG/bg_cottage.lsf";
+constexpr std::uint32_t kAssistantRoomColour = 0xFFB0B0B0u;
 constexpr char16_t kHpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_hp_bar.lsf";
 constexpr char16_t kMpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_mp_bar.lsf";
 constexpr char16_t kHerbSound[] = u"ResourceFiles/Sounds/potion01.wav";
@@ -144,7 +146,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!m_background->Create(renderer, 1, 1) || !m_background->AddImageFile(kAssistantBackground)) {
         return false;
     }
-    m_background->SetColor(0xff505050u);
+    m_background->SetColor(kAssistantRoomColour);
     manager->FitBackground(m_background.get());
     m_background->SetDepth(0);
 

@@ -46,6 +46,7 @@ public:
     cCultivationDlg& Panel(std::size_t index) { return *m_panels[index]; }
     cCompOfEveryDay& DailyReward() { return m_reward; }
     cUIBoxWithShader* DimOverlay() const { return m_dim.get(); }
+    cImageBox* Background() const { return m_background.get(); }
     bool IsTutorialRunning() const { return m_tutorialRunning; }
     // The scripted step the cottage plays while in event mode.
     std::int32_t EventKind() const { return m_eventKind; }

@@ -21,6 +21,7 @@ const KeeperShopPlan kPlan{
     .finishedKey = P::kKeyMaking,
     .makingKind = P::kMakingKind,
     .dialogs = {{eShopDialog::kMaking, P::kModeMaking, P::kTextMaking}},
+    .room = u"ResourceFiles/BG/bg_beauty_parlor.lsf",
 };
 
 } // namespace

@@ -56,20 +56,9 @@ enum : int {
     kTextUpgraded = 235,
     kTextNotRipe = 236,
     kTextFinishQuestion = 1538,
-    kTextUpgradeQuestion = 1539,
+    kTextUpgradeQuestion = 1586,
     kTextHarvested = 1573,
 };
-
-// The text with its one placeholder replaced by the price.
-std::u16string PriceQuestion(int textId, std::int32_t price)
-{
-    std::u16string text = TextOf(textId);
-    const std::size_t at = text.find(u'%');
-    if (at != std::u16string::npos && at + 1 < text.size()) {
-        text.replace(at, 2, FormatThousands(price));
-    }
-    return text;
-}
 
 // The name of what the plot grows.
 std::u16string CropName(std::uint32_t itemId)
@@ -413,7 +402,9 @@ bool cCultivationDlg::HandleIdle()
         return true;
     }
     if (m_upgrade->GetState() == kControlClicked) {
-        if (manager->ShowMessageBox(PriceQuestion(kTextUpgradeQuestion, m_row.upgrade_gold), 1) != 0) {
+        const std::u16string question =
+            FilledText(kTextUpgradeQuestion, CropName(m_row.item_id), FormatThousands(m_row.upgrade_gold));
+        if (manager->ShowMessageBox(question, 1) != 0) {
             return true;
         }
         if (manager->Player().GetPlayerInfo().gold < m_row.upgrade_gold) {

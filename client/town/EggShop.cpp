@@ -22,6 +22,7 @@ const KeeperShopPlan kEggShopPlan{
             {E::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 15102, {ShopAction::kVisit, kStatePetBook}},
             {E::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, {ShopAction::kLeave, 0}}},
     .menuLine = E::kTextGreeting,
+    .room = u"ResourceFiles/BG/bg_egg_shop.lsf",
 };
 
 } // namespace

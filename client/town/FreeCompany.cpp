@@ -114,7 +114,10 @@ bool IsFreeCompanyQuest(const cClientEvent& event)
     return event.GetEventKind() == cEvent::kEventQuest;
 }
 
-cFreeCompany::cFreeCompany() : cShopState(kNpc, kTutorial, kKeeperOffsetX, kKeeperBaseY) {}
+cFreeCompany::cFreeCompany()
+    : cShopState(kNpc, kTutorial, kKeeperOffsetX, kKeeperBaseY, u"ResourceFiles/BG/bg_free_company.lsf")
+{
+}
 
 cFreeCompany::~cFreeCompany()
 {

@@ -25,6 +25,7 @@ const KeeperShopPlan kHospitalPlan{
     .receiver = &H::OnPacket,
     .dialogs = {{eShopDialog::kTrade, H::kModeTrade, H::kTextTrade},
                 {eShopDialog::kMaking, H::kModeMaking, H::kTextMaking}},
+    .room = u"ResourceFiles/BG/bg_infirmary.lsf",
 };
 
 } // namespace

@@ -48,7 +48,7 @@ std::vector<ShopMenuButton> ColumnOf(const KeeperShopPlan& plan)
 } // namespace
 
 cKeeperShop::cKeeperShop(const KeeperShopPlan& plan)
-    : cShopState(plan.npc, plan.tutorial, 0, plan.keeperBaseY), m_plan(plan), m_comment(plan.npc)
+    : cShopState(plan.npc, plan.tutorial, 0, plan.keeperBaseY, plan.room), m_plan(plan), m_comment(plan.npc)
 {
 }
 
@@ -75,11 +75,11 @@ bool cKeeperShop::Init(cClientHost* app, cRenderer* renderer)
     }
     std::vector<ShopActivity> activities;
     for (const ShopDialogPlan& activity : m_plan.dialogs) {
-        // The trade's two panels lie left and right of the middle, the
-        // left one where the keeper stands.
+        // The trade's and the making's two panels lie left and right of the
+        // middle, the left one where the keeper stands.
+        const bool twoPanels = activity.dialog == eShopDialog::kTrade || activity.dialog == eShopDialog::kMaking;
         activities.push_back({activity.mode, InitDialog(activity.dialog, app, renderer), activity.line,
-                              activity.mainBar, activity.drawsPortraits, activity.sendsNothing,
-                              activity.dialog == eShopDialog::kTrade});
+                              activity.mainBar, activity.drawsPortraits, activity.sendsNothing, twoPanels});
     }
     SetActivities(std::move(activities));
     // The dialogs' Init switch the bar to their own groups.

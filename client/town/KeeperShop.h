@@ -63,6 +63,8 @@ struct KeeperShopPlan {
     std::int32_t studyReadingGroup = 0;
     void (*receiver)(cStdPacket&, void*) = &cShopState::IgnorePacket;
     std::vector<ShopDialogPlan> dialogs{};
+    // The building's own room behind the keeper (null: the town).
+    const char16_t* room = nullptr;
 };
 
 // A shop built from its plan, which must outlive it: Init, the menu and the

@@ -35,8 +35,8 @@ bool cShopState::InitBackground()
         return false;
     }
     // A picture that does not load leaves the screen dark; the shop still works.
-    m_background.AddImageFile(kBackgroundImage);
-    m_background.SetColor(kBackgroundColour);
+    m_background.AddImageFile(m_room != nullptr ? m_room : kBackgroundImage);
+    m_background.SetColor(m_room != nullptr ? kRoomColour : kBackgroundColour);
     Manager().FitBackground(&m_background);
     m_background.SetDepth(0);
     return true;

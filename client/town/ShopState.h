@@ -67,6 +67,8 @@ class cShopState : public cGameState {
 public:
     static constexpr char16_t kBackgroundImage[] = u"ResourceFiles/BG/bg00001.lsf";
     static constexpr std::uint32_t kBackgroundColour = 0xFF505050u;
+    // A building's own room behind its keeper, dimmed less than the busy town.
+    static constexpr std::uint32_t kRoomColour = 0xFFB0B0B0u;
     // The keeper's feet stand this far below the menu bar's strip.
     static constexpr std::int32_t kKeeperBaseY = 1192;
     // The lowest top edge of a keeper, as for every portrait.
@@ -105,10 +107,12 @@ public:
 protected:
     // The keeper `npcIndex` stands where PlaceKeeper puts her with
     // `keeperOffsetX` and `keeperBaseY`; `tutorial` (0: none) is the one a
-    // scripted event plays.
+    // scripted event plays. `room` is the building's own backdrop (null: the
+    // town, dimmed).
     explicit cShopState(std::uint32_t npcIndex, std::int32_t tutorial = 0, std::int32_t keeperOffsetX = 0,
-                        std::int32_t keeperBaseY = kKeeperBaseY)
-        : m_npcIndex(npcIndex), m_tutorial(tutorial), m_keeperOffsetX(keeperOffsetX), m_keeperBaseY(keeperBaseY)
+                        std::int32_t keeperBaseY = kKeeperBaseY, const char16_t* room = nullptr)
+        : m_npcIndex(npcIndex), m_tutorial(tutorial), m_keeperOffsetX(keeperOffsetX), m_keeperBaseY(keeperBaseY),
+          m_room(room)
     {
     }
 
@@ -176,6 +180,7 @@ private:
     const std::int32_t m_tutorial;
     const std::int32_t m_keeperOffsetX;
     const std::int32_t m_keeperBaseY;
+    const char16_t* const m_room;
     bool m_keeperCentred = false;
 
     struct Choice {

@@ -8,6 +8,15 @@ local puppets = {
   [1] = "Hearthling", [2] = "Brookfin", [3] = "Mossback",
   [4] = "Mossback", [5] = "Hearthling", [6] = "Brookfin", [7] = "Mossback",
 }
+-- Wild species wear hides of their own on the borrowed puppet, so a monster
+-- never looks like a keeper's dragon: the frames after the keeper species'
+-- six bodies, two heads, tail, legs and pair of wings (content/puppets).
+local wildLooks = {
+  [4] = { body = 6, head = 2, tail = 1, legs = 1 },  -- Sprig Wyrmling
+  [5] = { body = 6, head = 2, tail = 1, legs = 1, wings = 2 },  -- Ashen Salamander
+  [6] = { body = 6, head = 2, tail = 1, legs = 1, wings = 2 },  -- Mire Serpent
+  [7] = { body = 8, head = 3, tail = 2, legs = 2 },  -- Pebble Drakelet
+}
 -- The element of each species picks its egg's colours: 0 fire, 1 water, 2 wood.
 local elements = { [1] = 0, [2] = 1, [3] = 2, [4] = 2, [5] = 0, [6] = 1, [7] = 2 }
 
@@ -55,10 +64,22 @@ if flame then
 elseif river then
   tint = 2
 end
-SetStartFrame("body_part", tint * 2 + (big and 1 or 0))
-SetStartFrame("head_part", horns and 1 or 0)
-SetStartFrame("wing_near_part", wings and 0 or 1)
-SetStartFrame("wing_far_part", wings and 0 or 1)
+local wild = wildLooks[type]
+if wild then
+  SetStartFrame("body_part", wild.body + (big and 1 or 0))
+  SetStartFrame("head_part", wild.head)
+  SetStartFrame("tail_part", wild.tail)
+  for _, leg in ipairs({ "leg_front_part", "leg_back_part", "leg_front_far_part", "leg_back_far_part",
+                         "leg_part", "leg_far_part" }) do
+    SetStartFrame(leg, wild.legs)
+  end
+else
+  SetStartFrame("body_part", tint * 2 + (big and 1 or 0))
+  SetStartFrame("head_part", horns and 1 or 0)
+end
+local wingBase = wild and wild.wings or 0
+SetStartFrame("wing_near_part", wingBase + (wings and 0 or 1))
+SetStartFrame("wing_far_part", wingBase + (wings and 0 or 1))
 
 body = (big and 1 or 0) + (horns and 2 or 0) + (wings and 4 or 0)
 classInfo = 1

@@ -241,6 +241,27 @@ void WriteArtContactSheet(const std::vector<std::string>& files, const std::stri
     EXPECT_TRUE(WritePngFile(dir + "/" + name, sheet));
 }
 
+// The cottage stands its berry plot left of its herb plot; the tutorial's
+// picture of the plots shows them the same way round: the berries' rose
+// lies in its left half only.
+TEST(ArtTest, TheCottageTutorialShowsTheBerriesLeftAndTheHerbsRight)
+{
+    SpriteImage sprite;
+    ASSERT_TRUE(ReadSpriteFile(GameFile("ResourceFiles/Tutorial/house_plots.lsf"), &sprite));
+    const ArgbImage image = sprite.TakeImage();
+    std::size_t left = 0;
+    std::size_t right = 0;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            if ((image.At(x, y) & 0xFFFFFFu) == 0xE67A9Eu) { // .rose
+                ++(x < image.width / 2 ? left : right);
+            }
+        }
+    }
+    EXPECT_GT(left, 100u);
+    EXPECT_EQ(right, 0u);
+}
+
 // A contact sheet of every item's icon in item order, then the kinds' icons
 // and the hairstyle buttons, at their drawn size, for looking at.
 TEST(ArtTest, ItemIconContactSheet)

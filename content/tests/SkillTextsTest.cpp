@@ -31,6 +31,16 @@ constexpr SkillTextsKind kSkillTextsKinds[] = {
     {0x100000, "skill back", "跳ね返す", false},
     {0x200000, "no skills", "技を使えなくする", true},
     {0x4000000, "outright", "一撃で倒す", false},
+    // the counter: the blow misses its holder and hits the attacker
+    {0x1, "strikes the foe instead", "敵に返す", false},
+    // the ward ends as its holder acts again
+    {0x80000, "Till its next turn", "次の行動まで", false},
+    // the party's stats come from the deck's leader alone
+    {0x4000, "deck's leader", "リーダー", false},
+    {0x8000, "deck's leader", "リーダー", false},
+    {0x10000, "deck's leader", "リーダー", false},
+    {0x20000, "deck's leader", "リーダー", false},
+    {0x40000, "deck's leader", "リーダー", false},
 };
 
 TEST(SkillTexts, EachDescriptionSaysWhatItsKindDoesAndForHowLong)

@@ -1,6 +1,11 @@
 #include "framework/FileUtil.h"
 #include "framework/PcConfig.h"
+#include "framework/Log.h"
+#include "framework/SQLStatement.h"
+#include "framework/SQLite.h"
 #include "framework/SaveLock.h"
+#include "framework/StorageFault.h"
+#include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/testkit/TempDir.h"
 
@@ -317,6 +322,82 @@ TEST(SaveLock, ASecondHolderIsToldTheSaveIsInUse)
     cSaveLock nowhere;
     EXPECT_EQ(nowhere.Take(dir.File("missing/user.db.lock"), why), eSaveLock::Unavailable);
     EXPECT_NE(why.find("missing/user.db.lock cannot be opened"), std::string::npos) << why;
+}
+
+// The lock file deleted under the copy that holds it (by hand, by a cleaner):
+// a second copy started then is still told the save is in use, and makes no
+// lock file of its own.
+TEST(SaveLock, ALockFileDeletedUnderItsHolderStillKeepsASecondCopyOut)
+{
+    TestKit::cTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "DB");
+    const std::string lockFile = dir.File("DB/user.db.lock");
+    std::string why;
+    cSaveLock first;
+    ASSERT_EQ(first.Take(lockFile, why), eSaveLock::Taken) << why;
+    std::filesystem::remove(lockFile);
+    cSaveLock second;
+    EXPECT_EQ(second.Take(lockFile, why), eSaveLock::InUse);
+    EXPECT_NE(why.find("DB/user.db.lock is held by another process"), std::string::npos) << why;
+    EXPECT_FALSE(second.Held());
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_TRUE(first.StillSole());
+}
+
+// Where the folder cannot be locked, only the lock file stands: once another
+// copy has made it afresh, this copy's commits fail (nothing it acknowledges
+// is then lost to the other's writes), the log names the lock file and the
+// player is told the save cannot be written.
+TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
+{
+    struct cFolderLocksOff {
+        cFolderLocksOff() { SetSaveFolderLocks(false); }
+        ~cFolderLocksOff() { SetSaveFolderLocks(true); }
+    } folderLocksOff;
+    TestKit::cTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "DB");
+    const std::string lockFile = dir.File("DB/user.db.lock");
+    cSQLite save;
+    ASSERT_TRUE(save.Open(dir.File("DB/user.db"), cSQL::kReadWriteCreate));
+    ASSERT_TRUE(save.Execute("CREATE TABLE purse(gold INTEGER); INSERT INTO purse VALUES(100);"));
+    GuardSaveCommits(save.Handle());
+    const auto gold = [&save] {
+        cSQLStatement read;
+        return save.Prepare("SELECT gold FROM purse", read) && read.Step() == cSQLStatement::kRow ? read.ColumnInt(0)
+                                                                                                  : -1;
+    };
+
+    std::string why;
+    auto first = std::make_unique<cSaveLock>();
+    ASSERT_EQ(first->Take(lockFile, why), eSaveLock::Taken) << why;
+    (void)TakeStorageFault();
+    ASSERT_TRUE(save.Execute("UPDATE purse SET gold = 200"));
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.Execute("UPDATE purse SET gold = 300"));
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(gold(), 300);
+
+    std::filesystem::remove(lockFile);
+    cSaveLock second;
+    ASSERT_EQ(second.Take(lockFile, why), eSaveLock::Taken) << "no folder lock: the new lock file is the second's";
+    EXPECT_FALSE(first->StillSole());
+    EXPECT_FALSE(SaveLockStillSole());
+
+    std::string log;
+    GetLog()->SetSink([&log](int, const std::u16string& line) { log += ToUtf8(line) + "\n"; });
+    EXPECT_FALSE(save.Execute("UPDATE purse SET gold = 400")) << "a write on its own";
+    ASSERT_TRUE(save.Begin());
+    ASSERT_TRUE(save.Execute("UPDATE purse SET gold = 500"));
+    EXPECT_FALSE(save.Commit()) << "a transaction";
+    save.Rollback();
+    GetLog()->SetSink(nullptr);
+    EXPECT_EQ(gold(), 300);
+    EXPECT_NE(log.find("its lock file " + lockFile + " was deleted or replaced"), std::string::npos) << log;
+    EXPECT_EQ(TakeStorageFault(), eStorageFault::NotWritable);
+
+    // The first copy gone, the one holding the lock file writes.
+    first.reset();
+    EXPECT_TRUE(SaveLockStillSole());
 }
 
 // Anything in the lock file's place but another copy's hold leaves the save

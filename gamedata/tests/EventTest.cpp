@@ -28,6 +28,12 @@ public:
     int failOn = -1;
 
     void Resume() { m_running = true; }
+    // Rows put in place behind Load's back, as a changed table would be.
+    void SetRows(std::u16string_view text)
+    {
+        m_table.SetText(text);
+        m_table.Parse();
+    }
 
     bool SetEvent() override { return Step(kActionSetEvent); }
     bool Talk() override { return Step(kActionTalk); }
@@ -229,7 +235,7 @@ TEST(EventScript, JumpsAndProgrammeCounters)
                u"\t16\t1\n"
                u"\t8\t5\n"
                u"\t0\t1\t1\t9\n"
-               u"\t8\t40\n");
+               u"\t8\t2\n");
     cScopedCwd cwd(dir.Path());
     cRecordingEvent e;
     ASSERT_TRUE(e.Load(6));
@@ -238,14 +244,15 @@ TEST(EventScript, JumpsAndProgrammeCounters)
     EXPECT_EQ(e.GetEventPC(), 2u);
     EXPECT_EQ(e.run, (std::vector<int>{10, 16}));
 
-    // A jump past the end finishes the event.
+    // A jump back to row 2 runs it next. (A jump past the end, which would
+    // end the event unseen, is refused at load.)
     ASSERT_TRUE(e.SetEventPC(5));
     EXPECT_EQ(e.GetEventPC(), 4u);
     ASSERT_TRUE(e.Update());
-    EXPECT_EQ(e.GetEventPC(), 39u);
-    EXPECT_TRUE(e.IsFinished());
+    EXPECT_EQ(e.GetEventPC(), 1u);
+    EXPECT_FALSE(e.IsFinished());
     ASSERT_TRUE(e.AutoUpdate());
-    EXPECT_EQ(e.run, (std::vector<int>{10, 16, 8}));
+    EXPECT_EQ(e.run, (std::vector<int>{10, 16, 8, 16}));
 
     // Stored progress past the end runs no row that is not there (it would read as a talk).
     cRecordingEvent stale;
@@ -271,7 +278,7 @@ TEST(EventScript, JumpsAndProgrammeCounters)
     EXPECT_EQ(e.GetEventID(), 0u);
     ASSERT_TRUE(e.Load(6));
     ASSERT_TRUE(e.AutoUpdate());
-    EXPECT_EQ(e.run.size(), 3u);
+    EXPECT_EQ(e.run.size(), 4u);
 }
 
 TEST(EventScript, FailingActionStopsTheStepWithALogLine)
@@ -300,8 +307,9 @@ TEST(EventScript, RewardMoneyAndExperienceReaders)
                u"\t14\t2000000000\n"
                u"\t14\t2000000000\n"
                u"\t14\t2000000000\n"
-               u"\t4\t102\n");
-    dir.Add(9, u"9\t10\t1\t2\t0\t0\t0\n\t4\t100\t1\t\t7\n\t4\tabc\t1\n");
+               u"\t4\t102\t0\n");
+    const char16_t* badRewards = u"9\t10\t1\t2\t0\t0\t0\n\t4\t100\t1\t\t7\n\t4\tabc\t1\n";
+    dir.Add(9, badRewards);
     cScopedCwd cwd(dir.Path());
     cRecordingEvent e;
     ASSERT_TRUE(e.Load(8));
@@ -322,8 +330,10 @@ TEST(EventScript, RewardMoneyAndExperienceReaders)
     ASSERT_TRUE(e.GetConditionItemList(wanted));
     EXPECT_TRUE(wanted.empty());
 
-    // A pair list stops at an empty cell; an item id that reads 0 fails.
+    // A pair list stops at an empty cell; an item id that reads 0 fails. Load
+    // refuses such rows; rows changed behind its back still fail the reward.
     cRecordingEvent bad;
-    ASSERT_TRUE(bad.Load(9));
+    EXPECT_FALSE(bad.Load(9));
+    bad.SetRows(badRewards);
     EXPECT_FALSE(bad.GetRewardItemList(rewards));
 }

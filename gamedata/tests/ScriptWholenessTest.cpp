@@ -6,12 +6,14 @@
 #include "gamedata/testkit/StaticDbFixture.h"
 
 #include "framework/LoadFailure.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 #include "gamedata/Event.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +35,10 @@ struct WholenessStage {
     {
         f.Server("insert into adventure_stage_info (region_id, id, script_name) values (" + std::to_string(region) +
                  ", " + std::to_string(stage) + ", '" + file + "');");
+        // The shipped game's reference pets, which clear steps reward.
+        f.Server("attach '" + std::string(WYRM_GAME_DIR) +
+                 "/DB/server.db' as shipped; insert into reference_pet_list select * from shipped.reference_pet_list; "
+                 "detach shipped;");
         f.Open();
     }
     bool Loads(const std::string& bytes)
@@ -148,6 +154,8 @@ TEST(ScriptWholeness, ListsCutInsideAreRefused)
         }
         return bytes;
     };
+    // Its clear step rewards pet 9, one the game is made to know.
+    stage.f.Server("insert into reference_pet_list (id, type) values (9, 1);");
     EXPECT_TRUE(stage.Loads(file(u"1,1,1,2,1,3,2,0")));
     EXPECT_TRUE(stage.Loads(file(u"")));
     for (const char16_t* cut : {u"1,", u"1,1,1", u",1", u"1,,2,0"}) {
@@ -155,4 +163,197 @@ TEST(ScriptWholeness, ListsCutInsideAreRefused)
         EXPECT_NE(ToUtf8(LastLoadFailure().reason).find("row 2, column 4"), std::string::npos)
             << ToUtf8(LastLoadFailure().reason);
     }
+}
+
+namespace {
+
+std::string WholenessUtf16(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+// The rows of a UTF-16 script, each with its line break (the byte order mark
+// kept apart).
+std::vector<std::string> WholenessRows(const std::string& script)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    for (std::size_t i = 2; i + 1 < script.size(); i += 2) {
+        row += script.substr(i, 2);
+        if (script[i] == '\n' && script[i + 1] == '\0') {
+            rows.push_back(row);
+            row.clear();
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// An event row reads only cells it can use: numbers where it reads numbers,
+// every jump (a yes/no popup's two, a condition check's two, the two jump
+// kinds') a row of the script past its header, a condition's arguments in
+// whole groups of its kind, and nothing after the empty cell that ends a
+// list. Anything else is refused with its row, never run as zeros (a target
+// read as 0 is the header row).
+TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
+{
+    // Five rows; row 3 is the row under test.
+    const auto script = [](std::u16string_view row) {
+        std::u16string text = u"77\t10\t30100\t0\t30101\t30102\t30103\n";
+        text += u"\t0\t2\t1\t30104\t\t\n";
+        text += row;
+        text += u"\n\t7\t\t\t\t\t\n\t5\t\t\t\t\t\n";
+        return WholenessUtf16(text);
+    };
+    const struct {
+        const char16_t* row;
+        const char* reason; // empty: the row is whole
+    } cases[] = {
+        {u"\t1\t4\t5\t30105\t\t", ""},
+        {u"\t1\t0\t5\t30105\t\t", "column 3 leads to row 0"},
+        {u"\t1\t4\t1\t30105\t\t", "column 4 leads to row 1"},
+        {u"\t1\t4\t6\t30105\t\t", "column 4 leads to row 6"},
+        {u"\t1\t4\tx\t30105\t\t", "column 4 is not a number"},
+        {u"\t3\t4\t9\t\t\t", "column 4 leads to row 9"},
+        {u"\t8\t0\t\t\t\t", "column 3 leads to row 0"},
+        {u"\t9\t5\t\t\t\t", ""},
+        {u"\t9\t12\t\t\t\t", "column 3 leads to row 12"},
+        {u"\t0\t2\t1\t30105\t\t", ""},
+        {u"\t0\t2\t\t30105\t\t", "column 4 is not a number"},
+        {u"\t0\t2\t1\tword\t\t", "column 5 is not a number"},
+        {u"\t2\t30105\t\t\t\t", ""},
+        {u"\t2\tAhoy\t\t\t\t", ""},
+        {u"\t1\t4\t5\tSail?\t\t", ""},
+        {u"\t6\t0\t101\t3\t\t", ""},
+        {u"\t6\t0\t101\t\t\t", "holds 1 arguments where whole groups of 2"},
+        {u"\t6\t1\t4\t\t3\t", "column 5 is empty inside its list"},
+        {u"\t6\t5\t1\t2\t3\t", "holds 3 arguments where whole groups of 4"},
+        {u"\t6\t2\t\t\t\t", ""},
+        {u"\t6\t4\t0\tz\t\t", "column 5 is not a number"},
+        {u"\t4\t209\t3\t\t\t", ""},
+        {u"\t4\t209\t\t\t\t", "holds 1 arguments"},
+        {u"\t11\t13\t41\t\t\t", ""},
+        {u"\t11\t13\t\t41\t\t", "column 4 is empty inside its list"},
+        {u"\t13\t1\t0\t\t\t", ""},
+        {u"\t13\t1\t\t\t\t", "holds 1 arguments"},
+        {u"\t15\t500\t0\t\t\t", ""},
+        {u"\t15\t500\t\t\t\t", "column 4 is not a number"},
+    };
+    TestKit::cTempDir dir;
+    TestKit::cScopedCwd cwd(dir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.row));
+        dir.Write("Events/event_77.pest", script(c.row));
+        cLoadOnlyEvent event;
+        ClearLoadFailure();
+        if (c.reason[0] == '\0') {
+            EXPECT_TRUE(event.Load(77)) << ToUtf8(LastLoadFailure().reason);
+            continue;
+        }
+        EXPECT_FALSE(event.Load(77));
+        EXPECT_EQ(event.Table().GetRowCount(), 0u) << "nothing of it runs";
+        EXPECT_EQ(ToUtf8(LastLoadFailure().path), "Events/event_77.pest");
+        const std::string reason = ToUtf8(LastLoadFailure().reason);
+        EXPECT_NE(reason.find("row 3"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+}
+
+// A stage whose gold step gives gold no run can gather, whose clear step
+// weighs its rewards past a pool that can be drawn, or whose reward is a pet
+// the game does not have, could never be cleared: it is refused at load and
+// named with its row and column.
+TEST(ScriptWholeness, AStageThatCouldNeverBeClearedIsRefused)
+{
+    WholenessStage stage(0, 0, "Stages/stage_0_0.pest");
+    const auto file = [](std::u16string_view gold, std::u16string_view opened, std::u16string_view rewards) {
+        // A gold step and the clear step; level 3, stamina cost 4.
+        std::u16string text = u"Trial\t7\t4\n3\t";
+        text += gold;
+        text += u"\t";
+        text += opened;
+        text += u"\n4\t\t";
+        text += rewards;
+        text += u"\n";
+        return WholenessUtf16(text);
+    };
+    const struct {
+        const char16_t* gold;
+        const char16_t* opened;
+        const char16_t* rewards;
+        const char* reason; // empty: it loads
+    } cases[] = {
+        {u"30", u"0,0", u"2,50", ""},
+        {u"0", u"", u"", ""},
+        {u"1000000", u"", u"2,100", ""},
+        {u"1000001", u"", u"", "row 2, column 2 gives gold out of range"},
+        {u"-5", u"", u"", "row 2, column 2 gives gold out of range"},
+        {u"30", u"", u"2,70000", "row 3, column 3 weighs its rewards"},
+        {u"30", u"", u"99999,50", "row 3, column 3 rewards pet 99999, which is not in the game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.gold) + " " + ToUtf8(c.opened) + " " + ToUtf8(c.rewards));
+        const bool loads = stage.Loads(file(c.gold, c.opened, c.rewards));
+        if (c.reason[0] == '\0') {
+            EXPECT_TRUE(loads) << ToUtf8(LastLoadFailure().reason);
+            continue;
+        }
+        EXPECT_FALSE(loads);
+        EXPECT_EQ(ToUtf8(LastLoadFailure().path), "Stages/stage_0_0.pest");
+        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(c.reason), std::string::npos)
+            << ToUtf8(LastLoadFailure().reason);
+    }
+}
+
+// Every shipped script cut at a row's end, or with whole rows dropped from
+// its middle, holds only whole rows: the rows cannot tell. The list of
+// shipped files can, and names each one, as the game reads it at load.
+TEST(ScriptWholeness, EveryShippedScriptCutAtARowEndOrMissingRowsIsNamed)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> scripts;
+    for (const char* folder : {"Events", "Stages"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(WYRM_GAME_DIR) / folder)) {
+            scripts.push_back(std::string(folder) + "/" + entry.path().filename().string());
+        }
+    }
+    ASSERT_GE(scripts.size(), 27u);
+    TestKit::cTempDir dir;
+    TestKit::cScopedCwd cwd(dir.Path());
+    fs::copy_file(fs::path(WYRM_GAME_DIR) / kShippedListFile, dir.Path() / kShippedListFile);
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+    for (const std::string& file : scripts) {
+        SCOPED_TRACE(file);
+        const std::string shipped = WholenessShipped(file);
+        const std::vector<std::string> rows = WholenessRows(shipped);
+        ASSERT_GE(rows.size(), 3u);
+        std::string cut = shipped.substr(0, 2);
+        for (std::size_t row = 0; row < (rows.size() + 1) / 2; ++row) {
+            cut += rows[row];
+        }
+        std::string dropped = shipped.substr(0, 2) + rows[0];
+        for (std::size_t row = 3; row < rows.size(); ++row) {
+            dropped += rows[row];
+        }
+        dir.Write(file, shipped);
+        cCSVLoader whole;
+        ASSERT_TRUE(whole.Load(FromUtf8(file)));
+        for (const std::string& damaged : {cut, dropped}) {
+            dir.Write(file, damaged);
+            ClearLoadFailure();
+            cCSVLoader script;
+            EXPECT_FALSE(script.Load(FromUtf8(file)));
+            EXPECT_EQ(ToUtf8(LastLoadFailure().path), file);
+            const std::string reason = ToUtf8(LastLoadFailure().reason);
+            EXPECT_TRUE(reason.starts_with("cut short") || reason.starts_with("damaged")) << reason;
+        }
+    }
+    ForgetShippedList();
 }

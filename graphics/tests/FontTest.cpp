@@ -6,6 +6,8 @@
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -567,6 +569,72 @@ TEST(FontFaces, FailuresKeepWhatWasThere)
     EXPECT_EQ(font.GetBufferWidth(), 10);
     EXPECT_TRUE(font.ResizeBuffer(20, 5));
     EXPECT_EQ(font.GetBufferWidth(), 20);
+}
+
+// A font that opens but draws no letter a player could read (its A empty, or
+// every glyph dozens of ems tall as a damaged header makes them) is refused
+// when loaded and named in the log, rather than drawing blank labels or
+// rendering giant bitmaps for every draw.
+TEST(FontFaces, AFontThatDrawsNoGlyphIsRefusedAndNamed)
+{
+    std::ifstream in(std::string(WYRM_SOURCE_DIR) + "/fuzz/corpus/font/truetype_three_glyphs.ttf", std::ios::binary);
+    const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(seed.size(), 12u);
+    // Where a table of the font starts.
+    const auto table = [&seed](const char* tag) {
+        const auto byte = [&seed](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(seed[at]));
+        };
+        const std::size_t tables = byte(4) << 8 | byte(5);
+        for (std::size_t i = 0; i < tables; ++i) {
+            const std::size_t record = 12 + 16 * i;
+            if (seed.compare(record, 4, tag) == 0) {
+                return static_cast<std::size_t>(byte(record + 8) << 24 | byte(record + 9) << 16 |
+                                                byte(record + 10) << 8 | byte(record + 11));
+            }
+        }
+        return std::string::npos;
+    };
+    const auto put = [](std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * (width - 1 - i)));
+        }
+    };
+    ASSERT_NE(table("head"), std::string::npos);
+    ASSERT_NE(table("loca"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    std::string giant = seed;
+    put(giant, table("head") + 18, 16, 2); // 16 units an em where the glyphs are drawn on a thousand
+    std::string emptyA = seed;
+    put(emptyA, table("loca") + 12, 0x24, 4); // the A's outline (the third glyph) of no length
+    const Case cases[] = {
+        {"whole", seed, true},
+        {"giant", giant, false},
+        {"empty_a", emptyA, false},
+    };
+    cTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".ttf");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        cLogCapture log;
+        cFreetype2 font;
+        const std::size_t faces = cFreetype2Manager::GetInstance()->GetFaceCount();
+        EXPECT_EQ(font.Load(path, 16, 64, 32), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(font.DrawText(0, 0, u"AW", false));
+            EXPECT_GT(font.GetDrawnRight(), font.GetDrawnLeft());
+        } else {
+            EXPECT_EQ(cFreetype2Manager::GetInstance()->GetFaceCount(), faces);
+            EXPECT_TRUE(log.Contains(path + " does not load: the font draws no glyph at that size"))
+                << ::testing::PrintToString(log.lines);
+        }
+        font.Release();
+    }
 }
 
 TEST(FontPicture, WyrmhollowAndAJapaneseLine)

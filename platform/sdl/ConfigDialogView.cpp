@@ -1,5 +1,7 @@
 #include "platform/sdl/ConfigDialogView.h"
 
+#include "framework/FileUtil.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -64,6 +66,7 @@ void cCanvas::Blend(int x, int y, std::uint32_t colour, int coverage)
 struct cDialogFont::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::string bytes; // the face's file, read whole: it lives as long as the face
 };
 
 cDialogFont::cDialogFont() : m_impl(std::make_unique<Impl>()) {}
@@ -93,8 +96,12 @@ bool cDialogFont::Open(const std::string& path)
         FT_Done_Face(m_impl->face);
         m_impl->face = nullptr;
     }
-    if (FT_New_Face(m_impl->library, path.c_str(), 0, &m_impl->face) != 0) {
+    // Read here rather than by FreeType, which would wait on a FIFO in the font's place.
+    if (!ReadRegularFile(path, m_impl->bytes, kMaxDataFileBytes) ||
+        FT_New_Memory_Face(m_impl->library, reinterpret_cast<const FT_Byte*>(m_impl->bytes.data()),
+                           static_cast<FT_Long>(m_impl->bytes.size()), 0, &m_impl->face) != 0) {
         m_impl->face = nullptr;
+        m_impl->bytes.clear();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlMessageBox.h"
 
 #include "framework/Text.h"
+#include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlVideo.h"
 
 #include <SDL.h>
@@ -33,7 +34,12 @@ int cSdlMessageBox::Show(std::u16string_view text, std::u16string_view caption, 
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION,    nullptr,     title.c_str(), message.c_str(),
                                     static_cast<int>(data.size()), data.data(), nullptr};
     int answer = data.front().buttonid;
-    // The dummy and offscreen drivers have no screen to show a box on.
+    // A display that went has no screen to show a box on; nor have the
+    // dummy and offscreen drivers.
+    if (DisplayLost()) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+        return data.front().buttonid;
+    }
     const cSdlVideo video;
     const char* driver = video.Ok() ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool screen =

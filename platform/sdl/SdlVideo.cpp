@@ -56,6 +56,9 @@ std::string DisplayName()
 cSdlVideo::cSdlVideo()
 {
     const std::string drivers = AskForWindowDrivers();
+    // A display that goes while SDL connects or a window is made is the
+    // game's to handle, not Xlib's exit.
+    HandleDisplayFailures();
     // A busy X server can refuse one connection and take the next.
     constexpr int kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts && !m_ok; ++attempt) {
@@ -65,11 +68,17 @@ cSdlVideo::cSdlVideo()
         m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     if (!m_ok) {
-        // SDL's own error names none of the drivers it tried, nor why.
+        // SDL's own error names none of the drivers it tried; it says why the
+        // last one failed.
         const std::string display = DisplayName();
         m_error = display.empty() ? "no display is set (DISPLAY is empty)"
                                   : "the display \"" + display + "\" cannot be reached";
-        m_error += " (video drivers tried: " + drivers + ")";
+        const char* why = SDL_GetError();
+        m_error += " (video drivers tried: " + drivers;
+        if (why != nullptr && *why != '\0') {
+            m_error += "; SDL: " + std::string(why);
+        }
+        m_error += ")";
     }
 }
 

@@ -7,9 +7,11 @@
 #include "platform/Language.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/TerminationSignals.h"
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 
 namespace Lumra {
@@ -97,13 +99,16 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
     }
     const int w = width > 0 && width <= 16384 ? static_cast<int>(width) : 1280;
     const int h = height > 0 && height <= 16384 ? static_cast<int>(height) : 960;
+    std::optional<cDisplayGoneGuard> guard(std::in_place);
     m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m_window == nullptr) {
+        guard.reset();
         Fail("the game window cannot be opened on " + DisplayDescription());
         return false;
     }
     if (m_options.gl) {
         SDL_GLContext context = SDL_GL_CreateContext(m_window);
+        guard.reset();
         if (context == nullptr) {
             Fail("the game window on " + DisplayDescription() + " has no OpenGL 3.3 core context");
             return false;
@@ -111,6 +116,7 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         m_gl = std::make_unique<cSdlGLSurface>(m_window, context);
         m_gl->MakeCurrent();
     }
+    guard.reset();
     WatchDisplayLoss(m_window);
     SetIcon();
     int cw = 0, ch = 0;
@@ -174,7 +180,7 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
     // A GL window stays hidden until the game has drawn its first frame
     // (Show): loading the screens takes seconds, shown black meanwhile.
     if (!m_options.gl) {
-        SDL_ShowWindow(m_window);
+        m_mapped = ShowWithoutWaiting(m_window) || m_mapped;
     }
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
@@ -191,7 +197,7 @@ void cSdlAPI::Show()
         return;
     }
     m_shown = true;
-    SDL_ShowWindow(m_window);
+    m_mapped = ShowWithoutWaiting(m_window) || m_mapped;
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
     m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
@@ -202,7 +208,7 @@ bool cSdlAPI::Pump()
     if (m_state.quit || m_window == nullptr) {
         return false;
     }
-    if (DisplayLost()) {
+    if (DisplayLost() || TerminationRequested()) {
         // As a close: the game releases everything in order.
         m_state.Apply(WindowEvent::Close());
         return false;
@@ -241,8 +247,12 @@ bool cSdlAPI::Pump()
         case SDL_MOUSEBUTTONUP: {
             const int button = ButtonIndex(e.button.button);
             if (button >= 0 && e.button.windowID == id) {
-                m_state.Apply(e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
-                                                            : WindowEvent::Up(button, e.button.x, e.button.y));
+                WindowEvent event = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
+                                                                  : WindowEvent::Up(button, e.button.x, e.button.y);
+                // The game clock when SDL took the message, not when the
+                // frame reads it.
+                event.time = timeGetTime() - (SDL_GetTicks() - e.button.timestamp);
+                m_state.Apply(event);
             }
             break;
         }
@@ -265,6 +275,13 @@ bool cSdlAPI::Pump()
         case SDL_KEYUP: {
             const int key = KeyCodeOfScancode(e.key.keysym.scancode);
             if (key != 0) {
+                // X reports taps closer than 2 ms (a key sender's) as the
+                // key's repeats and drops their releases, as it does for a
+                // held key's own repeats: each is a press, as the system
+                // repeats it, so its release goes in first.
+                if (e.type == SDL_KEYDOWN && e.key.repeat != 0) {
+                    m_state.Apply(WindowEvent::KeyUp(key));
+                }
                 m_state.Apply(e.type == SDL_KEYDOWN ? WindowEvent::KeyDown(key) : WindowEvent::KeyUp(key));
             }
             break;
@@ -278,7 +295,7 @@ bool cSdlAPI::Pump()
             break;
         }
     }
-    if (DisplayLost()) {
+    if (DisplayLost() || TerminationRequested()) {
         m_state.Apply(WindowEvent::Close());
     }
     return !m_state.quit;
@@ -302,16 +319,21 @@ int cSdlAPI::Release()
 {
     m_pacer.reset();
     m_gl.reset();
+    int code = 0;
     if (m_window != nullptr) {
-        // With the display gone SDL would wait for ever for the window's
-        // unmapping: the process's end lets go of it.
-        if (!DisplayLost()) {
-            SDL_DestroyWindow(m_window);
+        if (DisplayLost() && !m_mapped) {
+            // The player never saw the game: the start failed.
+            GetLog()->Write(kLogFail,
+                            u"cSdlAPI::Release, the display or the game window went before the window showed");
+            code = 1;
         }
+        DestroyWithoutWaiting(m_window);
+        WatchDisplayLoss(nullptr);
         m_window = nullptr;
     }
+    m_mapped = false;
     m_video.reset();
-    return 0;
+    return code;
 }
 
 int cSdlAPI::GetLanguage()

@@ -65,6 +65,8 @@ private:
     std::unique_ptr<cSdlVideo> m_video;
     SDL_Window* m_window = nullptr;
     bool m_shown = false;
+    // The display showed the window at least once.
+    bool m_mapped = false;
     std::unique_ptr<cSdlGLSurface> m_gl;
     std::unique_ptr<cFramePacer> m_pacer;
     std::string m_failure;

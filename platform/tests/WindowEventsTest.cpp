@@ -97,6 +97,29 @@ TEST(WindowEventsTest, TheMouseEventCarriesTheFramesWheelNotches)
     }
 }
 
+// A button message held back for the next frame keeps the time it happened.
+TEST(WindowEventsTest, TheMouseEventCarriesTheTimeOfItsButtonMessage)
+{
+    const auto at = [](WindowEvent event, std::uint32_t time) {
+        event.time = time;
+        return event;
+    };
+    cHeadlessAPI window;
+    ASSERT_TRUE(window.Create(640, 480));
+    window.QueueFrame(
+        {at(WindowEvent::Down(0, 1, 1), 100), at(WindowEvent::Up(0, 1, 1), 150), at(WindowEvent::Down(0, 1, 1), 200)});
+    const std::int32_t codes[] = {kMouseLeftPressed, kMouseLeftReleased, kMouseLeftPressed, kMouseLeftHeld};
+    const std::uint32_t times[] = {100, 150, 200, 200};
+    for (std::size_t n = 0; n < 4; ++n) {
+        ASSERT_TRUE(window.Pump());
+        UIInputEvent event;
+        int count = 0;
+        ASSERT_TRUE(window.GetMouseState(&event, &count));
+        EXPECT_EQ(event.code, codes[n]) << "frame " << n;
+        EXPECT_EQ(event.time, times[n]) << "frame " << n;
+    }
+}
+
 TEST(WindowEventsTest, AFloodOfClicksIsHeldBackOnlySoFar)
 {
     cHeadlessAPI window;

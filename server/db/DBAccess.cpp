@@ -2,6 +2,7 @@
 
 #include "server/db/DBRows.h"
 
+#include "framework/SaveLock.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/WalCheckpoints.h"
 
@@ -224,6 +225,9 @@ bool OpenDatabases(std::string* why)
     if (!user->Open(kUserDBPath, cSQL::kReadWrite) || !user->UseWriteAheadLog()) {
         return fail(std::string("the save ") + kUserDBPath + " does not open: " + user->LastError());
     }
+    // Deleting the lock file lets a second copy start: this one then stops
+    // writing rather than overwrite what that one acknowledged.
+    GuardSaveCommits(user->Handle());
     // SQLite copies the log into the save inside the commit that grows it
     // past 1,000 pages (two syncs and every changed page, milliseconds): the
     // reply of that request waited for it. The copy waits for a frame without

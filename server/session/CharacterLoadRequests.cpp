@@ -5,6 +5,7 @@
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
 #include "server/db/DBAccounts.h"
@@ -27,6 +28,7 @@
 #include "server/user/ServerEvent.h"
 #include "server/user/ServerEventManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -146,10 +148,30 @@ bool LoadHabitatSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::Ge
     return read;
 }
 
+// A dragon still under its species' name in another language (the game was
+// played in that one before) takes the species' name in the game's language;
+// a name its keeper gave stays. One that cannot be stored keeps its name.
+void NameDefaultNamedDragons(const DB::CharacterKey& key, std::vector<DragonInfo>& dragons)
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    for (DragonInfo& dragon : dragons) {
+        const std::u16string name(dragon.name, std::find(dragon.name, dragon.name + DragonInfo::kNameSize, u'\0'));
+        std::u16string species;
+        if (!game->GetPetName(dragon.type, species) || species.empty() || name == species ||
+            species.size() > DB::kDragonNameMax || !game->IsPetNameInAnyLanguage(dragon.type, name)) {
+            continue;
+        }
+        if (DB::SetDragonName(key.user_id, key.server_num, key.char_slot_num, dragon.id, species)) {
+            CopyToField(dragon.name, DragonInfo::kNameSize, species);
+        }
+    }
+}
+
 bool LoadDragonSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
 {
     std::vector<DragonInfo> dragons;
     const bool read = DB::GetDragonInfo(key.user_id, key.server_num, key.char_slot_num, dragons, true, 0);
+    NameDefaultNamedDragons(key, dragons);
     user.SetDragonInfo(dragons);
     user.GetDragonInfo(dragons);
     answer.dragon_ids.reserve(dragons.size());

@@ -2,6 +2,7 @@
 
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
@@ -37,6 +38,7 @@ void ResetSingletons()
     DB::SetSqlNow(std::nullopt);
     SetClockSource(nullptr);
     SetGameRandomSource(nullptr);
+    ForgetShippedList();
 }
 
 } // namespace Lumra::TestKit

@@ -25,6 +25,8 @@ constexpr std::uint32_t kSelfEffects = kAttackBoost | kInvincible | kReflection;
 constexpr std::uint32_t kCriticalPassive = 0x80;
 constexpr std::uint32_t kInstantKill = 0x4000000;
 constexpr std::uint32_t kReflectable = 0x420007A;
+constexpr std::uint32_t kCounterPassive = 0x1;
+constexpr std::uint32_t kAttackOne = 0x2;
 
 std::uint32_t Actor(bool side, std::size_t index)
 {
@@ -139,9 +141,8 @@ bool cBattleCmd::TakeTurn(bool side, BattleTeam& teamA, BattleTeam& teamB, std::
         bool ok = true;
         if (HoldsEffect(target, kSleep)) {
             ok = WakeTarget(side, team, opponents, commands);
-        } else if (HoldsEffect(target, kInstantKill) && !HoldsEffect(target, kReflection)) {
-            // No skill puts this effect on a unit, so the counter attack it
-            // would trigger is not offered.
+        } else if (HoldsCounter(target) && !HoldsEffect(target, kReflection)) {
+            ok = CounterAttack(team, opponents, commands);
         } else {
             ok = ReflectSkill(team, opponents, commands);
         }
@@ -660,6 +661,46 @@ bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents, 
     return true;
 }
 
+bool cBattleCmd::HoldsCounter(const BattleUnit& unit) const
+{
+    return std::any_of(unit.skill_levels.begin(), unit.skill_levels.end(),
+                       [&](const SkillLevel& s) { return s.level != 0 && KindOf(s.skill_id) == kCounterPassive; });
+}
+
+// A blow that landed on a holder of the counter passive may be turned back:
+// the holder gets back what it lost and the attacker takes its own blow,
+// half again as hard while the holder's attacks are boosted.
+bool cBattleCmd::CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+{
+    if (commands.empty()) {
+        return true;
+    }
+    BattleCommand& c = commands.back();
+    const std::uint32_t s = c.target >> 16;
+    const bool basic = c.kind == kBattleCmdAttack;
+    const bool single = c.kind == kBattleCmdSkill && (c.target & 0xFFFF) != 0xFFFF && KindOf(s) == kAttackOne;
+    if ((!basic && !single) || (c.actor & kActorEvaded) != 0) {
+        return true;
+    }
+    BattleUnit& x = team.units[team.current];
+    BattleUnit& t = opponents.units[opponents.current];
+    if (!RollPassive1(Skills(), t, Rng())) {
+        return true;
+    }
+    const std::int32_t formerValue = static_cast<std::int32_t>(c.value & 0x7FFFFFFF);
+    c.extra = c.kind;
+    c.kind = kBattleCmdCounter;
+    // The blow it turns back is a plain one.
+    c.actor &= ~(kActorCritical | kActorEvaded);
+    t.status.current_hp = Raise(t.status.current_hp, formerValue, t.status.max_hp);
+    const float m = HoldsEffect(t, kAttackBoost) ? 1.5f : 1.0f;
+    const float own = basic ? CalcType2000SkillValue(Skills(), t, x, Rng()) : CalcSkillValue(Skills(), s, t, x, Rng());
+    const std::int32_t v = Amount(own, m);
+    c.value = static_cast<std::uint32_t>(v);
+    x.status.current_hp = Lower(x.status.current_hp, v);
+    return true;
+}
+
 // The first reflection effect whose skill the unit holds at level 1 or more
 // fires with chance 1 in (18 / level); a level above 18 never fires.
 bool cBattleCmd::RollReflection(const BattleUnit& unit)
@@ -727,8 +768,11 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
         std::int32_t& theirs = hp ? x.status.current_hp : x.status.current_mp;
         std::int32_t& mine = hp ? t.status.current_hp : t.status.current_mp;
         const std::int32_t myMax = hp ? t.status.max_hp : t.status.max_mp;
-        v = std::max(std::min(v, theirs), 0);
+        // The caster gives back what it drained before the drain turns on
+        // it: a turned-back drain moves points, it never makes them.
+        theirs = Lower(theirs, formerValue);
         mine = Raise(mine, formerValue, myMax);
+        v = std::max(std::min(v, theirs), 0);
         mine = Raise(mine, v, myMax);
         theirs = Lower(theirs, v);
         c.value = static_cast<std::uint32_t>(v);

@@ -108,6 +108,8 @@ private:
     std::uint32_t KindOf(std::uint32_t skill) const { return SkillType(Skills(), skill); }
     bool HoldsEffect(const BattleUnit& unit, std::uint32_t kinds) const;
     bool RollReflection(const BattleUnit& unit);
+    bool HoldsCounter(const BattleUnit& unit) const;
+    bool CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
     bool BuildUnit(const BattleMonsterEntry& entry, BattleUnit& unit);
 
     cCommonUserData* m_owner = nullptr;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,57 @@ TEST_F(EditControlTest, TypingDeletingAndTheCaret)
         lastCaretX = field.Caret().GetX();
     }
     EXPECT_GT(lastCaretX, 50);
+}
+
+// Key taps with no hold time, as a quick typist or a key sender makes them:
+// however the window's pumps cut them, each press takes one character back.
+TEST_F(EditControlTest, EveryQuickTapOfBackspaceTakesOneCharacter)
+{
+    keyboard = cWindowKeyboard(window.InputState());
+    struct Case {
+        const char* what;
+        int tapsPerFrame;  // whole taps (down, up) in each frame's events
+        bool splitBetween; // a tap's release and the next press share a frame
+    };
+    const Case cases[] = {
+        {"every tap in one frame", 17, false},
+        {"two taps a frame", 2, false},
+        {"one tap a frame", 1, false},
+        {"release and next press together", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cEditControl field;
+        Make(field, TestKit::kLatinFontPath, 400);
+        Click(field, 60, 60);
+        Type(field, u"abcdefghijklmnopqrst");
+        ASSERT_EQ(field.GetLength(), 20);
+        std::vector<std::vector<WindowEvent>> frames;
+        if (c.splitBetween) {
+            frames.push_back({WindowEvent::KeyDown(kKeyBack)});
+            for (int tap = 1; tap < 17; ++tap) {
+                frames.push_back({WindowEvent::KeyUp(kKeyBack), WindowEvent::KeyDown(kKeyBack)});
+            }
+            frames.push_back({WindowEvent::KeyUp(kKeyBack)});
+        } else {
+            for (int tap = 0; tap < 17; tap += c.tapsPerFrame) {
+                std::vector<WindowEvent> frame;
+                for (int n = tap; n < std::min(tap + c.tapsPerFrame, 17); ++n) {
+                    frame.push_back(WindowEvent::KeyDown(kKeyBack));
+                    frame.push_back(WindowEvent::KeyUp(kKeyBack));
+                }
+                frames.push_back(std::move(frame));
+            }
+        }
+        for (auto& frame : frames) {
+            Frame(std::move(frame), {&field});
+        }
+        for (int n = 0; n < 40; ++n) {
+            Frame({}, {&field});
+        }
+        EXPECT_EQ(std::u16string(field.GetText()), u"abc");
+        EXPECT_EQ(window.InputState()->Waiting(), 0u);
+    }
 }
 
 TEST_F(EditControlTest, LinesUpDownAndPassword)

@@ -121,6 +121,54 @@ TEST_F(SpinControlTest, AClickIsOneStepAtAnyFrameRate)
     }
 }
 
+// The repeat waits from the press's own time, not from the frame that reads
+// it: with frames 300 ms (or 500 ms) apart a click is still one step, and a
+// hold repeats once it has lasted longer than the wait, as it does at 60
+// frames a second. Each event reaches the first frame after it happened.
+TEST_F(SpinControlTest, TheRepeatWaitsFromThePressItselfWhateverTheFrames)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t frameMs;
+        std::uint32_t pressAt, releaseAt; // ms after the first frame began
+        std::int32_t steps;
+    };
+    const Case cases[] = {
+        {"a 150 ms click inside one slow frame", 300, 20, 170, 1},
+        {"a 150 ms click across two slow frames", 300, 250, 400, 1},
+        {"a 150 ms click read 480 ms late", 500, 20, 170, 1},
+        {"held 700 ms over slow frames", 300, 20, 720, 2},
+        {"held 1000 ms over slow frames", 300, 20, 1020, 3},
+        {"held 550 ms at 60 frames a second", 16, 20, 570, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cSpinControl spin;
+        Make(spin);
+        const std::uint32_t start = clock.now;
+        WindowEvent press = WindowEvent::Down(0, 105, 105);
+        press.time = start + c.pressAt;
+        WindowEvent release = WindowEvent::Up(0, 105, 105);
+        release.time = start + c.releaseAt;
+        bool pressed = false, released = false;
+        for (std::uint32_t t = c.frameMs; t < c.releaseAt + 4 * c.frameMs; t += c.frameMs) {
+            std::vector<WindowEvent> events;
+            if (!pressed && c.pressAt <= t) {
+                events.push_back(press);
+                pressed = true;
+            }
+            if (!released && c.releaseAt <= t) {
+                events.push_back(release);
+                released = true;
+            }
+            Frame(spin, std::move(events), c.frameMs);
+        }
+        EXPECT_EQ(spin.GetValue(), c.steps);
+        EXPECT_FALSE(spin.IsRepeating());
+        spin.Release();
+    }
+}
+
 TEST_F(SpinControlTest, Limits)
 {
     struct Case {

@@ -10,7 +10,9 @@
 // After GoogleTest: Xlib defines None as a macro.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -322,6 +324,289 @@ TEST_F(GameStart, EndsAsAClosedWindowWhenItsDisplayGoesAway)
     EXPECT_NE(log.find("warn: cSdlAPI, the display \"" + server.Name() + "\" was lost"), std::string::npos) << log;
     const std::vector<std::string> failures = FailureLines(log);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failure lines; log:\n" << log;
+}
+
+// From the moment the display or the window goes, the game has this long to
+// end: a few seconds, with room for the sanitizer build on a busy machine.
+constexpr std::chrono::seconds kGameStartEndLimit{10};
+
+// The game started from `dir` on `display`, its standard error kept in a file.
+class cGameStartRun {
+public:
+    cGameStartRun(const fs::path& dir, const std::string& display)
+        : m_dir(dir), m_stderr(fs::temp_directory_path() / ("wyrm_start_" + std::to_string(getpid()) + ".txt"))
+    {
+        fs::remove(m_dir / "wyrmhollow.log");
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int err = ::open(m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(m_dir.c_str()) != 0 ||
+                setenv("DISPLAY", display.c_str(), 1) != 0) {
+                _exit(126);
+            }
+            execl(WYRM_GAME_EXE, WYRM_GAME_EXE, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        m_started = Clock::now();
+    }
+    ~cGameStartRun()
+    {
+        if (m_pid > 0) {
+            int status = 0;
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        std::error_code ignored;
+        fs::remove(m_stderr, ignored);
+    }
+    cGameStartRun(const cGameStartRun&) = delete;
+    cGameStartRun& operator=(const cGameStartRun&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    Clock::time_point Started() const { return m_started; }
+    // The log and standard error together.
+    std::string Said() const { return ReadFile(m_dir / "wyrmhollow.log") + ReadFile(m_stderr); }
+    // Waits (polling often: the moments are short) until the log holds
+    // `line`; false when the game ended first or `timeout` passed.
+    bool WaitForLine(const std::string& line, std::chrono::seconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            if (ReadFile(m_dir / "wyrmhollow.log").find(line) != std::string::npos) {
+                return true;
+            }
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                m_status = status;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Waits for the end; false (the game killed) when it outlives `timeout`.
+    bool WaitForEnd(std::chrono::seconds timeout)
+    {
+        if (m_pid <= 0) {
+            return true;
+        }
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    int EndStatus() const { return m_status; }
+
+private:
+    fs::path m_dir;
+    fs::path m_stderr;
+    pid_t m_pid = 0;
+    int m_status = 0;
+    Clock::time_point m_started;
+};
+
+std::string GameStartHowItEnded(int status)
+{
+    if (WIFSIGNALED(status)) {
+        return "signal " + std::to_string(WTERMSIG(status));
+    }
+    return "exit code " + std::to_string(WEXITSTATUS(status));
+}
+
+// When the display goes during a start: before the window (SDL cannot
+// connect), while the window and its context are made, before the first
+// frame shows (SDL would wait for ever for the window's mapping), and in
+// play. The moments fall into different steps on different machines; the
+// outcome holds at each: the game ends within seconds, by its own exit, and
+// says the display went; a start that did not reach play exits non-zero
+// and says why.
+TEST_F(GameStart, EndsWithinSecondsWhereverItsDisplayGoesDuringTheStart)
+{
+    struct Moment {
+        const char* name;
+        int afterExecMs; // -1: right after the log's start line
+    };
+    const Moment moments[] = {
+        {"at once", 0},   {"at 0.15 s", 150}, {"at 0.3 s", 300}, {"at 0.6 s", 600},
+        {"at 1 s", 1000}, {"at 1.5 s", 1500}, {"at 2 s", 2000},  {"right after the start screen is up", -1}};
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        cOwnXServer server;
+        if (server.Name().empty()) {
+            GTEST_SKIP() << "no Xvfb of the test's own";
+        }
+        cGameStartRun game(m_game, server.Name());
+        ASSERT_GT(game.Pid(), 0);
+        if (moment.afterExecMs >= 0) {
+            std::this_thread::sleep_until(game.Started() + std::chrono::milliseconds(moment.afterExecMs));
+        } else {
+            ASSERT_TRUE(game.WaitForLine(kStartLine, kStartTimeout)) << game.Said();
+        }
+        server.End();
+        const bool ended = game.WaitForEnd(kGameStartEndLimit);
+        const std::string said = game.Said();
+        ASSERT_TRUE(ended) << "still running " << kGameStartEndLimit.count() << " s after the display went:\n" << said;
+        ASSERT_TRUE(WIFEXITED(game.EndStatus())) << GameStartHowItEnded(game.EndStatus()) << "\n" << said;
+        const std::string display = "the display \"" + server.Name() + "\"";
+        EXPECT_TRUE(said.find(display + " was lost") != std::string::npos ||
+                    said.find(display + " cannot be reached") != std::string::npos)
+            << said;
+        const int code = WEXITSTATUS(game.EndStatus());
+        if (said.find("first frame after ") == std::string::npos) {
+            EXPECT_NE(code, 0) << "a start that never drew ended as a success:\n" << said;
+        }
+        if (code != 0) {
+            EXPECT_FALSE(FailureLines(said).empty()) << "a failed start that does not say why:\n" << said;
+        }
+    }
+}
+
+// A game directory whose game database lost a column: the start stops after
+// the window is made and says why in a message box.
+void GameStartBreakGameDirectory(const fs::path& from, const fs::path& to)
+{
+    fs::remove_all(to);
+    fs::create_directories(to / "DB");
+    for (const char* db : {"brisale.db", "server.db", "user.init.db"}) {
+        fs::copy_file(from / "DB" / db, to / "DB" / db);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((to / "DB" / "brisale.db").c_str(), &db), SQLITE_OK);
+    const int broke =
+        sqlite3_exec(db, "alter table deck_info rename column size to deck_size;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(broke, SQLITE_OK);
+}
+
+// Whether a window of any client is mapped on the display (the box: there
+// is no window manager).
+bool GameStartAWindowShows(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    bool shows = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n) != 0) {
+        for (unsigned int i = 0; i < n && !shows; ++i) {
+            XWindowAttributes attributes{};
+            shows = XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    XCloseDisplay(display);
+    return shows;
+}
+
+TEST_F(GameStart, AFailedStartWhoseBoxLosesItsDisplayStillExitsAsAFailure)
+{
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    const fs::path dir = fs::temp_directory_path() / ("wyrm_broken_start_" + std::to_string(getpid()));
+    GameStartBreakGameDirectory(m_game, dir);
+    {
+        cGameStartRun game(dir, server.Name());
+        ASSERT_GT(game.Pid(), 0);
+        ASSERT_TRUE(game.WaitForLine("start-up stopped", kStartTimeout)) << game.Said();
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (!GameStartAWindowShows(server.Name()) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(GameStartAWindowShows(server.Name())) << "no message box; " << game.Said();
+        server.End();
+        const bool ended = game.WaitForEnd(kGameStartEndLimit);
+        const std::string said = game.Said();
+        ASSERT_TRUE(ended) << said;
+        ASSERT_TRUE(WIFEXITED(game.EndStatus())) << GameStartHowItEnded(game.EndStatus()) << "\n" << said;
+        EXPECT_EQ(WEXITSTATUS(game.EndStatus()), 1) << said;
+        EXPECT_NE(said.find("the display \"" + server.Name() + "\" was lost"), std::string::npos) << said;
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// Another X client destroys the game's window (as xdotool windowclose does),
+// rather than asking it to close: the game ends as when its window closes,
+// within seconds, saying so once rather than at every frame.
+TEST_F(GameStart, EndsAsAClosedWindowWhenAnotherProgramDestroysItsWindow)
+{
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    cGameStartRun game(m_game, server.Name());
+    ASSERT_GT(game.Pid(), 0);
+    ASSERT_TRUE(game.WaitForLine("first frame after ", kStartTimeout)) << game.Said();
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window =
+        FindWindowOf(display, DefaultRootWindow(display), game.Pid(), XInternAtom(display, "_NET_WM_PID", False));
+    if (window != 0) {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    ASSERT_NE(window, 0u) << "the game's window was not found";
+
+    const bool ended = game.WaitForEnd(kGameStartEndLimit);
+    const std::string said = game.Said();
+    ASSERT_TRUE(ended) << "still running " << kGameStartEndLimit.count() << " s after its window went";
+    ASSERT_TRUE(WIFEXITED(game.EndStatus())) << GameStartHowItEnded(game.EndStatus()) << "\n" << said;
+    EXPECT_EQ(WEXITSTATUS(game.EndStatus()), 0) << said;
+    EXPECT_NE(said.find("the game window was destroyed by another program"), std::string::npos) << said;
+    std::size_t refusals = 0;
+    for (std::size_t at = said.find("refused request"); at != std::string::npos;
+         at = said.find("refused request", at + 1)) {
+        ++refusals;
+    }
+    EXPECT_LT(refusals, 10u) << said.substr(0, 4000);
+}
+
+// SIGTERM ends the game within seconds whatever it is doing: in order once
+// in play, and during the start too.
+TEST_F(GameStart, EndsWithinSecondsOfSigterm)
+{
+    struct Moment {
+        const char* name;
+        const char* waitFor; // null: at 0.3 s
+    };
+    const Moment moments[] = {{"at 0.3 s", nullptr}, {"in play", "first frame after "}};
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        cOwnXServer server;
+        if (server.Name().empty()) {
+            GTEST_SKIP() << "no Xvfb of the test's own";
+        }
+        cGameStartRun game(m_game, server.Name());
+        ASSERT_GT(game.Pid(), 0);
+        if (moment.waitFor == nullptr) {
+            std::this_thread::sleep_until(game.Started() + std::chrono::milliseconds(300));
+        } else {
+            ASSERT_TRUE(game.WaitForLine(moment.waitFor, kStartTimeout)) << game.Said();
+        }
+        ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
+        const bool ended = game.WaitForEnd(kGameStartEndLimit);
+        const std::string said = game.Said();
+        ASSERT_TRUE(ended) << "still running " << kGameStartEndLimit.count() << " s after SIGTERM:\n" << said;
+        if (moment.waitFor != nullptr) {
+            ASSERT_TRUE(WIFEXITED(game.EndStatus())) << GameStartHowItEnded(game.EndStatus()) << "\n" << said;
+            EXPECT_EQ(WEXITSTATUS(game.EndStatus()), 0) << said;
+            EXPECT_TRUE(FailureLines(said).empty()) << said;
+        }
+    }
 }
 
 } // namespace

@@ -94,6 +94,28 @@ public:
             return true;
         });
         road.Add("how many: 2", road.Shot("how_many_2"));
+        // The same 150 ms click while every frame takes 300 ms more, as on a
+        // busy machine: the press and the release come within one frame and
+        // are read a slow frame apart, and still one click is one step.
+        road.Add("how many: up arrow, slow frames",
+                 cRoadDriver::SlowFrames(road.ClickBetweenFrames(
+                                             []() -> const cUIBoxWithFP* {
+                                                 cTradeDialog* wares = HowMany();
+                                                 return wares != nullptr ? &wares->QuantityBox().IncreaseButton()
+                                                                         : nullptr;
+                                             },
+                                             150),
+                                         300));
+        road.Add("how many: 3", road.Until([] { return HowMany() != nullptr; }, 600));
+        road.Add("how many: 3", [&road] {
+            cTradeDialog* wares = HowMany();
+            const std::u16string shown = wares != nullptr ? wares->QuantityBox().Shown() : u"(closed)";
+            if (shown != u"3") {
+                road.Report("one click of the up arrow over slow frames shows " + ToUtf8(shown) + ", not 3");
+            }
+            return true;
+        });
+        road.Add("how many: 3", road.Shot("how_many_3"));
     }
 };
 

@@ -45,6 +45,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
 #include "ui/ResizingBox.h"
+#include "ui/UIManager.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -153,6 +154,8 @@ public:
     void SetDiagnosis(std::function<std::string()> diagnose) { m_diagnose = std::move(diagnose); }
     // A run that gives up on steps of its own allows them longer.
     void SetStepTimeout(std::uint64_t ms) { m_stepTimeoutMs = ms; }
+    // Called every frame before the step: looks at the game as it goes.
+    void SetWatch(std::function<void()> watch) { m_watch = std::move(watch); }
 
     void Tick(cSdlAPI& window)
     {
@@ -174,6 +177,9 @@ public:
             }
             m_input.SetTarget(info.info.x11.window);
             m_targetSet = true;
+        }
+        if (m_watch) {
+            m_watch();
         }
         if (m_tasks.empty()) {
             Finish();
@@ -390,6 +396,72 @@ public:
             };
     }
 
+    // Taps a key `times` times at once (no hold time), once.
+    Task TapKey(unsigned long keysym, int times = 1)
+    {
+        return [this, keysym, times] {
+            if (!m_input.TapKey(keysym, times)) {
+                Fail("the key cannot be sent");
+            }
+            return true;
+        };
+    }
+    // A click of `heldMs` between two of the game's frames: press, the hold,
+    // release, all while the game waits for its next pump (a slow frame).
+    Task ClickBetweenFrames(std::function<const cUIBoxWithFP*()> box, std::uint32_t heldMs)
+    {
+        return [this, box = std::move(box), heldMs, stage = 0]() mutable {
+            const cWindowState* state = m_window->InputState();
+            switch (stage) {
+            case 0: {
+                const cUIBoxWithFP* target = box();
+                if (target == nullptr || !target->IsVisible()) {
+                    return false;
+                }
+                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
+                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
+                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
+                               int(std::lround(y / scale)) - state->offsetY);
+                ++stage;
+                return false;
+            }
+            case 1:
+                m_input.Button(1, true);
+                SDL_Delay(heldMs);
+                m_input.Button(1, false);
+                ++stage;
+                return false;
+            case 2:
+                // The press is seen, its release held back to the next frame.
+                stage += state->ButtonDown(0) ? 1 : 0;
+                return false;
+            default:
+                return !state->ButtonDown(0);
+            }
+        };
+    }
+    // The step with every frame made slow (`ms` more), as on a busy machine.
+    static Task SlowFrames(Task task, std::uint32_t ms)
+    {
+        return [task = std::move(task), ms]() mutable {
+            SDL_Delay(ms);
+            return task();
+        };
+    }
+    // The box drawn on top at a point of the logical screen in the frame
+    // now being made: what the screen queues joined to what is queued already
+    // (a modal box's loop queues its box before the frame), then put back.
+    static const cUIBoxWithFP* TopBoxAt(std::int32_t x, std::int32_t y)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        std::vector<cUIManager::QueueEntry> saved = ui.Queue();
+        cSingleTone<cGameStateManager>::GetInstance()->Render();
+        const cUIBoxWithFP* top = ui.TopBoxAt(x, y);
+        ui.SwapQueue(saved);
+        return top;
+    }
+
     // The player drags the window to a new size: done once the game has
     // fitted its screen to it (the mouse mapping follows the fit).
     Task ResizeTo(int width, int height)
@@ -477,6 +549,7 @@ private:
     std::vector<fs::path> m_shots;
     std::vector<std::string> m_failures;
     std::function<std::string()> m_diagnose;
+    std::function<void()> m_watch;
 };
 
 // The game's own window, handing each frame to the driver after its pump.
@@ -582,7 +655,18 @@ public:
                  road.Until([] { return Login() != nullptr && Login()->Mode() == cLogin::kModeNameWindow; }));
         road.Add("name window", road.Shot("name_window"));
         road.Add("name field", road.Click([] { return Login() ? &Login()->NameField() : nullptr; }));
-        road.Add("typing the name", road.Type(account, [] { return Login() ? &Login()->NameField() : nullptr; }));
+        // A name with a typo of seventeen letters, taken back by seventeen
+        // quick taps of Backspace sent at once, none held: each takes one.
+        const std::u16string typo(17, u'i');
+        road.Add("typing the name",
+                 road.Type(account + typo, [] { return Login() ? &Login()->NameField() : nullptr; }));
+        road.Add("typo taken back", road.TapKey(cXTestInput::kBackSpace, int(typo.size())));
+        road.Add("typo taken back", road.Until(
+                                        [account] {
+                                            cLogin* login = Login();
+                                            return login != nullptr && login->NameField().GetText() == account;
+                                        },
+                                        200));
         road.Add("name typed", road.Until([] { return Login() != nullptr; }, 200));
         road.Add("name typed", road.Shot("name_typed"));
         road.Add("confirm", road.Click([] { return Login() ? &Login()->NameButton(0) : nullptr; }));
@@ -677,9 +761,28 @@ public:
         auto* rewards = dynamic_cast<cModalQuestPopup*>(Manager().QuestPopup());
         if (rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen() &&
             !rewards->Popup()->Buttons().empty()) {
-            return Middle(rewards->Popup()->Buttons()[0].get());
+            // Clicked where it shows, once it is the box on top there.
+            const cButton* ok = rewards->Popup()->Buttons()[0].get();
+            const auto at = Middle(ok);
+            if (at && cRoadDriver::TopBoxAt(std::int32_t(at->first), std::int32_t(at->second)) != ok) {
+                Noticed("the quest popup's OK lies under another box");
+            }
+            return at;
         }
         return Answer();
+    }
+    // What the road saw go wrong on its way, once each; the road's test
+    // reports them.
+    static std::vector<std::string>& Noticed()
+    {
+        static std::vector<std::string> noticed;
+        return noticed;
+    }
+    static void Noticed(const std::string& what)
+    {
+        if (std::find(Noticed().begin(), Noticed().end(), what) == Noticed().end()) {
+            Noticed().push_back(what);
+        }
     }
     // What a player clicks next on the way through the first stage.
     static std::optional<std::pair<float, float>> FlightClick()
@@ -718,8 +821,9 @@ public:
         case cAdventureMode::kModeBattle:
             return Middle(&adventure.Battle().OkButton());
         case cAdventureMode::kModeNewDragons:
-            // A battle may win a dragon: its presentation is seen and closed.
-            return Middle(&adventure.NewPetPopup().OkButton());
+            // A battle may win a dragon: its presentation is seen and closed,
+            // once it shows.
+            return adventure.NewPetPopup().IsShown() ? Middle(&adventure.NewPetPopup().OkButton()) : std::nullopt;
         default:
             return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
         }
@@ -751,8 +855,50 @@ public:
                !map->Adventure().IsWaiting() && !map->Adventure().Stages().empty() &&
                map->Adventure().Stages().front().clear_count > 0;
     }
+    // What the player saw of the first flight, frame by frame: its battle
+    // played where it shows (the map draws only the speaker while a line
+    // shows), and the clear's new dragon presented once, with no popup or
+    // line over it.
+    struct FlightSeen {
+        int battleState = -1;
+        std::size_t battleCommand = 0;
+        int movedUnderTalk = 0;
+        int playbackSeen = 0;
+        bool presented = false;
+        int presentations = 0;
+        int coveredPresentation = 0;
+    };
+    static void WatchFlight(FlightSeen& seen)
+    {
+        cWorldMap* map = Manager().CurrentId() == kStateWorldMap ? Map() : nullptr;
+        if (map == nullptr) {
+            seen.presented = false;
+            return;
+        }
+        const cBattleMode& battle = map->Adventure().Battle();
+        const int state = battle.GetState();
+        const std::size_t command = battle.GetCommandIndex();
+        if (IsTalkShowing()) {
+            seen.movedUnderTalk += seen.battleState >= 0 && battle.IsVisible() &&
+                                           (state != seen.battleState || command != seen.battleCommand)
+                                       ? 1
+                                       : 0;
+        } else if (battle.IsVisible() && state == kBattlePlayback) {
+            ++seen.playbackSeen;
+        }
+        seen.battleState = state;
+        seen.battleCommand = command;
+        const bool presented = map->Adventure().NewPetPopup().IsShown();
+        seen.presentations += presented && !seen.presented ? 1 : 0;
+        auto* rewards = dynamic_cast<cModalQuestPopup*>(Manager().QuestPopup());
+        const bool popup = rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen();
+        seen.coveredPresentation += presented && (popup || IsTalkShowing() || OpenMessageBox() != nullptr) ? 1 : 0;
+        seen.presented = presented;
+    }
     void AddFirstFlight(cRoadDriver& road)
     {
+        auto seen = std::make_shared<FlightSeen>();
+        road.SetWatch([seen] { WatchFlight(*seen); });
         auto flying = std::make_shared<bool>(false);
         auto only = [flying](Task task) -> Task { return [flying, task]() mutable { return !*flying || task(); }; };
         road.Add("world map", road.Until([] { return Manager().CurrentId() != kStateLobby; }, 0));
@@ -777,6 +923,28 @@ public:
                                                       (events == nullptr || !events->IsHolding());
                                            },
                                            SceneClick, 800)));
+        road.Add("first flight seen", [&road, seen, flying] {
+            road.SetWatch(nullptr);
+            if (!*flying) {
+                return true;
+            }
+            if (seen->movedUnderTalk != 0) {
+                Noticed("the first flight's battle went on under a talk");
+            }
+            if (seen->playbackSeen == 0) {
+                Noticed("the first flight's battle was never seen played");
+            }
+            if (seen->presentations != 1) {
+                Noticed("the new dragon was presented " + std::to_string(seen->presentations) + " times, not once");
+            }
+            if (seen->coveredPresentation != 0) {
+                Noticed("a popup, box or talk showed over the new dragon's presentation");
+            }
+            return true;
+        });
+        // Home after the flight, the cottage's tutorial may open at once:
+        // it is read through before the way to the town is taken.
+        road.Add("cottage tutorial", only(road.AnswerBoxesUntil(CottageFree, TutorialClick, 400)));
         road.Add("back to town", only(road.Until([] { return TownButton() != nullptr; }, 400)));
         road.Add("back to town", only(road.Click([]() -> const cUIBoxWithFP* { return TownButton(); })));
         road.Add("back to town",
@@ -1053,6 +1221,9 @@ public:
                       bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
                       int(m.IsQuickMenuShown()), int(m.IsModalOpen()), int(IsTalkShowing()));
         std::string out = text;
+        if (cLogin* login = Login(); login != nullptr && login->Mode() == cLogin::kModeNameWindow) {
+            out += ", name field \"" + ToUtf8(login->NameField().GetText()) + "\"";
+        }
         if (cWorldMap* map = Map(); map != nullptr) {
             cAdventureMode& adventure = map->Adventure();
             out += ", adventure mode " + std::to_string(int(adventure.GetMode())) + " waiting " +

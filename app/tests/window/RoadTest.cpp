@@ -107,10 +107,14 @@ protected:
         } else {
             AddQuitQuestion(road);
         }
+        Noticed().clear();
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
             ADD_FAILURE() << failure;
+        }
+        for (const std::string& seen : Noticed()) {
+            ADD_FAILURE() << seen;
         }
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
@@ -198,6 +202,34 @@ protected:
             return bar != nullptr && bar->Options() != nullptr;
         }));
         road.Add("options", road.Shot("options"));
+        // Escape over the open language list closes the list, not the window.
+        road.Add("language list", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->Options() != nullptr && !bar->Options()->LanguageList().IsOpen()
+                       ? &bar->Options()->LanguageList()
+                       : nullptr;
+        }));
+        road.Add("language list", road.Until([] {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->Options() != nullptr && bar->Options()->LanguageList().IsOpen();
+        }));
+        road.Add("language list", road.Shot("language_list"));
+        road.Add("escape", road.TapKey(cXTestInput::kEscape));
+        road.Add("escape", road.Until(
+                               [] {
+                                   cQuickDialog* bar = Manager().QuickDialog();
+                                   return bar == nullptr || bar->Options() == nullptr ||
+                                          !bar->Options()->LanguageList().IsOpen();
+                               },
+                               300));
+        road.Add("escape", [&road] {
+            cQuickDialog* bar = Manager().QuickDialog();
+            if (bar == nullptr || bar->Options() == nullptr) {
+                road.Report("Escape over the language list closed the options window");
+            }
+            return true;
+        });
+        road.Add("escape", road.Shot("language_list_closed"));
         road.Add("quit game", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Manager().QuickDialog();
             return bar != nullptr && bar->Options() != nullptr && OpenMessageBox() == nullptr

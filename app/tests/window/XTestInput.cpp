@@ -121,6 +121,21 @@ unsigned cXTestInput::SpareKeycode()
     return m_spare;
 }
 
+bool cXTestInput::TapKey(unsigned long keysym, int times)
+{
+    if (m_display == nullptr) {
+        return false;
+    }
+    Display* display = Dpy(m_display);
+    const unsigned code = XKeysymToKeycode(display, static_cast<KeySym>(keysym));
+    bool ok = code != 0;
+    for (int i = 0; ok && i < times; ++i) {
+        ok = Key(code, true) && Key(code, false);
+    }
+    XSync(display, False);
+    return ok;
+}
+
 bool cXTestInput::TypeCharacter(char32_t c)
 {
     if (m_display == nullptr) {

@@ -29,6 +29,11 @@ public:
     // a spare key first, as input tools do; the window must take the changed
     // keyboard map before the next such character.
     bool TypeCharacter(char32_t c);
+    // Taps a key (its X keysym) `times` times, each press and release sent
+    // together with no hold time, as a quick typist or a key sender does.
+    bool TapKey(unsigned long keysym, int times = 1);
+    static constexpr unsigned long kBackSpace = 0xFF08;
+    static constexpr unsigned long kEscape = 0xFF1B;
 
 private:
     bool Key(unsigned keycode, bool down);

@@ -5,6 +5,7 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/ClientEvent.h"
+#include "client/core/ClientEventView.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/social/QuestPopupHolder.h"
@@ -64,6 +65,14 @@ protected:
         }
         WorldMapRoadTest::TearDown();
     }
+    // Looks at the screen before each frame, as the player sees it.
+    void BeforeFrame() override
+    {
+        if (sample) {
+            sample();
+        }
+    }
+    std::function<void()> sample;
 
     // The first flight's stored rows (event pc / condition pc / value).
     std::string FlightRow()
@@ -198,12 +207,12 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu) << "the lobby does not lead back to the first flight";
 }
 
-// The first flight's clear presents the new dragon while the quests it
-// completes open their popups. The popups come one at a time, each drawn on
-// top of the presentation (the box at its OK is its OK) and answered by a
-// player's click there; then the presentation's OK, clicked, closes it and the
-// flight ends at home.
-TEST_F(FirstFlightRoadTest, TheQuestPopupsOverTheNewDragonTakeTheClicksInTurn)
+// The first flight's clear completes quests, whose popups come one at a time,
+// each drawn on top (the box at its OK is its OK) and answered by a player's
+// click there, and sets off talks; the new dragon is presented once, after
+// all of them, never under a popup or hidden by a talk; then its OK, clicked,
+// closes it and the flight ends at home.
+TEST_F(FirstFlightRoadTest, TheClearsPopupsTakeTheClicksInTurnAndItsDragonIsPresentedOnceAfterThem)
 {
     cFirstFlightPopups popups;
     popups.renderer = &Renderer();
@@ -247,23 +256,126 @@ TEST_F(FirstFlightRoadTest, TheQuestPopupsOverTheNewDragonTakeTheClicksInTurn)
         return window.Pump();
     };
     manager->SetQuestPopup(&popups);
+    // Each frame: how often the presentation opened, and what was said while
+    // it showed.
+    int presentations = 0, saidOverPresentation = 0;
+    std::size_t popupsBeforeDragon = 0;
+    bool shown = false;
+    std::size_t said = 0;
+    sample = [&] {
+        const bool now = Map() != nullptr && Adventure().NewPetPopup().IsShown();
+        presentations += now && !shown ? 1 : 0;
+        if (now && !shown) {
+            popupsBeforeDragon = popups.titles.size();
+        }
+        saidOverPresentation += now && (presenter.shown.size() != said || events->IsAnyEventTalking()) ? 1 : 0;
+        shown = now;
+        said = presenter.shown.size();
+    };
 
     EnterLobby();
     RunUntil(kStateWorldMap);
     ASSERT_TRUE(StageUnderWay()) << "mode " << Adventure().GetMode();
     ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
     // The player looks at the new dragon a while before clicking its OK.
-    newDragonClick = [this](const cButton& ok) {
+    newDragonClick = [&](const cButton& ok) {
         Frames(100);
         ClickHeld(ok, 140);
     };
     ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500)) << Flight();
+    sample = nullptr;
 
     ASSERT_GE(popups.titles.size(), 2u) << "the flight's quests are reported";
-    EXPECT_GT(overPresentation, 0) << "no popup opened over the new dragon's presentation";
+    EXPECT_EQ(popupsBeforeDragon, popups.titles.size()) << "every popup came before the dragon was presented";
+    EXPECT_EQ(overPresentation, 0) << "a popup opened over the new dragon's presentation";
     EXPECT_EQ(buried, 0) << "a popup holding the input lies under another box";
+    EXPECT_EQ(presentations, 1) << "the new dragon is presented once";
+    EXPECT_EQ(saidOverPresentation, 0) << "a line was said while the new dragon was presented";
     EXPECT_GT(Dragons(), 1u) << "the new dragon joined";
+}
+
+// Talk lines as the portraits play them: each stays until the player has read
+// it, here 60 frames; boxes and popups go to the manager as in the game.
+class cFirstFlightSlowTalks final : public cClientEventView {
+public:
+    explicit cFirstFlightSlowTalks(cClientEventView& boxes) : m_boxes(boxes) {}
+    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override
+    {
+        talking = true;
+        m_frames = 0;
+    }
+    void EndTalk() override { talking = false; }
+    bool IsTalkClickedThrough(std::uint32_t) override { return talking && ++m_frames >= 60; }
+    int ShowMessageBox(const std::u16string& text, int buttons) override
+    {
+        return m_boxes.ShowMessageBox(text, buttons);
+    }
+    void ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
+                           const std::vector<QuestPopupReward>& rewards, std::uint32_t colour) override
+    {
+        m_boxes.ShowQuestComplete(heading, name, rewards, colour);
+    }
+
+    bool talking = false;
+
+private:
+    cClientEventView& m_boxes;
+    int m_frames = 0;
+};
+
+// The elder's welcome is said over the first flight's battle, which the map
+// does not draw while a line shows: the battle waits, and is played from its
+// start once the talk is over, where the player sees it.
+TEST_F(FirstFlightRoadTest, TheFirstFlightsBattlePlaysOnlyOnceNoTalkCoversIt)
+{
+    CloseEvents();
+    view = std::make_unique<cManagerEventView>(*manager);
+    cFirstFlightSlowTalks talks(*view);
+    ConnectClientEvents(talks, *view);
+    struct Seen {
+        std::int32_t state = -1;
+        std::size_t command = 0;
+    };
+    Seen last;
+    int movedUnderTalk = 0, talkFrames = 0, playbackSeen = 0;
+    sample = [&] {
+        if (Map() == nullptr) {
+            return;
+        }
+        const cBattleMode& battle = Adventure().Battle();
+        const Seen now{battle.GetState(), battle.GetCommandIndex()};
+        if (talks.talking) {
+            ++talkFrames;
+            const bool first = last.state < 0;
+            movedUnderTalk += !first && (now.state != last.state || now.command != last.command) ? 1 : 0;
+        } else if (now.state == 2) {
+            ++playbackSeen;
+        }
+        last = now;
+    };
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_TRUE(StageUnderWay()) << "mode " << Adventure().GetMode();
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 3000)) << Flight();
+    // The map's tutorial pages are read, then its first step is the battle.
+    for (int i = 0; i < 3000 && MapEventKind() != 3; ++i) {
+        cButtonBar* bar = manager->ButtonBar();
+        cAlarmButton* next = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
+        cAlarmButton* close = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);
+        if (MapEventKind() == 1 && !player.IsTutorialFinished() && next != nullptr && close != nullptr) {
+            Frames(20);
+            Click(next->IsEnable() ? *next : *close);
+        } else {
+            Frame();
+        }
+    }
+    ASSERT_EQ(MapEventKind(), 3) << Flight();
+    ASSERT_TRUE(PlayBattle()) << Flight();
+    sample = nullptr;
+    EXPECT_GT(talkFrames, 60) << "the welcome was read over the battle";
+    EXPECT_EQ(movedUnderTalk, 0) << "the battle went on under the talk";
+    EXPECT_GT(playbackSeen, 10) << "the battle was played where it is seen";
 }
 
 } // namespace

@@ -177,11 +177,17 @@ protected:
     {
         return FramesUntil([&] {
             cButton& ok = Adventure().NewPetPopup().OkButton();
-            if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
+            if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && NewDragonsShown()) {
                 Click(ok);
             }
             return Adventure().GetMode() == cAdventureMode::kModeStageList && !Adventure().IsWaiting();
         });
+    }
+    // The clear's new dragons are presented, their OK there to click.
+    bool NewDragonsShown() const
+    {
+        const cButton& ok = Adventure().NewPetPopup().OkButton();
+        return Adventure().NewPetPopup().IsShown() && ok.IsVisible() && ok.IsEnable();
     }
     bool ModeBecomes(std::int32_t mode, int maxFrames = 600)
     {
@@ -324,7 +330,7 @@ protected:
                 ASSERT_FALSE(Adventure().IsDefeat()) << "step " << Adventure().GetCurrentStep();
             } else if (mode == cAdventureMode::kModeNewDragons) {
                 cButton& ok = Adventure().NewPetPopup().OkButton();
-                ASSERT_TRUE(FramesUntil([&] { return ok.IsVisible() && ok.IsEnable(); }));
+                ASSERT_TRUE(FramesUntil([&] { return NewDragonsShown(); }));
                 Click(ok);
                 Frame();
             } else if (Adventure().NextButton().IsVisible()) {
@@ -358,7 +364,7 @@ protected:
                 ASSERT_TRUE(PlayBattle());
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {
                 cButton& ok = Adventure().NewPetPopup().OkButton();
-                if (ok.IsVisible() && ok.IsEnable()) {
+                if (NewDragonsShown()) {
                     if (newDragonClick) {
                         newDragonClick(ok);
                     } else {

@@ -4,8 +4,16 @@
 // lost battle's paid restart and giving up.
 
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/adventure/AdventureShared.h"
 #include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetButton.h"
+#include "framework/LoadFailure.h"
+#include "framework/ShippedFiles.h"
+#include "framework/Text.h"
+#include "graphics/SpriteFile.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace Lumra::TownTest {
 namespace {
@@ -209,6 +217,40 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
 }
 
+// A step that adds gold says so: the line over it names what the amount is.
+TEST_F(WorldMapRoadTest, AGoldStepSaysItsAmountIsGold)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    ASSERT_GE(Adventure().Stages().size(), 2u) << "the first clear opens the second stage";
+    ASSERT_NO_FATAL_FAILURE(StartStage(1));
+    ASSERT_EQ(Adventure().StepKinds(), (std::vector<std::int32_t>{1, cAdventureMode::kStepGold, 1, 4}));
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    Click(Adventure().NextButton());
+    // The line rises over the step as it is revealed, then goes.
+    ASSERT_TRUE(FramesUntil([&] { return !Adventure().StepText().Entries().empty(); }, 200));
+    ASSERT_EQ(Adventure().StepText().Entries().size(), 1u);
+    const std::u16string line = Adventure().StepText().Entries().front().text;
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeGold));
+    // The gold text around a signed amount the step found.
+    const std::u16string text = TextOf(Adventure::kTextStepGold);
+    const std::size_t at = text.find(u"%s");
+    ASSERT_NE(at, std::u16string::npos);
+    const std::u16string before = text.substr(0, at);
+    const std::u16string after = text.substr(at + 2);
+    ASSERT_GT(line.size(), before.size() + after.size() + 1) << ToUtf8(line);
+    EXPECT_EQ(line.substr(0, before.size()), before) << ToUtf8(line);
+    EXPECT_EQ(line.substr(line.size() - after.size()), after) << ToUtf8(line);
+    const std::u16string amount = line.substr(before.size(), line.size() - before.size() - after.size());
+    EXPECT_EQ(amount[0], u'+') << ToUtf8(line);
+    EXPECT_TRUE(std::all_of(amount.begin() + 1, amount.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        << ToUtf8(line);
+}
+
 // "Into the Woods", the second starting quest, asks for the first stage of
 // Mossglen, which the outskirts' first stage opens to a keeper of level 3.
 TEST_F(WorldMapRoadTest, TheSecondQuestIsMetByClearingTheFirstStageOfTheWoods)
@@ -301,6 +343,55 @@ TEST_F(WorldMapRoadTest, ARegionWithoutItsBattleFileReturnsThePlayerToTownNaming
     ASSERT_TRUE(FramesUntil([&] { return Reached(kStateTown); }, 300))
         << "mode " << Adventure().GetMode() << ", " << Said();
     EXPECT_TRUE(SaidWorldMap(presenter, u"ResourceFiles/Battle/region_0.xml")) << Said();
+}
+
+// A region's tile layout and the gold picture, each with one byte changed
+// (the layout still reads as a layout, the picture as a picture): the list of
+// shipped files the start loads names each where the game reads it.
+TEST_F(WorldMapRoadTest, ADamagedRegionLayoutOrGoldPictureIsNamedWhereItIsRead)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
+    ASSERT_TRUE(fs::is_symlink("ResourceFiles"));
+    fs::remove("ResourceFiles");
+    const char* damaged[] = {"Adventure/region_0.xml", "Icon/gold_coins.lsf"};
+    // The resource folder again, file by file in the two folders.
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+        const fs::path name = entry.path().filename();
+        if (name != "Adventure" && name != "Icon") {
+            fs::create_directories("ResourceFiles");
+            fs::create_directory_symlink(entry.path(), fs::path("ResourceFiles") / name);
+            continue;
+        }
+        fs::create_directories(fs::path("ResourceFiles") / name);
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            fs::create_symlink(file.path(), fs::path("ResourceFiles") / name / file.path().filename());
+        }
+    }
+    for (const char* name : damaged) {
+        std::ifstream in(built / name, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), 64u) << name;
+        // A digit or letter one higher, or a pixel byte changed.
+        bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] + 1);
+        fs::remove(fs::path("ResourceFiles") / name);
+        std::ofstream(fs::path("ResourceFiles") / name, std::ios::binary) << bytes;
+    }
+    fs::copy_file(fs::path(WYRM_GAME_DIR) / kShippedListFile, kShippedListFile);
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+
+    ClearLoadFailure();
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), "ResourceFiles/Adventure/region_0.xml");
+    EXPECT_EQ(ToUtf8(LastLoadFailure().reason), "damaged: its bytes differ from the shipped ones");
+
+    SpriteImage image;
+    EXPECT_FALSE(ReadSpriteFile(std::string("ResourceFiles/Icon/gold_coins.lsf"), &image));
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), "ResourceFiles/Icon/gold_coins.lsf");
+    EXPECT_EQ(ToUtf8(LastLoadFailure().reason), "damaged: its bytes differ from the shipped ones");
+    ReleaseSpriteImage(&image);
 }
 
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)

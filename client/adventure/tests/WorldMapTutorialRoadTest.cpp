@@ -138,7 +138,7 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
             ASSERT_TRUE(PlayBattle());
         } else if (mode == cAdventureMode::kModeNewDragons) {
             cButton& ok = Adventure().NewPetPopup().OkButton();
-            ASSERT_TRUE(FramesUntil([&] { return ok.IsVisible() && ok.IsEnable(); }));
+            ASSERT_TRUE(FramesUntil([&] { return NewDragonsShown(); }));
             Click(ok);
         } else if (Adventure().NextButton().IsVisible() && Adventure().NextButton().IsEnable() &&
                    !Adventure().IsScrolling() && !Adventure().IsWaiting()) {

@@ -12,6 +12,7 @@
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
@@ -884,6 +885,20 @@ TEST_F(ClientEvents, TitlesNameTheWorldOfTheirStage)
     EXPECT_EQ(events->FindEvent(903)->GetConditionPC(), 1u);
     EXPECT_FALSE(events->AddEvent(904, 1, 1));
     EXPECT_EQ(events->FindEventIndex(904), -1);
+}
+
+// A quest waiting on monsters or items names no world: its title and goal
+// stand alone, however far the quest has come.
+TEST_F(ClientEvents, AQuestWaitingOnAnotherConditionNamesNoWorld)
+{
+    for (const std::uint32_t conditionRow : {0u, 2u}) {
+        SCOPED_TRACE(conditionRow);
+        const std::uint32_t id = 905 + conditionRow;
+        AddScript(id, ToU16(id) + u"\t10\t30100\t2\t30101\t30102\t30103\n\t6\t1\t4\t3\n\t5\t\t\t\n");
+        ASSERT_TRUE(events->AddEvent(id, 1, conditionRow));
+        EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(id)->GetTitleText()), Text(30101));
+        EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(id)->GetGoalText()), Text(30102));
+    }
 }
 
 } // namespace

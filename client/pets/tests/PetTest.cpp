@@ -8,6 +8,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/FakeClock.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/testkit/TempDir.h"
 #include "gamedata/GameManager.h"
 #include "graphics/SkelAnimSkin.h"
@@ -294,6 +295,39 @@ TEST_F(PetScriptTest, AFileThatFailedIsReadOncePerScreenEntry)
     EXPECT_EQ(lines, 1);
     ForgetLoadFailures();
     EXPECT_EQ(LinesNaming("x.lskn", [this] { EXPECT_FALSE(pet.CreateModel(0)); }), 1) << "tried on the next screen";
+}
+
+// A FIFO or an endless device in place of the script, or of a file the
+// script loads, is refused at once and named; the build never waits on it.
+TEST_F(PetScriptTest, WhatIsNoFileInPlaceOfTheScriptOrItsFilesIsRefusedAtOnceAndNamed)
+{
+    SetUpGenome();
+    for (const TestKit::eOddFile kind : {TestKit::eOddFile::Fifo, TestKit::eOddFile::DevZeroLink}) {
+        SCOPED_TRACE(TestKit::OddFileName(kind));
+        const std::string script = dir.File("ResourceFiles/Pet/pet.lub");
+        TestKit::PlaceOddFile(script, kind);
+        ForgetLoadFailures();
+        PetScriptText().clear();
+        bool built = true;
+        int lines = 0;
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+            [&] { lines = LinesNaming("ResourceFiles/Pet/pet.lub", [&] { built = pet.CreateModel(0); }); }, {script}));
+        EXPECT_FALSE(built);
+        EXPECT_GE(lines, 1);
+        EXPECT_EQ(LastLoadFailure().path, u"ResourceFiles/Pet/pet.lub");
+        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find("not a file"), std::string::npos)
+            << ToUtf8(LastLoadFailure().reason);
+
+        const std::string skin = dir.File("ResourceFiles/Puppet/x.lskn");
+        TestKit::PlaceOddFile(skin, kind);
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+            [&] {
+                lines = LinesNaming("ResourceFiles/Puppet/x.lskn",
+                                    [&] { BuildWith("body = LoadSkin('ResourceFiles/Puppet/x.lskn') and 1 or 5"); });
+            },
+            {skin}));
+        EXPECT_GE(lines, 1) << "named in the log";
+    }
 }
 
 TEST_F(PetScriptTest, MissingOrBadBonesAndAModelWithoutSkeletonAreQuiet)

@@ -76,9 +76,9 @@ INSERT INTO skill_info_of_skill_db VALUES
   (1,2,8,140,2,1,1,1,'ResourceFiles/Icon/Skill/skill_1.lsf',12001,12101,1),  -- Flame Breath
   (2,8,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_2.lsf',12002,12102,1),  -- Tidal Spray
   (3,16,8,130,2,1,1,3,'ResourceFiles/Icon/Skill/skill_3.lsf',12003,12103,1),  -- Vine Lash
-  (4,1,0,60,0,1,1,0,'ResourceFiles/Icon/Skill/skill_4.lsf',12004,12104,2),  -- Quick Reflex
+  (4,1,0,60,0,1,1,0,'ResourceFiles/Icon/Skill/skill_4.lsf',12004,12104,2),  -- Quick Reflex (now and then turns a landed blow back on its attacker)
   (5,4,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
-  (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Hardened Scales
+  (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Lulling Scales (puts the target to sleep)
   (7,2048,10,30,0,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum (heals one ally)
   (8,1024,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_8.lsf',12008,12108,2),  -- Battle Fervor (its user's next two actions)
   (9,16384,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_9.lsf',12009,12109,2),  -- Hearty Constitution
@@ -86,9 +86,9 @@ INSERT INTO skill_info_of_skill_db VALUES
   (11,65536,0,8,0,1,0,0,'ResourceFiles/Icon/Skill/skill_11.lsf',12011,12111,2),  -- Sharp Talons
   (12,131072,0,8,0,1,0,0,'ResourceFiles/Icon/Skill/skill_12.lsf',12012,12112,2),  -- Stone Hide
   (13,262144,0,8,0,1,0,0,'ResourceFiles/Icon/Skill/skill_13.lsf',12013,12113,2),  -- Tailwind
-  (14,524288,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_14.lsf',12014,12114,2),  -- Ward of Stillness
-  (15,1048576,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_15.lsf',12015,12115,2),  -- Second Wind
-  (16,2097152,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Keen Senses (silences the target's next two actions)
+  (14,524288,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_14.lsf',12014,12114,2),  -- Ward of Stillness (no damage to its user until it acts again)
+  (15,1048576,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_15.lsf',12015,12115,2),  -- Turnabout (may reflect a skill until its user acts again)
+  (16,2097152,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Hushing Gaze (silences the target's next two actions)
   (17,67108864,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_17.lsf',12017,12117,2),  -- Lucky Scale
   (18,64,10,0,3,1,1,6,'ResourceFiles/Icon/Skill/skill_18.lsf',12018,12118,3);  -- Numbing Sting
 

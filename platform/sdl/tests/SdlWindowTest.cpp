@@ -207,6 +207,33 @@ TEST_F(SdlWindowTest, AClickOrKeyTapWithinOneFrameIsSeenDownThenUp)
     EXPECT_EQ(Code(window), kMouseNone);
 }
 
+// Seventeen quick taps of Backspace as X hands them to SDL when they come
+// closer than 2 ms (a key sender's): one press, sixteen repeats with their
+// releases dropped, one release. Each press is taken once, frame by frame.
+TEST_F(SdlWindowTest, KeyTapsXMergedIntoRepeatsAreEachAPress)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(800, 600));
+    cWindowKeyboard keyboard(window.InputState());
+    ASSERT_TRUE(window.Pump());
+    Push(Key(true, SDL_SCANCODE_BACKSPACE));
+    for (int i = 0; i < 16; ++i) {
+        SDL_Event repeat = Key(true, SDL_SCANCODE_BACKSPACE);
+        repeat.key.repeat = 1;
+        Push(repeat);
+    }
+    Push(Key(false, SDL_SCANCODE_BACKSPACE));
+    int presses = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(window.Pump());
+        ASSERT_TRUE(keyboard.Poll());
+        presses += keyboard.IsKeyState(kKeyBack, kEdgePressed) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 17);
+    EXPECT_FALSE(window.IsKeyDown(kKeyBack));
+    EXPECT_EQ(window.InputState()->Waiting(), 0u);
+}
+
 // The window comes up with the first frame, once: one the player minimised
 // (SDL then reads it as not shown) stays down at the frames after.
 TEST_F(SdlWindowTest, AWindowIsShownOnceAndStaysDownWhenThePlayerTakesItDown)
@@ -288,6 +315,35 @@ TEST_F(SdlWindowTest, AnUnreachableDisplayOpensNoWindowAndIsNamed)
     EXPECT_EQ(window.CreateFailure().find("offscreen"), std::string::npos) << window.CreateFailure();
     EXPECT_EQ(window.Release(), 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// Every video failure keeps SDL's own reason beside the display and drivers
+// it names, rather than reading alike.
+TEST_F(SdlWindowTest, AVideoFailureKeepsSdlsReason)
+{
+    struct Case {
+        const char* driver; // null: none named
+        const char* sdlSays;
+    };
+    const Case cases[] = {{nullptr, "not available"}, {"no-such-driver", "no-such-driver not available"}};
+    const cSdlWindowTestVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":9999", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver != nullptr ? c.driver : "no driver named");
+        if (c.driver != nullptr) {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        cSdlAPI window({false, false, false});
+        EXPECT_FALSE(window.Create(640, 480));
+        const std::string failure = window.CreateFailure();
+        const std::size_t sdl = failure.find("; SDL: ");
+        ASSERT_NE(sdl, std::string::npos) << failure;
+        EXPECT_NE(failure.find(c.sdlSays, sdl), std::string::npos) << failure;
+        EXPECT_EQ(window.Release(), 0);
+    }
 }
 
 } // namespace

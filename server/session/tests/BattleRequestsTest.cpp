@@ -1,6 +1,8 @@
 #include "framework/GameRandom.h"
+#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "gamedata/BattleRecords.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/BattleMessages.h"
 #include "gamedata/messages/DeckMessages.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,73 @@ TEST_F(BattleRequests, HuntWithAnEmptyDeckIsRefused)
     const long long battles = Count("battle_info" + Key());
     ExpectFailure(Hunt(0), eBRPE_INVALID_VALUE);
     EXPECT_EQ(Count("battle_info" + Key()), battles);
+}
+
+// Past the opening battle event (whose scripted battles use no skill) every
+// skill a party dragon can use in battle is used over a run of seeded hunts,
+// each shown by the command that names it.
+TEST_F(BattleRequests, EverySkillAPartyDragonCanUseIsUsedOverSeededHunts)
+{
+    // A command that shows a skill used, and the skill.
+    auto skillUsed = [](const Msg::BattleCommandFields& c) {
+        switch (c.kind) {
+        case kBattleCmdSkill:
+        case kBattleCmdHeal:
+        case kBattleCmdRevive:
+        case kBattleCmdDrain:
+        case kBattleCmdCure:
+        case kBattleCmdTargetEffect:
+        case kBattleCmdReflected:
+            return true;
+        case kBattleCmdSelfEffect:
+            return (c.target & 0xFFFF) != 0; // 0: an effect ending
+        default:
+            return false;
+        }
+    };
+    ASSERT_TRUE(user->IsEventBattle());
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SeedGameRandom(seed);
+        ASSERT_TRUE(user->SetCureForDeckPets());
+        for (const Msg::BattleCommandFields& c : Battle(Hunt(0)).commands) {
+            EXPECT_FALSE(skillUsed(c)) << "the opening battle used skill " << (c.target >> 16);
+        }
+    }
+    Exec("delete from user_current_event where event_id = " + std::to_string(cBrisaleUser::kBattleEventId));
+    ASSERT_NO_FATAL_FAILURE(LoadCharacter(0));
+    ASSERT_FALSE(user->IsEventBattle());
+
+    // Kinds a unit never picks: the basic attack and the passives.
+    constexpr std::uint32_t kNeverPicked = 0x2000 | 0x1 | 0x80 | 0x7C000;
+    std::vector<DeckSlot> deck;
+    ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
+    const SkillTable& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    std::set<std::uint32_t> held;
+    for (const DeckSlot& slot : deck) {
+        const DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+        ASSERT_NE(dragon, nullptr);
+        for (const DragonSkill& s : dragon->skills) {
+            const SkillInfo* info = s.skill_id < skills.size() ? &skills[s.skill_id] : nullptr;
+            if (s.is_learn != 0 && info != nullptr && (info->type & kNeverPicked) == 0) {
+                held.insert(s.skill_id);
+            }
+        }
+    }
+    ASSERT_FALSE(held.empty()) << "the first deck holds no skill to use";
+
+    std::set<std::uint32_t> used;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SeedGameRandom(seed);
+        ASSERT_TRUE(user->SetCureForDeckPets());
+        for (const Msg::BattleCommandFields& c : Battle(Hunt(0)).commands) {
+            if ((c.actor & kActorTeamA) != 0 && skillUsed(c)) {
+                used.insert(c.target >> 16);
+            }
+        }
+    }
+    for (const std::uint32_t skill : held) {
+        EXPECT_TRUE(used.count(skill) != 0) << "skill " << skill << " was never used";
+    }
 }
 
 } // namespace

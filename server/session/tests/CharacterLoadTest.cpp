@@ -1,5 +1,6 @@
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/ShippedFiles.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/StdPacket.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,31 @@ protected:
     cStdPacket Load(std::uint8_t& result)
     {
         return Exchange(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, 0}), result);
+    }
+
+    // The keeper's dragons in the habitat.
+    std::string Herd() const { return "dragon_info where " + Scope() + " and situation = 0"; }
+
+    // Two copies of the first dragon, genome and skills included.
+    void MakeHerdOfThree()
+    {
+        ASSERT_EQ(Count(Herd()), 1);
+        const std::string mine = " where user_id = " + std::to_string(account);
+        Exec("create temp table herd as select * from dragon_info" + mine);
+        Exec("create temp table herd_genome as select * from dragon_genome" + mine);
+        Exec("create temp table herd_skill as select * from dragon_skill" + mine);
+        for (int id : {7001, 7002}) {
+            const std::string to = std::to_string(id);
+            Exec("update herd set id = " + to);
+            Exec("update herd_genome set dragon_id = " + to);
+            Exec("update herd_skill set dragon_id = " + to);
+            Exec("insert into dragon_info select * from herd");
+            Exec("insert into dragon_genome select * from herd_genome");
+            Exec("insert into dragon_skill select * from herd_skill");
+        }
+        for (const char* table : {"herd", "herd_genome", "herd_skill"}) {
+            Exec(std::string("drop table ") + table);
+        }
     }
 
     // A new session and a fresh user object, as after a restart.
@@ -138,25 +165,8 @@ TEST_F(CharacterLoad, ADamagedEventScriptLeavesOutItsQuestNotTheCharacter)
 TEST_F(CharacterLoad, ADamagedFirstFlightScriptTakesNoDragons)
 {
     ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1);
-    const std::string herd = "dragon_info where " + Scope() + " and situation = 0";
-    ASSERT_EQ(Count(herd), 1);
-    // Two copies of the first dragon, genome and skills included.
-    const std::string mine = " where user_id = " + std::to_string(account);
-    Exec("create temp table herd as select * from dragon_info" + mine);
-    Exec("create temp table herd_genome as select * from dragon_genome" + mine);
-    Exec("create temp table herd_skill as select * from dragon_skill" + mine);
-    for (int id : {7001, 7002}) {
-        const std::string to = std::to_string(id);
-        Exec("update herd set id = " + to);
-        Exec("update herd_genome set dragon_id = " + to);
-        Exec("update herd_skill set dragon_id = " + to);
-        Exec("insert into dragon_info select * from herd");
-        Exec("insert into dragon_genome select * from herd_genome");
-        Exec("insert into dragon_skill select * from herd_skill");
-    }
-    for (const char* table : {"herd", "herd_genome", "herd_skill"}) {
-        Exec(std::string("drop table ") + table);
-    }
+    const std::string herd = Herd();
+    MakeHerdOfThree();
     ASSERT_EQ(Count(herd), 3);
     std::filesystem::resize_file("Events/event_9.pest", 40);
 
@@ -170,6 +180,73 @@ TEST_F(CharacterLoad, ADamagedFirstFlightScriptTakesNoDragons)
         EXPECT_EQ(events->FindEvent(9), nullptr) << "start " << start;
         EXPECT_EQ(Count(herd), 3) << "start " << start;
         EXPECT_EQ(user->GetDragonCount(), 3u) << "start " << start;
+    }
+    EXPECT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1)
+        << "its progress waits for a repaired file";
+}
+
+// However the first-flight script is damaged, cut at a row's end, rows
+// dropped or one byte changed (rows the script itself cannot tell from whole
+// ones), the list of shipped files the start loads names it and its reset
+// never runs: a keeper of three dragons keeps them over every start.
+TEST_F(CharacterLoad, AFirstFlightScriptDamagedAnyWayTakesNoDragons)
+{
+    ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1);
+    MakeHerdOfThree();
+    ASSERT_EQ(Count(Herd()), 3);
+    std::filesystem::copy_file(std::filesystem::path(WYRM_GAME_DIR) / kShippedListFile, kShippedListFile);
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+
+    std::ifstream in("Events/event_9.pest", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    // Where each row (after the byte order mark) ends, its line break included.
+    std::vector<std::size_t> rowEnds;
+    for (std::size_t i = 2; i + 1 < shipped.size(); i += 2) {
+        if (shipped[i] == '\n' && shipped[i + 1] == '\0') {
+            rowEnds.push_back(i + 2);
+        }
+    }
+    ASSERT_GE(rowEnds.size(), 10u);
+    // The first talk's text 30104 made 30105, another text of the event:
+    // the row still reads whole.
+    std::string changed = shipped;
+    const std::size_t text = changed.find(std::string("3\0000\0001\0000\0004\0", 10));
+    ASSERT_NE(text, std::string::npos);
+    changed[text + 8] = '5';
+    const struct {
+        const char* damage;
+        std::string bytes;
+    } cases[] = {
+        {"cut at a row's end", shipped.substr(0, rowEnds[rowEnds.size() / 2])},
+        {"rows dropped", shipped.substr(0, rowEnds[0]) + shipped.substr(rowEnds[2])},
+        {"a byte changed", changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::ofstream("Events/event_9.pest", std::ios::binary | std::ios::trunc) << c.bytes;
+        std::vector<std::string> named;
+        GetLog()->SetSink([&named](int, const std::u16string& line) {
+            const std::string text = ToUtf8(line);
+            if (text.find("Events/event_9.pest does not load") != std::string::npos) {
+                named.push_back(text);
+            }
+        });
+        for (int start = 0; start < 2; ++start) {
+            Reconnect();
+            if (HasFatalFailure()) {
+                GetLog()->SetSink(nullptr);
+                return;
+            }
+            cServerEventManager* events = session->GetEventManager();
+            ASSERT_NE(events, nullptr);
+            EXPECT_EQ(events->FindEvent(9), nullptr) << "start " << start;
+            EXPECT_EQ(Count(Herd()), 3) << "start " << start;
+            EXPECT_EQ(user->GetDragonCount(), 3u) << "start " << start;
+        }
+        GetLog()->SetSink(nullptr);
+        EXPECT_FALSE(named.empty());
     }
     EXPECT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1)
         << "its progress waits for a repaired file";

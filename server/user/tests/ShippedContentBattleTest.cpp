@@ -407,8 +407,15 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
     const Case cases[] = {
         // not evaded, not critical, bonus 0.6, spread; reflection; the spread turned back
         {"an attack", attack, 300, {32767, 99, 0, 0, 0, 0}, kBattleCmdSkill, std::uint32_t(hit), 300 - hit},
-        // spread; reflection; the spread turned back: the target gets back what it lost and takes as much again
-        {"a drain", drain, 100, {0, 0, 0}, kBattleCmdDrain, std::uint32_t(drained), 100},
+        // spread; reflection; the spread turned back: the caster gives back what it took, then is drained
+        // of as much again (the target, at its maximum, has no room for it)
+        {"a drain",
+         drain,
+         100,
+         {0, 0, 0},
+         kBattleCmdDrain,
+         std::uint32_t(std::min(drained, 100)),
+         std::max(100 - drained, 0)},
         // reflection: the paralysis moves to the caster, with its expiry
         {"an effect", sting, 300, {0}, kBattleCmdTargetEffect, Skills()[sting].cool_time, 300},
     };
@@ -440,6 +447,95 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
             ASSERT_EQ(b.units[0].skills.size(), 1u) << "only the reflection is left on the target";
             EXPECT_EQ(b.units[0].skills[0].skill_id, mirror);
         }
+    }
+}
+
+// The target holds Quick Reflex at level 18, so every blow that lands on it
+// comes back: it keeps its hit points and the attacker takes its own blow.
+TEST_F(ShippedContentBattle, QuickReflexTurnsALandedBlowBackOnTheAttacker)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t reflex = ShippedSkillOfKind(Skills(), 0x1);
+    const std::uint32_t breath = ShippedSkillOfKind(Skills(), 0x2);
+    const std::uint32_t fervor = ShippedSkillOfKind(Skills(), 0x400);
+    const std::uint32_t mirror = ShippedSkillOfKind(Skills(), 0x100000);
+    ASSERT_FALSE(HasFailure());
+    // Striking power 8 against no defence: (8 + 8) x 2.5 x 2 + 2 a plain blow.
+    const std::int32_t power = static_cast<std::int32_t>(Skills()[breath].damage * 8 / 100.0f + 0.5f);
+    const std::int32_t breathValue = static_cast<std::int32_t>(((8 + power) * 2.5f) * 2.0f + 2.0f);
+    struct Case {
+        const char* what;
+        std::uint32_t skill;         // the attacker's own skill besides the basic attack
+        std::vector<int> draws;      // the whole action
+        std::vector<DragonSkill> on; // effects the target holds
+        BattleCommand expected;
+        std::int32_t attackerHp;
+        std::int32_t targetHp;
+    };
+    const std::vector<int> plain = {0, 1, 32767, 99, 0, 0, 0};
+    auto then = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        // a plain blow; the counter roll and the blow's spread
+        {"a basic attack",
+         basic,
+         then(plain, {0, 0}),
+         {},
+         {kBattleCmdCounter, kActorTeamA, 0, 82, kBattleCmdAttack},
+         500 - 82,
+         500},
+        {"a basic attack on a fervent target",
+         basic,
+         then(plain, {0, 0}),
+         {ShippedEffect(fervor, 50)},
+         {kBattleCmdCounter, kActorTeamA, 0, 123, kBattleCmdAttack},
+         500 - 123,
+         500},
+        // use a skill, pick the breath, not evaded, not critical, bonus, spread; the counter
+        {"a breath",
+         breath,
+         {0, 0, 0, 32767, 99, 0, 0, 0, 0},
+         {},
+         {kBattleCmdCounter, kActorTeamA, SkillTargetOf(breath, 0), std::uint32_t(breathValue), kBattleCmdSkill},
+         500 - breathValue,
+         500},
+        // evaded: nothing landed, nothing comes back
+        {"an evaded blow",
+         basic,
+         {0, 1, 0, 0, 0},
+         {},
+         {kBattleCmdAttack, kActorTeamA | kActorEvaded, 0, 0, basic},
+         500,
+         500},
+        // a reflection held keeps the counter out; its roll fails on a basic attack anyway
+        {"a target holding reflection",
+         basic,
+         plain,
+         {ShippedEffect(mirror, 50)},
+         {kBattleCmdAttack, kActorTeamA, 0, 82, basic},
+         500,
+         500 - 82},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleTeam a;
+        a.units = {ShippedUnit(500, 500, {{basic, 1}, {c.skill, 1}})};
+        a.turn = 2;
+        BattleTeam b;
+        b.units = {ShippedUnit(500, 500, {{basic, 1}, {reflex, 18}, {mirror, 1}})};
+        b.units[0].skills = c.on;
+        b.turn = 2;
+        TestKit::cScriptedRandom rng(c.draws);
+        m_battle.SetRandom(&rng);
+        std::vector<BattleCommand> cmds;
+        ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+        EXPECT_TRUE(rng.Exhausted()) << rng.Count() << " draws";
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0], c.expected);
+        EXPECT_EQ(a.units[0].status.current_hp, c.attackerHp);
+        EXPECT_EQ(b.units[0].status.current_hp, c.targetHp);
     }
 }
 
@@ -552,7 +648,7 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
     }
 }
 
-// Vine Lash drains the target's magic points; a target guarded by Second Wind
+// Vine Lash drains the target's magic points; a target guarded by Turnabout
 // (which lasts until its holder acts again) turns the drain back.
 TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 {
@@ -576,7 +672,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         std::vector<BattleCommand> cmds;
         a.turn = 1;
         if (guarded) {
-            // A's round: the target, use a skill, pick Second Wind (level 18
+            // A's round: the target, use a skill, pick Turnabout (level 18
             // turns every skill back).
             TestKit::cScriptedRandom guard({0, 0, 0});
             m_battle.SetRandom(&guard);
@@ -599,17 +695,19 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
             EXPECT_EQ(a.units[0].status.current_mp, 0);
             EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30);
         } else {
-            // The target keeps its own and takes what the caster has left.
-            const std::int32_t left = std::min(value, 10 - cost + 30);
+            // The caster gives back the 30 it took, then the target drains it
+            // of what it has left: points move, none are made.
+            const std::int32_t left = std::min(value, 10 - cost);
             EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdReflected, 0, SkillTargetOf(vines, 0), std::uint32_t(left),
                                               kBattleCmdDrain}));
             EXPECT_EQ(a.units[0].status.current_mp, 30 + left);
-            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30 - left);
+            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost - left);
         }
+        EXPECT_EQ(a.units[0].status.current_mp + b.units[0].status.current_mp, 30 + 10 - cost);
         EXPECT_EQ(a.units[0].status.current_hp, 500);
         EXPECT_EQ(b.units[0].status.current_hp, 500);
 
-        // Second Wind guards through the foe's round and ends as its holder acts again.
+        // Turnabout guards through the foe's round and ends as its holder acts again.
         a.turn = 2;
         TestKit::cScriptedRandom next(kShippedPlainAttack);
         m_battle.SetRandom(&next);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace Lumra::BattleTest {
 namespace {
@@ -32,15 +33,16 @@ protected:
         ASSERT_TRUE(mode.UpdateField(nullptr, 0));
     }
 
-    // Ember, Ripple and Moss face the Sprig, the Drakelet and the Salamander.
-    void MeetOnTheOutskirts()
+    // Ember, Ripple and Moss (and Cinder in a party of four, on the outer
+    // place) face the Sprig, the Drakelet and the Salamander.
+    void MeetOnTheOutskirts(std::uint8_t partySize = 3)
     {
         ASSERT_TRUE(mode.LayoutBackground(0));
         std::vector<BattleMonsterEntry> a, b;
         std::vector<BattleUnitLook> looks;
-        const std::uint32_t refers[] = {0, 3, 5};
-        const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
-        for (std::uint8_t i = 0; i < 3; ++i) {
+        const std::uint32_t refers[] = {0, 3, 5, 1};
+        const char16_t* names[] = {u"Ember", u"Ripple", u"Moss", u"Cinder"};
+        for (std::uint8_t i = 0; i < partySize; ++i) {
             a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
             ReferencePetInfo refer;
             ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
@@ -171,6 +173,132 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
         }
     }
     EXPECT_GE(kinds.size(), 2u) << "a fire dragon and a wood one lie as different kinds";
+}
+
+// A skill's banner and a quip over the leftmost dragon of a party of four
+// are read whole: their letters start inside the screen, not cut by its
+// left edge.
+TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
+{
+    MeetOnTheOutskirts(4);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(mode.FillPartyPanels(0));
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    cBattleStateBar* leftmost = nullptr;
+    for (cBattleStateBar* unit : mode.SideUnits(kBattleSideA)) {
+        leftmost = leftmost == nullptr || unit->GetX() < leftmost->GetX() ? unit : leftmost;
+    }
+    ASSERT_NE(leftmost, nullptr);
+    const struct {
+        const char* what;
+        std::int32_t action, value;
+        cAnimatedImageBox& box;
+    } lines[] = {
+        {"skill banner", kBattleSkillText, 15, leftmost->TextPop()},
+        {"quip", kBattleVictory, 0, leftmost->Speech()},
+    };
+    for (const auto& line : lines) {
+        ASSERT_TRUE(leftmost->PlayAction(line.action, nullptr, line.value, false)) << line.what;
+        // Past its start and its burst, at its own size.
+        for (int i = 0; i < 30 && (line.box.Entries().empty() || !line.box.Entries().back().started); ++i) {
+            Frame();
+        }
+        for (int i = 0; i < 8; ++i) {
+            Frame();
+        }
+        ASSERT_FALSE(line.box.Entries().empty()) << line.what;
+        const std::vector<std::uint32_t> with = Shoot(std::string("battle_line_left_") + line.what);
+        line.box.ClearAnimations();
+        const std::vector<std::uint32_t> without = Shoot("battle_line_left_bare");
+        // The letters are white; a banner's burst behind them may run on.
+        std::int32_t left = std::int32_t(kWidth);
+        std::size_t drawn = 0;
+        for (std::size_t at = 0; at < with.size(); ++at) {
+            const std::uint32_t p = with[at];
+            if (p != without[at] && std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 225u) {
+                left = std::min(left, std::int32_t(at % kWidth));
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 200u) << line.what;
+        EXPECT_GT(left, 0) << line.what;
+    }
+}
+
+// Pixels of a shot within a few steps of a colour, in the room a unit's
+// dragon stands in: around its root.
+std::size_t BattleShotNear(const std::vector<std::uint32_t>& shot, const cBattleStateBar& unit, std::uint32_t rgb)
+{
+    float rootX = 0, rootY = 0;
+    if (!unit.GetRootPosition(rootX, rootY)) {
+        return 0;
+    }
+    const std::int32_t atX = std::int32_t(kWidth) / 2 + std::int32_t(rootX);
+    const std::int32_t atY = std::int32_t(kHeight) / 2 - std::int32_t(rootY);
+    std::size_t near = 0;
+    for (std::int32_t y = std::max(0, atY - 220); y < std::min<std::int32_t>(kHeight, atY + 120); ++y) {
+        for (std::int32_t x = std::max(0, atX - 170); x < std::min<std::int32_t>(kWidth, atX + 170); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * kWidth + std::size_t(x)];
+            bool close = true;
+            for (int shift : {0, 8, 16}) {
+                close =
+                    close && std::abs(std::int32_t((p >> shift) & 0xFFu) - std::int32_t((rgb >> shift) & 0xFFu)) <= 8;
+            }
+            near += close ? 1 : 0;
+        }
+    }
+    return near;
+}
+
+// Every monster wears a hide of its own: none is drawn in the colours of the
+// keeper's species whose puppet it borrows, which that species' dragon on the
+// other side shows all over.
+TEST_P(BattleScreenshotTest, EveryMonsterWearsAHideOfItsOwn)
+{
+    ASSERT_TRUE(mode.LayoutBackground(2));
+    std::vector<BattleMonsterEntry> party, monsters;
+    std::vector<BattleUnitLook> looks;
+    // The keeper's Hearthling, Brookfin and Mossback.
+    const std::uint32_t refers[] = {0, 3, 5};
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        party.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
+        ReferencePetInfo refer;
+        ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
+        BattleUnitLook look;
+        look.genome = refer.genome;
+        look.type = refer.type;
+        look.name = u"Keeper's";
+        look.status.max_hp = look.status.current_hp = 60;
+        look.status.max_mp = look.status.current_mp = 30;
+        looks.push_back(look);
+    }
+    // The Sprig, the Drakelet, the Salamander and the Serpent.
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        monsters.push_back(BattleEntry(kBattleMonster, std::uint32_t(1 + i), i));
+    }
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, party, looks, false));
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, monsters, {}, false));
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    Shoot("battle_monster_hides");
+    // Each keeper species' hide as the palette draws it.
+    const struct {
+        std::size_t monster, keeper;
+        std::uint32_t hide;
+    } kinds[] = {{0, 2, 0x7EA95Au}, {1, 2, 0x7EA95Au}, {2, 0, 0xD96A3Cu}, {3, 1, 0x51A6C9u}};
+    for (const auto& kind : kinds) {
+        const cBattleStateBar& monster = *mode.SideUnits(kBattleSideB)[kind.monster];
+        const cBattleStateBar& keeper = *mode.SideUnits(kBattleSideA)[kind.keeper];
+        const std::size_t worn = BattleShotNear(lastShot, monster, kind.hide);
+        const std::size_t shown = BattleShotNear(lastShot, keeper, kind.hide);
+        EXPECT_GT(shown, 2000u) << ToUtf8(keeper.GetName());
+        EXPECT_LT(worn, shown / 10) << ToUtf8(monster.GetName());
+    }
 }
 
 // Mid-effect: Flame Breath burns over the Sprig it hits (an effect on its

@@ -38,6 +38,61 @@ protected:
         }
         return mode.GetState() == state;
     }
+
+    // A won hunt's rewards with the party's dragon on `places` places and
+    // the waiting assistant saying her line, the portraits drawn as the
+    // world map draws them.
+    void ShowRewardsWithParty(std::uint8_t places)
+    {
+        cStdPacket reply = Hunt(1);
+        BattleData data;
+        std::vector<DragonStatus> before;
+        BattleLooks looks;
+        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+        // The party's dragon again, in the places it leaves free.
+        const auto own = std::find_if(data.sideA.begin(), data.sideA.end(),
+                                      [](const BattleMonsterEntry& e) { return (e.flags & kBattleOwnDragon) != 0; });
+        ASSERT_NE(own, data.sideA.end());
+        const BattleMonsterEntry dragon = *own;
+        const BattleUnitLook look = std::size_t(own - data.sideA.begin()) < looks.sideA.size()
+                                        ? looks.sideA[std::size_t(own - data.sideA.begin())]
+                                        : BattleUnitLook{};
+        for (std::uint8_t place = 0; place < places; ++place) {
+            if (place != dragon.position) {
+                BattleMonsterEntry more = dragon;
+                more.position = place;
+                data.sideA.push_back(more);
+                if (looks.sideA.size() + 1 == data.sideA.size()) {
+                    looks.sideA.push_back(look);
+                }
+            }
+        }
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        portraits = std::make_unique<cCharacterPortraits>(
+            app.get(), gl.get(), game, &player, [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        player.SetPortraitHost(portraits.get());
+        AssistantInfo assistant = player.GetAssistantInfo();
+        assistant.is_wait_state = 1;
+        player.SetAssistantRecord(assistant);
+        ASSERT_TRUE(mode.Start(0, data, looks, false));
+        mode.SetVisible(true);
+        mode.SetActive(true);
+        ASSERT_TRUE(RunUntil(kBattleRewards));
+        ASSERT_TRUE(mode.IsWon());
+        // Her line types out as the game updates the portraits.
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(Frame());
+            portraits->Update();
+        }
+    }
+    void TearDown() override
+    {
+        player.SetPortraitHost(nullptr);
+        portraits.reset();
+        BattleShotTest<PlaybackFixture>::TearDown();
+    }
+
+    std::unique_ptr<cCharacterPortraits> portraits;
 };
 
 TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
@@ -130,52 +185,10 @@ TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
 TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsBehindTheParty)
 {
     std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    cStdPacket reply = Hunt(1);
-    BattleData data;
-    std::vector<DragonStatus> before;
-    BattleLooks looks;
-    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-    // The party's dragon twice more, in the places it leaves free.
-    const auto own = std::find_if(data.sideA.begin(), data.sideA.end(),
-                                  [](const BattleMonsterEntry& e) { return (e.flags & kBattleOwnDragon) != 0; });
-    ASSERT_NE(own, data.sideA.end());
-    const BattleMonsterEntry dragon = *own;
-    const BattleUnitLook look = std::size_t(own - data.sideA.begin()) < looks.sideA.size()
-                                    ? looks.sideA[std::size_t(own - data.sideA.begin())]
-                                    : BattleUnitLook{};
-    for (std::uint8_t place = 0; place < 3; ++place) {
-        if (place != dragon.position) {
-            BattleMonsterEntry more = dragon;
-            more.position = place;
-            data.sideA.push_back(more);
-            if (looks.sideA.size() + 1 == data.sideA.size()) {
-                looks.sideA.push_back(look);
-            }
-        }
-    }
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-    cCharacterPortraits portraits(app.get(), gl.get(), game, &player,
-                                  [this] { return std::int32_t(manager->GetQuickBarHeight()); });
-    player.SetPortraitHost(&portraits);
-    struct HostReset {
-        cPlayer& player;
-        ~HostReset() { player.SetPortraitHost(nullptr); }
-    } hostReset{player};
-    AssistantInfo assistant = player.GetAssistantInfo();
-    assistant.is_wait_state = 1;
-    player.SetAssistantRecord(assistant);
-    ASSERT_TRUE(mode.Start(0, data, looks, false));
-    mode.SetVisible(true);
-    mode.SetActive(true);
-    ASSERT_TRUE(RunUntil(kBattleRewards));
-    ASSERT_TRUE(mode.IsWon());
-    // Her line types out as the game updates the portraits.
-    for (int i = 0; i < 150; ++i) {
-        ASSERT_TRUE(Frame());
-        portraits.Update();
-    }
+    ShowRewardsWithParty(3);
+    ASSERT_FALSE(HasFatalFailure());
     Shoot("battle_rewards_assistant");
-    cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+    cCharacter* speaker = portraits->Portrait(cPlayer::kAssistantPortrait);
     ASSERT_NE(speaker, nullptr);
     ASSERT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
     ASSERT_TRUE(speaker->UpperBubble().IsVisible());
@@ -215,6 +228,57 @@ TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsBehindTheParty)
     EXPECT_GT(partyPixels, 30000u);
     EXPECT_GT(hers, 30000u) << "she stands on the field";
     EXPECT_LT(covered, 20u) << "of " << partyPixels << " pixels of the party";
+}
+
+// With four dragons in the party the waiting assistant still has a place of
+// her own: no dragon of the party and none of the field's covers her, and
+// her line and the rewards stand clear of each other.
+TEST_P(PlaybackScreenshotTest, TheRewardsAssistantHasAPlaceOfHerOwnBesideAPartyOfFour)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    ShowRewardsWithParty(4);
+    ASSERT_FALSE(HasFatalFailure());
+    cCharacter* speaker = portraits->Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_TRUE(speaker->UpperBubble().IsVisible());
+    const cSpeechBubble& bubble = speaker->UpperBubble();
+    const cResizingBox& list = mode.RewardList().Frame();
+    EXPECT_TRUE(bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
+                list.GetX() + std::int32_t(list.GetWidth()) <= bubble.GetX() ||
+                bubble.GetY() + std::int32_t(bubble.GetHeight()) <= list.GetY() ||
+                list.GetY() + std::int32_t(list.GetHeight()) <= bubble.GetY());
+    // Her line points at her: its left end above her.
+    EXPECT_GE(bubble.GetX(), speaker->GetX());
+    EXPECT_LE(bubble.GetX(), speaker->GetX() + std::int32_t(speaker->GetWidth()) + 64);
+    Shoot("battle_rewards_four");
+    speaker->UpperBubble().SetVisible(false);
+    const std::vector<std::uint32_t> all = Shoot("battle_rewards_four_figure");
+    std::vector<cBattleStateBar*> units;
+    for (const auto& unit : mode.Units()) {
+        if (unit->IsVisible()) {
+            units.push_back(unit.get());
+        }
+    }
+    for (cBattleStateBar* unit : units) {
+        unit->SetVisible(false);
+    }
+    const std::vector<std::uint32_t> figure = Shoot("battle_rewards_four_figure_alone");
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    const std::vector<std::uint32_t> field = Shoot("battle_rewards_four_field");
+    for (cBattleStateBar* unit : units) {
+        unit->SetVisible(true);
+    }
+    // Of her pixels on the field, the share the full picture shows as she
+    // stands alone.
+    std::size_t hers = 0, seen = 0;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        if (figure[at] != field[at]) {
+            ++hers;
+            seen += all[at] == figure[at] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hers, 30000u);
+    EXPECT_GT(seen, hers * 97 / 100) << seen << " of " << hers;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlaybackScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -19,10 +19,12 @@
 #include "gamedata/GameManager.h"
 #include "server/db/DBClock.h"
 #include "ui/ButtonBar.h"
+#include "ui/ProgressBox.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Lumra::TownTest {
 namespace {
@@ -129,8 +131,10 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
             cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
             EXPECT_NE(speaker, nullptr);
             if (speaker != nullptr) {
-                // She stands whole where she stands at home, not half off the edge.
-                EXPECT_EQ(speaker->GetX(), cPlayer::kAssistantHomeX);
+                // She stands whole on the screen at her home's height, not
+                // half off the edge (beside the party, where no dragon hides her).
+                EXPECT_GE(speaker->GetX(), 0);
+                EXPECT_LE(speaker->GetX() + std::int32_t(speaker->GetWidth()), std::int32_t(TestKit::kShotWidth));
                 EXPECT_EQ(speaker->GetY(), player.AssistantHomeY(top));
                 const cSpeechBubble& bubble = speaker->UpperBubble();
                 const cResizingBox& list = battle.RewardList().Frame();
@@ -458,6 +462,151 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     Shoot("worldmap_festival_closed");
     EXPECT_TRUE(Adventure().RegionButtons().empty());
     EXPECT_NE(Adventure().RegionEmptyNotice(), nullptr);
+}
+
+// How much of the stage's progress bar the gold fill covers, and the rows
+// where its number's white ink starts and ends (-1 for none).
+struct WorldMapProgressSeen {
+    float filled = 0;
+    std::int32_t holes = 0; // groove columns inside the fill
+    std::int32_t inkTop = -1, inkBottom = -1;
+};
+
+WorldMapProgressSeen SeeWorldMapProgress(const std::vector<std::uint32_t>& shot, cProgressBox& bar)
+{
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+    };
+    WorldMapProgressSeen seen;
+    // A column of the bar is gold (filled), the groove's brown all down, or
+    // under the number's letters, which tell nothing. The fill reaches its
+    // last gold column, with no groove before it.
+    const cImageBox& fill = bar.MainMiddle();
+    const std::int32_t w = std::int32_t(fill.GetWidth()), h = std::int32_t(fill.GetHeight());
+    std::int32_t end = fill.GetX();
+    std::vector<std::int32_t> grooves;
+    for (std::int32_t x = fill.GetX(); x < fill.GetX() + w; ++x) {
+        bool golden = false, brown = true;
+        for (std::int32_t y = fill.GetY(); y < fill.GetY() + h; ++y) {
+            const std::uint32_t p = at(x, y);
+            const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+            golden = golden || (r > 190u && g > 135u && b < 110u);
+            brown = brown && r >= 75u && r <= 135u && g >= 32u && g <= 92u && b >= 10u && b <= 68u;
+        }
+        if (golden) {
+            end = x + 1;
+        } else if (brown) {
+            grooves.push_back(x);
+        }
+    }
+    seen.filled = float(end - fill.GetX()) / float(w);
+    seen.holes = std::int32_t(std::count_if(grooves.begin(), grooves.end(), [&](std::int32_t x) { return x < end; }));
+    const cStaticText& label = bar.Label();
+    for (std::int32_t y = label.GetY() - 12; y < label.GetY() + std::int32_t(label.GetHeight()) + 12; ++y) {
+        for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
+            const std::uint32_t p = at(x, y);
+            if (((p >> 16) & 0xFFu) > 235u && ((p >> 8) & 0xFFu) > 235u && (p & 0xFFu) > 235u) {
+                seen.inkTop = seen.inkTop < 0 ? y : seen.inkTop;
+                seen.inkBottom = y;
+                break;
+            }
+        }
+    }
+    return seen;
+}
+
+// The bar under the steps fills with each step the party takes, as its
+// number says, and the number stands whole on it: its ink keeps off the
+// label's edges, which would cut it.
+TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStandsWhole)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    StartStage(0);
+    const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
+    ASSERT_GT(steps, 2);
+    std::vector<std::int32_t> measured;
+    for (int turn = 0; turn < 40; ++turn) {
+        const std::int32_t mode = Adventure().GetMode();
+        if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
+            ASSERT_TRUE(PlayBattle());
+            continue;
+        }
+        if (mode == cAdventureMode::kModeStageList) {
+            break;
+        }
+        const std::int32_t step = Adventure().GetCurrentStep();
+        cProgressBox& bar = Adventure().Progress();
+        if (bar.IsVisible() && !Adventure().IsScrolling() &&
+            std::find(measured.begin(), measured.end(), step) == measured.end()) {
+            FramesUntil([] { return false; }, 5);
+            // The clear's dragon is presented over the strip: the bar is
+            // looked at with the presentation put aside a moment.
+            const bool presented = mode == cAdventureMode::kModeNewDragons;
+            if (presented) {
+                Adventure().NewPetPopup().Close();
+            }
+            const std::vector<std::uint32_t> shot = Shoot("worldmap_progress_" + std::to_string(step));
+            if (presented) {
+                ASSERT_TRUE(Adventure().NewPetPopup().Open());
+            }
+            const WorldMapProgressSeen seen = SeeWorldMapProgress(shot, bar);
+            const float value = float(step) / float(steps - 1);
+            EXPECT_NEAR(seen.filled, value, 0.02f) << "step " << step;
+            EXPECT_EQ(seen.holes, 0) << "step " << step;
+            measured.push_back(step);
+            ASSERT_GE(seen.inkTop, 0) << "step " << step;
+            const cStaticText& label = bar.Label();
+            EXPECT_GT(seen.inkTop, label.GetY()) << "step " << step;
+            EXPECT_LT(seen.inkBottom, label.GetY() + std::int32_t(label.GetHeight()) - 1) << "step " << step;
+            EXPECT_GE(seen.inkBottom - seen.inkTop, 11) << "step " << step;
+        }
+        if (mode == cAdventureMode::kModeNewDragons) {
+            // The clear's dragon, seen and closed.
+            cButton& ok = Adventure().NewPetPopup().OkButton();
+            if (ok.IsVisible() && ok.IsEnable()) {
+                Click(ok);
+            }
+            Frame();
+        } else if (Adventure().NextButton().IsVisible() && Adventure().NextButton().IsEnable()) {
+            ASSERT_NO_FATAL_FAILURE(NextStep());
+        } else {
+            Frame();
+        }
+    }
+    EXPECT_EQ(std::int32_t(measured.size()), steps);
+}
+
+// A stage without a battle has no bosses to show: its card shows what its
+// steps hold in the bosses' frames, not an empty panel. The Moonlit Glade of
+// Mossglen Woods holds an item box, gold and experience.
+TEST_P(WorldMapScreenshotTest, AStageWithoutABattleShowsWhatItsStepsHold)
+{
+    constexpr std::uint16_t kMossglen = 1, kMoonlitGlade = 3;
+    OpenWorldMap();
+    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+         "select user_id, pc_server_num, pc_char_slot_num, " +
+         std::to_string(kMossglen) + ", " + std::to_string(kMoonlitGlade) +
+         ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
+    FramesUntil([] { return false; }, 30);
+    const std::vector<std::uint32_t> shot = Shoot("worldmap_stage_without_battle");
+    const auto& stages = Adventure().Stages();
+    const auto glade = std::find_if(stages.begin(), stages.end(),
+                                    [](const StageListEntry& stage) { return stage.stage_id == kMoonlitGlade; });
+    ASSERT_NE(glade, stages.end());
+    const cButton& card = *Adventure().StageButtons()[std::size_t(glade - stages.begin())];
+    // The frames' parchment rings in the row under the caption.
+    std::size_t parchment = 0;
+    for (std::int32_t y = card.GetY() + 47; y < card.GetY() + 47 + 56; ++y) {
+        for (std::int32_t x = card.GetX() + 11; x < card.GetX() + std::int32_t(card.GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            parchment += ((p >> 16) & 0xFFu) > 235u && ((p >> 8) & 0xFFu) > 220u && (p & 0xFFu) > 195u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(parchment, 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

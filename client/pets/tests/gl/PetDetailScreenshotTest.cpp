@@ -6,6 +6,7 @@
 #include "client/testkit/ReferenceThumbnail.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
+#include "client/pets/Pet.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "client/testkit/gl/LanguageName.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Lumra::PetViewTest {
@@ -293,6 +295,56 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     EXPECT_GT(ink.right, ink.left);
     EXPECT_LE(ink.right - ink.left + 1, ok.MeasureText(u"OK") + 2);
     EXPECT_LT(ink.strayDark, 4u);
+}
+
+// Each new dragon stands inside the frame it is presented in, head to tail,
+// and no empty frame sits under the dialog.
+TEST_P(PetDetailScreenshotTest, TheNewDragonStandsInsideItsFrameWithNoEmptyBoxUnderIt)
+{
+    EnterGame(2);
+    dialog = std::make_unique<cPetDirectingDlg>();
+    ASSERT_TRUE(dialog->Init(&app, gl.get()));
+    for (std::size_t page = 0; page < 2; ++page) {
+        ASSERT_TRUE(dialog->Show({*player.GetDragons()[page]}));
+        ASSERT_TRUE(dialog->Open());
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            ASSERT_TRUE(dialog->Update());
+        }
+        ASSERT_NE(dialog->PetModel(), nullptr);
+        const std::vector<std::uint32_t> with = Shoot("pet_new_presentation_" + std::to_string(page));
+        dialog->PetModel()->SetVisible(false);
+        const std::vector<std::uint32_t> without = Shoot("pet_new_presentation_bare");
+        dialog->PetModel()->SetVisible(true);
+        const cResizingBox& frame = dialog->MainFrame();
+        std::size_t inside = 0, outside = 0;
+        for (std::size_t at = 0; at < with.size(); ++at) {
+            if (with[at] == without[at]) {
+                continue;
+            }
+            const auto x = std::int32_t(at % TestKit::kShotWidth), y = std::int32_t(at / TestKit::kShotWidth);
+            const bool in = x > frame.GetX() && x < frame.GetX() + frame.GetWidth() - 1 && y > frame.GetY() &&
+                            y < frame.GetY() + frame.GetHeight() - 1;
+            (in ? inside : outside) += 1;
+        }
+        EXPECT_GT(inside, 3000u) << "page " << page;
+        EXPECT_EQ(outside, 0u) << "page " << page;
+
+        // Under the gene panel no frame's ink line runs across the dialog.
+        const cStaticText& genes = dialog->WindowBack(1);
+        const std::int32_t left = genes.GetX(), right = frame.GetX() + frame.GetWidth();
+        std::size_t longest = 0;
+        for (std::int32_t y = genes.GetY() + std::int32_t(genes.GetHeight()) + 2;
+             y < genes.GetY() + std::int32_t(genes.GetHeight()) + 48; ++y) {
+            std::size_t dark = 0;
+            for (std::int32_t x = left; x < right; ++x) {
+                const std::uint32_t p = with[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                dark += ((p >> 16) & 0xFFu) < 130u && ((p >> 8) & 0xFFu) < 100u && (p & 0xFFu) < 90u ? 1 : 0;
+            }
+            longest = std::max(longest, dark);
+        }
+        EXPECT_LT(longest, std::size_t(right - left) / 3) << "page " << page;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

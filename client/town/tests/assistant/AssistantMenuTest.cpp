@@ -321,7 +321,8 @@ TEST_F(MenuTest, UpgradeRaisesTheLevelChargesTheGoldAndShowsTheRefusals)
     sent.clear();
     Click(panel.UpgradeButton());
     ASSERT_GE(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], u"This costs 3,000 gold.\nGo ahead?");
+    // The question says what the gold buys.
+    EXPECT_EQ(presenter.shown[0], u"Upgrade the Meadow Herb plot for 3,000 gold?\nEach harvest will yield more.");
     EXPECT_EQ(LastSent<Msg::UpgradeCultivationSystemReq>(), (Msg::UpgradeCultivationSystemReq{0}));
     Frames(2);
     ASSERT_EQ(presenter.shown.size(), 2u);

@@ -181,23 +181,41 @@ TEST_F(MenuButtonsTest, APressBesideTheOptionsWindowOrEscapeClosesIt)
     EXPECT_EQ(bar.Options(), nullptr);
 }
 
-// Escape over the licences closes the licences, and only the next one the
-// options window under them.
-TEST_F(MenuButtonsTest, EscapeOnTheLicencesClosesTheLicencesOnly)
+// Escape over the licences or the open language list closes that one, and
+// only the next one the options window under it.
+TEST_F(MenuButtonsTest, EscapeOnTheLicencesOrTheLanguageListClosesThatOnly)
 {
+    struct Case {
+        const char* what;
+        bool languageList; // else the licences
+    };
     cQuickDialog& bar = EnterCottage();
-    OpenIcon(bar, 8);
-    ASSERT_NE(bar.Options(), nullptr);
-    ClickHeld(bar.Options()->LicenceButton());
-    ASSERT_EQ(bar.Options()->Mode(), cOptionDialog::kModeLicence);
-    ASSERT_TRUE(bar.Options()->LicenceView().IsVisible());
-    Escape();
-    ASSERT_NE(bar.Options(), nullptr) << "the options window stays";
-    EXPECT_EQ(bar.Options()->Mode(), cOptionDialog::kModeSettings);
-    EXPECT_FALSE(bar.Options()->LicenceView().IsVisible());
-    EXPECT_TRUE(bar.Options()->ExitButton().IsEnable());
-    Escape();
-    EXPECT_EQ(bar.Options(), nullptr);
+    for (const Case& c : {Case{"licences", false}, Case{"language list", true}}) {
+        SCOPED_TRACE(c.what);
+        OpenIcon(bar, 8);
+        ASSERT_NE(bar.Options(), nullptr);
+        if (c.languageList) {
+            Click(bar.Options()->LanguageList());
+            ASSERT_TRUE(bar.Options()->LanguageList().IsOpen());
+        } else {
+            ClickHeld(bar.Options()->LicenceButton());
+            ASSERT_EQ(bar.Options()->Mode(), cOptionDialog::kModeLicence);
+            ASSERT_TRUE(bar.Options()->LicenceView().IsVisible());
+        }
+        Escape();
+        ASSERT_NE(bar.Options(), nullptr) << "the options window stays";
+        EXPECT_EQ(bar.Options()->Mode(), cOptionDialog::kModeSettings);
+        EXPECT_FALSE(bar.Options()->LicenceView().IsVisible());
+        EXPECT_FALSE(bar.Options()->LanguageList().IsOpen());
+        EXPECT_EQ(bar.Options()->LanguageList().GetSelection(), 0) << "the language is kept";
+        EXPECT_TRUE(bar.Options()->ExitButton().IsEnable());
+        // The window under it takes clicks again: a volume step.
+        const std::int32_t music = bar.Options()->MusicSpinner().GetValue();
+        Click(bar.Options()->MusicSpinner().DecreaseButton());
+        EXPECT_EQ(bar.Options()->MusicSpinner().GetValue(), music - 1);
+        Escape();
+        EXPECT_EQ(bar.Options(), nullptr);
+    }
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 // beside the game directory for looking at.
 
 #include "client/pets/Pet.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/BeautyParlor.h"
+#include "client/town/EggShop.h"
+#include "client/town/FreeCompany.h"
+#include "client/town/Hospital.h"
+#include "client/town/ShopState.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/town/tests/TownFixture.h"
@@ -151,6 +157,104 @@ TEST_P(TownScreenshotTest, RoundTripsLeaveTheTexturesAsTheyWere)
     EXPECT_EQ(cGLTextureImage::LiveBytes(), bytes);
     EXPECT_EQ(cache.CachedCount(), cached);
     EXPECT_GT(images, 0u);
+}
+
+// The ground just above the bottom bar, along the bar's middle third, is
+// the ground a little higher up: no patch stands on the bar's edge (a road
+// running down to the bar crosses only a few columns).
+TEST_P(TownScreenshotTest, NoTabPeeksAboveTheBottomBar)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterTown();
+    ASSERT_NE(Town(), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    Shoot("town_bar_edge");
+    const cButtonBar* bar = manager->ButtonBar();
+    ASSERT_NE(bar, nullptr);
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return last.pixels[std::size_t(y) * kWidth + std::size_t(x)];
+    };
+    std::int32_t patched = 0;
+    for (std::int32_t x = std::int32_t(kWidth) / 3; x < std::int32_t(kWidth) * 2 / 3; ++x) {
+        patched += at(x, bar->GetY() - 3) != at(x, bar->GetY() - 30) ? 1 : 0;
+    }
+    EXPECT_LT(patched, 40);
+}
+
+// Each building the keeper walks into shows a room of its own behind its
+// keeper: no two of the cottage, the free company, the infirmary, the beauty
+// parlor and the egg shop draw the same backdrop.
+TEST_P(TownScreenshotTest, EachBuildingShowsARoomOfItsOwn)
+{
+    if (GetParam() == 3) {
+        GTEST_SKIP() << "the rooms are pictures without words, the same in either language";
+    }
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterTown();
+    ASSERT_NE(Town(), nullptr);
+    const struct {
+        std::int32_t state;
+        const char* name;
+    } buildings[] = {
+        {kStateAssistantMenu, "cottage"},      {kStateFreeCompany, "free_company"}, {kStateHospital, "infirmary"},
+        {kStateBeautyParlor, "beauty_parlor"}, {kStateEggShop, "egg_shop"},
+    };
+    // The buildings themselves, in place of the stand-ins the road knows.
+    RegisterAssistantMenu(manager->Factory());
+    RegisterFreeCompany(manager->Factory());
+    RegisterHospital(manager->Factory());
+    RegisterBeautyParlor(manager->Factory());
+    RegisterEggShop(manager->Factory());
+    std::vector<std::vector<std::uint32_t>> rooms;
+    for (const auto& building : buildings) {
+        manager->RequestState(building.state);
+        RunUntil(building.state);
+        ASSERT_EQ(manager->CurrentId(), building.state) << building.name;
+        cImageBox* backdrop = nullptr;
+        if (auto* cottage = dynamic_cast<cAssistantMenu*>(manager->CurrentState())) {
+            backdrop = cottage->Background();
+        } else if (auto* shop = dynamic_cast<cShopState*>(manager->CurrentState())) {
+            backdrop = &shop->Background();
+        }
+        ASSERT_NE(backdrop, nullptr) << building.name;
+        // The backdrop alone, as the screen draws it.
+        gl->SetClearColor(0, 0, 0, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(backdrop->Render());
+        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/room_") + building.name + ".png", shot));
+        rooms.push_back(std::move(shot.pixels));
+        manager->RequestState(kStateTown);
+        RunUntil(kStateTown);
+    }
+    // The mean difference of the channels, over a grid across the screen.
+    const auto apart = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        std::int64_t sum = 0, count = 0;
+        for (std::uint32_t y = 0; y < kHeight; y += 8) {
+            for (std::uint32_t x = 0; x < kWidth; x += 8) {
+                const std::uint32_t p = a[std::size_t(y) * kWidth + x], q = b[std::size_t(y) * kWidth + x];
+                for (int shift : {0, 8, 16}) {
+                    sum += std::abs(std::int32_t((p >> shift) & 0xFFu) - std::int32_t((q >> shift) & 0xFFu));
+                    ++count;
+                }
+            }
+        }
+        return double(sum) / double(count);
+    };
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        for (std::size_t j = i + 1; j < rooms.size(); ++j) {
+            EXPECT_GT(apart(rooms[i], rooms[j]), 12.0) << buildings[i].name << " and " << buildings[j].name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -5,7 +5,9 @@
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/pets/Pet.h"
 #include "client/pets/GeneMark.h"
+#include "client/pets/PetBook.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/PetThumbnail.h"
 #include "client/pets/tests/PetViewProbe.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
@@ -259,6 +261,46 @@ TEST_P(PetScreensShot, DeckMenuAndPetBook)
     ASSERT_FALSE(HasFatalFailure());
     GameFrames(10);
     Shoot("pet_book");
+}
+
+// Each dragon in the book is drawn whole on its card: none of its picture
+// lies on the card's sides or top, where the card would cut it.
+TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
+{
+    Enter(kStateDeckMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    GoTo(kStatePetBook);
+    ASSERT_FALSE(HasFatalFailure());
+    GameFrames(10);
+    auto* book = dynamic_cast<cPetBook*>(manager->CurrentState());
+    ASSERT_NE(book, nullptr);
+    const std::vector<std::uint32_t> with = Shoot("pet_book_cards");
+    std::vector<cPetButton*> drawn;
+    for (cPetButton* card : book->PetList().PetButtons()) {
+        if (card->Thumbnail() != nullptr && card->IsVisible()) {
+            card->Thumbnail()->SetVisible(false);
+            drawn.push_back(card);
+        }
+    }
+    ASSERT_FALSE(drawn.empty());
+    const std::vector<std::uint32_t> without = Shoot("pet_book_cards_bare");
+    for (const cPetButton* card : drawn) {
+        const std::int32_t x0 = card->GetX(), y0 = card->GetY();
+        const auto w = std::int32_t(card->GetWidth()), h = std::int32_t(card->GetHeight());
+        std::size_t picture = 0, onEdge = 0;
+        for (std::int32_t y = y0; y < y0 + h; ++y) {
+            for (std::int32_t x = x0; x < x0 + w; ++x) {
+                const std::size_t at = std::size_t(y) * kShotWidth + std::size_t(x);
+                if (with[at] == without[at]) {
+                    continue;
+                }
+                ++picture;
+                onEdge += x < x0 + 4 || x >= x0 + w - 4 || y < y0 + 4 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(picture, 1500u) << "card at " << x0;
+        EXPECT_EQ(onEdge, 0u) << "card at " << x0;
+    }
 }
 
 // Near-white pixels of a shot inside a box: white letters on a card.

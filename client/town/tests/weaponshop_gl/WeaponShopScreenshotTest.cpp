@@ -16,14 +16,42 @@
 #include "ui/PageList.h"
 #include "ui/ResizingBox.h"
 #include "client/town/EggShop.h"
+#include "client/town/MakingDialog.h"
 #include "client/town/TradeDialog.h"
 #include "client/social/ScrollDS.h"
 #include "client/testkit/gl/LanguageName.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace Lumra::WeaponShopTest {
 namespace {
 
 using WeaponShopScreenshotTest = ShopScreenshotTest<WeaponShopRoadTest>;
+
+// The keeper's lit pixels in the shot that no panel of `panels` covers.
+std::size_t KeeperSeenOutside(const std::vector<std::uint32_t>& shot, const cCharacter& keeper,
+                              std::initializer_list<cScrollDS*> panels)
+{
+    const auto inside = [](cScrollDS* panel, std::int32_t x, std::int32_t y) {
+        return x >= panel->GetX() && x < panel->GetX() + std::int32_t(panel->GetWidth()) && y >= panel->GetY() &&
+               y < panel->GetY() + std::int32_t(panel->GetHeight());
+    };
+    std::size_t seen = 0;
+    for (std::int32_t y = std::max(keeper.GetY(), 0);
+         y < std::min(keeper.GetY() + keeper.GetHeight(), std::int32_t(kHeight)); ++y) {
+        for (std::int32_t x = std::max(keeper.GetX(), 0);
+             x < std::min(keeper.GetX() + keeper.GetWidth(), std::int32_t(kWidth)); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * kWidth + std::size_t(x)];
+            const bool bright = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 160u;
+            seen += bright && std::none_of(panels.begin(), panels.end(),
+                                           [&](cScrollDS* panel) { return inside(panel, x, y); })
+                        ? 1
+                        : 0;
+        }
+    }
+    return seen;
+}
 
 TEST_P(WeaponShopScreenshotTest, MenuTalkPanelAndTalkLine)
 {
@@ -90,23 +118,8 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     // The keeper stands where she is seen, between the wares and the bag:
     // most of her figure's lit pixels lie outside both panels.
     const cCharacter& keeper = *Portrait(cHospital::kNpc);
-    cScrollDS& wares = hospital.Trade().ShopList();
-    cScrollDS& bag = hospital.Trade().InventoryList();
-    const auto inside = [](cScrollDS& panel, std::int32_t x, std::int32_t y) {
-        return x >= panel.GetX() && x < panel.GetX() + std::int32_t(panel.GetWidth()) && y >= panel.GetY() &&
-               y < panel.GetY() + std::int32_t(panel.GetHeight());
-    };
-    std::size_t seen = 0;
-    for (std::int32_t y = std::max(keeper.GetY(), 0);
-         y < std::min(keeper.GetY() + keeper.GetHeight(), std::int32_t(kHeight)); ++y) {
-        for (std::int32_t x = std::max(keeper.GetX(), 0);
-             x < std::min(keeper.GetX() + keeper.GetWidth(), std::int32_t(kWidth)); ++x) {
-            const std::uint32_t p = trade[std::size_t(y) * kWidth + std::size_t(x)];
-            const bool bright = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 160u;
-            seen += bright && !inside(wares, x, y) && !inside(bag, x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(seen, 15000u);
+    EXPECT_GT(KeeperSeenOutside(trade, keeper, {&hospital.Trade().ShopList(), &hospital.Trade().InventoryList()}),
+              15000u);
     // Her bubble went with her: its tail points at her as on the menu.
     const std::int32_t tradeTail = tailX(trade);
     ASSERT_GE(tradeTail, 0);
@@ -116,6 +129,27 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     hospital.SetMode(cHospital::kModeMenu);
     Frames(2);
     EXPECT_LT(Portrait(cHospital::kNpc)->GetX(), tradeX);
+}
+
+// The remedies page lays its recipes and ingredients left and right: the
+// keeper who speaks over it stands between them, seen whole, not behind the
+// recipes with only her cap showing.
+TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    Frames(20);
+    ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
+    const std::vector<std::uint32_t> remedies = Shoot("hospital_remedies");
+    const cCharacter& keeper = *Portrait(cHospital::kNpc);
+    EXPECT_GT(
+        KeeperSeenOutside(remedies, keeper, {&hospital.Making().RecipeList(), &hospital.Making().IngredientList()}),
+        15000u);
 }
 
 // The ward with the assistant down with a cold, half way through her stay,

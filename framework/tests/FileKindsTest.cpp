@@ -1,0 +1,160 @@
+// What stands in a data file's place (a FIFO, a link to an endless device, a
+// folder) is refused at once, by every reader, and the log names the file.
+
+#include "framework/FileUtil.h"
+#include "framework/LogFile.h"
+#include "framework/Text.h"
+#include "framework/UserDatabaseFile.h"
+#include "framework/testkit/OddFiles.h"
+#include "framework/testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace Lumra;
+
+namespace {
+namespace FileKindsTest {
+
+// The log's lines while alive.
+class cLogLines {
+public:
+    cLogLines()
+        : m_scope([this](int, const std::u16string& line) {
+              const std::lock_guard hold(m_mutex);
+              m_text += ToUtf8(line) + "\n";
+          })
+    {
+    }
+    std::string Text()
+    {
+        const std::lock_guard hold(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+    cLogSinkScope m_scope;
+};
+
+struct Reader {
+    const char* name;
+    // Reads `path`; true when it took the file.
+    std::function<bool(const std::string& path, std::string& why)> read;
+};
+
+const Reader kReaders[] = {
+    {"LoadFileToMemory",
+     [](const std::string& path, std::string&) {
+         std::unique_ptr<char[]> buffer;
+         std::size_t length = 0;
+         return LoadFileToMemory(path, buffer, &length);
+     }},
+    {"ReadRegularFile",
+     [](const std::string& path, std::string& why) {
+         std::string bytes;
+         return ReadRegularFile(path, bytes, kMaxTextFileBytes, &why);
+     }},
+    {"CheckDatabaseFile", [](const std::string& path, std::string& why) { return CheckDatabaseFile(path, why); }},
+    {"CheckDatabaseLength", [](const std::string& path, std::string& why) { return CheckDatabaseLength(path, why); }},
+};
+
+} // namespace FileKindsTest
+} // namespace
+
+TEST(FileKinds, WhatIsNoRegularFileIsRefusedAtOnceAndNamed)
+{
+    using namespace FileKindsTest;
+    for (const TestKit::eOddFile kind : TestKit::kOddFiles) {
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(std::string(reader.name) + " on " + TestKit::OddFileName(kind));
+            TestKit::cTempDir dir;
+            const std::string path = dir.File("DB/config.eca");
+            TestKit::PlaceOddFile(path, kind);
+            cLogLines log;
+            bool took = true;
+            std::string why;
+            EXPECT_TRUE(TestKit::ReturnsWithoutWaiting([&] { took = reader.read(path, why); }, {path}))
+                << "waited on the file";
+            EXPECT_FALSE(took);
+            EXPECT_NE(log.Text().find("file " + path + " is refused: it is a"), std::string::npos) << log.Text();
+            if (!why.empty()) {
+                EXPECT_NE(why.find("not a file"), std::string::npos) << why;
+            }
+        }
+    }
+}
+
+// A template that is a FIFO is never copied into a save; the save is not made.
+TEST(FileKinds, ASaveOrTemplateThatIsNoFileIsNeitherCopiedNorWaitedOn)
+{
+    for (const TestKit::eOddFile kind : TestKit::kOddFiles) {
+        SCOPED_TRACE(TestKit::OddFileName(kind));
+        TestKit::cTempDir dir;
+        const std::string save = dir.File("DB/user.db");
+        const std::string tmpl = dir.File("DB/user.init.db");
+        TestKit::PlaceOddFile(tmpl, kind);
+        bool made = true;
+        std::string why;
+        bool checked = true;
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+            [&] {
+                checked = CheckUserDatabaseFiles(save, tmpl, why);
+                made = EnsureUserDatabase(save, tmpl);
+            },
+            {tmpl}));
+        EXPECT_FALSE(checked);
+        EXPECT_NE(why.find(tmpl), std::string::npos) << why;
+        EXPECT_FALSE(made);
+        EXPECT_FALSE(std::filesystem::exists(save));
+
+        // A save that is no file is the player's: kept, judged and named, never waited on.
+        TestKit::PlaceOddFile(save, kind);
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+            [&] {
+                checked = CheckUserDatabaseFiles(save, tmpl, why);
+                made = EnsureUserDatabase(save, tmpl);
+            },
+            {save}));
+        EXPECT_FALSE(checked);
+        EXPECT_NE(why.find(save), std::string::npos) << why;
+    }
+}
+
+// Every read is bounded by what its kind of file may hold: one byte more is
+// refused and named before anything is allocated for it.
+TEST(FileKinds, AFileLargerThanItsKindMayHoldIsRefusedAndNamed)
+{
+    TestKit::cTempDir dir;
+    const std::string path = dir.Write("Events/event_9.pest", std::string(100, 'x'));
+    struct Case {
+        std::uint64_t most;
+        bool taken;
+    };
+    const Case cases[] = {{100, true}, {99, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.most);
+        FileKindsTest::cLogLines log;
+        std::string bytes;
+        std::string why;
+        EXPECT_EQ(ReadRegularFile(path, bytes, c.most, &why), c.taken);
+        std::unique_ptr<char[]> buffer;
+        std::size_t length = 0;
+        EXPECT_EQ(LoadFileToMemory(path, buffer, &length, c.most), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(bytes, std::string(100, 'x'));
+            EXPECT_EQ(length, 100u);
+        } else {
+            EXPECT_NE(why.find("it holds 100 bytes, more than the " + std::to_string(c.most)), std::string::npos)
+                << why;
+            EXPECT_NE(log.Text().find("file " + path + " is refused: it holds 100 bytes"), std::string::npos)
+                << log.Text();
+        }
+    }
+}
