@@ -204,13 +204,14 @@ bool cButtonBar::SetButtonSound(std::int32_t group, std::int32_t key, std::u16st
     return button != nullptr && button->SetSound(kControlPressed, soundFile, factory);
 }
 
-bool cButtonBar::SetButtonTextShadow(std::int32_t group, std::int32_t key, std::uint32_t argb)
+bool cButtonBar::SetButtonTextOutline(std::int32_t group, std::int32_t key, std::uint32_t argb)
 {
     cAlarmButton* button = GetButton(group, key);
     if (button == nullptr) {
         return false;
     }
-    button->SetTextStyle(kTextShadow);
+    // A whole outline, not a shadow: the labels stand on light plates too.
+    button->SetTextStyle(kTextOutline);
     button->SetOutlineColor(argb);
     return true;
 }

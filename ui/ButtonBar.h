@@ -65,7 +65,8 @@ public:
                        std::uint32_t argb);
     // The sound of pressing the button.
     bool SetButtonSound(std::int32_t group, std::int32_t key, std::u16string_view soundFile, cSoundFactory* factory);
-    bool SetButtonTextShadow(std::int32_t group, std::int32_t key, std::uint32_t argb);
+    // The labels drawn from now on are edged all round in `argb`.
+    bool SetButtonTextOutline(std::int32_t group, std::int32_t key, std::uint32_t argb);
     // Takes effect when a slide to the group ends.
     bool SetButtonDefaultEnable(std::int32_t group, std::int32_t key, bool enable);
     bool SetButtonEnable(std::int32_t group, std::int32_t key, bool enable);

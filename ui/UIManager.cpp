@@ -57,10 +57,16 @@ std::int32_t cUIManager::SetQueueOwner(std::int32_t owner)
     return before;
 }
 
-const cUIBoxWithFP* cUIManager::TopBoxAt(std::int32_t x, std::int32_t y) const
+std::vector<cUIManager::QueueEntry> cUIManager::DrawOrder() const
 {
     std::vector<QueueEntry> order = m_queue;
     std::stable_sort(order.begin(), order.end(), DrawnBefore);
+    return order;
+}
+
+const cUIBoxWithFP* cUIManager::TopBoxAt(std::int32_t x, std::int32_t y) const
+{
+    const std::vector<QueueEntry> order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const cUIBoxWithFP& box = *it->box;
         if (box.IsVisible() && x >= it->x && y >= it->y && x < it->x + std::int32_t(box.GetWidth()) &&

@@ -98,6 +98,8 @@ public:
     void SwapQueue(std::vector<QueueEntry>& other);
 
     const std::vector<QueueEntry>& Queue() const { return m_queue; }
+    // The queue in the order Render draws it.
+    std::vector<QueueEntry> DrawOrder() const;
     // The box drawn last, so on top, at a point of the logical screen among
     // the visible boxes queued so far; null where none is.
     const cUIBoxWithFP* TopBoxAt(std::int32_t x, std::int32_t y) const;

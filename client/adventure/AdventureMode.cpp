@@ -235,7 +235,7 @@ bool cAdventureMode::AddBarButtons()
     for (const BarButton& spec : kBarButtons) {
         bar->RemoveButton(spec.group, spec.key);
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
+            !bar->SetButtonTextOutline(spec.group, spec.key, 0xFF000000u) ||
             !bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, 0xFFFFFFFFu)) {
             return false;
         }

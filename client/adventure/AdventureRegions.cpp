@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
 constexpr std::int32_t kRegionNameMargin = 20;
+// The region button's foot: a dark band this high, above a frame this thick.
+constexpr std::int32_t kRegionFootBand = 18;
+constexpr std::int32_t kRegionFootBottom = 4;
 // The dark wood of the bar's plates; solid, as the box lends its alpha to the letters.
 constexpr std::uint32_t kRegionNoticePlate = 0xFF5A3D2Bu;
 
@@ -137,7 +140,10 @@ bool cAdventureMode::BuildRegionList()
         if (m_regionTimes[i].ms != 0) {
             const std::u16string line = RegionTimeText(RegionSecondsLeft(i));
             button->SetFontSize(10);
-            button->DrawTextW(24, 77, line, kRegionTimeColour, false, true);
+            // Centred in the dark band of the button's foot, clear of its frame.
+            const std::int32_t band = std::int32_t(button->GetHeight()) - kRegionFootBottom - kRegionFootBand;
+            button->DrawTextW(24, band + (kRegionFootBand - button->GetLineHeight()) / 2, line, kRegionTimeColour,
+                              false, true);
         }
         m_regionRecords.push_back(i);
         m_regionButtons.push_back(std::move(button));
@@ -206,7 +212,7 @@ bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
         const auto key = std::int32_t(m_typeButtons.size());
         const std::u16string& text = m_types[t].btn_name;
         if (!bar->AddButton(group, key, m_types[t].buttonbar_name, font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(group, key, 0xFF000000u) ||
+            !bar->SetButtonTextOutline(group, key, 0xFF000000u) ||
             !bar->SetButtonText(group, key, text, 0.5f, 0.794f, 0xFFFFFFFFu)) {
             return false;
         }

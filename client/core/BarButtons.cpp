@@ -28,7 +28,7 @@ bool ShowBarButtons(std::span<const BarButton> buttons)
         const std::int32_t scaleX =
             spec.narrowInJapanese && Game().m_languageId == kBarJapanese ? kNarrowBarScale : kBarScale;
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, scaleX, kBarScale) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
+            !bar->SetButtonTextOutline(spec.group, spec.key, 0xFF000000u) ||
             !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, 0xFFFFFFFFu)) {
             return false;
         }

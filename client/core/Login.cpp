@@ -7,6 +7,7 @@
 #include "client/core/AccountPassword.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/UiLook.h"
 #include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -30,6 +31,8 @@ struct ButtonSpec {
     const char16_t* label; // null: the text below
     std::uint32_t textId;
     const char16_t* sound;
+    // White in a shadow on the dark buttons; the palette's ink on a light one.
+    std::uint32_t ink = kWhite;
 };
 
 // The two Korean-labelled groups keep their labels as written (the CJK font draws them).
@@ -41,7 +44,7 @@ const ButtonSpec kButtons[cLogin::kButtonCount] = {
     {u"ResourceFiles/Common/popup_no_btn_v2.lsf", u"거절", 0, kBackSound},
     {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, kSelectSound},
     {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, kBackSound},
-    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound},
+    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound, UiLook::kInk},
     {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound},
     {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound},
     {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound},
@@ -262,9 +265,9 @@ bool cLogin::BuildButtons()
         if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(spec.image) || !button->LoadFont(face, 16)) {
             return false;
         }
-        button->SetTextStyle(kTextShadow);
+        button->SetTextStyle(spec.ink == kWhite ? kTextShadow : kTextPlain);
         button->SetOutlineColor(0xff000000u);
-        DrawLoginLabel(*button, spec.label != nullptr ? std::u16string(spec.label) : TextOf(spec.textId), 0xffffffffu);
+        DrawLoginLabel(*button, spec.label != nullptr ? std::u16string(spec.label) : TextOf(spec.textId), spec.ink);
         if (sounds != nullptr) {
             button->SetSound(kControlPressed, spec.sound, sounds);
         }

@@ -100,6 +100,14 @@ constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
 constexpr std::int32_t kPanelTitleRoom = 52;
 constexpr std::int32_t kMargin = 4;
+// The corner's "NEW": gold in a dark outline, tall enough to read in the
+// smallest window.
+constexpr std::int32_t kCornerFontSize = 20;
+constexpr std::uint32_t kCornerInk = 0xFFF2C14Eu;
+// The gauges' texts, outline included, inside the gauges' 14 pixels.
+constexpr std::int32_t kGaugeFontSize = 9;
+// The top buttons' balloons: "0/2" in its outline, the slash's foot inside.
+constexpr std::int32_t kBalloonFontSize = 11;
 // The screens' boxes share the bar's depth; the bar draws after them, so it
 // lies on top. A guided panel goes above everything else.
 constexpr std::int32_t kBarDepth = 1000;
@@ -193,7 +201,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         FitTextToPlate(*icon, TextOf(spec.label), icon->GetFontSize(), tileWidth - 2 * kIconCaptionMargin,
                        std::int32_t(icon->GetHeight()), kMinLabelFontSize, 1);
         CentreText(*icon, TextOf(spec.label), kBlack, tileWidth / 2, std::int32_t(float(icon->GetHeight()) * 0.72f));
-        icon->SetAlarmTextStyle(2, kBlack);
+        icon->SetAlarmTextStyle(kTextOutline, kBlack);
         icon->SetAlarmOffset(std::int32_t(icon->GetWidth()) / 2, 6);
         icon->SetEnable(false);
         icon->SetVisible(false);
@@ -227,22 +235,27 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     const std::int32_t stripHeight = std::int32_t(m_topStrip->GetHeight());
 
     m_corner = std::make_unique<cStaticText>();
-    if (!m_corner->Create(renderer, 32, 32) || !m_corner->LoadFont(font, 10)) {
+    if (!m_corner->Create(renderer, 32, 32) || !m_corner->LoadFont(font, kCornerFontSize)) {
         return false;
     }
     m_corner->SetTextOnly(true);
-    m_corner->SetTextStyle(2);
+    m_corner->SetTextStyle(kTextOutline);
     m_corner->SetOutlineColor(kBlack);
     // Whole inside its box, a pixel clear of each side: a letter cut at the
     // box's edge shows, once the screen is drawn scaled into a window of
     // another size, as a smear into the name plate. The ink runs up to three
-    // pixels past the measured width (the shadow, a W's overhang).
+    // pixels past the measured width (the outline, a W's overhang). The
+    // letters stand tall and narrow: drawn at their size in the corner's
+    // width they would be too small to read in a small window.
     constexpr std::int32_t kCornerInkOverhang = 3;
     const std::u16string corner = TextOf(kTextCorner);
     const std::int32_t cornerRoom = std::int32_t(m_corner->GetWidth()) - 2 - kCornerInkOverhang;
-    FitTextToPlate(*m_corner, corner, 10, cornerRoom, std::int32_t(m_corner->GetHeight()), kMinLabelFontSize, 1);
+    const std::int32_t natural = std::max(1, m_corner->MeasureText(corner));
+    m_corner->SetCharScale(std::clamp(64 * cornerRoom / natural, 24, 64), 64);
+    FitTextToPlate(*m_corner, corner, kCornerFontSize, cornerRoom, std::int32_t(m_corner->GetHeight()),
+                   kMinLabelFontSize, 1);
     const std::int32_t cornerX = 1 + std::max(0, (cornerRoom - m_corner->MeasureText(corner)) / 2);
-    m_corner->DrawTextW(cornerX, 16 - m_corner->GetLineHeight() / 2, corner, 0xfffea585u, true, true);
+    m_corner->DrawTextW(cornerX, 16 - m_corner->GetLineHeight() / 2, corner, kCornerInk, true, true);
     m_corner->SetPosition(3, 3);
     m_corner->SetDepth(kBarDepth);
 
@@ -252,12 +265,13 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     for (int i = 2; i >= 0; --i) {
         auto button = std::make_unique<cAlarmButton>();
         if (!button->Create(renderer, 16, 16) || !button->AddImageFile(kTopButtons[i]) || !button->SizeToImage() ||
-            !button->LoadFont(font, kTopButtonFontSize) || !button->CreateAlarm(kBarBalloon, 20, 19, font, 12)) {
+            !button->LoadFont(font, kTopButtonFontSize) ||
+            !button->CreateAlarm(kBarBalloon, 20, 19, font, kBalloonFontSize)) {
             return false;
         }
         button->SetTextStyle(2);
         button->SetOutlineColor(kBlack);
-        button->SetAlarmTextStyle(2, kBlack);
+        button->SetAlarmTextStyle(kTextOutline, kBlack);
         // On the top-right corner, low enough that the screen's edge keeps it whole.
         button->SetAlarmOffset(std::int32_t(button->GetWidth()) - 12, 8);
         if (i > 0) {
@@ -297,7 +311,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_expGauge = std::make_unique<cProgressBox>();
     m_adventureGauge = std::make_unique<cProgressBox>();
     const std::uint32_t gaugeWidth = 240;
-    if (!m_expGauge->Create(renderer, gaugeWidth, 14, font.c_str(), 11) ||
+    if (!m_expGauge->Create(renderer, gaugeWidth, 14, font.c_str(), kGaugeFontSize) ||
         !m_expGauge->MainLeft().AddImageFile(u"ResourceFiles/QuickDialog/main_bar1_exp2_l.lsf") ||
         !m_expGauge->SetMainMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_m.lsf", gaugeWidth) ||
         !m_expGauge->SetMainRightImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_r.lsf") ||
@@ -306,7 +320,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         !m_expGauge->SetBgRightImage(u"ResourceFiles/QuickDialog/main_bar1_exp1_r.lsf")) {
         return false;
     }
-    if (!m_adventureGauge->Create(renderer, gaugeWidth, 14, font.c_str(), 11) ||
+    if (!m_adventureGauge->Create(renderer, gaugeWidth, 14, font.c_str(), kGaugeFontSize) ||
         !m_adventureGauge->MainLeft().AddImageFile(u"ResourceFiles/QuickDialog/main_bar1_status_energy3_l.lsf") ||
         !m_adventureGauge->SetMainMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_status_energy3_m.lsf",
                                               gaugeWidth) ||
@@ -321,6 +335,11 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_adventureGauge->SetPosition(gaugeX, barY + 28);
     m_expGauge->SetDepth(kBarDepth);
     m_adventureGauge->SetDepth(kBarDepth);
+    // White in a dark outline: the gauges' grey and their fill both lie under it.
+    for (cProgressBox* gauge : {m_expGauge.get(), m_adventureGauge.get()}) {
+        gauge->Label().SetTextStyle(kTextOutline);
+        gauge->Label().SetOutlineColor(kBlack);
+    }
 
     m_mode = 0;
     m_selected = kNoIcon;

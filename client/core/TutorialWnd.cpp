@@ -93,7 +93,7 @@ bool cTutorialWnd::AddBarButtons(cButtonBar& bar)
     cSoundFactory* sounds = m_app != nullptr ? m_app->SoundFactory() : nullptr;
     for (const BarButton& b : kBarButtons) {
         if (!bar.AddButton(m_barGroup, b.key, b.image, font, fontSize, 64, 64) ||
-            !bar.SetButtonTextShadow(m_barGroup, b.key, 0xFF000000u)) {
+            !bar.SetButtonTextOutline(m_barGroup, b.key, 0xFF000000u)) {
             return false;
         }
         const char16_t* text = game->GetString(b.text);

@@ -17,6 +17,9 @@ namespace Lumra::UiLook {
 using Lumra::kBlack;
 using Lumra::kWhite;
 
+// The palette's ink (`.ink`): text on paper, cream and other light plates.
+inline constexpr std::uint32_t kInk = 0xFF3B2519u;
+
 // The veil over the screen behind a window that holds the input.
 inline constexpr std::uint32_t kDim = 0xC8000000u;
 

@@ -2,6 +2,7 @@
 
 #include "client/core/ScreenKit.h"
 #include "client/core/TextEllipsis.h"
+#include "client/pets/PetViewArt.h"
 #include "framework/GameRandom.h"
 #include "framework/SingleTone.h"
 #include "gamedata/DragonGenes.h"
@@ -16,10 +17,25 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kGrey = 0xFFDCDCDCu;
-constexpr std::uint32_t kEffectYellow = 0xFFFEF46Eu;
+// Every line of a tile is dark ink in a paper halo: white and yellow sink
+// into the cream, yellow and orange tiles. A greyed line is the wood's shade
+// that still reads on the halo.
+constexpr std::uint32_t kGeneInk = kPetCreamInk;
+constexpr std::uint32_t kGrey = 0xFF8C5634u;
+constexpr std::uint32_t kEffectYellow = kGeneInk;
+constexpr std::uint32_t kGeneHalo = 0xFFF7EBD3u;
+// A skill's name keeps inside the tile's painted face (its border and
+// rounded corners), outline included.
+constexpr std::int32_t kGeneTileInset = 8;
 // The trait's name keeps clear of the card's rounded top edge.
 constexpr std::int32_t kCaptionTop = 3;
+
+// The trait's name at 13 px, stepped down to keep inside the tile's face.
+std::int32_t CaptionSize(cStaticText& mark, std::u16string_view name)
+{
+    return FitTextToPlate(mark, name, 13, std::int32_t(mark.GetWidth()) - 2 * kGeneTileInset,
+                          std::int32_t(mark.GetHeight()), kMinLabelFontSize, 1);
+}
 
 void Line(cStaticText& mark, std::int32_t size, std::int32_t style, std::uint32_t outline, std::int32_t top,
           std::u16string_view text, std::uint32_t colour, bool replace)
@@ -92,15 +108,15 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     mark.SetWordWrap(false);
     const auto h = std::int32_t(mark.GetHeight());
     if (IsTraitHidden(genes, entry, injections)) {
-        Line(mark, 13, kTextOutline, 0xFF202020u, kCaptionTop, entry.name, kGrey, true);
+        Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGrey, true);
         mark.SetFontSize(26);
-        Line(mark, 26, kTextOutline, 0xFF000000u, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
+        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
         mark.SetFontSize(12);
-        Line(mark, 12, kTextShadow, 0xFF000000u, h - mark.GetLineHeight() - 18, TextOf(302), kGrey, false);
+        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 18, TextOf(302), kGrey, false);
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }
-    Line(mark, 13, kTextOutline, 0xFF202020u, kCaptionTop, entry.name, kWhite, true);
+    Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
     const std::uint8_t a0 = genes.GetGene(entry.chromosome, 0, entry.locus);
     const std::uint8_t a1 = genes.GetGene(entry.chromosome, 1, entry.locus);
     std::u16string genotype;
@@ -116,10 +132,10 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     }
     if (!offspring) {
         mark.SetFontSize(26);
-        Line(mark, 26, kTextOutline, 0xFF000000u, h / 2 - mark.GetLineHeight() / 2, genotype, kWhite, false);
+        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - mark.GetLineHeight() / 2, genotype, kGeneInk, false);
     } else {
         mark.SetFontSize(20);
-        Line(mark, 20, kTextOutline, 0xFF000000u, h / 2 - 8 - mark.GetLineHeight() / 2, genotype, kWhite, false);
+        Line(mark, 20, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, genotype, kGeneInk, false);
         cTextStream line;
         FormatText(line, TextOf(1561), chance);
         const bool english = Game().m_languageId == 2;
@@ -128,8 +144,8 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         if (english) {
             mark.SetCharScale(48, 64);
         }
-        // White in a black outline, as the genotype: green sinks into the tiles.
-        Line(mark, 11, kTextOutline, 0xFF000000u, h - 40, line.str(), kWhite, false);
+        // Ink in the halo, as the genotype: green sinks into the tiles.
+        Line(mark, 11, kTextOutline, kGeneHalo, h - 40, line.str(), kGeneInk, false);
         if (english) {
             mark.SetCharScale(sw, sh);
         }
@@ -140,7 +156,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         Game().GetGeneFactor(petType, entry.chromosome, entry.locus, a0, a1, grade, factor);
         const std::u16string effect = u"\u25B2 " + FormatDetail::Print(double(factor * 100.0f)) + u"%";
         mark.SetFontSize(12);
-        Line(mark, 12, kTextOutline, 0xFF5D5C3Eu, h - mark.GetLineHeight() + 1, effect,
+        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() + 1, effect,
              factor > 0.00001f ? kEffectYellow : kGrey, false);
         return true;
     }
@@ -161,7 +177,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.GetCharScale(sw, sh);
         // A long name narrows, then steps down, and is cut only when even the
         // smallest size cannot hold it.
-        const auto width = std::int32_t(mark.GetWidth());
+        const auto width = std::int32_t(mark.GetWidth()) - 2 * kGeneTileInset;
         std::int32_t size = 12;
         mark.SetFontSize(size);
         if (mark.MeasureText(name) > width) {
@@ -175,7 +191,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         }
         // Lines stack up from the bottom edge so that every granted skill stays on the tile.
         const std::int32_t top = h - lineHeight - 1 - (count - 1 - k) * lineHeight;
-        Line(mark, size, kTextOutline, 0xFF5D5C3Eu, top, name, kEffectYellow, false);
+        Line(mark, size, kTextOutline, kGeneHalo, top, name, kEffectYellow, false);
         mark.SetCharScale(sw, sh);
     }
     return true;

@@ -79,13 +79,13 @@ void DrawPreviewTitle(cStaticText& label, std::u16string title, std::int32_t wid
     label.SetOutlineColor(0xFF000000u);
 }
 
-// The green line under the rows.
+// The line under the rows, in the title's ink: bright green in a dark
+// outline did not read on the popup's cream.
 void DrawPreviewFooter(cStaticText& label, std::u16string_view footer, std::int32_t width, std::int32_t height)
 {
     label.SetFontSize(13);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(0xFF146400u);
-    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
+    label.SetTextStyle(kTextPlain);
+    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, kPetCreamInk,
                     false, true);
 }
 

@@ -120,7 +120,7 @@ bool cPetSelectView::BuildPageList()
             if (!pageList.CreateDecoration()) {
                 return false;
             }
-            pageList.decorationOffsetY = 68;
+            pageList.decorationOffsetY = 56;
         }
     } else {
         pageList.Frame().SetVisible(false);
@@ -138,9 +138,10 @@ bool cPetSelectView::BuildPageList()
         }
         pageList.SetColumnCount(slots);
         pageList.SetRowCount(1);
-        // The four slots of a deck form a diamond: right, top, bottom, left.
+        // The four slots of a deck form a diamond: right, top, bottom, left,
+        // the bottom one ending above the page number under it.
         const std::int32_t g = std::int32_t(screen.width) / 2 - 66;
-        pageList.customPositions = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
+        pageList.customPositions = {{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}};
         if (pageList.Decoration() != nullptr) {
             pageList.decorationOffsetX =
                 std::int32_t(screen.width) / 2 - std::int32_t(pageList.Decoration()->GetWidth()) / 2;

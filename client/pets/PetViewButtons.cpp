@@ -90,7 +90,7 @@ constexpr std::int32_t kGeneLineMargin = 10;
 constexpr std::int32_t kCardHintSize = 14;
 
 // A hint across the card's middle, its lines as the text table breaks them,
-// in the name's white and outline, stepped down to the card's width.
+// in the name's ink and halo, stepped down to the card's width.
 bool DrawCardHint(cPetButton& button, const std::u16string& hint)
 {
     std::vector<std::u16string> lines;
@@ -115,8 +115,8 @@ bool DrawCardHint(cPetButton& button, const std::u16string& hint)
     std::int32_t y = (height - lineHeight * std::int32_t(lines.size())) / 2;
     bool ok = true;
     for (const std::u16string& line : lines) {
-        ok = button.SetLabelText((std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kWhite,
-                                 false) &&
+        ok = DrawLabel(button, (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kPetCreamInk,
+                       kPetCardHalo, false) &&
              ok;
         y += lineHeight;
     }
@@ -598,7 +598,7 @@ bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number
 {
     std::u16string text;
     FormatText(text, TextOf(1555), number, 0);
-    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, true);
+    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kPetCreamInk, kPetCardHalo, true);
 }
 
 bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, const DnaRecord& genome)
@@ -612,7 +612,9 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
     std::int32_t y = 24;
     bool ok = true;
     for (const std::u16string& line : lines) {
-        ok = DrawLabel(button, RightAligned(button, line, kGeneLineMargin), y, line, kWhite, kBlack, false) && ok;
+        ok = DrawLabel(button, RightAligned(button, line, kGeneLineMargin), y, line, kPetCreamInk, kPetCardHalo,
+                       false) &&
+             ok;
         y += button.Label().GetLineHeight();
     }
     button.Label().SetFontSize(saved);
@@ -667,10 +669,16 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     }
     const std::int32_t lineHeight = label.GetLineHeight();
     std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - 6;
+    // A white name is drawn in the card's ink and paper halo: white washes
+    // out on the card's cream and on a light dragon.
+    const bool inked = colour == kWhite;
     bool ok = true;
     for (const std::u16string& line : lines) {
         const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2;
-        ok = button.SetLabelText(x, y, line, colour, clear && &line == &lines.front()) && ok;
+        const bool first = clear && &line == &lines.front();
+        ok = (inked ? DrawLabel(button, x, y, line, kPetCreamInk, kPetCardHalo, first)
+                    : button.SetLabelText(x, y, line, colour, first)) &&
+             ok;
         y += lineHeight;
     }
     label.SetFontSize(saved);

@@ -47,7 +47,8 @@ constexpr DialogFrameSpec kCashShopFrame = {u"ResourceFiles/CashShop/cash_wnd.ls
                                             kCashShopTextTabs};
 
 constexpr std::uint32_t kDescriptionColour = 0xFFB3DBA6u;
-constexpr std::uint32_t kCashShopTitleColour = 0xFF8BC9DEu;
+// The palette's paper: light on the title's dark wood.
+constexpr std::uint32_t kCashShopTitleColour = 0xFFF7EBD3u;
 // The palette's ink.
 constexpr std::uint32_t kCashShopRowInk = 0xFF3B2519u;
 constexpr std::int32_t kCashShopListWidth = 488;

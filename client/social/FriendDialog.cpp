@@ -68,7 +68,8 @@ constexpr DialogFrameSpec kFriendFrame = {u"ResourceFiles/FriendDialog/friend_wn
                                           UiLook::kSelect01,
                                           kFriendTextTabs};
 
-constexpr std::uint32_t kFriendTitleColour = 0xFF8BC9DEu;
+// The palette's paper: light on the title's dark wood.
+constexpr std::uint32_t kFriendTitleColour = 0xFFF7EBD3u;
 constexpr std::int32_t kFriendListWidth = 566;
 constexpr std::int32_t kFriendListHeight = 318;
 constexpr std::int32_t kFriendTitleHeight = 64;

@@ -45,7 +45,8 @@ constexpr std::uint32_t kTextOk = 1924;
 constexpr std::uint32_t kProfileTextCancel = 1925;
 constexpr std::uint32_t kTextLimitHint = 1926;
 
-constexpr std::uint32_t kProfileTitleColour = 0xFF8BC9DEu;
+// The palette's paper: light on the title's dark wood.
+constexpr std::uint32_t kProfileTitleColour = 0xFFF7EBD3u;
 constexpr std::int32_t kProfileLabelWidth = 240;
 constexpr std::int32_t kLabelHeights[cFriendProfile::kLabels] = {560, 80, 36, 36, 40};
 constexpr std::int32_t kIntroWidth = 500;

@@ -176,7 +176,7 @@ bool cStudy::AddBarButtons()
     } buttons[] = {{listBarGroup, SocialLook::kTextBack}, {readingBarGroup, kTextStopReading}};
     for (const auto& button : buttons) {
         if (!bar->AddButton(button.group, kBackKey, SocialLook::kBarBackButton, font, fontSize, 64, 64) ||
-            !bar->SetButtonTextShadow(button.group, kBackKey, kBlack) ||
+            !bar->SetButtonTextOutline(button.group, kBackKey, kBlack) ||
             !bar->SetButtonText(button.group, kBackKey, TextOf(button.text), 0.5f, 0.794f, kWhite)) {
             return false;
         }

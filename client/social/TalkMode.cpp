@@ -55,7 +55,7 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
                             std::int32_t(manager->GetUiFontSize()), 64, 64)) {
             return false;
         }
-        bar->SetButtonTextShadow(m_barGroup, kBackKey, 0xFF000000u);
+        bar->SetButtonTextOutline(m_barGroup, kBackKey, 0xFF000000u);
         const char16_t* back = Game().GetString(SocialLook::kTextBack);
         bar->SetButtonText(m_barGroup, kBackKey, back != nullptr ? back : u"", 0.5f, 0.794f, 0xFFFFFFFFu);
         bar->SetButtonSound(m_barGroup, kBackKey, UiLook::kBackSound, manager->Sounds());

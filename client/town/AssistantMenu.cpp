@@ -160,7 +160,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
             if (!bar->AddButton(kBarGroup, spec.key, spec.image, font, fontSize, scaleX, spec.scaleY)) {
                 return false;
             }
-            bar->SetButtonTextShadow(kBarGroup, spec.key, 0xff000000u);
+            bar->SetButtonTextOutline(kBarGroup, spec.key, 0xff000000u);
             const char16_t* label = game->GetString(spec.label);
             bar->SetButtonText(kBarGroup, spec.key, label != nullptr ? label : u"", 0.5f, 0.794f, 0xffffffffu);
             bar->SetButtonSound(kBarGroup, spec.key, spec.sound, manager->Sounds());

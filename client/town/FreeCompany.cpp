@@ -64,6 +64,8 @@ constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
 // The palette's ink, for what stands on the cream cards and the grey panels:
 // white washes out on both.
 constexpr std::uint32_t kCompanyInk = 0xFF3B2519u;
+// A new quest's card: its text keeps this far from either end.
+constexpr std::int32_t kNewEntryInset = 16;
 constexpr std::uint32_t kCompanyLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
@@ -331,7 +333,8 @@ void cFreeCompany::DrawNewEntry(std::size_t index, bool picked)
     const std::u16string text = picked ? FilledText(kTextPickedQuest, m_quests[index].name) : m_quests[index].name;
     entry.SetFontSize(kNewEntryFontSize);
     if (picked) {
-        FitTextToPlate(entry, text, kNewEntryFontSize, std::int32_t(entry.GetWidth()) - 12,
+        // Clear of the card's frame and rounded ends, as its name is.
+        FitTextToPlate(entry, text, kNewEntryFontSize, std::int32_t(entry.GetWidth()) - 2 * kNewEntryInset,
                        std::int32_t(entry.GetHeight()), kMinLabelFontSize, 1);
     }
     const std::int32_t width = entry.MeasureText(text);
@@ -421,6 +424,8 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     entry.SetEnable(met);
 
     cStaticText& label = entry.Label();
+    // The quest's name and goal are read while the row waits, greyed or not.
+    label.SetTextDims(false);
     std::u16string first = u"~ " + quest.name + u" ~";
     label.SetFontSize(kStartedFontSize);
     label.SetTextStyle(kTextOutline);

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 namespace Lumra {
 
@@ -26,6 +27,11 @@ constexpr char16_t kProgressItem[] = u"ResourceFiles/Shop/MakingDlg/making_btn.l
 
 constexpr std::uint32_t kBackOutline = 0xFF46385Au;
 constexpr std::uint32_t kConfirmOutline = 0xFF461C0Fu;
+// The straight part of the quantity window's title ribbon, less its outline.
+constexpr std::int32_t kConfirmRibbonLeft = 94;
+constexpr std::int32_t kConfirmRibbonWidth = 252;
+constexpr std::int32_t kConfirmRibbonHeight = 26;
+constexpr std::int32_t kConfirmRibbonMiddle = 16;
 
 enum : std::uint32_t {
     kMakingTextBack = 91,
@@ -39,13 +45,6 @@ enum : std::uint32_t {
     kTextHowMany = 1656,
     kTextNoOrders = 2052,
 };
-
-// The text centred across the box at height y, replacing what it showed.
-bool MakingDrawCentred(cStaticText& box, std::int32_t y, std::u16string_view text, std::uint32_t colour)
-{
-    const std::int32_t width = box.MeasureText(text);
-    return box.DrawTextW(std::int32_t(box.GetWidth()) / 2 - width / 2, y, text, colour, true, true);
-}
 
 struct MakingBarButton {
     std::int32_t group, key;
@@ -184,7 +183,7 @@ bool cMakingDialog::CreateBarButtons()
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, fontSize, 64, 64)) {
             return false;
         }
-        bar->SetButtonTextShadow(spec.group, spec.key, UiLook::kBlack);
+        bar->SetButtonTextOutline(spec.group, spec.key, UiLook::kBlack);
         bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, UiLook::kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager->Sounds());
     }
@@ -208,7 +207,15 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     }
     m_confirm.SetTextStyle(kTextOutline);
     m_confirm.SetOutlineColor(kConfirmOutline);
-    MakingDrawCentred(m_confirm, -2, TextOf(kTextHowMany), UiLook::kWhite);
+    {
+        // The question stands on the window's title ribbon, inside its
+        // straight part, stepped down where a language's words are longer.
+        const std::u16string_view question = TextOf(kTextHowMany);
+        FitTextToPlate(m_confirm, question, 19, kConfirmRibbonWidth, kConfirmRibbonHeight, kMinLabelFontSize, 1);
+        const std::int32_t x = kConfirmRibbonLeft + (kConfirmRibbonWidth - m_confirm.MeasureText(question)) / 2;
+        m_confirm.DrawTextW(x, kConfirmRibbonMiddle - m_confirm.GetLineHeight() / 2, question, UiLook::kWhite, true,
+                            true);
+    }
     m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
                           (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
     Show(m_confirm, false);

@@ -173,7 +173,7 @@ bool cTownState::MakeBarButton()
     const std::int32_t charWidth = Language() == kLanguageJapanese ? 49 : 64;
     if (!bar->AddButton(kBarGroup, kBarKey, kBarButtonImage, UiFontFile(), std::int32_t(manager->GetUiFontSize()),
                         charWidth, 64) ||
-        !bar->SetButtonTextShadow(kBarGroup, kBarKey, UiLook::kBlack) ||
+        !bar->SetButtonTextOutline(kBarGroup, kBarKey, UiLook::kBlack) ||
         !bar->SetButtonText(kBarGroup, kBarKey, TextOf(kBarText), 0.5f, 0.794f, UiLook::kWhite)) {
         return false;
     }

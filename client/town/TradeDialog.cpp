@@ -267,7 +267,7 @@ bool cTradeDialog::InitBarButtons()
         if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, scaleX, 64)) {
             return false;
         }
-        bar->SetButtonTextShadow(spec.group, spec.key, UiLook::kBlack);
+        bar->SetButtonTextOutline(spec.group, spec.key, UiLook::kBlack);
         bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, UiLook::kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
     }

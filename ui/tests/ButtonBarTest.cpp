@@ -383,8 +383,8 @@ TEST_F(ButtonBarTest, ButtonTextIsCentredOnItsRelativePoint)
     // One line: its block centred on 0.5 x 96 = 48.
     EXPECT_NEAR(top1, 48 - lineHeight / 2, lineHeight / 2);
 
-    ASSERT_TRUE(bar.SetButtonTextShadow(0, 0, 0xFF000000u));
-    EXPECT_EQ(one->GetTextStyle(), kTextShadow);
+    ASSERT_TRUE(bar.SetButtonTextOutline(0, 0, 0xFF000000u));
+    EXPECT_EQ(one->GetTextStyle(), kTextOutline);
     EXPECT_EQ(one->GetOutlineColor(), 0xFF000000u);
 }
 

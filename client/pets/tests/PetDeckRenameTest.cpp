@@ -151,13 +151,15 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     ASSERT_EQ(page.size(), 4u);
     EXPECT_EQ(page[0], v.PetButtons()[8]);
     const std::int32_t g = 1280 / 2 - 66;
-    const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
+    const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(page[i]->GetX(), v.PageList().Frame().GetX() + diamond[i].first);
         EXPECT_EQ(page[i]->GetY(), v.PageList().Frame().GetY() + diamond[i].second);
         EXPECT_TRUE(page[i]->IsVisible());
     }
     EXPECT_FALSE(v.PetButtons()[0]->IsVisible());
+    // The bottom position ends above the page number under it.
+    EXPECT_LE(page[2]->GetY() + std::int32_t(page[2]->GetHeight()), v.PageList().PageBox().Label().GetY());
 
     EXPECT_TRUE(Shows(PetViewProbe::TitleText(v), u"Deck 3/3 (in use)", kPetCreamInk));
     EXPECT_TRUE(Shows(v.DeckPanel().Cost(), u"2/9", kCostColour)) << "only the shown deck's dragons count";

@@ -17,6 +17,10 @@
 namespace Lumra::PetViewTest {
 namespace {
 
+// A tile's lines: the cards' ink, and the wood's shade for an effect of nothing.
+constexpr std::uint32_t kPetDetailEffectInk = 0xFF3B2519u;
+constexpr std::uint32_t kPetDetailMutedInk = 0xFF8C5634u;
+
 cGameManager& Game()
 {
     return *cSingleTone<cGameManager>::GetInstance();
@@ -288,11 +292,11 @@ TEST_F(PetDetailTest, GeneMarksTellGenotypeEffectSkillsAndCoveredTraits)
         std::u16string effect;
         std::uint32_t effectColour;
     } cases[] = {
-        {"body LL", trait(0, 0), {0, 0, 1, 1}, 0, u"LL", u"\u25B2 10%", 0xFFFEF46Eu},
-        {"body Ll", trait(0, 0), {0, 0, 0, 1}, 1, u"Ll", u"\u25B2 5%", 0xFFFEF46Eu},
-        {"body ll", trait(0, 0), {0, 0, 0, 0}, 2, u"ll", u"\u25B2 0%", 0xFFDCDCDCu},
-        {"horns HH", trait(0, 4), {0, 4, 1, 1}, 0, u"HH", fervor, 0xFFFEF46Eu},
-        {"river covered", trait(4, 3), kRiverCovered, 3, u"-", Text(302), 0xFFDCDCDCu},
+        {"body LL", trait(0, 0), {0, 0, 1, 1}, 0, u"LL", u"\u25B2 10%", kPetDetailEffectInk},
+        {"body Ll", trait(0, 0), {0, 0, 0, 1}, 1, u"Ll", u"\u25B2 5%", kPetDetailEffectInk},
+        {"body ll", trait(0, 0), {0, 0, 0, 0}, 2, u"ll", u"\u25B2 0%", kPetDetailMutedInk},
+        {"horns HH", trait(0, 4), {0, 4, 1, 1}, 0, u"HH", fervor, kPetDetailEffectInk},
+        {"river covered", trait(4, 3), kRiverCovered, 3, u"-", Text(302), kPetDetailMutedInk},
     };
     for (const auto& c : cases) {
         RecordingText mark;
@@ -324,7 +328,7 @@ TEST_F(PetDetailTest, GeneMarksTellGenotypeEffectSkillsAndCoveredTraits)
     FormatText(chance, Text(1561), 25);
     const auto line = child.Find(chance.str());
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->colour, 0xFFFFFFFFu);
+    EXPECT_EQ(line->colour, kPetDetailEffectInk);
     EXPECT_EQ(line->y, std::int32_t(child.GetHeight()) - 40);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
+#include "ui/testkit/LabelInkCheck.h"
+#include "ui/testkit/KnownShotFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,7 @@ protected:
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
+        m_drawn = SnapshotQueue(ui);
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = Width;
@@ -147,6 +150,7 @@ protected:
             const bool partial = gl->BeginPartialFrame(frame == 0);
             EXPECT_TRUE(gl->BeginFrame());
             EXPECT_TRUE(DrawScreen());
+            m_drawn = SnapshotQueue(ui);
             EXPECT_TRUE(ui.Render());
             gl->EndFrame();
             if (partial) {
@@ -163,11 +167,20 @@ protected:
         }
         return KeepShot(name, shot);
     }
-    // The shot written for looking at, in the language's name, and kept as the last.
+    // The shot written for looking at, in the language's name, and kept as
+    // the last; the labels of a frame the fixture drew are checked on it.
     std::vector<std::uint32_t> KeepShot(const std::string& name, const ArgbImage& shot)
     {
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        if (!m_drawn.empty()) {
+            for (const std::string& fault : CheckLabels(m_drawn, shot.pixels, shot.width, shot.height)) {
+                if (!IsKnownShotFault(name + "_" + language, fault)) {
+                    ADD_FAILURE() << name << "_" << language << ": " << fault;
+                }
+            }
+            m_drawn.clear();
+        }
         lastShot = shot.pixels;
         return shot.pixels;
     }
@@ -184,6 +197,8 @@ protected:
 
 private:
     bool m_shotScreen = false;
+    // The boxes of the frame last drawn by Shoot or ShootAsWindow.
+    std::vector<ShotBox> m_drawn;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;
 };

@@ -129,7 +129,7 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
         const char* icons[] = {"egg.png", "shop.png", "map.png", "book.png"};
         for (std::int32_t key = 0; key < 4; ++key) {
             ASSERT_TRUE(bar.AddButton(0, key, File(icons[key]), lang.font, 13, 64, 64));
-            ASSERT_TRUE(bar.SetButtonTextShadow(0, key, 0xFF000000u));
+            ASSERT_TRUE(bar.SetButtonTextOutline(0, key, 0xFF000000u));
             ASSERT_TRUE(bar.SetButtonText(0, key, lang.captions[key], 0.5f, 0.794f, 0xFFFFFFFFu));
         }
         ASSERT_TRUE(bar.AddButton(1, 0, File("book.png"), lang.font, 13, 64, 64));

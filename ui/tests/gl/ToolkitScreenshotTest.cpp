@@ -535,7 +535,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         k.bar.SetAlarmStyle(t.font.c_str(), 56, 2, 0xFF000000u);
         for (std::int32_t key = 0; key < 4; ++key) {
             ASSERT_TRUE(k.bar.AddButton(0, key, u"ResourceFiles/System/icon.lsf", t.font, 13, 64, 64));
-            ASSERT_TRUE(k.bar.SetButtonTextShadow(0, key, 0xFF000000u));
+            ASSERT_TRUE(k.bar.SetButtonTextOutline(0, key, 0xFF000000u));
             ASSERT_TRUE(k.bar.SetButtonText(0, key, t.barCaptions[std::size_t(key)], 0.5f, 0.794f, 0xFFFFFFFFu));
         }
         ASSERT_TRUE(k.bar.SetButtonAlarmText(0, 1, u"3", 0xFFFFFFFFu));

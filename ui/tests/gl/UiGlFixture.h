@@ -16,6 +16,8 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/testkit/KnownShotFaults.h"
+#include "ui/testkit/LabelInkCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +74,30 @@ protected:
         m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
         EXPECT_TRUE(m_renderer->BeginFrame());
         queue();
+        m_drawn = SnapshotQueue(Manager());
         EXPECT_TRUE(Manager().Render());
         auto pixels = ReadBack();
+        m_lastFrame = pixels;
         m_renderer->EndFrame();
         return pixels;
     }
     // Beside the game directory, for looking at.
-    static void Save(const std::vector<std::uint32_t>& pixels, const std::string& name)
+    // The labels of the frame it shows are checked on it.
+    void Save(const std::vector<std::uint32_t>& pixels, const std::string& name)
     {
         ArgbImage shot;
         shot.width = kWidth;
         shot.height = kHeight;
         shot.pixels = pixels;
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
+        if (pixels == m_lastFrame) {
+            const std::string stem = name.substr(0, name.rfind('.'));
+            for (const std::string& fault : CheckLabels(m_drawn, pixels, kWidth, kHeight)) {
+                if (!IsKnownShotFault(stem, fault)) {
+                    ADD_FAILURE() << stem << ": " << fault;
+                }
+            }
+        }
     }
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::int64_t x, std::int64_t y)
     {
@@ -94,6 +107,9 @@ protected:
     cRecordingMessageBox m_messages;
     std::unique_ptr<cScopedCwd> m_cwd;
     std::unique_ptr<cGLRenderer> m_renderer;
+    // The boxes and pixels of the last frame.
+    std::vector<ShotBox> m_drawn;
+    std::vector<std::uint32_t> m_lastFrame;
 };
 
 } // namespace Lumra::TestKit

@@ -416,15 +416,22 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     EXPECT_LE(festival->ms, 12 * 3600 * 1000);
     ASSERT_EQ(Adventure().RegionButtons().size(), 1u);
     const cButton& region = *Adventure().RegionButtons()[0];
-    // The time text in its amber on the button's foot.
+    // The time text in its amber on the button's foot, whole: its letters
+    // stand their full height above the frame under the foot's dark band.
     std::size_t amber = 0;
-    for (std::int32_t y = region.GetY() + 70; y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
+    std::int32_t amberTop = region.GetY() + std::int32_t(region.GetHeight()), amberBottom = -1;
+    for (std::int32_t y = region.GetY() + 60; y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
         for (std::int32_t x = region.GetX(); x < region.GetX() + std::int32_t(region.GetWidth()); ++x) {
             const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
-            amber += ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 170u && (p & 0xFFu) < 120u ? 1 : 0;
+            const bool lit = ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 170u && (p & 0xFFu) < 120u;
+            amber += lit ? 1 : 0;
+            amberTop = lit ? std::min(amberTop, y) : amberTop;
+            amberBottom = lit ? std::max(amberBottom, y) : amberBottom;
         }
     }
     EXPECT_GT(amber, std::size_t(20)) << "the time left is written on the region";
+    EXPECT_LT(amberBottom, region.GetY() + std::int32_t(region.GetHeight()) - 4) << "the letters' feet are cut";
+    EXPECT_GE(amberBottom - amberTop + 1, 7) << "the letters stand whole";
 
     // Its stage, listed while the day lasts.
     ChooseRegion(0);

@@ -10,7 +10,9 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/testkit/KnownShotFaults.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/LabelInkCheck.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +53,11 @@ protected:
         if (!gl->BeginFrame()) {
             return;
         }
-        cEntryFixture::Draw();
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        ui.RenderWindows();
+        Manager().Render();
+        drawn = TestKit::SnapshotQueue(ui);
+        ui.Render();
         TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, pixels);
         gl->EndFrame();
     }
@@ -66,13 +72,21 @@ protected:
         shot.width = kWidth;
         shot.height = kHeight;
         shot.pixels = pixels;
-        EXPECT_TRUE(WritePngFile((dir / ("entry_" + name + "_" + Language() + ".png")).string(), shot));
+        const std::string file = "entry_" + name + "_" + Language();
+        EXPECT_TRUE(WritePngFile((dir / (file + ".png")).string(), shot));
+        for (const std::string& fault : TestKit::CheckLabels(drawn, pixels, kWidth, kHeight)) {
+            if (!TestKit::IsKnownShotFault(file, fault)) {
+                ADD_FAILURE() << file << ": " << fault;
+            }
+        }
         return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
     }
 
     cRecordingMessageBox messages;
     std::unique_ptr<cGLRenderer> gl;
     std::vector<std::uint32_t> pixels;
+    // The boxes of the last frame drawn.
+    std::vector<TestKit::ShotBox> drawn;
 };
 
 TEST_P(EntryScreenshotTest, StartAndLoginScreens)

@@ -177,7 +177,7 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &shown, &partner));
     const std::vector<std::uint32_t> breeding = Shoot("pet_breeding_preview");
     // The offspring's chance lines read on the orange, blue and gold tiles:
-    // white letters, none of the bright green that sinks into them.
+    // dark ink letters, none of the bright green that sinks into them.
     std::size_t lines = 0;
     for (std::size_t i = 0; i < v.GeneInfo().MarkCount(); ++i) {
         const cStaticText& mark = v.GeneInfo().Mark(i);
@@ -185,17 +185,17 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
             continue;
         }
         ++lines;
-        std::size_t white = 0, green = 0;
+        std::size_t ink = 0, green = 0;
         const std::int32_t top = mark.GetY() + std::int32_t(mark.GetHeight()) - 40;
         for (std::int32_t y = top; y < top + 14; ++y) {
             for (std::int32_t x = mark.GetX(); x < mark.GetX() + std::int32_t(mark.GetWidth()); ++x) {
                 const std::uint32_t p = breeding[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
                 const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
-                white += std::min({r, g, b}) > 220u ? 1 : 0;
+                ink += std::max({r, g, b}) < 90u ? 1 : 0;
                 green += g > 180u && r < 140u && b < 100u ? 1 : 0;
             }
         }
-        EXPECT_GT(white, 20u) << i;
+        EXPECT_GT(ink, 20u) << i;
         EXPECT_EQ(green, 0u) << i;
     }
     EXPECT_GT(lines, 4u);

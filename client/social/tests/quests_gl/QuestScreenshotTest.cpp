@@ -245,7 +245,8 @@ TEST_P(QuestScreenshotTest, QuestJournal)
 // The menu bar's "NEW" stands whole in its corner box, a pixel clear of the
 // box's sides: a letter or shadow on the box's edge is cut there, and a
 // window smaller or larger than the screen, which draws the screen scaled,
-// blurs that cut into the name plate beside it.
+// blurs that cut into the name plate beside it; and it is tall enough to
+// read in the smallest window.
 TEST_P(QuestScreenshotTest, TheMenuBarsNewBadgeStandsWholeInItsCorner)
 {
     EnterGame();
@@ -255,16 +256,21 @@ TEST_P(QuestScreenshotTest, TheMenuBarsNewBadgeStandsWholeInItsCorner)
     Shoot("menu_bar_corner");
     const std::vector<std::uint32_t> ink = corner.GetPixels();
     const std::int32_t width = std::int32_t(corner.GetWidth());
-    std::int32_t left = width, right = -1;
+    std::int32_t left = width, right = -1, top = std::int32_t(corner.GetHeight()), bottom = -1;
     for (std::size_t p = 0; p < ink.size(); ++p) {
         if ((ink[p] >> 24) != 0) {
             left = std::min(left, std::int32_t(p % std::size_t(width)));
             right = std::max(right, std::int32_t(p % std::size_t(width)));
+            top = std::min(top, std::int32_t(p / std::size_t(width)));
+            bottom = std::max(bottom, std::int32_t(p / std::size_t(width)));
         }
     }
     ASSERT_GE(right, 0) << "the badge says something";
     EXPECT_GE(left, 1);
     EXPECT_LE(right, width - 2);
+    // In a 900 x 500 window the screen is drawn at 500/960 of its size: the
+    // letters still stand 7 pixels tall there.
+    EXPECT_GE((bottom - top + 1) * 500, 7 * 960) << "the badge's letters are " << (bottom - top + 1) << " px tall";
     // The box ends before the name plate begins.
     EXPECT_LT(corner.GetX() + width, bar->CharBar()->GetX());
 }

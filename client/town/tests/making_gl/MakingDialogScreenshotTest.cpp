@@ -103,6 +103,23 @@ TEST_P(MakingDialogScreenshotTest, RecipesQuantityAndOrders)
     const auto confirmShot = Shoot("making_quantity");
     cStaticText& window = Dialog().ConfirmWindow();
     EXPECT_GT(Drawn(confirmShot, window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()), 1000u);
+    // The question stands on the straight part of the window's title ribbon
+    // (x 90 to 350 of its picture), in either language.
+    {
+        const std::vector<std::uint32_t> title = window.GetPixels();
+        const auto width = std::int32_t(window.GetTextWidth());
+        std::int32_t left = width, right = -1;
+        for (std::size_t p = 0; width > 0 && p < title.size(); ++p) {
+            const auto x = std::int32_t(p % std::size_t(width));
+            if (std::int32_t(p / std::size_t(width)) < 32 && (title[p] >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_GE(right, 0) << "the question is written";
+        EXPECT_GE(left, 90);
+        EXPECT_LE(right, 350);
+    }
     // The menu bar lies under the dialog's dim layer with the rest of the
     // screen; the button bar below carries the dialog's answers and stays bright.
     const auto light = [](const std::vector<std::uint32_t>& shot, std::int32_t top, std::int32_t bottom) {

@@ -304,20 +304,21 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
 }
 
 // Near-white pixels of a shot inside a box: white letters on a card.
-std::size_t PetScreensWhiteIn(const std::vector<std::uint32_t>& shot, const cUIBoxWithFP& box)
+// The pixels of the cards' dark ink (names, costs, hints) in a box.
+std::size_t PetScreensInkIn(const std::vector<std::uint32_t>& shot, const cUIBoxWithFP& box)
 {
-    std::size_t white = 0;
+    std::size_t ink = 0;
     for (std::int32_t y = box.GetY(); y < box.GetY() + std::int32_t(box.GetHeight()); ++y) {
         for (std::int32_t x = box.GetX(); x < box.GetX() + std::int32_t(box.GetWidth()); ++x) {
             const std::uint32_t p = shot[std::size_t(y) * kShotWidth + std::size_t(x)];
-            white += std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 235u ? 1 : 0;
+            ink += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) < 80u ? 1 : 0;
         }
     }
-    return white;
+    return ink;
 }
 
 // The choice of a dragon for an empty position: the picked dragon's card
-// says that the next click adds it, in white letters across its middle.
+// says that the next click adds it, in the cards' ink across its middle.
 TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
 {
     EnterSelectedDeck();
@@ -331,11 +332,11 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     cPetButton* card = ListButton(list, kDragonB);
     ASSERT_NE(card, nullptr);
     GameFrames(10);
-    const std::size_t plain = PetScreensWhiteIn(Shoot("deck_menu_choose"), *card);
+    const std::size_t plain = PetScreensInkIn(Shoot("deck_menu_choose"), *card);
     PressHeld(*card);
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
-    const std::size_t hinted = PetScreensWhiteIn(Shoot("deck_menu_pick_hint"), *card);
+    const std::size_t hinted = PetScreensInkIn(Shoot("deck_menu_pick_hint"), *card);
     EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
     // Each of the hint's lines fits the card in either language at a size

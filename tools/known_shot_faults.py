@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Refresh the label faults the screenshots may still show.
+
+Runs the GL screenshot programs of a built tree with every fault listed and
+writes the faults they report, by shot, label and kind, into
+ui/testkit/KnownShotFaults.h.
+
+    tools/known_shot_faults.py [build/tests]
+"""
+import concurrent.futures
+import glob
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownShotFaults.h')
+LINE = re.compile(r'^(\S+): (label \d+x\d+ at \(-?\d+,-?\d+\) size \d+: )(.*)$')
+KINDS = ('its ink reads', 'its ink is cut', 'its ink runs off', 'its ink runs past', 'its ink is covered',
+         'its ink (')
+
+
+def kind_of(rest):
+    for kind in KINDS:
+        if rest.startswith(kind):
+            return kind
+    return rest
+
+
+def faults_of(tree):
+    env = dict(os.environ, WYRM_LIST_SHOT_FAULTS='1')
+    env.setdefault('LSAN_OPTIONS', 'suppressions=%s:intercept_tls_get_addr=0' %
+                   os.path.join(ROOT, 'tools', 'lsan_mesa.supp'))
+    faults = set()
+    programs = sorted(glob.glob(os.path.join(tree, 'client', '*', 'client_*_gl_tests')) +
+                      glob.glob(os.path.join(tree, 'ui', 'ui_gl_tests')))
+
+    def output(program):
+        return subprocess.run([program], cwd=os.path.dirname(program), env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors='replace', check=False).stdout
+
+    # Three at a time, as the builds.
+    with concurrent.futures.ThreadPoolExecutor(3) as pool:
+        outputs = list(pool.map(output, programs))
+    for text in outputs:
+        for line in text.splitlines():
+            match = LINE.match(line)
+            if match:
+                shot, label, rest = match.groups()
+                faults.add((shot, label + kind_of(rest)))
+    return faults
+
+
+def array(name, items):
+    out = ['inline constexpr KnownShotFault %s[] = {' % name]
+    out += ['    {"%s", "%s"},' % item for item in items] or ['    {"", ""},']
+    out.append('};')
+    return '\n'.join(out)
+
+
+def main():
+    tree = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'tests')
+    faults = faults_of(tree)
+    figures = sorted(f for f in faults if f[1].endswith('its ink runs off'))
+    labels = sorted(f for f in faults if f not in figures)
+    text = open(HEADER).read()
+    for name, items in (('kKnownFigureFaults', figures), ('kKnownLabelFaults', labels)):
+        text = re.sub(r'inline constexpr KnownShotFault %s\[\] = \{\n.*?\n\};' % name,
+                      lambda _: array(name, items), text, count=1, flags=re.S)
+    open(HEADER, 'w').write(text)
+    print('%d figure faults, %d label faults' % (len(figures), len(labels)))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,528 @@
+#include "ui/testkit/LabelInkCheck.h"
+
+#include "graphics/Matrix4.h"
+#include "ui/StaticText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace Lumra::TestKit {
+
+namespace {
+
+// Coverage at which a text pixel is the glyph's own colour, and below which
+// it is none.
+constexpr std::uint32_t kLabelCoreAlpha = 224;
+// How far around the glyphs the background is read.
+constexpr std::int32_t kLabelRing = 2;
+// The share of the background around the glyphs that must reach the ratio:
+// a label over a picture may touch a few pixels of its own shade.
+constexpr double kLabelRingShare = 0.7;
+
+double Channel(std::uint32_t value)
+{
+    const double c = double(value & 0xFFu) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(std::uint32_t rgb)
+{
+    return 0.2126 * Channel(rgb >> 16) + 0.7152 * Channel(rgb >> 8) + 0.0722 * Channel(rgb);
+}
+
+double RatioOf(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool Contains(const UIBounds& outer, const UIBounds& inner, std::int32_t slack)
+{
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
+           inner.bottom <= outer.bottom + slack;
+}
+
+bool Intersects(const UIBounds& a, const UIBounds& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFFu) - int((b >> shift) & 0xFFu)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The composed text colour as the quad's vertex colour tints it.
+std::uint32_t Tinted(std::uint32_t texel, std::uint32_t vertex)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= ((((texel >> shift) & 0xFFu) * ((vertex >> shift) & 0xFFu) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+std::string Describe(const cStaticText& label, const UIBounds& at)
+{
+    std::ostringstream out;
+    out << "label " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
+        << at.top << ") size " << const_cast<cStaticText&>(label).GetFontSize();
+    return out.str();
+}
+
+struct LabelPixels {
+    // Screen positions of the glyph cores (the fill, not an outline) and
+    // the colour each should show.
+    std::vector<std::int32_t> coreX, coreY;
+    std::vector<std::uint32_t> coreColour;
+    // Screen positions of an outline's or shadow's cores.
+    std::vector<std::int32_t> edgeX, edgeY;
+    // Every pixel the text touches, texture-sized.
+    std::vector<std::uint8_t> touched;
+    UIBounds ink{0, 0, -1, -1};
+    // Glyph cores on the box's left, right, top and bottom rows: a few
+    // there are a glyph cut (one is a slash's foot reaching the edge).
+    std::size_t onEdge[4] = {0, 0, 0, 0};
+    bool CutByBox() const { return *std::max_element(std::begin(onEdge), std::end(onEdge)) >= 3; }
+};
+
+// The colour of an outline as composed: a text's passes may each have had
+// their own, so it is read from the pixels. Of the two commonest
+// solid colours, the edge is the one that borders the empty pixels more.
+std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32_t>& texels, std::uint32_t tw,
+                         std::uint32_t th)
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t texel : texels) {
+        if ((texel >> 24) == 0xFF) {
+            ++counts[texel & 0xFFFFFFu];
+        }
+    }
+    std::vector<std::pair<std::size_t, std::uint32_t>> common;
+    for (const auto& [colour, count] : counts) {
+        common.emplace_back(count, colour);
+    }
+    if (common.size() < 2) {
+        return label.GetOutlineColor() & 0xFFFFFFu;
+    }
+    std::partial_sort(common.begin(), common.begin() + 2, common.end(), std::greater<>());
+    const auto bordering = [&](std::uint32_t colour) {
+        std::size_t all = 0, edge = 0;
+        for (std::uint32_t y = 1; y + 1 < th; ++y) {
+            for (std::uint32_t x = 1; x + 1 < tw; ++x) {
+                const std::uint32_t texel = texels[std::size_t(y) * tw + x];
+                if ((texel >> 24) != 0xFF || (texel & 0xFFFFFFu) != colour) {
+                    continue;
+                }
+                ++all;
+                const bool open = (texels[std::size_t(y) * tw + x - 1] >> 24) == 0 ||
+                                  (texels[std::size_t(y) * tw + x + 1] >> 24) == 0 ||
+                                  (texels[std::size_t(y - 1) * tw + x] >> 24) == 0 ||
+                                  (texels[std::size_t(y + 1) * tw + x] >> 24) == 0;
+                edge += open ? 1 : 0;
+            }
+        }
+        return all == 0 ? 0.0 : double(edge) / double(all);
+    };
+    return bordering(common[0].second) >= bordering(common[1].second) ? common[0].second : common[1].second;
+}
+
+LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
+{
+    LabelPixels out;
+    const std::uint32_t tw = label.GetTextWidth();
+    const std::uint32_t th = label.GetTextHeight();
+    const std::vector<std::uint32_t> texels = label.GetPixels();
+    if (tw == 0 || th == 0 || texels.size() != std::size_t(tw) * th) {
+        return out;
+    }
+    const std::int32_t bw = at.right - at.left + 1;
+    const std::int32_t bh = at.bottom - at.top + 1;
+    const std::uint32_t vertex = label.GetTextColor();
+    const bool styled = label.GetTextStyle() != kTextPlain;
+    const std::uint32_t outline =
+        label.GetTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th) : label.GetOutlineColor() & 0xFFFFFFu;
+    out.touched.assign(texels.size(), 0);
+    bool any = false;
+    for (std::uint32_t ty = 0; ty < th; ++ty) {
+        for (std::uint32_t tx = 0; tx < tw; ++tx) {
+            const std::uint32_t texel = texels[std::size_t(ty) * tw + tx];
+            const std::uint32_t alpha = texel >> 24;
+            if (alpha == 0) {
+                continue;
+            }
+            out.touched[std::size_t(ty) * tw + tx] = 1;
+            if (alpha < kLabelCoreAlpha) {
+                continue;
+            }
+            const std::int32_t sx = at.left + std::int32_t(std::int64_t(tx) * bw / std::int32_t(tw));
+            const std::int32_t sy = at.top + std::int32_t(std::int64_t(ty) * bh / std::int32_t(th));
+            const bool edge = styled && Near(texel & 0xFFFFFFu, outline, 24);
+            if (edge) {
+                out.edgeX.push_back(sx);
+                out.edgeY.push_back(sy);
+                continue;
+            }
+            out.coreX.push_back(sx);
+            out.coreY.push_back(sy);
+            out.coreColour.push_back(Tinted(texel & 0xFFFFFFu, vertex));
+            if (!any) {
+                out.ink = {sx, sy, sx, sy};
+                any = true;
+            }
+            out.ink.left = std::min(out.ink.left, sx);
+            out.ink.right = std::max(out.ink.right, sx);
+            out.ink.top = std::min(out.ink.top, sy);
+            out.ink.bottom = std::max(out.ink.bottom, sy);
+            if (tx == 0 || tx + 1 == tw || ty == 0 || ty + 1 == th) {
+                ++out.onEdge[tx == 0 ? 0 : tx + 1 == tw ? 1 : ty == 0 ? 2 : 3];
+            }
+        }
+    }
+    return out;
+}
+
+// The contrast the glyphs reach against what lies around them (or against
+// their outline, where it stands out): the ratio most of the ring reaches.
+double MeasuredContrast(const cStaticText& label, const UIBounds& at, const LabelPixels& ink, double inkL,
+                        double needed, const std::vector<std::uint32_t>& shot, std::uint32_t width,
+                        std::uint32_t height)
+{
+    const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
+    if (!ink.edgeX.empty() && label.GetTextStyle() == kTextOutline) {
+        std::vector<double> edge;
+        for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
+            edge.push_back(Luminance(pixel(ink.edgeX[i], ink.edgeY[i])));
+        }
+        std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
+        const double ratio = RatioOf(inkL, edge[edge.size() / 2]);
+        if (ratio >= needed) {
+            return ratio;
+        }
+    }
+    const std::uint32_t tw = label.GetTextWidth();
+    const std::uint32_t th = label.GetTextHeight();
+    const std::int32_t bw = at.right - at.left + 1;
+    const std::int32_t bh = at.bottom - at.top + 1;
+    const auto touched = [&](std::int32_t sx, std::int32_t sy) {
+        if (sx < at.left || sy < at.top) {
+            return false;
+        }
+        const std::int32_t tx = std::int32_t(std::int64_t(sx - at.left) * std::int32_t(tw) / bw);
+        const std::int32_t ty = std::int32_t(std::int64_t(sy - at.top) * std::int32_t(th) / bh);
+        return tx < std::int32_t(tw) && ty < std::int32_t(th) &&
+               ink.touched[std::size_t(ty) * tw + std::size_t(tx)] != 0;
+    };
+    std::vector<double> ratios;
+    const std::int32_t left = std::max(ink.ink.left - kLabelRing - 1, 0);
+    const std::int32_t right = std::min(ink.ink.right + kLabelRing + 1, std::int32_t(width) - 1);
+    const std::int32_t top = std::max(ink.ink.top - kLabelRing - 1, 0);
+    const std::int32_t bottom = std::min(ink.ink.bottom + kLabelRing + 1, std::int32_t(height) - 1);
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        for (std::int32_t x = left; x <= right; ++x) {
+            if (touched(x, y)) {
+                continue;
+            }
+            bool nearGlyph = false;
+            for (std::int32_t dy = -kLabelRing; dy <= kLabelRing && !nearGlyph; ++dy) {
+                for (std::int32_t dx = -kLabelRing; dx <= kLabelRing && !nearGlyph; ++dx) {
+                    nearGlyph = touched(x + dx, y + dy);
+                }
+            }
+            if (nearGlyph) {
+                ratios.push_back(RatioOf(inkL, Luminance(pixel(x, y))));
+            }
+        }
+    }
+    if (ratios.empty()) {
+        return needed;
+    }
+    const std::size_t share = std::size_t(double(ratios.size()) * (1.0 - kLabelRingShare));
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(share), ratios.end());
+    return ratios[share];
+}
+
+// Whether the ink's ends stand off the flat plate its middle stands on (a
+// title past its ribbon): the plate's colour is what most of the ring
+// around the middle third shows; an end is off it when most of the
+// background beside its first or last column is another colour.
+bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
+                        const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t tw = label.GetTextWidth();
+    const std::uint32_t th = label.GetTextHeight();
+    const std::int32_t bw = at.right - at.left + 1;
+    const std::int32_t bh = at.bottom - at.top + 1;
+    const auto touched = [&](std::int32_t sx, std::int32_t sy) {
+        if (sx < at.left || sy < at.top) {
+            return false;
+        }
+        const std::int32_t tx = std::int32_t(std::int64_t(sx - at.left) * std::int32_t(tw) / bw);
+        const std::int32_t ty = std::int32_t(std::int64_t(sy - at.top) * std::int32_t(th) / bh);
+        return tx < std::int32_t(tw) && ty < std::int32_t(th) &&
+               ink.touched[std::size_t(ty) * tw + std::size_t(tx)] != 0;
+    };
+    const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
+    const std::int32_t third = (ink.ink.right - ink.ink.left + 1) / 3;
+    if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 4 ||
+        ink.ink.right + 4 >= std::int32_t(width)) {
+        return false;
+    }
+    std::vector<std::uint32_t> middle;
+    for (std::int32_t y = ink.ink.top - 1; y <= ink.ink.bottom + 1; ++y) {
+        for (std::int32_t x = ink.ink.left + third; x <= ink.ink.right - third; ++x) {
+            if (!touched(x, y)) {
+                middle.push_back(pixel(x, y));
+            }
+        }
+    }
+    if (middle.size() < 16) {
+        return false;
+    }
+    // A plate is flat or two-toned (a base and its shade): its few commonest
+    // colours make most of the ring.
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t c : middle) {
+        ++counts[c];
+    }
+    std::vector<std::pair<std::size_t, std::uint32_t>> common;
+    for (const auto& [colour, count] : counts) {
+        common.emplace_back(count, colour);
+    }
+    const std::size_t kept = std::min<std::size_t>(3, common.size());
+    std::partial_sort(common.begin(), common.begin() + std::ptrdiff_t(kept), common.end(), std::greater<>());
+    common.resize(kept);
+    const auto onPlate = [&](std::uint32_t c, int tolerance) {
+        return std::any_of(common.begin(), common.end(),
+                           [&](const auto& entry) { return Near(c, entry.second, tolerance); });
+    };
+    const auto alike = std::count_if(middle.begin(), middle.end(), [&](std::uint32_t c) { return onPlate(c, 24); });
+    if (std::size_t(alike) * 10 < middle.size() * 8) {
+        return false; // a picture, not a plate
+    }
+    for (const std::int32_t side : {-1, 1}) {
+        const std::int32_t from = side < 0 ? ink.ink.left - 3 : ink.ink.right + 1;
+        std::size_t seen = 0, off = 0;
+        for (std::int32_t y = ink.ink.top; y <= ink.ink.bottom; ++y) {
+            for (std::int32_t x = from; x < from + 3; ++x) {
+                if (!touched(x, y)) {
+                    ++seen;
+                    off += onPlate(pixel(x, y), 48) ? 0 : 1;
+                }
+            }
+        }
+        if (seen >= 6 && off * 2 > seen) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the ink's sides that leave the plate lie on pieces beside it (a
+// bubble or window drawn as a middle and its ends), not on what lies behind.
+bool PiecesHold(const std::vector<ShotBox>& boxes, std::size_t plate, const UIBounds& at, const UIBounds& ink)
+{
+    const std::int32_t mx = (ink.left + ink.right) / 2;
+    const std::int32_t my = (ink.top + ink.bottom) / 2;
+    const std::pair<std::int32_t, std::int32_t> sides[] = {
+        {ink.left, my}, {ink.right, my}, {mx, ink.top}, {mx, ink.bottom}};
+    for (const auto& [x, y] : sides) {
+        if (x >= at.left && x <= at.right && y >= at.top && y <= at.bottom) {
+            continue;
+        }
+        bool held = false;
+        for (std::size_t i = 0; i < boxes.size() && !held; ++i) {
+            const UIBounds& b = boxes[i].bounds;
+            held = i != plate && !(boxes[i].label != nullptr && boxes[i].label->IsTextOnly()) && x >= b.left &&
+                   x <= b.right && y >= b.top && y <= b.bottom && !Contains(b, at, 0);
+        }
+        if (!held) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
+{
+    std::vector<ShotBox> boxes;
+    const cMatrix4 identity = MatrixIdentity();
+    for (const cUIManager::QueueEntry& entry : ui.DrawOrder()) {
+        const cUIBoxWithFP& box = *entry.box;
+        // Boxes drawn through a transform of their own (a turned or scaled
+        // view) are not where their bounds say.
+        if (!box.IsVisible() || !(entry.world == identity) || std::fabs(box.GetRotation()) > 1e-5f) {
+            continue;
+        }
+        ShotBox shot;
+        shot.box = &box;
+        shot.label = dynamic_cast<const cStaticText*>(&box);
+        shot.bounds = box.GetBounds();
+        const std::int32_t dx = entry.x - box.GetX();
+        const std::int32_t dy = entry.y - box.GetY();
+        shot.bounds.left += dx;
+        shot.bounds.right += dx;
+        shot.bounds.top += dy;
+        shot.bounds.bottom += dy;
+        shot.owner = entry.owner;
+        shot.layer = entry.layer;
+        boxes.push_back(shot);
+    }
+    return boxes;
+}
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b)
+{
+    return RatioOf(Luminance(a), Luminance(b));
+}
+
+std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
+                                     std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::string> faults;
+    if (shot.size() != std::size_t(width) * height) {
+        return faults;
+    }
+    const std::int32_t w = std::int32_t(width);
+    const std::int32_t h = std::int32_t(height);
+    const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        const ShotBox& entry = boxes[index];
+        const cStaticText* label = entry.label;
+        if (label == nullptr || label->IsEmpty() || label->GetTextTexture() == nullptr ||
+            (label->GetTextColor() >> 24) != 0xFF || (label->GetDrawColor() >> 24) != 0xFF) {
+            continue;
+        }
+        // A label a window or a dim was drawn over is meant to be under it.
+        bool underCover = false;
+        for (std::size_t later = index + 1; later < boxes.size(); ++later) {
+            const ShotBox& over = boxes[later];
+            const bool dim = (over.box->GetDrawColor() >> 24) != 0xFF && Contains(over.bounds, entry.bounds, 0);
+            if (dim ||
+                ((over.owner != entry.owner || over.layer != entry.layer) && Intersects(over.bounds, entry.bounds))) {
+                underCover = true;
+                break;
+            }
+        }
+        if (underCover) {
+            continue;
+        }
+        const LabelPixels ink = ReadLabel(*label, entry.bounds);
+        if (ink.coreX.size() < 4) {
+            continue;
+        }
+        const std::string name = Describe(*label, entry.bounds);
+        // A label wholly off the screen (a bar sliding in) shows nothing to cut.
+        if (ink.ink.right < 0 || ink.ink.bottom < 0 || ink.ink.left >= w || ink.ink.top >= h) {
+            continue;
+        }
+        if (ink.ink.left < 0 || ink.ink.top < 0 || ink.ink.right >= w || ink.ink.bottom >= h) {
+            faults.push_back(name + ": its ink runs off the screen");
+            continue;
+        }
+        if (ink.CutByBox()) {
+            faults.push_back(name + ": its ink is cut by its own box");
+        }
+        // Covered: the glyphs' cores do not show their own colour. The rest
+        // is grouped by the colour each was written in (a name and a goal
+        // line in one box), and each group is read against its own ring.
+        std::map<std::uint32_t, LabelPixels> groups;
+        std::size_t hidden = 0;
+        const bool dimmed = dynamic_cast<const cImageBox*>(label) != nullptr && label->IsDimmed();
+        for (std::size_t i = 0; i < ink.coreX.size(); ++i) {
+            const std::uint32_t seen = pixel(ink.coreX[i], ink.coreY[i]);
+            if (!dimmed && !Near(seen, ink.coreColour[i], 48)) {
+                ++hidden;
+                continue;
+            }
+            LabelPixels& group = groups[ink.coreColour[i]];
+            const std::int32_t x = ink.coreX[i], y = ink.coreY[i];
+            if (group.coreX.empty()) {
+                group.ink = {x, y, x, y};
+            }
+            group.coreX.push_back(x);
+            group.coreY.push_back(y);
+            group.coreColour.push_back(seen);
+            group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
+                         std::max(group.ink.bottom, y)};
+        }
+        if (hidden * 10 > ink.coreX.size()) {
+            std::ostringstream out;
+            out << name << ": its ink is covered (" << (hidden * 100 / ink.coreX.size()) << "%)";
+            faults.push_back(out.str());
+            continue;
+        }
+        const double needed = const_cast<cStaticText*>(label)->GetFontSize() >= 24 ? 3.0 : 4.5;
+        // The greyed text of a control that cannot be used says just that.
+        const bool greyed = dimmed && label->TextDims();
+        double measured = needed;
+        for (auto& [colour, group] : groups) {
+            // A few anti-aliased pixels of a colour of their own are no text.
+            if (greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+                continue;
+            }
+            std::vector<double> lum;
+            for (const std::uint32_t seen : group.coreColour) {
+                lum.push_back(Luminance(seen));
+            }
+            std::nth_element(lum.begin(), lum.begin() + std::ptrdiff_t(lum.size() / 2), lum.end());
+            group.touched = ink.touched;
+            group.edgeX = ink.edgeX;
+            group.edgeY = ink.edgeY;
+            measured = std::min(measured, MeasuredContrast(*label, entry.bounds, group, lum[lum.size() / 2], needed,
+                                                           shot, width, height));
+        }
+        if (measured < needed) {
+            std::ostringstream out;
+            out.precision(2);
+            out << std::fixed << name << ": its ink reads " << measured << ":1 on what lies under it, short of "
+                << needed << ":1";
+            faults.push_back(out.str());
+        }
+        if (!label->IsTextOnly()) {
+            if (EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height)) {
+                faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
+            }
+            continue;
+        }
+        // The plate: the last box drawn under the middle of the ink that is
+        // not itself a bare label and is as tall as the ink (a gauge or a
+        // rule under a line of text is no plate).
+        const std::int32_t mx = (ink.ink.left + ink.ink.right) / 2;
+        const std::int32_t my = (ink.ink.top + ink.ink.bottom) / 2;
+        for (std::size_t before = index; before-- > 0;) {
+            const ShotBox& under = boxes[before];
+            if (under.label != nullptr && under.label->IsTextOnly()) {
+                continue;
+            }
+            if (mx < under.bounds.left || mx > under.bounds.right || my < under.bounds.top ||
+                my > under.bounds.bottom || under.bounds.bottom - under.bounds.top < ink.ink.bottom - ink.ink.top) {
+                continue;
+            }
+            if (!Contains(under.bounds, ink.ink, 0) && !PiecesHold(boxes, before, under.bounds, ink.ink)) {
+                std::ostringstream out;
+                out << name << ": its ink (" << ink.ink.left << "," << ink.ink.top << ")-(" << ink.ink.right << ","
+                    << ink.ink.bottom << ") crosses its plate (" << under.bounds.left << "," << under.bounds.top
+                    << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
+                faults.push_back(out.str());
+            } else if (EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height)) {
+                faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
+            }
+            break;
+        }
+    }
+    return faults;
+}
+
+} // namespace Lumra::TestKit

@@ -1,0 +1,42 @@
+#pragma once
+
+// What every screenshot asks of the labels it shows, measured on the shot's
+// own pixels: a label's ink stands out from what lies around its glyphs
+// (relative luminance, 4.5:1; 3:1 for titles of 24 px and more), is not
+// covered by a box drawn over it, is not cut by its own box or the screen,
+// and stays on the plate it sits on (the last box drawn under its middle).
+
+#include "ui/UIManager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cStaticText;
+
+namespace TestKit {
+
+// One box of the frame as it will be drawn, in drawing order.
+struct ShotBox {
+    const cUIBoxWithFP* box = nullptr;
+    const cStaticText* label = nullptr;
+    // On the logical screen, inclusive.
+    UIBounds bounds;
+    std::int32_t owner = 0;
+    std::int32_t layer = 0;
+};
+
+// The queue about to be drawn (call before cUIManager::Render empties it).
+std::vector<ShotBox> SnapshotQueue(const cUIManager& ui);
+
+// The contrast of two colours (0xRRGGBB) by their relative luminance, 1..21.
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+
+// One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
+std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
+                                     std::uint32_t width, std::uint32_t height);
+
+} // namespace TestKit
+} // namespace Lumra

@@ -1,0 +1,138 @@
+// The label check every screenshot runs: a label on a plate is judged by the
+// pixels drawn, so a white name on a cream box fails however white it was
+// asked to be, and ink that leaves its plate, hides under a later box or
+// runs off the screen is named; a label under a dim is left alone.
+
+#include "ui/StaticText.h"
+#include "ui/testkit/LabelInkCheck.h"
+
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+#include "ui/tests/GameFonts.h"
+#include "ui/tests/SolidPng.h"
+#include "UiGlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kLabelCheckWidth = 320;
+constexpr std::uint32_t kLabelCheckHeight = 160;
+constexpr std::uint32_t kLabelCheckCream = 0xFFF7EBD3u;
+constexpr std::uint32_t kLabelCheckInk = 0xFF3B2418u;
+
+struct LabelCheckCase {
+    const char* name;
+    std::uint32_t ink;
+    std::int32_t style;
+    // The label's box and where it stands; the plate under it.
+    std::int32_t labelX, labelWidth, labelHeight;
+    std::int32_t plateX, plateWidth;
+    // A box drawn over the label: none, an opaque one, a dim.
+    std::uint32_t over;
+    // The start of the fault named, or nothing for none.
+    const char* fault;
+};
+
+constexpr LabelCheckCase kLabelCheckCases[] = {
+    {"dark ink on cream reads", kLabelCheckInk, kTextPlain, 40, 200, 40, 20, 260, 0, ""},
+    {"white ink on cream does not", 0xFFFFFFFFu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads"},
+    {"white ink in a dark outline reads on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, ""},
+    {"ink past its plate's end", kLabelCheckInk, kTextPlain, 40, 200, 40, 30, 100, 0, "crosses its plate"},
+    {"ink under a later box", kLabelCheckInk, kTextPlain, 40, 200, 40, 20, 260, 0xFF80A040u, "its ink is covered"},
+    {"ink under a dim is meant to be dim", 0xFFFFFFFFu, kTextPlain, 40, 200, 40, 20, 260, 0x80000000u, ""},
+    {"ink off the screen's left edge", kLabelCheckInk, kTextPlain, -20, 200, 40, 0, 260, 0,
+     "its ink runs off the screen"},
+    {"ink past a plate drawn in its own box", kLabelCheckInk, kTextPlain, 40, 200, 40, 0, 0, 0, "past the edge"},
+    {"ink cut by its own box", kLabelCheckInk, kTextPlain, 40, 200, 14, 20, 260, 0, "its ink is cut by its own box"},
+};
+
+class LabelInkCheckPixelTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight>,
+                               public ::testing::WithParamInterface<LabelCheckCase> {
+protected:
+    std::unique_ptr<cImageBox> Solid(const std::string& file, std::uint32_t argb, std::int32_t x, std::int32_t width,
+                                     std::int32_t depth)
+    {
+        EXPECT_TRUE(TestKit::WriteSolidPng(dir.File(file), 8, 8, argb | 0xFF000000u));
+        auto box = std::make_unique<cImageBox>();
+        EXPECT_TRUE(box->Create(m_renderer.get(), 8, 8));
+        EXPECT_TRUE(box->AddImageFile(FromUtf8(dir.File(file))));
+        EXPECT_TRUE(box->SetSize(std::uint32_t(width), 60));
+        box->SetPosition(x, 50);
+        box->SetDepth(depth);
+        box->SetColor(0xFFFFFF | (argb & 0xFF000000u));
+        return box;
+    }
+
+    TestKit::cTempDir dir;
+};
+
+TEST_P(LabelInkCheckPixelTest, NamesWhatAPlayerCannotRead)
+{
+    ASSERT_TRUE(Ready());
+    const LabelCheckCase& c = GetParam();
+    // No plate: the label's own picture is one, a ribbon shorter than its text.
+    const bool ownPlate = c.plateWidth == 0;
+    auto plate = Solid("plate.png", kLabelCheckCream, c.plateX, ownPlate ? 1 : c.plateWidth, 100);
+    cStaticText label;
+    ASSERT_TRUE(label.Create(m_renderer.get(), std::uint32_t(c.labelWidth), std::uint32_t(c.labelHeight)));
+    if (ownPlate) {
+        ArgbImage ribbon;
+        ribbon.width = std::uint32_t(c.labelWidth);
+        ribbon.height = std::uint32_t(c.labelHeight);
+        ribbon.pixels.assign(std::size_t(ribbon.width) * ribbon.height, 0u);
+        for (std::size_t p = 0; p < ribbon.pixels.size(); ++p) {
+            const std::size_t x = p % ribbon.width;
+            ribbon.pixels[p] = x >= 50 && x < 150 ? 0xFFE2643Bu : 0u;
+        }
+        ASSERT_TRUE(WritePngFile(dir.File("ribbon.png"), ribbon));
+        ASSERT_TRUE(label.AddImageFile(FromUtf8(dir.File("ribbon.png"))));
+    }
+    ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
+    label.SetTextOnly(!ownPlate);
+    label.SetTextStyle(c.style);
+    label.SetOutlineColor(0xFF000000u);
+    const std::int32_t textX = ownPlate ? (c.labelWidth - label.MeasureText(u"Hearthling")) / 2 : 4;
+    ASSERT_TRUE(label.DrawTextW(textX, c.labelHeight < 40 ? 0 : 8, u"Hearthling", c.ink, true, true));
+    label.SetPosition(c.labelX, 60);
+    label.SetDepth(200);
+    std::unique_ptr<cImageBox> over;
+    if (c.over != 0) {
+        over = Solid("over.png", c.over, 0, std::int32_t(kWidth), 300);
+    }
+    const std::vector<std::uint32_t> shot = Frame([&] {
+        Manager().AddToQueue(plate.get());
+        Manager().AddToQueue(&label);
+        if (over != nullptr) {
+            Manager().AddToQueue(over.get());
+        }
+    });
+    const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+    if (std::string(c.fault).empty()) {
+        EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+    } else {
+        const auto named = std::find_if(faults.begin(), faults.end(), [&](const std::string& fault) {
+            return fault.find(c.fault) != std::string::npos;
+        });
+        EXPECT_NE(named, faults.end()) << c.name << ": " << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelInkCheckPixelTest, ::testing::ValuesIn(kLabelCheckCases));
+
+TEST(LabelInkContrast, FollowsRelativeLuminance)
+{
+    EXPECT_NEAR(TestKit::ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
+    EXPECT_NEAR(TestKit::ContrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);
+    EXPECT_NEAR(TestKit::ContrastRatio(0xFFFFFF, 0x777777), TestKit::ContrastRatio(0x777777, 0xFFFFFF), 1e-12);
+}
+
+} // namespace
+} // namespace Lumra
