@@ -84,12 +84,19 @@ bool MapFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, 
     void* mapped =
         size > 0 ? ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
-    if (mapped == MAP_FAILED) {
-        return false;
+    if (mapped != MAP_FAILED) {
+        length = static_cast<std::size_t>(size);
+        bytes = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
+                                              [length](const char* p) { ::munmap(const_cast<char*>(p), length); });
+    } else {
+        // Some file systems (network and FUSE mounts) refuse to map: the
+        // face is read into memory instead.
+        std::unique_ptr<char[]> read;
+        if (size == 0 || !LoadFileToMemory(path, read, &length)) {
+            return false;
+        }
+        bytes = std::move(read);
     }
-    length = static_cast<std::size_t>(size);
-    bytes = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
-                                          [length](const char* p) { ::munmap(const_cast<char*>(p), length); });
     // A shipped face is read whole once, against the list of shipped files.
     return CheckShippedBytesOnce(path, bytes.get(), length);
 }

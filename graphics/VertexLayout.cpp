@@ -1,5 +1,7 @@
 #include "graphics/VertexLayout.h"
 
+#include "graphics/VertexBuffer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,25 +9,37 @@ namespace Lumra {
 
 namespace {
 
+// The position types beyond kFvfXyz and kFvfXyzRhw: xyz with one to five
+// blend weights, and xyzw; the mask picks the type out of a format.
+enum ePositionType : std::uint32_t {
+    kPositionBlend1 = 0x006,
+    kPositionBlend2 = 0x008,
+    kPositionBlend3 = 0x00A,
+    kPositionBlend4 = 0x00C,
+    kPositionBlend5 = 0x00E,
+    kPositionXyzw = 0x4002,
+    kPositionMask = 0x400E,
+};
+
 std::uint32_t PositionSize(std::uint32_t format)
 {
-    switch (format & 0x400E) {
-    case 0x002:
-        return 12; // xyz
-    case 0x004:
-        return 16; // xyz + rhw
-    case 0x006:
-        return 16; // xyz + 1 blend weight
-    case 0x008:
+    switch (format & kPositionMask) {
+    case kFvfXyz:
+        return 12;
+    case kFvfXyzRhw:
+        return 16;
+    case kPositionBlend1:
+        return 16;
+    case kPositionBlend2:
         return 20;
-    case 0x00A:
+    case kPositionBlend3:
         return 24;
-    case 0x00C:
+    case kPositionBlend4:
         return 28;
-    case 0x00E:
-        return 32; // 5 blend weights
-    case 0x4002:
-        return 16; // xyzw
+    case kPositionBlend5:
+        return 32;
+    case kPositionXyzw:
+        return 16;
     default:
         return 0;
     }
@@ -42,11 +56,11 @@ constexpr int kComponents = 6;
 
 void Components(std::uint32_t format, Component out[kComponents])
 {
-    out[0] = {PositionSize(format), format & 0x400E};
-    out[1] = {(format & 0x10) ? 12u : 0u, 0x10};
-    out[2] = {(format & 0x20) ? 4u : 0u, 0x20};
-    out[3] = {(format & 0x40) ? 4u : 0u, 0x40};
-    out[4] = {(format & 0x80) ? 4u : 0u, 0x80};
+    out[0] = {PositionSize(format), format & kPositionMask};
+    out[1] = {(format & kFvfNormal) ? 12u : 0u, kFvfNormal};
+    out[2] = {(format & kFvfPointSize) ? 4u : 0u, kFvfPointSize};
+    out[3] = {(format & kFvfDiffuse) ? 4u : 0u, kFvfDiffuse};
+    out[4] = {(format & kFvfSpecular) ? 4u : 0u, kFvfSpecular};
     out[5] = {TexCoordBlockSize(format), 0xF00};
 }
 

@@ -56,10 +56,9 @@ public:
     }
     ~cGLBuffer() override
     {
-        // A buffer already released has left its renderer once.
-        if (m_store != nullptr) {
-            this->LeaveRenderer(Renderer());
-        }
+        // Even a released buffer may have been bound again since: the
+        // renderer must not keep it as current.
+        this->LeaveRenderer(Renderer());
         delete m_store;
     }
     cGLBuffer(const cGLBuffer&) = delete;

@@ -37,15 +37,17 @@ std::u16string GenomeColumnName(int index)
     if (index < DnaRecord::kAutosomes) {
         return u"cms" + ToU16(index + 1);
     }
+    // The columns after the autosomes; the X-inactivation ratios follow them.
+    enum eGenomeTail : int { kSexColumn, kSexTypeColumn, kXInactivationColumn, kFirstRatioColumn };
     switch (index - DnaRecord::kAutosomes) {
-    case 0:
+    case kSexColumn:
         return u"sex_cms";
-    case 1:
+    case kSexTypeColumn:
         return u"types_of_sex_cms";
-    case 2:
+    case kXInactivationColumn:
         return u"x_inactivation_info";
     default:
-        return u"xir" + ToU16(index - DnaRecord::kAutosomes - 2);
+        return u"xir" + ToU16(index - DnaRecord::kAutosomes - kFirstRatioColumn + 1);
     }
 }
 constexpr int kGenomeColumns = DnaRecord::kAutosomes + 3 + DnaRecord::kXirCount;

@@ -263,6 +263,26 @@ TEST_F(GlStateTest, DeviceBuffersLockRelayoutAndDraw)
     EXPECT_EQ(ReadBackBuffer()[kSize * 3 + 5], 0xFF000000u);
 }
 
+// A buffer released, bound again and then freed must not stay the one the
+// next draw reads from.
+TEST_F(GlStateTest, ABufferBoundAfterItsReleaseIsForgottenWhenFreed)
+{
+    cVertexBuffer* vertices = nullptr;
+    ASSERT_TRUE(m_renderer->CreateVertexBuffer(&vertices, 16, 4, 0x42, kBufferDevice));
+    cIndexBuffer* indices = nullptr;
+    ASSERT_TRUE(m_renderer->CreateIndexBuffer(&indices, 4, 6, kIndex32, kBufferDevice));
+    for (cBuffer* buffer : {static_cast<cBuffer*>(vertices), static_cast<cBuffer*>(indices)}) {
+        buffer->Release();
+        buffer->Bind();
+    }
+    delete vertices;
+    delete indices;
+    m_renderer->SetClearColor(0, 0, 0, 255);
+    m_renderer->BeginFrame();
+    m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
+    EXPECT_EQ(ReadBackBuffer()[kSize * 3 + 5], 0xFF000000u);
+}
+
 TEST_F(GlStateTest, TheFixedProgramWaitsForTheSecondFrameOrTheFirstDrawThatNeedsIt)
 {
     // Frames shown: the start screen's first frame does not wait for it.
