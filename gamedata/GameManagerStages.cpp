@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "gamedata/CSVLoader.h"
 #include "gamedata/ColumnParse.h"
+#include "gamedata/StageCells.h"
 #include "gamedata/StageScriptCheck.h"
 #include "gamedata/SplitString.h"
 #include "gamedata/StageRules.h"
@@ -19,39 +20,11 @@ namespace Lumra {
 
 namespace {
 
-// Reads that stay inside the script and log nothing: a cell outside it is 0
-// or empty.
-bool HasCell(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return row < s.GetRowCount() && column < s.GetColumnCount();
-}
-
-std::int32_t Number(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return HasCell(s, row, column) ? s.GetNumber(row, column) : 0;
-}
-
-std::uint32_t NumberU(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return HasCell(s, row, column) ? s.GetNumberU(row, column) : 0;
-}
-
-const char16_t* Text(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return HasCell(s, row, column) ? s.GetString(row, column) : nullptr;
-}
-
-// A script answers only when it was read and names its stage.
-bool IsNamed(const cCSVLoader& s)
-{
-    const char16_t* name = Text(s, 0, 0);
-    return name != nullptr && name[0] != u'\0';
-}
-
 // Step s is column s + 1; the step answers only when it has the kind asked for.
 bool IsStepOfKind(const cCSVLoader& s, std::uint32_t step, std::int32_t kind)
 {
-    return IsNamed(s) && std::uint64_t{step} + 1 < s.GetColumnCount() && Number(s, 0, step + 1) == kind;
+    return StageCells::IsNamed(s) && std::uint64_t{step} + 1 < s.GetColumnCount() &&
+           StageCells::Number(s, 0, step + 1) == kind;
 }
 
 // The first step column of the clear kind (the name column is never one,
@@ -62,7 +35,7 @@ std::optional<std::uint32_t> ClearColumn(const cCSVLoader& s)
         return std::nullopt;
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        if (Number(s, 0, column) == kStepClear) {
+        if (StageCells::Number(s, 0, column) == kStepClear) {
             return column;
         }
     }
@@ -151,30 +124,30 @@ bool cGameManager::GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t 
 bool cGameManager::GetAdventureStageName(std::uint16_t regionId, std::uint16_t stageId, std::u16string& out) const
 {
     const cCSVLoader* s = StageScript(regionId, stageId);
-    if (!s || !IsNamed(*s)) {
+    if (!s || !StageCells::IsNamed(*s)) {
         return false;
     }
-    out = Text(*s, 0, 0);
+    out = StageCells::Text(*s, 0, 0);
     return true;
 }
 
 bool cGameManager::GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& out) const
 {
     const cCSVLoader* s = StageScript(regionId, stageId);
-    if (!s || !IsNamed(*s)) {
+    if (!s || !StageCells::IsNamed(*s)) {
         return false;
     }
-    out = NumberU(*s, 1, 0);
+    out = StageCells::NumberU(*s, 1, 0);
     return true;
 }
 
 bool cGameManager::GetAdventureStamina(std::uint16_t regionId, std::uint16_t stageId, std::uint16_t& out) const
 {
     const cCSVLoader* s = StageScript(regionId, stageId);
-    if (!s || !IsNamed(*s)) {
+    if (!s || !StageCells::IsNamed(*s)) {
         return false;
     }
-    out = static_cast<std::uint16_t>(Number(*s, 2, 0));
+    out = static_cast<std::uint16_t>(StageCells::Number(*s, 2, 0));
     return true;
 }
 
@@ -182,12 +155,12 @@ bool cGameManager::GetAdventureStageStep(std::uint16_t regionId, std::uint16_t s
                                          std::vector<std::int32_t>& out) const
 {
     const cCSVLoader* s = StageScript(regionId, stageId);
-    if (!s || !IsNamed(*s)) {
+    if (!s || !StageCells::IsNamed(*s)) {
         return false;
     }
     out.clear();
     for (std::uint32_t column = 1; column < s->GetColumnCount(); ++column) {
-        out.push_back(Number(*s, 0, column));
+        out.push_back(StageCells::Number(*s, 0, column));
     }
     return !out.empty();
 }
@@ -200,11 +173,11 @@ bool cGameManager::GetAdventureStageBattle(std::uint16_t regionId, std::uint16_t
         return false;
     }
     out.clear();
-    if (Number(*s, 1, step + 1) == 0) {
+    if (StageCells::Number(*s, 1, step + 1) == 0) {
         return true;
     }
     std::vector<std::u16string> pieces;
-    const char16_t* ids = Text(*s, 2, step + 1);
+    const char16_t* ids = StageCells::Text(*s, 2, step + 1);
     SplitString(ids ? ids : u"", u',', pieces);
     std::vector<std::uint32_t> monsters;
     for (const std::u16string& piece : pieces) {
@@ -223,7 +196,7 @@ bool cGameManager::GetAdventureStageItemBox(std::uint16_t regionId, std::uint16_
     if (!s || !IsStepOfKind(*s, step, kStepItemBox)) {
         return false;
     }
-    DrawItemBox(Text(*s, 1, step + 1), out, rng);
+    DrawItemBox(StageCells::Text(*s, 1, step + 1), out, rng);
     return true;
 }
 
@@ -235,9 +208,9 @@ bool cGameManager::GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t
     if (!s || !IsStepOfKind(*s, step, kStepHealing)) {
         return false;
     }
-    hp = Number(*s, 1, step + 1);
-    mp = Number(*s, 2, step + 1);
-    cureMask = NumberU(*s, 3, step + 1);
+    hp = StageCells::Number(*s, 1, step + 1);
+    mp = StageCells::Number(*s, 2, step + 1);
+    cureMask = StageCells::NumberU(*s, 3, step + 1);
     if (cureMask != 0 && rng.Next() % 3 != 0) {
         cureMask = 0;
     }
@@ -251,7 +224,7 @@ bool cGameManager::GetAdventureStaminaUp(std::uint16_t regionId, std::uint16_t s
     if (!s || !IsStepOfKind(*s, step, kStepStaminaUp)) {
         return false;
     }
-    out = static_cast<std::uint16_t>(Number(*s, 1, step + 1));
+    out = static_cast<std::uint16_t>(StageCells::Number(*s, 1, step + 1));
     return true;
 }
 
@@ -262,7 +235,7 @@ bool cGameManager::GetAdventureGolds(std::uint16_t regionId, std::uint16_t stage
     if (!s || !IsStepOfKind(*s, step, kStepGold)) {
         return false;
     }
-    out = Number(*s, 1, step + 1);
+    out = StageCells::Number(*s, 1, step + 1);
     return true;
 }
 
@@ -273,7 +246,7 @@ bool cGameManager::GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId
     if (!s || !IsStepOfKind(*s, step, kStepExp)) {
         return false;
     }
-    out = NumberU(*s, 1, step + 1);
+    out = StageCells::NumberU(*s, 1, step + 1);
     return true;
 }
 
@@ -287,7 +260,7 @@ bool cGameManager::GetAdventureRewardsOnClearStep(std::uint16_t regionId, std::u
         return false;
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-    if (!ReadNumberPairs(Text(*s, 1, *column), pairs)) {
+    if (!ReadNumberPairs(StageCells::Text(*s, 1, *column), pairs)) {
         return false;
     }
     for (const auto& [region, stage] : pairs) {
@@ -305,7 +278,7 @@ bool cGameManager::GetAdventureClearRewards(std::uint16_t regionId, std::uint16_
     if (!column) {
         return false;
     }
-    return ReadNumberPairs(Text(*s, 2, *column), out);
+    return ReadNumberPairs(StageCells::Text(*s, 2, *column), out);
 }
 
 bool cGameManager::PickAdventureClearRewards(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& weights,

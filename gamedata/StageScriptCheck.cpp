@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 #include "gamedata/ScriptCells.h"
+#include "gamedata/StageCells.h"
 #include "gamedata/StageRules.h"
 
 #include <utility>
@@ -10,27 +11,6 @@
 namespace Lumra {
 
 namespace {
-
-bool StageHasCell(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return row < s.GetRowCount() && column < s.GetColumnCount();
-}
-
-std::int32_t StageNumber(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return StageHasCell(s, row, column) ? s.GetNumber(row, column) : 0;
-}
-
-const char16_t* StageText(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
-{
-    return StageHasCell(s, row, column) ? s.GetString(row, column) : nullptr;
-}
-
-bool StageIsNamed(const cCSVLoader& s)
-{
-    const char16_t* name = StageText(s, 0, 0);
-    return name != nullptr && name[0] != u'\0';
-}
 
 // The numbers of a comma list cell ("" is none).
 std::vector<std::uint32_t> StageListOf(const char16_t* cell)
@@ -115,17 +95,17 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
     if (s.EndsInsideRow()) {
         return u"cut short: row " + ToU16(s.GetRowCount() + 1) + u" is not whole";
     }
-    if (!StageIsNamed(s)) {
+    if (!StageCells::IsNamed(s)) {
         return u"damaged: row 1 has no stage name";
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const char16_t* kind = StageText(s, 0, column);
+        const char16_t* kind = StageCells::Text(s, 0, column);
         if (kind == nullptr || !IsScriptNumber(kind)) {
             return u"damaged: row 1, column " + ToU16(column + 1) + u" is not a step kind";
         }
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = StageNumber(s, 0, column);
+        const std::int32_t step = StageCells::Number(s, 0, column);
         const StageStepCells* cells = nullptr;
         for (const StageStepCells& entry : kStageStepCells) {
             cells = entry.kind == step ? &entry : cells;
@@ -134,7 +114,7 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
         // nothing it reads; the step itself is refused when reached.
         for (std::uint32_t row = 1; cells != nullptr && row < s.GetRowCount(); ++row) {
             const eStageCell wanted = row <= 3 ? cells->rows[row - 1] : eStageCell::kEmpty;
-            if (!StageIsCellOfKind(StageText(s, row, column), wanted)) {
+            if (!StageIsCellOfKind(StageCells::Text(s, row, column), wanted)) {
                 return u"damaged: " + StageWhere(row, column) + u" does not hold what step kind " + ToU16(step) +
                        u" needs";
             }
@@ -142,7 +122,7 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
     }
     for (std::uint32_t row = 1; row < s.GetRowCount(); ++row) {
         const eStageCell wanted = row <= 2 ? eStageCell::kNumber : eStageCell::kEmpty;
-        if (!StageIsCellOfKind(StageText(s, row, 0), wanted)) {
+        if (!StageIsCellOfKind(StageCells::Text(s, row, 0), wanted)) {
             return u"damaged: " + StageWhere(row, 0) +
                    (row == 1   ? u" is not the stage's level"
                     : row == 2 ? u" is not the stage's stamina cost"
@@ -150,13 +130,14 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
         }
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = StageNumber(s, 0, column);
-        if (step == kStepGold && (StageNumber(s, 1, column) < 0 || StageNumber(s, 1, column) > kStageStepGoldMax)) {
+        const std::int32_t step = StageCells::Number(s, 0, column);
+        if (step == kStepGold &&
+            (StageCells::Number(s, 1, column) < 0 || StageCells::Number(s, 1, column) > kStageStepGoldMax)) {
             return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " +
                    ToU16(kStageStepGoldMax) + u")";
         }
         if (step == kStepClear) {
-            const std::vector<std::uint32_t> weights = StageListOf(StageText(s, 2, column));
+            const std::vector<std::uint32_t> weights = StageListOf(StageCells::Text(s, 2, column));
             std::uint64_t pool = 0;
             for (std::size_t i = 1; i < weights.size(); i += 2) {
                 pool += weights[i];
@@ -172,9 +153,9 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
 std::u16string StageScriptUnknowns(const cCSVLoader& s, const StageReferences& known)
 {
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
-        const std::int32_t step = StageNumber(s, 0, column);
+        const std::int32_t step = StageCells::Number(s, 0, column);
         if (step == kStepBattle && known.monster) {
-            for (const std::uint32_t id : StageListOf(StageText(s, 2, column))) {
+            for (const std::uint32_t id : StageListOf(StageCells::Text(s, 2, column))) {
                 if (!known.monster(id)) {
                     return u"damaged: " + StageWhere(2, column) + u" names monster " + ToU16(id) +
                            u", which is not in the game";
@@ -182,7 +163,7 @@ std::u16string StageScriptUnknowns(const cCSVLoader& s, const StageReferences& k
             }
         }
         if (step == kStepItemBox && known.item) {
-            const std::vector<std::uint32_t> triples = StageListOf(StageText(s, 1, column));
+            const std::vector<std::uint32_t> triples = StageListOf(StageCells::Text(s, 1, column));
             for (std::size_t i = 0; i + 2 < triples.size(); i += 3) {
                 if (triples[i] != 0 && !known.item(triples[i])) {
                     return u"damaged: " + StageWhere(1, column) + u" names item " + ToU16(triples[i]) +
@@ -191,14 +172,14 @@ std::u16string StageScriptUnknowns(const cCSVLoader& s, const StageReferences& k
             }
         }
         if (step == kStepClear) {
-            const std::vector<std::uint32_t> opened = StageListOf(StageText(s, 1, column));
+            const std::vector<std::uint32_t> opened = StageListOf(StageCells::Text(s, 1, column));
             for (std::size_t i = 0; known.stage && i + 1 < opened.size(); i += 2) {
                 if (!known.stage(opened[i], opened[i + 1])) {
                     return u"damaged: " + StageWhere(1, column) + u" opens stage " + ToU16(opened[i]) + u"-" +
                            ToU16(opened[i + 1]) + u", which is not in the game";
                 }
             }
-            const std::vector<std::uint32_t> rewards = StageListOf(StageText(s, 2, column));
+            const std::vector<std::uint32_t> rewards = StageListOf(StageCells::Text(s, 2, column));
             for (std::size_t i = 0; known.pet && i + 1 < rewards.size(); i += 2) {
                 if (!known.pet(rewards[i])) {
                     return u"damaged: " + StageWhere(2, column) + u" rewards pet " + ToU16(rewards[i]) +
