@@ -191,6 +191,35 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
     return out;
 }
 
+// Whether a screen pixel falls on a pixel of the label's own glyphs (the
+// text's pixels stretched over the box it is drawn in).
+class GlyphCover {
+public:
+    GlyphCover(const cStaticText& label, const UIBounds& at, const LabelPixels& ink)
+        : m_at(at), m_ink(ink), m_tw(std::int32_t(label.GetTextWidth())), m_th(std::int32_t(label.GetTextHeight())),
+          m_bw(at.right - at.left + 1), m_bh(at.bottom - at.top + 1)
+    {
+    }
+
+    bool operator()(std::int32_t sx, std::int32_t sy) const
+    {
+        if (sx < m_at.left || sy < m_at.top) {
+            return false;
+        }
+        const std::int32_t tx = std::int32_t(std::int64_t(sx - m_at.left) * m_tw / m_bw);
+        const std::int32_t ty = std::int32_t(std::int64_t(sy - m_at.top) * m_th / m_bh);
+        return tx < m_tw && ty < m_th && m_ink.touched[std::size_t(ty) * std::size_t(m_tw) + std::size_t(tx)] != 0;
+    }
+
+private:
+    const UIBounds& m_at;
+    const LabelPixels& m_ink;
+    std::int32_t m_tw;
+    std::int32_t m_th;
+    std::int32_t m_bw;
+    std::int32_t m_bh;
+};
+
 // The contrast the glyphs reach against what lies around them (or against
 // their outline, where it stands out): the ratio most of the ring reaches.
 double MeasuredContrast(const cStaticText& label, const UIBounds& at, const LabelPixels& ink, double inkL,
@@ -209,19 +238,7 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
             return ratio;
         }
     }
-    const std::uint32_t tw = label.GetTextWidth();
-    const std::uint32_t th = label.GetTextHeight();
-    const std::int32_t bw = at.right - at.left + 1;
-    const std::int32_t bh = at.bottom - at.top + 1;
-    const auto touched = [&](std::int32_t sx, std::int32_t sy) {
-        if (sx < at.left || sy < at.top) {
-            return false;
-        }
-        const std::int32_t tx = std::int32_t(std::int64_t(sx - at.left) * std::int32_t(tw) / bw);
-        const std::int32_t ty = std::int32_t(std::int64_t(sy - at.top) * std::int32_t(th) / bh);
-        return tx < std::int32_t(tw) && ty < std::int32_t(th) &&
-               ink.touched[std::size_t(ty) * tw + std::size_t(tx)] != 0;
-    };
+    const GlyphCover touched(label, at, ink);
     std::vector<double> ratios;
     const std::int32_t left = std::max(ink.ink.left - kLabelRing - 1, 0);
     const std::int32_t right = std::min(ink.ink.right + kLabelRing + 1, std::int32_t(width) - 1);
@@ -258,19 +275,7 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
                         const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
 {
-    const std::uint32_t tw = label.GetTextWidth();
-    const std::uint32_t th = label.GetTextHeight();
-    const std::int32_t bw = at.right - at.left + 1;
-    const std::int32_t bh = at.bottom - at.top + 1;
-    const auto touched = [&](std::int32_t sx, std::int32_t sy) {
-        if (sx < at.left || sy < at.top) {
-            return false;
-        }
-        const std::int32_t tx = std::int32_t(std::int64_t(sx - at.left) * std::int32_t(tw) / bw);
-        const std::int32_t ty = std::int32_t(std::int64_t(sy - at.top) * std::int32_t(th) / bh);
-        return tx < std::int32_t(tw) && ty < std::int32_t(th) &&
-               ink.touched[std::size_t(ty) * tw + std::size_t(tx)] != 0;
-    };
+    const GlyphCover touched(label, at, ink);
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     const std::int32_t third = (ink.ink.right - ink.ink.left + 1) / 3;
     if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 4 ||

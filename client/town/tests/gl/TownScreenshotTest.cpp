@@ -38,6 +38,17 @@ constexpr std::uint32_t kHeight = 960;
 
 class TownScreenshotTest : public TestKit::GlScreenshotTest<TownRoadTest> {
 protected:
+    // The frame drawn so far, read back as the screen shows it, and ended.
+    void TownEndFrameInto(ArgbImage& shot)
+    {
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+    }
+
     void Shoot(const std::string& name)
     {
         gl->SetClearColor(0, 0, 0, 0xff);
@@ -45,12 +56,7 @@ protected:
         ASSERT_TRUE(manager->Render());
         ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
         ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(TownEndFrameInto(shot));
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         last = std::move(shot);
@@ -225,12 +231,7 @@ TEST_P(TownScreenshotTest, EachBuildingShowsARoomOfItsOwn)
         ASSERT_TRUE(backdrop->Render());
         ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
         ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(TownEndFrameInto(shot));
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/room_") + building.name + ".png", shot));
         rooms.push_back(std::move(shot.pixels));
         manager->RequestState(kStateTown);
