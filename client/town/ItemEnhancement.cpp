@@ -21,6 +21,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/LooksMessages.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,8 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
         button.SetTextStyle(kTextOutline);
         button.SetOutlineColor(UiLook::kInk);
+        // Stepped down where a language's word would reach the rounded ends.
+        FitTextToPlate(button, captions[i], kEnhanceButtonFontSize, CaptionRoom(button), bh, kMinLabelFontSize, 1);
         EnhanceDrawCentred(button, captions[i], 0);
         Show(button, false);
     }
