@@ -6,8 +6,6 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 
-#include <limits>
-
 namespace Lumra {
 
 namespace {
@@ -84,15 +82,8 @@ bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
 
 bool cModalMessagePrompt::Step()
 {
+    // The box queues itself inside its input owner, over all the screen draws.
     if (m_box != nullptr) {
-        // One depth for every piece: drawn in the order queued, the dim first
-        // (the box lies over the screen as its input owner).
-        constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
-        m_box->DimmingBox().SetDepth(kAbove);
-        m_box->Frame().SetDepth(kAbove);
-        for (const auto& button : m_box->Buttons()) {
-            button->SetDepth(kAbove);
-        }
         m_box->Render();
     }
     return m_app.Step();

@@ -7,8 +7,6 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 
-#include <limits>
-
 namespace Lumra {
 
 namespace {
@@ -52,19 +50,8 @@ bool cModalQuestPopup::GetMouseEvent(UIInputEvent* event, int* count)
 
 bool cModalQuestPopup::Step()
 {
+    // The popup queues itself inside its input owner, over all the screen draws.
     if (cQuestPopup* popup = Popup()) {
-        // One depth for every piece: drawn in the order queued, the dim first
-        // (the box lies over the screen as its input owner).
-        constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
-        popup->DimmingBox().SetDepth(kAbove);
-        popup->Frame().SetDepth(kAbove);
-        for (const auto& button : popup->Buttons()) {
-            button->SetDepth(kAbove);
-        }
-        for (const QuestPopupSlot& slot : popup->Slots()) {
-            slot.slot->SetDepth(kAbove);
-            slot.icon->SetDepth(kAbove);
-        }
         popup->Render();
     }
     return m_app.Step();
