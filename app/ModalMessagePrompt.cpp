@@ -4,7 +4,6 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
-#include "platform/Window.h"
 
 namespace Lumra {
 
@@ -68,36 +67,6 @@ bool cModalMessagePrompt::Relabel()
                                TextOr(kTextMessageBoxOk, u"OK"));
     }
     return true;
-}
-
-bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
-{
-    cAPI* window = m_app.Window();
-    if (window == nullptr) {
-        *count = 0;
-        return true;
-    }
-    return window->GetMouseState(event, count);
-}
-
-bool cModalMessagePrompt::Step()
-{
-    // The box queues itself inside its input owner, over all the screen draws.
-    if (m_box != nullptr) {
-        m_box->Render();
-    }
-    return m_app.Step();
-}
-
-bool cModalMessagePrompt::IsKeyDown(int key) const
-{
-    // The window's own keys: the game's keyboard is not polled while the box waits.
-    return m_app.Window() != nullptr && m_app.Window()->IsKeyDown(key);
-}
-
-cSoundFactory* cModalMessagePrompt::SoundFactory()
-{
-    return m_app.SoundFactory();
 }
 
 } // namespace Lumra
