@@ -88,7 +88,7 @@ bool GiftClicked(const cButton& button)
 
 } // namespace
 
-cGiftDialog::cGiftDialog() : cDialogState(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
+cGiftDialog::cGiftDialog() : cRequestDialog(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
 
 cGiftDialog::~cGiftDialog()
 {
@@ -318,6 +318,8 @@ void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
 void cGiftDialog::SetShown(bool shown)
 {
     m_shown = m_active = shown;
+    // Hidden, no frame of it began in the bag or the count popup.
+    m_modalFrame = m_modalFrame && shown;
     m_inventory->SetVisible(shown && m_inventory->IsActive());
 }
 
@@ -540,15 +542,8 @@ void cGiftDialog::OnSendMail(cStdPacket& packet)
     m_waiting = false;
 }
 
-bool cGiftDialog::Update(const UIInputEvent* events, int count)
+bool cGiftDialog::UpdateInput(const UIInputEvent* events, int count)
 {
-    if (m_waiting) {
-        return false;
-    }
-    m_modalFrame = false;
-    if (!m_active) {
-        return true;
-    }
     m_modalFrame = m_mode == kModePick || m_mode == kModeCount;
     if (!m_background.ProcessInput(events, count)) {
         return false;
