@@ -61,8 +61,8 @@ constexpr std::uint32_t kCompanyEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kCompanyNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kCompanyNameOutline = 0xFF6A4420u;
 constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
-constexpr std::uint32_t kCompanyGoalColour = 0xFFF7EBD3u;
-// The palette's ink, for what stands on the cream cards: white washes out there.
+// The palette's ink, for what stands on the cream cards and the request
+// sheets: white washes out on both.
 constexpr std::uint32_t kCompanyInk = 0xFF3B2519u;
 // A new quest's card: its text keeps this far from either end.
 constexpr std::int32_t kNewEntryInset = 16;
@@ -442,12 +442,12 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2,
                     kStartedBandTop + (kStartedBandHeight - label.GetLineHeight()) / 2, first, kCompanyNameColour, true,
                     true);
-    // The goal line starts inside the row's grey panel, below the name's band;
-    // a long one steps down rather than losing its "(Adventure)". No plain
-    // ink reads on that mid grey: paper, outlined as the name is, does.
+    label.SetTextStyle(kTextPlain);
+    // The goal line starts inside the row's request sheet, below the name's band;
+    // a long one steps down rather than losing its "(Adventure)".
     FitTextToPlate(label, quest.title, kStartedFontSize, std::int32_t(label.GetWidth()) - kStartedGoalMargin,
                    std::int32_t(label.GetHeight()) - goalY, kMinLabelFontSize, 1);
-    label.DrawTextW(3, goalY, quest.title, kCompanyGoalColour, false, true);
+    label.DrawTextW(3, goalY, quest.title, kCompanyInk, false, true);
     m_startedLines.push_back(first + u"\n" + quest.title + u"\n" + state);
     return true;
 }

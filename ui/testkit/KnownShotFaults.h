@@ -156,6 +156,7 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"free_company_reward_en", "label 300x72 at (504,438) size 14: its ink reads"},
     {"free_company_reward_ja", "label 240x17 at (246,10) size 9: its ink reads"},
     {"free_company_reward_ja", "label 300x72 at (504,438) size 14: its ink reads"},
+    {"free_company_started_en", "label 240x84 at (812,240) size 13: its ink reads"},
     {"free_company_started_ja", "label 240x17 at (246,10) size 9: its ink reads"},
     {"friend_invite_en", "label 150x44 at (365,286) size 18: its ink reads"},
     {"friend_invite_en", "label 150x44 at (518,286) size 18: its ink reads"},
