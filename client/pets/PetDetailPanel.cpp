@@ -75,8 +75,10 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     if (!m_statusText.Create(renderer, 192, 32) || !m_statusText.LoadFont(font, 15)) {
         return false;
     }
-    m_statusText.SetTextStyle(kTextShadow);
-    m_statusText.SetOutlineColor(0xFF000000u);
+    // The grade's gold stars stand on the cream band: a dark outline, not a
+    // shadow, keeps them from washing out.
+    m_statusText.SetTextStyle(kTextOutline);
+    m_statusText.SetOutlineColor(kPetCreamInk);
     m_statusText.SetTextOnly(true);
     Lumra::Show(m_statusText, false);
     if (!m_topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !m_topBack.Resize(420, m_topBack.GetHeight())) {
