@@ -31,7 +31,9 @@ std::u16string Number(long long value)
 
 constexpr std::uint32_t kLabelColour = 0xFF404040u;
 constexpr std::uint32_t kValueColour = 0xFF000000u;
-constexpr std::uint32_t kWarningColour = 0xFFCC3B26u;
+// The palette's deep roof red: a brighter red falls short of reading on the
+// card's cream and its shade.
+constexpr std::uint32_t kWarningColour = 0xFF8F3A2Bu;
 
 // Text placed on the card: centred on (x, y), or from its left edge at x.
 void CardText(cStaticText& box, std::int32_t size, std::u16string_view text, std::uint32_t colour, std::int32_t x,
