@@ -3,6 +3,8 @@
 #include "client/core/ScreenKit.h"
 #include "client/pets/PetViewArt.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 bool cPetDeckPanel::Build(cRenderer* renderer, const std::string& font)
@@ -24,7 +26,10 @@ bool cPetDeckPanel::Build(cRenderer* renderer, const std::string& font)
     const std::u16string label = TextOf(262);
     const std::int32_t w = m_deckInfoBox.MeasureText(label);
     m_deckInfoBox.Resize(w + 16, m_deckInfoBox.GetHeight());
-    m_deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
+    // Dark ink on the green balloon (white sinks into it), centred on its
+    // height so a taller Japanese line keeps its foot.
+    const std::int32_t top = std::max(0, (std::int32_t(m_deckInfoBox.GetHeight()) - m_deckInfoBox.GetLineHeight()) / 2);
+    m_deckInfoBox.DrawTextW(8, top, label, kPetCreamInk, true, true);
     m_deckInfoBox.SetVisible(false);
     return true;
 }

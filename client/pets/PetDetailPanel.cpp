@@ -31,7 +31,9 @@ std::u16string Number(long long value)
 
 constexpr std::uint32_t kLabelColour = 0xFF404040u;
 constexpr std::uint32_t kValueColour = 0xFF000000u;
-constexpr std::uint32_t kWarningColour = 0xFFCC3B26u;
+// The palette's deep roof red: a brighter red falls short of reading on the
+// card's cream and its shade.
+constexpr std::uint32_t kWarningColour = 0xFF8F3A2Bu;
 
 // Text placed on the card: centred on (x, y), or from its left edge at x.
 void CardText(cStaticText& box, std::int32_t size, std::u16string_view text, std::uint32_t colour, std::int32_t x,
@@ -75,8 +77,10 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     if (!m_statusText.Create(renderer, 192, 32) || !m_statusText.LoadFont(font, 15)) {
         return false;
     }
-    m_statusText.SetTextStyle(kTextShadow);
-    m_statusText.SetOutlineColor(0xFF000000u);
+    // The grade's gold stars stand on the cream band: a dark outline, not a
+    // shadow, keeps them from washing out.
+    m_statusText.SetTextStyle(kTextOutline);
+    m_statusText.SetOutlineColor(kPetCreamInk);
     m_statusText.SetTextOnly(true);
     Lumra::Show(m_statusText, false);
     if (!m_topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !m_topBack.Resize(420, m_topBack.GetHeight())) {

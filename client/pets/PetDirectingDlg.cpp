@@ -230,16 +230,18 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     if (!gradeText.Create(renderer, 192, 32) || !gradeText.LoadFont(Font(1), 18)) {
         return false;
     }
-    gradeText.SetTextStyle(kTextShadow);
-    gradeText.SetOutlineColor(0xFF000000u);
+    // Gold stars on the cream panel and white on the green button read only
+    // with a dark outline of their own; a shadow leaves their other side open.
+    gradeText.SetTextStyle(kTextOutline);
+    gradeText.SetOutlineColor(kPetCreamInk);
     gradeText.SetTextOnly(true);
     gradeText.SetWordWrap(false);
     if (!okButton.Create(renderer, 1, 1) || !okButton.SetImageFile(0, kOkImage) || !okButton.LoadFont(Font(2), 18)) {
         return false;
     }
     okButton.SizeToImage();
-    okButton.SetTextStyle(kTextShadow);
-    okButton.SetOutlineColor(0xFF000000u);
+    okButton.SetTextStyle(kTextOutline);
+    okButton.SetOutlineColor(kPetCreamInk);
     DrawCentredCaption(okButton, TextOf(kTextOk), 0xFFFFFFFFu);
     okButton.SetPosition(frames[1].GetX() + frames[1].GetWidth() - 10 - std::int32_t(okButton.GetWidth()),
                          windowBacks[1].GetY() + back2H - 10 - std::int32_t(okButton.GetHeight()));

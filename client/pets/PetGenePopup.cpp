@@ -13,7 +13,9 @@ bool cPetGenePopup::Build(cRenderer* renderer, const std::string& font, cSoundFa
         return false;
     }
     m_button.SizeToImage();
-    m_button.SetTextStyle(kTextShadow);
+    // White on the button's light face reads only inside a dark outline.
+    m_button.SetTextStyle(kTextOutline);
+    m_button.SetOutlineColor(kPetCreamInk);
     DrawCentredLabel(m_button, TextOf(261));
     Show(m_button, false);
     if (!m_frame.LoadXML(renderer, kGenePopupLayout, 16, 16) || !m_frame.LoadFont(font, 15)) {

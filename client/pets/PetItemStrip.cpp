@@ -18,10 +18,16 @@ constexpr std::uint32_t kItemAttributeForPets = 0x80;
 constexpr std::uint32_t kLanguageEnglish = 2;
 
 constexpr std::uint32_t kTextCure = 1293;
+// The palette's deep roof red.
+constexpr std::uint32_t kItemHpInk = 0xFF8F3A2Bu;
 
 constexpr std::int32_t kItemLabelFontSize = 13;
 constexpr std::int32_t kItemLabelGap = 0;
 constexpr std::uint32_t kItemLabelHeight = 36;
+constexpr std::int32_t kItemLabelDrop = 3;
+constexpr char16_t kItemCountPlate[] = u"ResourceFiles/PetMenu/item_count_plate.lsf";
+// Room on the count's plate either side of its letters.
+constexpr std::int32_t kCountPlatePad = 6;
 // A long Japanese effect needs a point below the usual floor to stay within
 // its pitch.
 constexpr std::int32_t kItemLabelMinSize = 8;
@@ -46,6 +52,9 @@ void cPetItemStrip::Clear()
     for (UsableItemEntry& entry : m_entries) {
         if (entry.icon != nullptr) {
             entry.icon->Release();
+        }
+        if (entry.count != nullptr) {
+            entry.count->Release();
         }
         if (entry.label != nullptr) {
             entry.label->Release();
@@ -83,6 +92,14 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         if (soundFactory != nullptr) {
             icon.SetSound(kControlPressed, kItemSound, soundFactory);
         }
+        entry.count = std::make_unique<cStaticText>();
+        cStaticText& count = *entry.count;
+        if (!count.Create(renderer, 1, 1) || !count.SetImageFile(0, kItemCountPlate) || !count.LoadFont(font, 11)) {
+            return false;
+        }
+        count.SizeToImage();
+        count.SetWordWrap(false);
+        Lumra::Show(count, false);
         entry.label = std::make_unique<cStaticText>();
         cStaticText& label = *entry.label;
         // One pitch wide: an effect steps down rather than run into its
@@ -114,31 +131,35 @@ bool cPetItemStrip::Refresh(cPlayer& player)
         if (!player.GetItemTotalCnt(entry.item.id, total)) {
             return false;
         }
-        cButton& icon = *entry.icon;
-        const std::u16string count = u"x" + FormatThousands(static_cast<long long>(total));
-        // The icon shows only its drawn part: keep the count inside it.
-        const std::int32_t shownWidth = ShownIconSide(icon.GetWidth());
-        const std::int32_t shownHeight = ShownIconSide(icon.GetHeight());
-        icon.DrawTextW(std::max(0, shownWidth - icon.MeasureText(count) - 3),
-                       std::max(0, shownHeight - icon.GetLineHeight() - 2), count, 0xFFFFFFFFu, true, true);
+        // White on a dark plate of its own: over the icon's picture, white
+        // in an outline still runs onto the panel's cream beside it.
+        if (entry.count != nullptr) {
+            cStaticText& plate = *entry.count;
+            const std::u16string count = u"x" + FormatThousands(static_cast<long long>(total));
+            const std::int32_t width = plate.MeasureText(count);
+            plate.SetSize(std::uint32_t(width + 2 * kCountPlatePad), plate.GetHeight());
+            plate.DrawTextW(kCountPlatePad, (std::int32_t(plate.GetHeight()) - plate.GetLineHeight()) / 2, count,
+                            0xFFFFFFFFu, true, true);
+        }
 
         const ItemInfo& item = entry.item;
+        // The effects stand on the panel's cream: light greens, pinks and
+        // blues wash out there, so each is written in the palette's ink, HP
+        // alone in its deep red.
         std::u16string text;
-        std::uint32_t colour = 0xFF000000u;
+        std::uint32_t colour = kPetCreamInk;
         if (item.mating_count_up > 0) {
             text = FilledText(kTextItemMating, std::int32_t(item.mating_count_up));
-            colour = 0xFF9DB74Fu;
         } else if (item.health != 0 || item.mating_count_up < 0) {
             text = TextOf(kTextCure);
-            colour = 0xFFC486ACu;
         } else {
             if (item.hp_up > 0) {
                 text = FilledText(kTextItemHp, item.hp_up);
-                colour = 0xFFDB3535u;
+                colour = kItemHpInk;
             }
             if (item.mp_up > 0) {
                 text += (text.empty() ? u"" : u"\n") + FilledText(kTextItemMp, item.mp_up);
-                colour = 0xFF4A95C6u;
+                colour = kPetCreamInk;
             }
         }
         cStaticText& label = *entry.label;
@@ -174,9 +195,16 @@ void cPetItemStrip::Place(std::int32_t left, std::int32_t top)
         const std::int32_t x = left + column * ItemPitch(icon);
         const std::int32_t y = top + row * (height + 14);
         icon.SetPosition(x, y);
+        if (entry.count != nullptr) {
+            // In the shown picture's lower right corner.
+            entry.count->SetPosition(x + ShownIconSide(icon.GetWidth()) - std::int32_t(entry.count->GetWidth()) + 2,
+                                     y + ShownIconSide(icon.GetHeight()) - std::int32_t(entry.count->GetHeight()) + 2);
+        }
         if (entry.label != nullptr) {
+            // Centred a little below the icon's box, so that a line stands
+            // on the panel under the picture rather than across its foot.
             entry.label->SetPosition(x + ShownIconSide(icon.GetWidth()) / 2 - std::int32_t(entry.label->GetWidth()) / 2,
-                                     y + height - 2 - std::int32_t(kItemLabelHeight) / 2);
+                                     y + height + kItemLabelDrop - std::int32_t(kItemLabelHeight) / 2);
         }
     }
 }
@@ -186,6 +214,9 @@ void cPetItemStrip::Hide()
     for (const UsableItemEntry& entry : m_entries) {
         if (entry.icon != nullptr) {
             Lumra::Show(*entry.icon, false);
+        }
+        if (entry.count != nullptr) {
+            Lumra::Show(*entry.count, false);
         }
         if (entry.label != nullptr) {
             Lumra::Show(*entry.label, false);
@@ -202,6 +233,11 @@ void cPetItemStrip::Show(bool shown, const std::function<bool(const ItemInfo&)>&
         const bool enable = shown && usable(entry.item);
         entry.icon->SetVisible(shown);
         entry.icon->SetEnable(enable);
+        if (entry.count != nullptr) {
+            // The count reads alike whether the item can be used or not; it
+            // is fed no input.
+            Lumra::Show(*entry.count, shown);
+        }
         if (entry.label != nullptr) {
             entry.label->SetVisible(shown);
             entry.label->SetEnable(enable);
@@ -223,7 +259,8 @@ bool cPetItemStrip::Render()
 {
     bool ok = true;
     for (const UsableItemEntry& entry : m_entries) {
-        ok = ok && (entry.icon == nullptr || entry.icon->Render()) && (entry.label == nullptr || entry.label->Render());
+        ok = ok && (entry.icon == nullptr || entry.icon->Render()) &&
+             (entry.count == nullptr || entry.count->Render()) && (entry.label == nullptr || entry.label->Render());
     }
     return ok;
 }

@@ -20,6 +20,8 @@ class cSoundFactory;
 struct UsableItemEntry {
     ItemInfo item;
     std::unique_ptr<cButton> icon;
+    // The count held, on its own dark plate in the icon's corner.
+    std::unique_ptr<cStaticText> count;
     std::unique_ptr<cStaticText> label;
 };
 

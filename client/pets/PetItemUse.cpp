@@ -78,8 +78,10 @@ bool cPetSelectView::UpdateItemButtons()
 
 void cPetSelectView::PlaceItemButtons()
 {
-    // Over the tab window's text area.
-    itemStrip.Place(detail.TabWindow().GetX() + 14, detail.TabWindow().GetY());
+    // Over the tab window's text area, far enough in that the first
+    // column's effects, a pitch wide under their icons, start on the sheet
+    // rather than on the frame's wood.
+    itemStrip.Place(detail.TabWindow().GetX() + 36, detail.TabWindow().GetY());
 }
 
 bool cPetSelectView::PickItem(const UsableItemEntry& entry)

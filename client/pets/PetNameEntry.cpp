@@ -66,7 +66,9 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
             !SetPanelPressSound(*a.button, a.sound, sounds)) {
             return false;
         }
-        a.button->SetTextStyle(kTextShadow);
+        // White on the light yes and no faces reads only inside a dark outline.
+        a.button->SetTextStyle(kTextOutline);
+        a.button->SetOutlineColor(kPetCreamInk);
         DrawCentredLabel(*a.button, TextOf(a.text));
         a.button->SetPosition(m_window.GetX() + a.dx, m_edit.GetY() + std::int32_t(m_edit.GetHeight()) + 9);
         Lumra::Show(*a.button, false);

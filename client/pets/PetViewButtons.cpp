@@ -49,7 +49,12 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
     return std::int32_t(button.GetWidth()) - button.Label().MeasureText(text) - margin;
 }
 
-constexpr std::int32_t kNameMargin = 4;
+// The card's paper starts 7 px in and rounds its corners by 11 px: a
+// caption kept this far in from its sides and its foot stays on the paper,
+// halo and all (a line's top is blank above its capitals).
+constexpr std::int32_t kNameMargin = 12;
+constexpr std::int32_t kNameFoot = 8;
+constexpr std::int32_t kCaptionTop = 6;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
@@ -83,9 +88,6 @@ std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string&
     const bool dot = text[best] != u' ' && text[best] != u'\u3000';
     return {text.substr(0, dot ? best + 1 : best), text.substr(best + 1)};
 }
-
-// The gene lines end inside the card's border (about 6 px), outline and all.
-constexpr std::int32_t kGeneLineMargin = 10;
 
 constexpr std::int32_t kCardHintSize = 14;
 
@@ -591,14 +593,16 @@ bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool cl
     FormatText(text, TextOf(1554), std::int32_t(std::int16_t(cost)), 0, 0);
     // Dark ink in a paper halo: white washes out on the card's cream, and
     // the halo keeps the letters clear of the dragon and the leader's crown.
-    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kPetCreamInk, kPetCardHalo, clear);
+    return DrawLabel(button, RightAligned(button, text, kNameMargin), kCaptionTop, text, kPetCreamInk, kPetCardHalo,
+                     clear);
 }
 
 bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
 {
     std::u16string text;
     FormatText(text, TextOf(1555), number, 0);
-    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kPetCreamInk, kPetCardHalo, true);
+    return DrawLabel(button, RightAligned(button, text, kNameMargin), kCaptionTop, text, kPetCreamInk, kPetCardHalo,
+                     true);
 }
 
 bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, const DnaRecord& genome)
@@ -612,8 +616,7 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
     std::int32_t y = 24;
     bool ok = true;
     for (const std::u16string& line : lines) {
-        ok = DrawLabel(button, RightAligned(button, line, kGeneLineMargin), y, line, kPetCreamInk, kPetCardHalo,
-                       false) &&
+        ok = DrawLabel(button, RightAligned(button, line, kNameMargin), y, line, kPetCreamInk, kPetCardHalo, false) &&
              ok;
         y += button.Label().GetLineHeight();
     }
@@ -632,7 +635,8 @@ bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, b
     const std::u16string text = TextOf(1666);
     const std::int32_t saved = button.Label().GetFontSize();
     button.Label().SetFontSize(10);
-    const bool ok = DrawLabel(button, RightAligned(button, text, 7), 7, text, 0xFF31F700u, 0xFF146400u, false);
+    const bool ok =
+        DrawLabel(button, RightAligned(button, text, kNameMargin), 7, text, 0xFF31F700u, 0xFF146400u, false);
     button.Label().SetFontSize(saved);
     return ok;
 }
@@ -668,7 +672,7 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
         EllipsizeTextToPlate(label, lines[0], plateWidth, plateHeight);
     }
     const std::int32_t lineHeight = label.GetLineHeight();
-    std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - 6;
+    std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - kNameFoot;
     // A white name is drawn in the card's ink and paper halo: white washes
     // out on the card's cream and on a light dragon.
     const bool inked = colour == kWhite;

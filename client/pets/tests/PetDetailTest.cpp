@@ -143,7 +143,7 @@ TEST_F(PetDetailTest, InformationCardOfOwnAndForeignDragons)
     EXPECT_NEAR(name->x + name->width / 2, 206 - 32, 1);
     const auto matings = card.Find(u"1/" + FromUtf8(std::to_string(info.mating_count)));
     ASSERT_TRUE(matings);
-    EXPECT_EQ(matings->colour, 0xFFCC3B26u) << "the last mating is told in red";
+    EXPECT_EQ(matings->colour, 0xFF8F3A2Bu) << "the last mating is told in deep red";
     const struct {
         std::u16string text;
         std::int32_t x, y;

@@ -139,13 +139,18 @@ TEST_F(PetSelectViewTest, ALongSpeciesNameFitsItsCardWholeInBothLanguages)
         EXPECT_GE(font.GetDrawnLeft(), 0) << i;
         EXPECT_LE(font.GetDrawnRight(), std::int32_t(v.PetButtons()[i]->GetWidth())) << i;
         // Drawn whole: as wide as the whole name at one of the sizes it may
-        // step down to (the outline adds a pixel each side).
+        // step down to (the outline adds a pixel each side); a name wider
+        // than the card's paper even at the smallest size ends with its part
+        // after the name dot, whole, on a line of its own.
         const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
         const std::int32_t saved = label.GetFontSize();
+        const std::size_t dot = names[i].find(u'\u30FB');
+        const std::u16string last = dot == std::u16string::npos ? names[i] : names[i].substr(dot + 1);
         bool whole = false;
         for (std::int32_t size = kMinLabelFontSize; size <= saved; ++size) {
             label.SetFontSize(size);
-            whole = whole || std::abs(label.MeasureText(names[i]) + 2 - drawn) <= 3;
+            whole = whole || std::abs(label.MeasureText(names[i]) + 2 - drawn) <= 3 ||
+                    std::abs(label.MeasureText(last) + 2 - drawn) <= 3;
         }
         label.SetFontSize(saved);
         EXPECT_TRUE(whole) << i << ": drawn " << drawn << " px wide";
@@ -198,9 +203,9 @@ TEST_F(PetSelectViewTest, APartyCardKeepsALongNameWholeOnTwoLinesWhereOneIsTooNa
     ASSERT_TRUE(game.Init());
     EnterGame(3);
     // The party card is the narrowest: a Japanese species name does not fit
-    // one line of it even at the smallest readable size, with a name dot or
-    // without; an English one does.
-    const std::u16string names[] = {u"ハースリング・ドレイク", u"竜の谷のシンダーウィスカー", u"Hearthling Drake"};
+    // one line of its window even at the smallest readable size, with a name
+    // dot or without; a short English one does.
+    const std::u16string names[] = {u"ハースリング・ドレイク", u"竜の谷のシンダーウィスカー", u"Ember Drake"};
     const auto& dragons = player.GetDragons();
     ASSERT_EQ(dragons.size(), 3u);
     std::vector<DeckSlot> slots;

@@ -129,15 +129,20 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
     EXPECT_GT(heights[0] * 2, heights[1]) << heights[0] << " against " << heights[1];
     {
         // The species name is as wide as the whole name at one of the sizes
-        // it may step down to (the outline adds a pixel each side).
+        // it may step down to (the outline adds a pixel each side); a name
+        // the card's paper cannot hold on one line ends with its part after
+        // the name dot, whole, on a line of its own.
         cStaticText& label = v.PetButtons()[0]->Label();
         const cFreetype2& font = *label.GetFont();
         const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
         const std::int32_t saved = label.GetFontSize();
+        const std::size_t dot = species.find(u'\u30FB');
+        const std::u16string last = dot == std::u16string::npos ? species : species.substr(dot + 1);
         bool whole = false;
         for (std::int32_t size = kMinLabelFontSize; size <= saved; ++size) {
             label.SetFontSize(size);
-            whole = whole || std::abs(label.MeasureText(species) + 2 - drawn) <= 3;
+            whole = whole || std::abs(label.MeasureText(species) + 2 - drawn) <= 3 ||
+                    std::abs(label.MeasureText(last) + 2 - drawn) <= 3;
         }
         label.SetFontSize(saved);
         EXPECT_TRUE(whole) << "drawn " << drawn << " px wide";
