@@ -220,17 +220,6 @@ std::FILE* CreateTemporary(const std::string& path, unsigned mode, std::string& 
 
 } // namespace
 
-namespace {
-std::string g_faultPath;
-int g_temporaryWriteFault = 0;
-} // namespace
-
-void SetTemporaryWriteFault(const std::string& path, int error)
-{
-    g_faultPath = error != 0 ? path : std::string();
-    g_temporaryWriteFault = error;
-}
-
 bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
                                unsigned mode)
 {
@@ -249,10 +238,6 @@ bool WriteFileThroughTemporary(const std::string& path, const std::function<bool
     };
     errno = 0;
     bool ok = step(write(f));
-    if (ok && g_temporaryWriteFault != 0 && path == g_faultPath) {
-        errno = g_temporaryWriteFault;
-        ok = step(false);
-    }
     ok = step(std::fflush(f) == 0) && ok;
     ok = step(::fsync(fileno(f)) == 0) && ok;
     ok = step(std::fclose(f) == 0) && ok;

@@ -64,11 +64,6 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
                                unsigned mode = kSettingsFileMode);
 
-// Tests stand in a full disk (ENOSPC) or another write error here: while not
-// 0, writing the temporary of `path` fails with this errno. 0 again for the
-// real disk.
-void SetTemporaryWriteFault(const std::string& path, int error);
-
 // Removes what a write killed midway left beside `path`: its temporaries
 // (regular files named as WriteFileThroughTemporary names them). Only for a
 // process that alone writes there (one holding the save's lock). Returns how

@@ -45,7 +45,6 @@ int LockNow(int fd)
 }
 
 std::atomic<const cSaveLock*> g_heldLock{nullptr};
-std::atomic<bool> g_folderLocks{true};
 
 } // namespace
 
@@ -72,7 +71,7 @@ eSaveLock cSaveLock::Take(const std::string& lockPath, std::string& why)
     if (folder.empty()) {
         folder = ".";
     }
-    int folderFd = g_folderLocks ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0 && LockNow(folderFd) != 0) {
         const int error = errno;
         ::close(folderFd);
@@ -139,11 +138,6 @@ bool cSaveLock::StillSole() const
     struct stat named {};
     return ::fstat(m_fd, &held) == 0 && ::lstat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
-}
-
-void SetSaveFolderLocks(bool on)
-{
-    g_folderLocks = on;
 }
 
 bool SaveLockStillSole()

@@ -47,10 +47,6 @@ private:
     std::string m_path;
 };
 
-// Tests stand in a file system that locks no folder (some network file
-// systems) here: while false, Take locks the lock file alone.
-void SetSaveFolderLocks(bool on);
-
 // False while this process holds a save lock that is no longer its alone;
 // true when it holds none (tests, tools, a read-only folder).
 bool SaveLockStillSole();

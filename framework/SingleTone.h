@@ -13,8 +13,16 @@ public:
         return &instance;
     }
 
+    // True once the instance is gone (at the process's end): an object
+    // destroyed after it, still held by another singleton, must not reach it.
+    static bool Gone() { return s_gone; }
+
+    ~cSingleTone() { s_gone = true; }
+
 private:
     cSingleTone() = default;
+
+    static inline bool s_gone = false;
 };
 
 } // namespace Lumra

@@ -246,11 +246,20 @@ bool IsSameFriend(const FriendInfo& a, const FriendInfo& b);
 struct DeckSlot {
     std::uint32_t pet_id = 0; // 0 when empty
     std::int16_t deck_id = 0;
-    std::uint8_t deck_index = 0; // position in the deck
+    std::uint8_t deck_index = 0; // position in the deck (eDeckPosition)
     std::uint8_t is_empty = 0;
     std::uint8_t leader = 0;
 
     bool operator==(const DeckSlot&) const = default;
+};
+
+// The four positions of a deck, a diamond: the front nearest the other side,
+// two flanks a column behind it (above and below), the back.
+enum eDeckPosition : std::uint8_t {
+    kDeckFront = 0,
+    kDeckUpperFlank = 1,
+    kDeckLowerFlank = 2,
+    kDeckBack = 3,
 };
 
 struct DragonHabitat {

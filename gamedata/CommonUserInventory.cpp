@@ -2,6 +2,7 @@
 
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/ItemRecords.h"
 
 #include <algorithm>
 
@@ -9,7 +10,8 @@ namespace Lumra {
 
 namespace {
 constexpr std::uint16_t kGroupStack = 99;
-constexpr std::uint32_t kJewelBearingKinds = 0x707;
+constexpr std::uint32_t kJewelBearingKinds = kItemAttrWeapon | kItemAttrCostume | kItemAttrAccessory |
+                                             kItemAttrWeaponJewel | kItemAttrCostumeJewel | kItemAttrAccessoryJewel;
 } // namespace
 
 std::uint16_t cCommonUserData::GetItemStackSize(std::uint32_t itemId) const

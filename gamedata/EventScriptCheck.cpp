@@ -10,35 +10,17 @@ namespace Lumra {
 
 namespace {
 
-// The action type of a row: a plain decimal number from 0 to 16 other than
-// 12. Anything else, 12 included (it has no action and nothing ever moves the
-// event off it), would leave the event stuck on the row.
+// The action type of a row: a number from 0 to 16 other than 12. Anything
+// else, 12 included (it has no action and nothing ever moves the event off
+// it), would leave the event stuck on the row.
 bool EventActionType(const char16_t* cell, std::int32_t& type)
 {
-    if (!cell) {
+    std::int64_t value = 0;
+    if (!cell || !ReadScriptNumber(cell, value) || value < 0 || value >= cEvent::kActionCount ||
+        value == cEvent::kActionNone) {
         return false;
     }
-    std::u16string_view text(cell);
-    while (!text.empty() && text.front() == u' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == u' ') {
-        text.remove_suffix(1);
-    }
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
-    std::int32_t value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    if (value >= cEvent::kActionCount || value == cEvent::kActionNone) {
-        return false;
-    }
-    type = value;
+    type = static_cast<std::int32_t>(value);
     return true;
 }
 

@@ -19,10 +19,16 @@ struct DragonVitals {
 
 // Item kind bits of ItemInfo::attribute.
 enum : std::uint32_t {
+    kItemAttrWeapon = 0x1,
     kItemAttrCostume = 0x2,
+    kItemAttrAccessory = 0x4,
     kItemAttrEnhancementMaterial = 0x8,
     kItemAttrDragonConsumable = 0x80,
+    kItemAttrWeaponJewel = 0x100,
+    kItemAttrCostumeJewel = 0x200,
+    kItemAttrAccessoryJewel = 0x400,
     kItemAttrFood = 0x800,
+    kItemAttrEdible = 0x1000, // fed to dragons
 };
 
 // Whether using the item on a dragon with these vitals, mating count and

@@ -4,7 +4,7 @@
 
 namespace Lumra {
 
-bool IsScriptNumber(std::u16string_view cell)
+bool ReadScriptNumber(std::u16string_view cell, std::int64_t& number)
 {
     while (!cell.empty() && cell.front() == u' ') {
         cell.remove_prefix(1);
@@ -26,7 +26,17 @@ bool IsScriptNumber(std::u16string_view cell)
         }
         value = value * 10 + std::uint64_t(c - u'0');
     }
-    return negative ? value <= 0x80000000ull : value <= 0xFFFFFFFFull;
+    if (negative ? value > 0x80000000ull : value > 0xFFFFFFFFull) {
+        return false;
+    }
+    number = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    return true;
+}
+
+bool IsScriptNumber(std::u16string_view cell)
+{
+    std::int64_t number = 0;
+    return ReadScriptNumber(cell, number);
 }
 
 bool IsScriptNumberList(std::u16string_view cell, std::size_t group)

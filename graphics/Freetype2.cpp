@@ -105,7 +105,7 @@ bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int3
 
 bool cFreetype2::Release()
 {
-    if (cFreetype2Manager::Gone()) {
+    if (cSingleTone<cFreetype2Manager>::Gone()) {
         // At the process's end the faces went with their manager.
         m_face = m_fallback = nullptr;
     }

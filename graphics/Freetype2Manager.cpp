@@ -110,18 +110,8 @@ cFreetype2Manager::cFreetype2Manager()
         m_library = library;
 }
 
-namespace {
-bool g_fontsGone = false;
-} // namespace
-
-bool cFreetype2Manager::Gone()
-{
-    return g_fontsGone;
-}
-
 cFreetype2Manager::~cFreetype2Manager()
 {
-    g_fontsGone = true; // the one instance is the process-wide one
     Release();
 }
 

@@ -55,9 +55,6 @@ class cFreetype2Manager : public cRoot {
 public:
     cFreetype2Manager();
     ~cFreetype2Manager() override;
-    // True once the process-wide instance is gone (at the process's end): an
-    // object destroyed after it, still held by another singleton, must not reach it.
-    static bool Gone();
     cFreetype2Manager(const cFreetype2Manager&) = delete;
     cFreetype2Manager& operator=(const cFreetype2Manager&) = delete;
 

@@ -65,7 +65,7 @@ bool cImageTexture::Create(std::uint32_t width, std::uint32_t height, int type)
 bool cImageTexture::DropShared()
 {
     // At the process's end the cache may be gone first: the picture goes with the process.
-    if (!cTextureManager::Gone() && Cache().ReleaseTexture(m_image)) {
+    if (!cSingleTone<cTextureManager>::Gone() && Cache().ReleaseTexture(m_image)) {
         delete m_image;
     }
     m_image = nullptr;

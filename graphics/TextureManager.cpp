@@ -4,18 +4,8 @@
 
 namespace Lumra {
 
-namespace {
-bool g_textureCacheGone = false;
-} // namespace
-
-bool cTextureManager::Gone()
-{
-    return g_textureCacheGone;
-}
-
 cTextureManager::~cTextureManager()
 {
-    g_textureCacheGone = true; // the one instance is the process-wide one
     // Textures still alive at exit keep pointers to these images; the cache
     // never frees what its sharers own.
     m_cache.clear();

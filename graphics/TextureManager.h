@@ -26,9 +26,6 @@ public:
     };
 
     ~cTextureManager() override;
-    // True once the process-wide instance is gone (at the process's end): an
-    // object destroyed after it, still held by another singleton, must not reach it.
-    static bool Gone();
 
     // path may be rewritten to the atlas image path of a packed sprite.
     bool FindCached(std::u16string& path, cTextureImage** image, std::uint32_t* width, std::uint32_t* height);

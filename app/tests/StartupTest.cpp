@@ -5,6 +5,7 @@
 #include "framework/SaveLock.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "framework/testkit/FileSystemFaults.h"
 #include "framework/testkit/OddFiles.h"
 #include "framework/SingleTone.h"
 #include "gamedata/ConfigFile.h"
@@ -220,12 +221,14 @@ TEST_F(StartupTest, NoRoomToMakeTheSaveSaysTheDiskIsFull)
         bool full;
     };
     for (const Case c : {Case{ENOSPC, true}, Case{EIO, false}}) {
-        SetTemporaryWriteFault("DB/user.db", c.error);
         cStartupPlatform platform;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
-        const std::string err = testing::internal::GetCapturedStderr();
-        SetTemporaryWriteFault({}, 0);
+        std::string err;
+        {
+            const TestKit::cTemporaryWriteFault fault("DB/user.db", c.error);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+            err = testing::internal::GetCapturedStderr();
+        }
         EXPECT_NE(err.find("DB/user.db is missing and cannot be made from DB/user.init.db"), std::string::npos) << err;
         ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
         const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);

@@ -1,5 +1,7 @@
 #include "client/adventure/BattleLayout.h"
 
+#include "gamedata/CharacterRecords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,19 +50,19 @@ BattlePoint PlaceBattleUnit(const BattleLayout& layout, std::uint8_t position, b
 {
     std::int32_t column = 0, row = 0, shift = 0;
     switch (position) {
-    case 0:
+    case kDeckFront:
         column = 2 * layout.columnStep;
         row = 1;
         shift = layout.rowStep / 5;
         break;
-    case 1:
+    case kDeckUpperFlank:
         column = layout.columnStep;
         break;
-    case 2:
+    case kDeckLowerFlank:
         column = layout.columnStep;
         row = 2;
         break;
-    case 3:
+    case kDeckBack:
         row = 1;
         shift = -(layout.rowStep / 5);
         break;

@@ -1,6 +1,7 @@
 #include "client/core/PacketDispatch.h"
 
 #include "client/core/Player.h"
+#include "client/core/ReadReply.h"
 #include "framework/StdPacket.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/StorageNotice.h"
@@ -37,18 +38,11 @@ ePacketClass ClassifyPacket(std::uint16_t id)
 
 namespace {
 
-// Pushes begin with the success byte; 0 means nothing follows that matters.
-bool PushSucceeded(cStdPacket& packet)
-{
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    return success != 0;
-}
-
-// A push that succeeded and read whole; anything less changes nothing.
+// A push opens as every reply does: only the byte 1 is success. A push that
+// succeeded and read whole; anything less changes nothing.
 template <typename Push> bool ReadDispatchPush(cStdPacket& packet, Push& push)
 {
-    return PushSucceeded(packet) && push.Read(packet);
+    return ReadReply(packet, push) == 0;
 }
 
 } // namespace

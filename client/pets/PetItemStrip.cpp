@@ -5,6 +5,7 @@
 #include "client/pets/PetPanelKit.h"
 #include "framework/StringUtil.h"
 #include "gamedata/FormatText.h"
+#include "gamedata/ItemRecords.h"
 #include "ui/TextFit.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kItemAttributeForPets = 0x80;
 constexpr std::uint32_t kLanguageEnglish = 2;
 
 constexpr std::uint32_t kTextCure = 1293;
@@ -72,7 +72,7 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
     }
     const bool english = Game().m_languageId == kLanguageEnglish;
     for (const ItemInfo& item : items) {
-        if ((item.attribute & kItemAttributeForPets) == 0) {
+        if ((item.attribute & kItemAttrDragonConsumable) == 0) {
             continue;
         }
         UsableItemEntry entry;

@@ -250,18 +250,8 @@ cPetThumbnailFactory& PetThumbnailFactory()
     return *cSingleTone<cPetThumbnailFactory>::GetInstance();
 }
 
-namespace {
-bool g_thumbnailsGone = false;
-} // namespace
-
-bool cPetThumbnailFactory::Gone()
-{
-    return g_thumbnailsGone;
-}
-
 cPetThumbnailFactory::~cPetThumbnailFactory()
 {
-    g_thumbnailsGone = true; // the one instance is the process-wide one
     Clear();
 }
 
@@ -400,7 +390,7 @@ bool cPetThumbnail::ReleaseCore()
         return true;
     }
     // At the process's end the factory may be gone first: the picture goes with the process.
-    if (!cPetThumbnailFactory::Gone() && !PetThumbnailFactory().Release(m_core)) {
+    if (!cSingleTone<cPetThumbnailFactory>::Gone() && !PetThumbnailFactory().Release(m_core)) {
         delete m_core;
     }
     m_core = nullptr;

@@ -98,9 +98,6 @@ public:
     };
 
     ~cPetThumbnailFactory() override;
-    // True once the process-wide instance is gone (at the process's end): an
-    // object destroyed after it, still held by another singleton, must not reach it.
-    static bool Gone();
 
     // `key` is the player's dragon id when fromPlayer, else the pet key
     // handed to the model; neither is part of the cache key.

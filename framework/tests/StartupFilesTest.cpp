@@ -7,6 +7,7 @@
 #include "framework/StorageFault.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
+#include "framework/testkit/FileSystemFaults.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -199,10 +200,11 @@ TEST_F(EnsureUserDatabaseTest, ACopyWithNoRoomSaysTheDiskIsFull)
         bool full;
     };
     for (const Case c : {Case{ENOSPC, true}, Case{EDQUOT, true}, Case{EIO, false}}) {
-        SetTemporaryWriteFault(user, c.error);
         bool full = !c.full;
-        EXPECT_FALSE(EnsureUserDatabase(user, tmpl, &full)) << c.error;
-        SetTemporaryWriteFault({}, 0);
+        {
+            const TestKit::cTemporaryWriteFault fault(user, c.error);
+            EXPECT_FALSE(EnsureUserDatabase(user, tmpl, &full)) << c.error;
+        }
         EXPECT_EQ(full, c.full) << c.error;
         EXPECT_FALSE(std::filesystem::exists(user));
         EXPECT_EQ(RemoveStaleTemporaries(user), 0u);
@@ -350,10 +352,7 @@ TEST(SaveLock, ALockFileDeletedUnderItsHolderStillKeepsASecondCopyOut)
 // player is told the save cannot be written.
 TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
 {
-    struct cFolderLocksOff {
-        cFolderLocksOff() { SetSaveFolderLocks(false); }
-        ~cFolderLocksOff() { SetSaveFolderLocks(true); }
-    } folderLocksOff;
+    const TestKit::cFolderLocksRefused folderLocksRefused;
     TestKit::cTempDir dir;
     std::filesystem::create_directories(dir.Path() / "DB");
     const std::string lockFile = dir.File("DB/user.db.lock");

@@ -5,14 +5,14 @@ namespace Lumra::Msg {
 LotteryPrize LotteryPrizeOf(std::uint32_t mode)
 {
     switch (mode) {
-    case 0:
-    case 1:
+    case kLotterySpecialHair:
+    case kLotteryNormalHair:
         return LotteryPrize::kHair;
-    case 2:
-    case 3:
+    case kLotterySpecialCostume:
+    case kLotteryNormalCostume:
         return LotteryPrize::kCostume;
-    case 4:
-    case 5:
+    case kLotterySpecialEgg:
+    case kLotteryNormalEgg:
         return LotteryPrize::kEgg;
     default:
         return LotteryPrize::kNone;

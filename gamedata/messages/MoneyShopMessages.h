@@ -128,6 +128,16 @@ struct DrawALotteryReq {
     bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DrawALotteryReq&) const = default;
 };
+// The lottery modes (rows of lottery_machine_info): each prize kind in a
+// special and a normal draw.
+enum LotteryMode : std::uint32_t {
+    kLotterySpecialHair = 0,
+    kLotteryNormalHair = 1,
+    kLotterySpecialCostume = 2,
+    kLotteryNormalCostume = 3,
+    kLotterySpecialEgg = 4,
+    kLotteryNormalEgg = 5,
+};
 // The prize kind of a lottery mode.
 enum class LotteryPrize : std::uint8_t { kHair, kCostume, kEgg, kNone };
 LotteryPrize LotteryPrizeOf(std::uint32_t mode);

@@ -4,6 +4,7 @@
 #include "graphics/PngFile.h"
 
 #include "framework/Text.h"
+#include "framework/testkit/FileSystemFaults.h"
 #include "framework/testkit/TempDir.h"
 
 #include "LogCapture.h"
@@ -539,6 +540,27 @@ TEST(FontFaces, AFaceReadsItsFileMappedAndGivesItBackWithTheLastBox)
     // Opened again after it was given back: read from the file as before.
     auto again = MakeFont(kJapanese, 16, 40, 40);
     EXPECT_GT(again->MeasureText(u"日本語", nullptr, 0, 0, nullptr), 0);
+}
+
+// Some file systems (network and FUSE mounts) refuse to map a file: a font
+// there is read into memory, and draws as the mapped one does.
+TEST(FontFaces, AFontThatCannotBeMappedIsReadAndDrawn)
+{
+    cTempDir dir;
+    const std::string copy = dir.File("DejaVuSans.ttf");
+    std::filesystem::copy_file(kLatin, copy);
+    auto mapped = MakeFont(kLatin, 16, 64, 32);
+    ASSERT_TRUE(mapped->DrawText(0, 0, u"AW", false));
+
+    const TestKit::cMappingRefused unmapped(dir.Path().string());
+    cLogCapture log;
+    cFreetype2 font;
+    ASSERT_TRUE(font.Load(copy, 16, 64, 32)) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(FontTestMappingsOf(copy), 0);
+    ASSERT_TRUE(font.DrawText(0, 0, u"AW", false));
+    EXPECT_GT(font.GetDrawnRight(), font.GetDrawnLeft());
+    EXPECT_TRUE(std::equal(font.GetBuffer(), font.GetBuffer() + 64 * 32, mapped->GetBuffer()));
+    font.Release();
 }
 
 TEST(FontFaces, FailuresKeepWhatWasThere)

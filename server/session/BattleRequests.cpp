@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -227,19 +228,11 @@ std::uint32_t GatherTeamB(BattleRequest& battle)
                                                                                                  : eBRPE_PROCESS_ERROR;
     }
     if (battle.groups.empty()) {
+        // The first regions' hunts meet one more monster or none; every later one four.
+        constexpr std::uint32_t kHuntFewestMonsters[] = {1, 2, 3};
         std::uint32_t count = 4;
-        switch (battle.region) {
-        case 0:
-            count = 1 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
-            break;
-        case 1:
-            count = 2 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
-            break;
-        case 2:
-            count = 3 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
-            break;
-        default:
-            break;
+        if (battle.region < std::size(kHuntFewestMonsters)) {
+            count = kHuntFewestMonsters[battle.region] + static_cast<std::uint32_t>(GameRandom().Next() % 2);
         }
         return battle.game.GetRandomMonster(battle.region, count, battle.teamB) ? kBattleOk : eBRPE_PROCESS_ERROR;
     }

@@ -4,6 +4,7 @@
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/ItemRecords.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "server/db/DBCharacterKey.h"
@@ -18,16 +19,17 @@ namespace Lumra {
 
 namespace {
 
-// The jewel attribute an item kind takes; 0 when it takes none.
+// The jewel attribute an item kind takes; 0 when it takes none (an item of
+// two kinds included).
 std::uint32_t JewelKindFor(std::uint32_t itemAttribute)
 {
     switch (itemAttribute) {
-    case 1:
-        return 256;
-    case 2:
-        return 512;
-    case 4:
-        return 1024;
+    case kItemAttrWeapon:
+        return kItemAttrWeaponJewel;
+    case kItemAttrCostume:
+        return kItemAttrCostumeJewel;
+    case kItemAttrAccessory:
+        return kItemAttrAccessoryJewel;
     default:
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "gamedata/DragonGenes.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/ItemRecords.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBCare.h"
@@ -24,7 +25,6 @@ bool cBrisaleUser::GetDragonIdx(std::uint32_t dragonId, int& index)
 
 namespace {
 
-constexpr std::uint32_t kEdibleItem = 0x1000;
 constexpr int kScoreCap = 400;
 
 std::int16_t ClampI16(long long v, long long lo = std::numeric_limits<std::int16_t>::min(),
@@ -161,7 +161,7 @@ bool cBrisaleUser::DragonVictual(std::uint32_t dragonId, std::uint32_t itemId, s
         return false;
     }
     ItemInfo item;
-    if (!Game()->GetItemInfo(itemId, item, false) || (item.attribute & kEdibleItem) == 0) {
+    if (!Game()->GetItemInfo(itemId, item, false) || (item.attribute & kItemAttrEdible) == 0) {
         return UserFail(u"DragonVictual", u"not food");
     }
     const NurturingElements old = dragon.nurturing;

@@ -40,11 +40,11 @@ void Collect(cStdPacket& packet, void* user)
     static_cast<std::vector<std::uint16_t>*>(user)->push_back(packet.GetId());
 }
 
-// A push: the success byte, then the message.
-template <typename M> cStdPacket Push(const M& message)
+// A push: the success byte (or another opening), then the message.
+template <typename M> cStdPacket Push(const M& message, std::uint8_t opening = 1)
 {
     cStdPacket packet(M::kId);
-    packet.WriteU8(1);
+    packet.WriteU8(opening);
     EXPECT_TRUE(message.Write(packet));
     return packet;
 }
@@ -230,6 +230,44 @@ TEST_F(PacketDispatchTest, JewelsAndCostumeFollowTheirFlags)
     ASSERT_EQ(host.dressed.size(), 1u);
     EXPECT_EQ(host.dressed.front(), dress.costumes);
     EXPECT_EQ(player.GetAssistantStatus().level, 8u);
+}
+
+// Only the byte 1 opens a push that succeeded, as it opens every reply: a
+// whole message behind any other first byte changes neither the dragons, the
+// jewels nor the assistant, and tells the screen nothing.
+TEST_F(PacketDispatchTest, PushesOpenedByAnyByteButOneChangeNothing)
+{
+    player.AddDragonInfo(SampleDragon(5));
+    JewelPlacement jewel;
+    jewel.jewel_item_id = 300;
+    player.SetJewelList({jewel});
+    const DragonInfo before = *player.GetDragons()[0];
+
+    Msg::DragonStatsUpdated update;
+    DragonStatus higher = before.status;
+    higher.level = 9;
+    update.dragons = {{5, higher}};
+    Msg::DragonsAdded added;
+    added.dragons = {SampleDragon(6)};
+    Msg::JewelInfo info;
+    info.has_jewels = true;
+    info.has_costume = true;
+    info.costumes.resize(9);
+    info.status.level = 8;
+
+    for (const std::uint8_t opening : {std::uint8_t{2}, std::uint8_t{0xFF}}) {
+        SCOPED_TRACE(int(opening));
+        Dispatch(Push(update, opening));
+        Dispatch(Push(added, opening));
+        Dispatch(Push(info, opening));
+        Dispatch(Push(Msg::RemovedDragon{5}, opening));
+        ASSERT_EQ(player.GetDragonCount(), 1u);
+        EXPECT_EQ(*player.GetDragons()[0], before);
+        EXPECT_EQ(player.GetJewelList().size(), 1u);
+        EXPECT_NE(player.GetAssistantStatus().level, 8u);
+        EXPECT_TRUE(host.dressed.empty());
+        EXPECT_TRUE(host.notices.empty());
+    }
 }
 
 TEST_F(PacketDispatchTest, ItemUseResultAppliesOnlyWhatTheReplyCarries)
