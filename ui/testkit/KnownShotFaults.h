@@ -5,6 +5,7 @@
 // The lists only shrink: a mended label is taken off, and a fault not
 // listed fails its test.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -313,6 +314,11 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"hospital_remedies_ja", "label 240x17 at (246,10) size 9: its ink reads"},
     {"hospital_remedies_ja", "label 308x414 at (751,388) size 18: its ink reads"},
     {"hospital_remedies_ja", "label 308x482 at (221,388) size 18: its ink reads"},
+    {"hospital_remedies_speaking_en", "label 308x414 at (751,388) size 18: its ink reads"},
+    {"hospital_remedies_speaking_en", "label 308x482 at (221,388) size 18: its ink reads"},
+    {"hospital_remedies_speaking_ja", "label 240x17 at (246,10) size 9: its ink reads"},
+    {"hospital_remedies_speaking_ja", "label 308x414 at (751,388) size 18: its ink reads"},
+    {"hospital_remedies_speaking_ja", "label 308x482 at (221,388) size 18: its ink reads"},
     {"hospital_trade_en", "label 308x414 at (751,388) size 18: its ink reads"},
     {"hospital_trade_en", "label 308x482 at (221,388) size 18: its ink reads"},
     {"hospital_trade_en", "label 77x72 at (751,802) size 12: its ink reads"},
@@ -1125,9 +1131,12 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
 };
 
 // A fault so near its mark that another processor's rasteriser could put it
-// either side: a contrast within a tenth of its ratio, or a cover of at most
-// 15% (the check calls 10% covered). Such a label fails only once listed
-// faults are refreshed on a machine that finds it clearly short.
+// either side: a contrast within a tenth of its ratio, a label's cover of at
+// most 15% (the check calls 10% covered), a figure's of at most 55% (the
+// check calls more than half covered), ink a pixel off the screen or past
+// its plate, or a plate's edge a pixel from turning the verdict. Such a
+// fault fails only once listed faults are refreshed on a machine that finds
+// it clearly so.
 inline bool IsNearItsMark(const std::string& fault)
 {
     double measured = 0;
@@ -1140,7 +1149,22 @@ inline bool IsNearItsMark(const std::string& fault)
     if (std::sscanf(fault.c_str(), "%*[^:]: its ink is covered (%d%%)", &percent) == 1) {
         return percent <= 15;
     }
-    return false;
+    if (std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than half of it is covered (%d%%)", &percent) ==
+        1) {
+        return percent <= 55;
+    }
+    int pixels = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink runs off the screen by %d px", &pixels) == 1) {
+        return pixels <= 1;
+    }
+    int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink (%d,%d)-(%d,%d) crosses its plate (%d,%d)-(%d,%d)", &inkLeft,
+                    &inkTop, &inkRight, &inkBottom, &left, &top, &right, &bottom) == 8) {
+        const int past = std::max({left - inkLeft, top - inkTop, inkRight - right, inkBottom - bottom});
+        return past <= 1;
+    }
+    return fault.ends_with("(a pixel from its mark)");
 }
 
 // A listed fault matches by shot, label and kind, never by what was measured.

@@ -12,6 +12,7 @@
 #include "client/town/tests/JewelryHouseFixture.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/TutorialWnd.h"
 #include "ui/PageList.h"
 #include "ui/ResizingBox.h"
@@ -150,6 +151,26 @@ TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
     EXPECT_GT(
         KeeperSeenOutside(remedies, keeper, {&hospital.Making().RecipeList(), &hospital.Making().IngredientList()}),
         15000u);
+}
+
+// The keeper speaks over the remedies page (the shop's lines go through the
+// player's portraits as this one does): the shot's figure check finds her
+// seen beside the recipes, not hidden under them with only her cap showing.
+TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperWhoSpeaks)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    Frames(20);
+    ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
+    ASSERT_TRUE(manager->Player().SetCharacterLine(cHospital::kNpc, TextOf(cHospital::kTextMaking)));
+    Frames(90);
+    ASSERT_TRUE(Portrait(cHospital::kNpc)->UpperBubble().IsVisible());
+    Shoot("hospital_remedies_speaking");
 }
 
 // The ward with the assistant down with a cold, half way through her stay,
