@@ -1,7 +1,8 @@
 #pragma once
 
-// Faults the screenshots' label check finds that are not mended yet: each
-// is a shot's name (with its language) and the start of the fault's line.
+// Faults the screenshots' label and figure checks find that are not mended
+// yet: each is a shot's name (with its language) and the start of the
+// fault's line.
 // The lists only shrink: a mended label is taken off, and a fault not
 // listed fails its test.
 
@@ -20,10 +21,9 @@ struct KnownShotFault {
     std::string_view fault;
 };
 
-// Labels over figures whose places are being moved.
+// Speaking figures more than half covered whose places are still to mend.
 inline constexpr KnownShotFault kKnownFigureFaults[] = {
-    {"layers_hospital_ward_empty_en", "label 96x96 at (-65,864) size 11: its ink runs off"},
-    {"layers_hospital_ward_empty_ja", "label 96x96 at (-65,864) size 15: its ink runs off"},
+    {"", ""},
 };
 
 // Labels whose inks, sizes or places are still to mend.

@@ -211,7 +211,9 @@ TEST_P(WeaponShopScreenshotTest, EmptyWardNoticeUnderTheMenuAndOptions)
     Frames(40);
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyPatients);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModePatients);
-    Frames(5);
+    // Shot at rest: the bar's groups have slid past each other.
+    Frames(30);
+    ASSERT_FALSE(manager->ButtonBar()->IsSliding());
     cPageList& list = hospital.Patients().List();
     ASSERT_TRUE(list.IsEmptyTextShown());
     const cStaticText& notice = *list.EmptyNotice();
