@@ -42,8 +42,8 @@ void Paint(std::vector<std::uint8_t>& mask, const UIBounds& b, const UIBounds& a
         return;
     }
     for (std::int32_t y = std::max(b.top, area.top); y <= std::min(b.bottom, area.bottom); ++y) {
-        std::fill_n(mask.begin() + std::ptrdiff_t(std::size_t(y - area.top) * std::size_t(spanX) +
-                                                  std::size_t(from - area.left)),
+        std::fill_n(mask.begin() +
+                        std::ptrdiff_t(std::size_t(y - area.top) * std::size_t(spanX) + std::size_t(from - area.left)),
                     to - from + 1, std::uint8_t(1));
     }
 }
@@ -87,8 +87,7 @@ bool SpeaksOnTop(const std::vector<ShotBox>& boxes, const ShotFigure& figure)
 } // namespace
 
 std::vector<std::string> CheckFigures(const std::vector<ShotBox>& boxes, const std::vector<ShotFigure>& figures,
-                                      const std::vector<std::uint32_t>& shot, std::uint32_t width,
-                                      std::uint32_t height)
+                                      const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
 {
     std::vector<std::string> faults;
     if (shot.size() != std::size_t(width) * height) {

@@ -251,10 +251,10 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 
 // Whether the ink's ends stand off the flat plate its middle stands on (a
 // title past its ribbon): the plate's colour is what most of the ring
-// around the middle third shows; an end is off it when most of the
-// background beside its first or last column is another colour. The
-// columns read one pixel nearer and farther say whether a plate edge a
-// pixel away would turn the verdict (another rasteriser may put it there).
+// around the middle third shows; an end is off it when, on most of its
+// rows, the plate stops within two pixels past the ink. Stopping exactly two
+// pixels past is a pixel from the mark: another rasteriser may put the
+// plate's edge a pixel farther.
 enum class PlateEnds { kOn, kOff, kOffByAPixel };
 
 PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
@@ -263,8 +263,8 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     const GlyphCover touched(label, at, ink);
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     const std::int32_t third = (ink.ink.right - ink.ink.left + 1) / 3;
-    if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 5 ||
-        ink.ink.right + 5 >= std::int32_t(width)) {
+    if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 4 ||
+        ink.ink.right + 4 >= std::int32_t(width)) {
         return PlateEnds::kOn;
     }
     std::vector<std::uint32_t> middle;
@@ -299,30 +299,37 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     if (std::size_t(alike) * 10 < middle.size() * 8) {
         return PlateEnds::kOn; // a picture, not a plate
     }
-    // `shift` moves the columns read outwards (positive) or inwards.
-    const auto endsOff = [&](std::int32_t shift) {
-        for (const std::int32_t side : {-1, 1}) {
-            const std::int32_t from = side < 0 ? ink.ink.left - 3 - shift : ink.ink.right + 1 + shift;
-            std::size_t seen = 0, off = 0;
-            for (std::int32_t y = ink.ink.top; y <= ink.ink.bottom; ++y) {
-                for (std::int32_t x = from; x < from + 3; ++x) {
-                    if (!touched(x, y)) {
-                        ++seen;
-                        off += onPlate(pixel(x, y), 48) ? 0 : 1;
-                    }
+    // On each row whose pixel beside the ink shows what lies under it, how
+    // many pixels past the ink the plate stops (kFar: not within reach); an
+    // end's distance is what most of those rows show.
+    constexpr std::int32_t kFar = 7;
+    std::int32_t nearest = kFar;
+    for (const std::int32_t side : {-1, 1}) {
+        std::vector<std::int32_t> rows;
+        for (std::int32_t y = ink.ink.top; y <= ink.ink.bottom; ++y) {
+            if (touched(side < 0 ? ink.ink.left - 1 : ink.ink.right + 1, y)) {
+                continue;
+            }
+            std::int32_t stop = kFar;
+            for (std::int32_t k = 1; k < kFar; ++k) {
+                const std::int32_t x = side < 0 ? ink.ink.left - k : ink.ink.right + k;
+                if (x < 0 || x >= std::int32_t(width)) {
+                    break;
+                }
+                if (!touched(x, y) && !onPlate(pixel(x, y), 48)) {
+                    stop = k;
+                    break;
                 }
             }
-            if (seen >= 6 && off * 2 > seen) {
-                return true;
-            }
+            rows.push_back(stop);
         }
-        return false;
-    };
-    const bool off = endsOff(0);
-    if (off && (!endsOff(-1) || !endsOff(1))) {
-        return PlateEnds::kOffByAPixel;
+        if (rows.size() < 2) {
+            continue;
+        }
+        std::nth_element(rows.begin(), rows.begin() + std::ptrdiff_t(rows.size() / 2), rows.end());
+        nearest = std::min(nearest, rows[rows.size() / 2]);
     }
-    return off ? PlateEnds::kOff : PlateEnds::kOn;
+    return nearest < 2 ? PlateEnds::kOff : nearest == 2 ? PlateEnds::kOffByAPixel : PlateEnds::kOn;
 }
 
 // The fault a plate's edge names, if any.
@@ -388,6 +395,11 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
         boxes.push_back(shot);
     }
     return boxes;
+}
+
+UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
+{
+    return ReadLabel(label, at).ink;
 }
 
 double ContrastRatio(std::uint32_t a, std::uint32_t b)
