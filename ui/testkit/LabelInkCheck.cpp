@@ -251,10 +251,10 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 
 // Whether the ink's ends stand off the flat plate its middle stands on (a
 // title past its ribbon): the plate's colour is what most of the ring
-// around the middle third shows; an end is off it when, on most of its
-// rows, the plate stops within two pixels past the ink. Stopping exactly two
-// pixels past is a pixel from the mark: another rasteriser may put the
-// plate's edge a pixel farther.
+// around the middle third shows; an end is off it when most of the
+// background beside its first or last column is another colour. It is a
+// pixel from the mark when a plate a pixel wider would hold it: another
+// rasteriser may put the plate's edge there.
 enum class PlateEnds { kOn, kOff, kOffByAPixel };
 
 PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
@@ -299,37 +299,29 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     if (std::size_t(alike) * 10 < middle.size() * 8) {
         return PlateEnds::kOn; // a picture, not a plate
     }
-    // On each row whose pixel beside the ink shows what lies under it, how
-    // many pixels past the ink the plate stops (kFar: not within reach); an
-    // end's distance is what most of those rows show.
-    constexpr std::int32_t kFar = 7;
-    std::int32_t nearest = kFar;
+    // The three columns beside each end, as drawn and with the plate's edge
+    // a pixel farther out (each pixel showing what its inner neighbour
+    // shows; one under the glyphs lies on the plate).
+    bool off = false, offWider = false;
     for (const std::int32_t side : {-1, 1}) {
-        std::vector<std::int32_t> rows;
+        const std::int32_t end = side < 0 ? ink.ink.left : ink.ink.right;
+        std::size_t seen = 0, away = 0, awayWider = 0;
         for (std::int32_t y = ink.ink.top; y <= ink.ink.bottom; ++y) {
-            if (touched(side < 0 ? ink.ink.left - 1 : ink.ink.right + 1, y)) {
-                continue;
-            }
-            std::int32_t stop = kFar;
-            for (std::int32_t k = 1; k < kFar; ++k) {
-                const std::int32_t x = side < 0 ? ink.ink.left - k : ink.ink.right + k;
-                if (x < 0 || x >= std::int32_t(width)) {
-                    break;
+            for (std::int32_t k = 1; k <= 3; ++k) {
+                const std::int32_t x = end + side * k;
+                if (touched(x, y)) {
+                    continue;
                 }
-                if (!touched(x, y) && !onPlate(pixel(x, y), 48)) {
-                    stop = k;
-                    break;
-                }
+                ++seen;
+                away += onPlate(pixel(x, y), 48) ? 0 : 1;
+                const std::int32_t inner = x - side;
+                awayWider += touched(inner, y) || onPlate(pixel(inner, y), 48) ? 0 : 1;
             }
-            rows.push_back(stop);
         }
-        if (rows.size() < 2) {
-            continue;
-        }
-        std::nth_element(rows.begin(), rows.begin() + std::ptrdiff_t(rows.size() / 2), rows.end());
-        nearest = std::min(nearest, rows[rows.size() / 2]);
+        off = off || (seen >= 6 && away * 2 > seen);
+        offWider = offWider || (seen >= 6 && awayWider * 2 > seen);
     }
-    return nearest < 2 ? PlateEnds::kOff : nearest == 2 ? PlateEnds::kOffByAPixel : PlateEnds::kOn;
+    return !off ? PlateEnds::kOn : offWider ? PlateEnds::kOff : PlateEnds::kOffByAPixel;
 }
 
 // The fault a plate's edge names, if any.
