@@ -1134,9 +1134,9 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
 // either side: a contrast within a tenth of its ratio, a label's cover of at
 // most 15% (the check calls 10% covered), a figure's of at most 55% (the
 // check calls more than half covered), ink a pixel off the screen or past
-// its plate, or a plate's edge a pixel from turning the verdict. Such a
-// fault fails only once listed faults are refreshed on a machine that finds
-// it clearly so.
+// its plate, or an end past its plate that the check itself calls near its
+// mark. Such a fault fails only once listed faults are refreshed on a
+// machine that finds it clearly so.
 inline bool IsNearItsMark(const std::string& fault)
 {
     double measured = 0;
@@ -1164,7 +1164,7 @@ inline bool IsNearItsMark(const std::string& fault)
         const int past = std::max({left - inkLeft, top - inkTop, inkRight - right, inkBottom - bottom});
         return past <= 1;
     }
-    return fault.ends_with("(a pixel from its mark)");
+    return fault.ends_with("(near its mark)");
 }
 
 // A listed fault matches by shot, label and kind, never by what was measured.

@@ -252,10 +252,11 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 // Whether the ink's ends stand off the flat plate its middle stands on (a
 // title past its ribbon): the plate's colour is what most of the ring
 // around the middle third shows; an end is off it when most of the
-// background beside its first or last column is another colour. It is a
-// pixel from the mark when a plate a pixel wider would hold it: another
-// rasteriser may put the plate's edge there.
-enum class PlateEnds { kOn, kOff, kOffByAPixel };
+// background beside its first or last column is another colour. It is
+// near its mark when a plate a pixel wider would hold it, or when its
+// ring is almost mixed enough to be taken for a picture: another
+// rasteriser may put the plate's edge or its colours there.
+enum class PlateEnds { kOn, kOff, kNearItsMark };
 
 PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
                              const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
@@ -299,6 +300,8 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     if (std::size_t(alike) * 10 < middle.size() * 8) {
         return PlateEnds::kOn; // a picture, not a plate
     }
+    // Within a twentieth of being taken for a picture.
+    const bool almostPicture = std::size_t(alike) * 20 < middle.size() * 17;
     // The three columns beside each end, as drawn and with the plate's edge
     // a pixel farther out (each pixel showing what its inner neighbour
     // shows; one under the glyphs lies on the plate).
@@ -321,7 +324,7 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
         off = off || (seen >= 6 && away * 2 > seen);
         offWider = offWider || (seen >= 6 && awayWider * 2 > seen);
     }
-    return !off ? PlateEnds::kOn : offWider ? PlateEnds::kOff : PlateEnds::kOffByAPixel;
+    return !off ? PlateEnds::kOn : offWider && !almostPicture ? PlateEnds::kOff : PlateEnds::kNearItsMark;
 }
 
 // The fault a plate's edge names, if any.
@@ -329,8 +332,8 @@ void NamePlateEnds(PlateEnds ends, const std::string& name, std::vector<std::str
 {
     if (ends == PlateEnds::kOff) {
         faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
-    } else if (ends == PlateEnds::kOffByAPixel) {
-        faults.push_back(name + ": its ink runs past the edge of the plate under its middle (a pixel from its mark)");
+    } else if (ends == PlateEnds::kNearItsMark) {
+        faults.push_back(name + ": its ink runs past the edge of the plate under its middle (near its mark)");
     }
 }
 

@@ -27,8 +27,7 @@ constexpr ShotFaultMarkCase kShotFaultMarkCases[] = {
     {"label 200x21 at (290,140) size 11: its ink (291,141)-(490,160) crosses its plate (290,140)-(489,160)", true},
     {"label 200x21 at (290,140) size 11: its ink (288,141)-(480,160) crosses its plate (290,140)-(489,160)", false},
     {"label 200x21 at (290,140) size 11: its ink (291,141)-(480,162) crosses its plate (290,140)-(489,160)", false},
-    {"label 400x32 at (440,662) size 13: its ink runs past the edge of the plate under its middle (a pixel from its "
-     "mark)",
+    {"label 400x32 at (440,662) size 13: its ink runs past the edge of the plate under its middle (near its mark)",
      true},
     {"label 400x32 at (440,662) size 13: its ink runs past the edge of the plate under its middle", false},
     {"label 24x24 at (548,32) size 20: its ink is cut by its own box", false},

@@ -152,7 +152,9 @@ protected:
             const bool partial = gl->BeginPartialFrame(frame == 0);
             EXPECT_TRUE(gl->BeginFrame());
             EXPECT_TRUE(DrawScreen());
-            TakeSnapshot(ui);
+            if (frame + 1 == frames) {
+                TakeSnapshot(ui);
+            }
             EXPECT_TRUE(ui.Render());
             gl->EndFrame();
             if (partial) {
