@@ -168,7 +168,8 @@ TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperWhoSpeaks)
     Frames(20);
     ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
     ASSERT_TRUE(manager->Player().SetCharacterLine(cHospital::kNpc, TextOf(cHospital::kTextMaking)));
-    Frames(90);
+    // The whole line typed out.
+    Frames(120);
     ASSERT_TRUE(Portrait(cHospital::kNpc)->UpperBubble().IsVisible());
     Shoot("hospital_remedies_speaking");
 }
