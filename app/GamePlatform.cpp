@@ -50,8 +50,14 @@ bool LoadWindowIcon(const char* path, cSdlAPI::Options& options)
     return true;
 }
 
+void cGamePlatformFactory::Connect()
+{
+    std::call_once(m_connecting, [this] { m_video.emplace(); });
+}
+
 cAPI* cGamePlatformFactory::CreateWindow(int rendererKind)
 {
+    Connect();
     return new cSdlAPI(GameWindowOptions(rendererKind));
 }
 
@@ -78,21 +84,25 @@ cSoundDevice* cGamePlatformFactory::CreateSoundDevice()
 
 cSystemMessageBox* cGamePlatformFactory::CreateMessageBox()
 {
+    Connect();
     return new cSdlMessageBox;
 }
 
 cConfigDialog* cGamePlatformFactory::CreateConfigDialog()
 {
+    Connect();
     return new cSdlConfigDialog;
 }
 
 std::vector<DisplayMode> cGamePlatformFactory::DisplayModes()
 {
+    Connect();
     return SdlDisplayModes();
 }
 
 bool cGamePlatformFactory::DesktopSize(std::uint32_t& width, std::uint32_t& height)
 {
+    Connect();
     return SdlDesktopSize(width, height);
 }
 

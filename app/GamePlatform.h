@@ -5,6 +5,8 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace Lumra {
 
@@ -38,10 +40,15 @@ public:
     bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;
 
 private:
+    // Made at the first call that needs the display, once the log is open:
+    // a display that goes while SDL connects is then said in it.
+    void Connect();
+
     // One connection to the display for the whole run, shared by the display
     // queries, the window and the message boxes: each new connection is one
     // more a busy display can refuse.
-    const cSdlVideo m_video;
+    std::once_flag m_connecting;
+    std::optional<cSdlVideo> m_video;
     // The renderer's own error boxes.
     std::unique_ptr<cSystemMessageBox> m_rendererMessages;
 };

@@ -4,9 +4,6 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
-#include "platform/Window.h"
-
-#include <limits>
 
 namespace Lumra {
 
@@ -70,43 +67,6 @@ bool cModalMessagePrompt::Relabel()
                                TextOr(kTextMessageBoxOk, u"OK"));
     }
     return true;
-}
-
-bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
-{
-    cAPI* window = m_app.Window();
-    if (window == nullptr) {
-        *count = 0;
-        return true;
-    }
-    return window->GetMouseState(event, count);
-}
-
-bool cModalMessagePrompt::Step()
-{
-    if (m_box != nullptr) {
-        // One depth for every piece: drawn in the order queued, the dim first
-        // (the box lies over the screen as its input owner).
-        constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
-        m_box->DimmingBox().SetDepth(kAbove);
-        m_box->Frame().SetDepth(kAbove);
-        for (const auto& button : m_box->Buttons()) {
-            button->SetDepth(kAbove);
-        }
-        m_box->Render();
-    }
-    return m_app.Step();
-}
-
-bool cModalMessagePrompt::IsKeyDown(int key) const
-{
-    // The window's own keys: the game's keyboard is not polled while the box waits.
-    return m_app.Window() != nullptr && m_app.Window()->IsKeyDown(key);
-}
-
-cSoundFactory* cModalMessagePrompt::SoundFactory()
-{
-    return m_app.SoundFactory();
 }
 
 } // namespace Lumra

@@ -1,5 +1,9 @@
 #include "framework/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Lumra {
 
 namespace {
@@ -32,7 +36,23 @@ bool cLogFile::Open(const std::string& path)
     if (m_file != nullptr) {
         std::fclose(m_file);
     }
-    m_file = std::fopen(path.c_str(), "w");
+    m_file = nullptr;
+    // Without waiting: a FIFO or a device in the log's place would hold the
+    // start for ever, and is no log.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) != 0 ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_file = ::fdopen(fd, "w");
+    if (m_file == nullptr) {
+        ::close(fd);
+    }
     return m_file != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "client/adventure/AdventureMode.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/UiLook.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/BattlePopLayer.h"
@@ -54,7 +55,6 @@ constexpr char16_t kGiveUpImage[] = u"ResourceFiles/Adventure/seek_progress_butt
 constexpr char16_t kNextImage[] = u"ResourceFiles/Adventure/seek_progress_button1_1.lsf";
 constexpr char16_t kNextPressed[] = u"ResourceFiles/Adventure/seek_progress_button1_1_1.lsf";
 constexpr std::uint32_t kNextCaption = 0xFFFFF8E6u;
-constexpr std::uint32_t kCaptionEdge = 0xFF2B1A0Eu;
 
 } // namespace
 
@@ -104,10 +104,10 @@ bool cAdventureMode::MakeStepButton(cButton& button, const char16_t* image, std:
     button.SetSound(kControlClicked, sound, Manager().Sounds());
     const std::u16string caption = TextOf(text);
     if (button.LoadFont(UiFontFile(), fontSize)) {
-        // A light caption needs a dark edge to read on the arrow's green.
+        // A light caption needs a dark edge all round to read on the arrow's green.
         if ((colour & 0x00FFFFFFu) != 0) {
-            button.SetTextStyle(kTextShadow);
-            button.SetOutlineColor(kCaptionEdge);
+            button.SetTextStyle(kTextOutline);
+            button.SetOutlineColor(UiLook::kInk);
         }
         const std::int32_t width = button.MeasureText(caption);
         button.DrawTextW((std::int32_t(button.GetWidth()) - width) / 2,
@@ -135,8 +135,9 @@ bool cAdventureMode::BuildWidgets()
         m_regionTitle.AddImageFile(type.titlebar_name);
     }
     m_regionTitle.LoadFont(font, 22);
-    m_regionTitle.SetTextStyle(kTextShadow);
-    m_regionTitle.SetOutlineColor(0xFF000000u);
+    // An ink outline reads on every type's title plate, the green one included.
+    m_regionTitle.SetTextStyle(kTextOutline);
+    m_regionTitle.SetOutlineColor(UiLook::kInk);
     m_regionTitle.SetPosition(W - std::int32_t(m_regionTitle.GetWidth()), quickBar + 26);
 
     if (!m_titleBar.Create(m_renderer, 1, 1)) {
@@ -145,8 +146,8 @@ bool cAdventureMode::BuildWidgets()
     m_titleBar.AddImageFile(kTitleBar);
     m_titleBar.SetSize(std::uint32_t(W), m_titleBar.GetHeight());
     m_titleBar.LoadFont(font, 22);
-    m_titleBar.SetTextStyle(kTextShadow);
-    m_titleBar.SetOutlineColor(0xFF000000u);
+    m_titleBar.SetTextStyle(kTextOutline);
+    m_titleBar.SetOutlineColor(UiLook::kInk);
     m_titleBar.SetPosition(0, 106 - std::int32_t(m_titleBar.GetHeight()) / 2);
 
     // The step panel along the bottom edge, its buttons on it.

@@ -765,6 +765,11 @@ bool cBattleMode::ShowRewards()
     m_ok.SetVisible(any);
     m_rewardList.SetVisible(any);
     m_rewardList.Frame().SetDepth(kRewardDepth);
+    // The page's figures and arrows over the frame, never under it.
+    cPageBox& pages = m_rewardList.PageBox();
+    pages.Label().SetDepth(kRewardDepth);
+    pages.PrevButton().SetDepth(kRewardDepth);
+    pages.NextButton().SetDepth(kRewardDepth);
     m_ok.SetDepth(kRewardDepth);
     if (assistantSpeaks) {
         // Her line's anchor first: placing her places it.

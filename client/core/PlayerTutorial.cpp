@@ -5,30 +5,22 @@ namespace Lumra {
 
 bool cPlayer::InitTutorial(cClientHost* app, cRenderer* renderer)
 {
-    if (!m_tutorial->Init(app, renderer, cTutorialWnd::kBarGroup)) {
-        return false;
-    }
-    m_tutorial->Show(false);
-    return true;
+    return m_tutorial->Init(app, renderer, cTutorialWnd::kBarGroup);
 }
 
 bool cPlayer::StartTutorial(std::int32_t tutorialId)
 {
-    if (!m_tutorial->Start(tutorialId)) {
-        return false;
-    }
-    m_tutorial->Show(true);
-    return true;
+    return m_tutorial->Start(tutorialId);
 }
 
 bool cPlayer::IsTutorialFinished() const
 {
-    return m_tutorial->IsFinished();
+    return m_tutorial->Closed();
 }
 
 bool cPlayer::UpdateTutorial()
 {
-    return m_tutorial->IsFinished() || m_tutorial->Update();
+    return m_tutorial->Closed() || m_tutorial->Update();
 }
 
 bool cPlayer::Render()

@@ -475,7 +475,7 @@ bool cQuickDialog::ClickIcon(int index)
     }
     if (index == kIconQuests) {
         if (QuickPanelMaker make = manager->QuestJournalMaker()) {
-            m_dialog = make(m_app, m_renderer);
+            SetDialog(make(m_app, m_renderer));
         }
         if (m_dialog != nullptr) {
             HideForDialog();
@@ -486,8 +486,8 @@ bool cQuickDialog::ClickIcon(int index)
     if (index == kIconMail || index == kIconInventory) {
         if (QuickPanelMaker make = index == kIconMail ? manager->MailBoxMaker() : manager->InventoryMaker()) {
             // One window at a time: the old one goes before the new opens.
-            m_dialog.reset();
-            m_dialog = make(m_app, m_renderer);
+            SetDialog(nullptr);
+            SetDialog(make(m_app, m_renderer));
         }
         if (m_dialog != nullptr) {
             HideForDialog();
@@ -514,15 +514,17 @@ bool cQuickDialog::OpenOptions()
     options->SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(options->Window().GetWidth()) / 2,
                          std::int32_t(screen.height) / 2 - std::int32_t(options->Window().GetHeight()) / 2);
     options->Open();
-    m_dialog = std::move(options);
+    cOptionDialog* shown = options.get();
+    SetDialog(std::move(options), shown);
     HideForDialog();
     m_mode = 1;
     return true;
 }
 
-cOptionDialog* cQuickDialog::Options() const
+void cQuickDialog::SetDialog(std::unique_ptr<cDialog> dialog, cOptionDialog* options)
 {
-    return dynamic_cast<cOptionDialog*>(m_dialog.get());
+    m_options = options;
+    m_dialog = std::move(dialog);
 }
 
 bool cQuickDialog::AskStaminaRecovery()
@@ -608,8 +610,8 @@ bool cQuickDialog::OpenPanel(QuickPanelMaker make)
     }
     // The friend list or the cash shop takes the open panel's place while it
     // is shown; the old one goes first, handing back what it holds.
-    m_dialog.reset();
-    m_dialog = make(m_app, m_renderer);
+    SetDialog(nullptr);
+    SetDialog(make(m_app, m_renderer));
     if (m_dialog == nullptr) {
         return false;
     }
@@ -690,7 +692,7 @@ bool cQuickDialog::OpenFromBar(int index)
 
 void cQuickDialog::CloseAll()
 {
-    m_dialog.reset();
+    SetDialog(nullptr);
     ApplyLock(true);
     m_panel->SetVisible(true);
     m_selected = kNoIcon;
@@ -753,7 +755,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
     m_adventureGauge->SetEnable(!show);
     ApplyLock(show);
     if (!show) {
-        m_dialog.reset();
+        SetDialog(nullptr);
         m_selected = kNoIcon;
         m_mode = 0;
     }
@@ -958,7 +960,7 @@ bool cQuickDialog::Release()
         m_staminaWaiting = false;
     }
     m_staminaAnswered = false;
-    m_dialog.reset();
+    SetDialog(nullptr);
     for (auto& icon : m_icons) {
         icon.reset();
     }

@@ -79,7 +79,6 @@ bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barG
     m_caption.SetOutlineColor(0xFF000000u);
     m_caption.SetEnable(false);
     m_caption.SetVisible(false);
-    m_finished = true;
     m_state = 0;
     return true;
 }
@@ -108,6 +107,12 @@ bool cTutorialWnd::AddBarButtons(cButtonBar& bar)
 
 bool cTutorialWnd::Start(std::int32_t tutorialId)
 {
+    m_tutorialId = tutorialId;
+    return Open();
+}
+
+bool cTutorialWnd::Open()
+{
     cButtonBar* bar = MainBar();
     if (bar == nullptr || m_renderer == nullptr) {
         return false;
@@ -115,19 +120,18 @@ bool cTutorialWnd::Start(std::int32_t tutorialId)
     if (bar->GetButtonCount(m_barGroup) == 0 && !AddBarButtons(*bar)) {
         return false;
     }
-    // A start that fails leaves the window closed (finished), so a screen
-    // waiting for the finish is never held for good.
-    const bool wasOpen = !m_finished;
+    // A start that fails leaves the window closed, so a screen waiting for
+    // it to close is never held for good.
+    const bool wasOpen = !m_closed;
     const auto fail = [this, wasOpen]() {
         if (wasOpen) {
             Close();
         }
-        m_finished = true;
         return false;
     };
     cGameManager* game = &Game();
     m_pages.clear();
-    if (!game->GetTutorialPages(std::int32_t(game->m_languageId), tutorialId, m_pages)) {
+    if (!game->GetTutorialPages(std::int32_t(game->m_languageId), m_tutorialId, m_pages)) {
         return fail();
     }
     // Opened again while open: the screen's group stays the one to go back to.
@@ -149,7 +153,8 @@ bool cTutorialWnd::Start(std::int32_t tutorialId)
     if (!Begin()) {
         return fail();
     }
-    m_finished = false;
+    m_closed = false;
+    m_shown = m_active = true;
     m_state = 1;
     return true;
 }
@@ -263,12 +268,12 @@ bool cTutorialWnd::ShowCaption()
                                0xFFFFFFFFu, true, true);
 }
 
-bool cTutorialWnd::Update()
+bool cTutorialWnd::Update(const UIInputEvent* events, int count)
 {
-    if (!m_shown) {
+    if (!m_active) {
         return true;
     }
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if ((m_image != nullptr && !FeedInput(input, *m_image)) || (m_frame != nullptr && !FeedInput(input, *m_frame)) ||
         !FeedInput(input, m_overlay, m_caption)) {
         return false;
@@ -286,7 +291,8 @@ bool cTutorialWnd::UpdateButtons()
     if (bar->GetButtonState(m_barGroup, kKeyPrevious) == kControlClicked) {
         step = -1;
     } else if (bar->GetButtonState(m_barGroup, kKeyClose) == kControlClicked) {
-        return Close();
+        Close();
+        return true;
     } else if (bar->GetButtonState(m_barGroup, kKeyNext) == kControlClicked) {
         step = 1;
     }
@@ -300,7 +306,7 @@ bool cTutorialWnd::UpdateButtons()
     return true;
 }
 
-bool cTutorialWnd::Close()
+void cTutorialWnd::Close()
 {
     m_image.reset();
     m_frame.reset();
@@ -311,8 +317,8 @@ bool cTutorialWnd::Close()
     if (cButtonBar* bar = MainBar()) {
         bar->SwitchGroup(m_savedGroup);
     }
-    m_finished = true;
-    return true;
+    m_closed = true;
+    m_shown = m_active = false;
 }
 
 bool cTutorialWnd::Render()
@@ -334,7 +340,8 @@ bool cTutorialWnd::Render()
 
 bool cTutorialWnd::Release()
 {
-    m_finished = true;
+    m_closed = true;
+    m_shown = m_active = false;
     m_image.reset();
     m_frame.reset();
     const bool caption = m_caption.Release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/DialogState.h"
 #include "client/core/HostBinding.h"
 #include "framework/Root.h"
 #include "gamedata/OnDemandRecords.h"
@@ -20,8 +21,8 @@ class cResizingBox;
 
 // A tutorial: picture pages with captions over a dimmed screen, paged with
 // three buttons (previous, close, next) in a group of the main button bar.
-// The player model owns it; screens open one and wait for its finished flag.
-class cTutorialWnd : public cRoot, public cHostBinding {
+// The player model owns it; screens open one and wait until it is closed.
+class cTutorialWnd : public cRoot, public cDialogState, public cHostBinding {
 public:
     enum : std::int32_t { kKeyPrevious = 0, kKeyClose = 2, kKeyNext = 4 };
     static constexpr std::int32_t kBarGroup = 20;
@@ -32,13 +33,20 @@ public:
     cTutorialWnd(const cTutorialWnd&) = delete;
     cTutorialWnd& operator=(const cTutorialWnd&) = delete;
 
+    // Closed, hidden and idle until a tutorial is started.
     virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t barGroup);
-    virtual bool Update();
-    virtual bool Render();
-    virtual bool Release();
-
-    // Opens a tutorial; the caller then sets the shown and active flags.
+    // Opens tutorial `tutorialId` shown and taking input; false leaves it closed.
     bool Start(std::int32_t tutorialId);
+    // The tutorial last started, from its first page.
+    bool Open() override;
+    using cDialog::Update;
+    // The bar's buttons page it; the events go to its own boxes.
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    // Closes the open tutorial as its close button does: the pictures go
+    // and the bar's group is the one before.
+    void Close() override;
+    bool Release() override;
 
     std::int32_t State() const { return m_state; }
     std::int32_t BarGroup() const { return m_barGroup; }
@@ -49,17 +57,6 @@ public:
     const cResizingBox* Frame() const { return m_frame.get(); }
     const cUIBoxWithShader& Overlay() const { return m_overlay; }
     const cStaticText& Caption() const { return m_caption; }
-
-    // Shown and taking input, or hidden and idle: the owner's to say (Start
-    // leaves it as it was).
-    void Show(bool shown) { m_shown = shown; }
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_shown; }
-    // No tutorial open: none started, or the last one closed.
-    bool IsFinished() const { return m_finished; }
-    // Closes the open tutorial as its close button does: the pictures go
-    // and the bar's group is the one before.
-    bool Close();
 
 private:
     bool AddBarButtons(cButtonBar& bar);
@@ -78,8 +75,7 @@ private:
     cUIBoxWithShader m_overlay;
     cStaticText m_caption;
     std::vector<TutorialPage> m_pages;
-    bool m_shown = false;
-    bool m_finished = true;
+    std::int32_t m_tutorialId = 0;
 };
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #include "client/pets/PetNameEntry.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "client/pets/PetPanelKit.h"
 #include "client/pets/PetViewArt.h"
@@ -73,19 +74,49 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
     return true;
 }
 
-void cPetNameEntry::Release()
+bool cPetNameEntry::Release()
 {
-    m_window.Release();
-    m_edit.Release();
-    m_yes.Release();
-    m_no.Release();
+    Close();
+    const bool window = m_window.Release();
+    const bool edit = m_edit.Release();
+    const bool yes = m_yes.Release();
+    return m_no.Release() && window && edit && yes;
 }
 
 void cPetNameEntry::Show(bool shown)
 {
+    m_shown = m_active = shown;
+    m_closed = !shown;
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_window, &m_edit, &m_yes, &m_no}) {
         Lumra::Show(*box, shown);
     }
+}
+
+bool cPetNameEntry::Open()
+{
+    Show(true);
+    return true;
+}
+
+void cPetNameEntry::Close()
+{
+    Show(false);
+}
+
+bool cPetNameEntry::Update(const UIInputEvent* events, int count)
+{
+    if (!m_active) {
+        return true;
+    }
+    return FeedInput({events, count}, m_window, m_edit, m_yes, m_no);
+}
+
+bool cPetNameEntry::Render()
+{
+    if (!m_shown) {
+        return true;
+    }
+    return m_window.Render() && m_edit.Render() && m_yes.Render() && m_no.Render();
 }
 
 } // namespace Lumra

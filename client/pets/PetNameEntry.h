@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/DialogState.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/StaticText.h"
@@ -21,29 +22,25 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
                   const char16_t* label, const char16_t* buttonLabel);
 
 // The pet view's name-entry window: the frame with its title, centred on the
-// screen, the name edit and the yes and no answers under it. Built hidden.
-class cPetNameEntry {
+// screen, the name edit and the yes and no answers under it. Built closed;
+// its holder reads the answers and closes it.
+class cPetNameEntry : public cDialogState {
 public:
     bool Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds);
-    void Release();
+    bool Release() override;
 
-    // The window, its edit and its answers shown and taking input, or hidden.
-    void Show(bool shown);
-    bool IsShown() const { return m_window.IsVisible(); }
+    // The window, its edit and its answers shown and taking input, or hidden
+    // and idle.
+    bool Open() override;
+    void Close() override;
+    bool Render() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+
     // The name typed.
     cEditControl& Edit() { return m_edit; }
     bool YesClicked() const { return m_yes.GetState() == kControlClicked; }
     bool NoClicked() const { return m_no.GetState() == kControlClicked; }
-    // The window and its edit; the answers come later in the view's order.
-    bool FeedWindow(const UIInputEvent* events, int count)
-    {
-        return m_window.ProcessInput(events, count) && m_edit.ProcessInput(events, count);
-    }
-    bool FeedAnswers(const UIInputEvent* events, int count)
-    {
-        return m_yes.ProcessInput(events, count) && m_no.ProcessInput(events, count);
-    }
-    bool Render() { return m_window.Render() && m_edit.Render() && m_yes.Render() && m_no.Render(); }
 
     const cStaticText& Window() const { return m_window; }
     const cEditControl& Edit() const { return m_edit; }
@@ -51,6 +48,8 @@ public:
     const cButton& No() const { return m_no; }
 
 private:
+    void Show(bool shown);
+
     cStaticText m_window;
     cEditControl m_edit;
     cButton m_yes;

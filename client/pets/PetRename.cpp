@@ -150,7 +150,7 @@ void cPetSelectView::DispatchReply(cStdPacket& packet)
 
 void cPetSelectView::HideFindWindow()
 {
-    nameEntry.Show(false);
+    nameEntry.Close();
     Show(dimBox, false);
 }
 
@@ -183,7 +183,7 @@ bool cPetSelectView::EnterRename()
     if (petModel == nullptr) {
         return false;
     }
-    nameEntry.Show(true);
+    nameEntry.Open();
     cGameStateManager* manager = &Manager();
     const cAPI* window = manager->Window();
     nameEntry.Edit().SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);

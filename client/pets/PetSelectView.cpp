@@ -226,10 +226,10 @@ bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
               geneInfo.FeedButton(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
     ok = ok && detail.FeedWindow(events, count, tabsLocked == 0) && modelAnimation.ProcessInput(events, count) &&
-         nameEntry.FeedWindow(events, count) && menuDimBox.ProcessInput(events, count);
+         nameEntry.Update(events, count) && menuDimBox.ProcessInput(events, count);
     ok = ok && detail.FeedGeneMarks(events, count);
     ok = ok && geneInfo.FeedMarks(events, count);
-    ok = ok && nameEntry.FeedAnswers(events, count) && dimBox.ProcessInput(events, count);
+    ok = ok && dimBox.ProcessInput(events, count);
     return ok && itemStrip.Feed(events, count);
 }
 

@@ -1,6 +1,7 @@
 #include "client/social/DisplayStand.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/UiLook.h"
 #include "client/core/CentredCaption.h"
 #include "client/core/DialogFrame.h"
 #include "client/core/ControlGroups.h"
@@ -21,6 +22,7 @@ namespace Lumra {
 namespace {
 
 constexpr std::uint32_t kShadow = 0xFF000000u;
+constexpr std::uint32_t kUnselectedTab = 0xFFC8C8C8u;
 constexpr std::int32_t kTabLabelMiddle = 56;
 constexpr char16_t kSlotSelectSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr const char16_t* kTabSprites[cDisplayStand::kTabCount] = {
@@ -105,8 +107,10 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
         !m_frame.LoadFont(font, 18)) {
         return false;
     }
-    m_frame.SetTextStyle(kTextShadow);
-    m_frame.SetOutlineColor(kShadow);
+    // White titles and counts stand on light wood and a green badge: an ink
+    // outline all round keeps them readable on both.
+    m_frame.SetTextStyle(kTextOutline);
+    m_frame.SetOutlineColor(UiLook::kInk);
 
     if (!m_description.Create(renderer, 1, 1)) {
         return false;
@@ -139,6 +143,8 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
         }
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kShadow);
+        // Quieter than the chosen tab's white, yet clear on the tab's dark plate.
+        tab.SetUnselectedTextColor(kUnselectedTab);
         const std::u16string_view label = TextOf(kTabTexts[i]);
         const std::int32_t x = std::int32_t(tab.GetWidth()) / 2 - tab.MeasureText(label) / 2;
         const std::int32_t y = kTabLabelMiddle - tab.GetLineHeight() / 2;
@@ -153,8 +159,8 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
     if (!m_expand.Create(renderer, 1, 1) || !LoadFace(m_expand, m_expandSprite) || !m_expand.LoadFont(font, 12)) {
         return false;
     }
-    m_expand.SetTextStyle(kTextShadow);
-    m_expand.SetOutlineColor(kShadow);
+    m_expand.SetTextStyle(kTextOutline);
+    m_expand.SetOutlineColor(UiLook::kInk);
     m_expand.SetEnable(false);
     m_expand.SetVisible(false);
 

@@ -73,6 +73,10 @@ constexpr std::uint32_t kFriendTitleColour = 0xFFF7EBD3u;
 constexpr std::int32_t kFriendListWidth = 566;
 constexpr std::int32_t kFriendListHeight = 318;
 constexpr std::int32_t kFriendTitleHeight = 64;
+// The window's title band and its rounded ends, which hold no letters.
+constexpr std::int32_t kFriendTitleBandWidth = 200;
+constexpr std::int32_t kFriendTitleBandHeight = 44;
+constexpr std::int32_t kFriendTitleBandRound = 14;
 constexpr std::int32_t kThumbnailSize = 62;
 constexpr float kThumbnailScale = 0.22f;
 // Where a row's name is centred.
@@ -106,6 +110,14 @@ std::string Font()
 std::u16string FriendField(const char16_t* field, std::size_t size)
 {
     return std::u16string(field, std::find(field, field + size, u'\0'));
+}
+
+// The lists' notices stand on their cream paper: written in the palette's ink.
+void InkOnPaper(cStaticText& notice, std::u16string_view text)
+{
+    notice.SetTextStyle(kTextPlain);
+    notice.DrawTextW((std::int32_t(notice.GetWidth()) - notice.MeasureText(text)) / 2,
+                     (kEmptyNoticeHeight - notice.GetLineHeight()) / 2, text, UiLook::kInk, true, true);
 }
 
 bool FriendClicked(const cButton& button)
@@ -168,8 +180,11 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         m_lists[i].m_itemOriginX = 6;
         m_lists[i].m_itemOriginY = 6;
         // A notice is a nicety: the dialog works without one.
-        m_emptyNotices[i] =
-            MakeEmptyNotice(renderer, font, kFriendListWidth - 24, TextOf(kTextEmptyTabs + std::uint32_t(i)));
+        const std::u16string_view empty = TextOf(kTextEmptyTabs + std::uint32_t(i));
+        m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kFriendListWidth - 24, empty);
+        if (m_emptyNotices[i] != nullptr) {
+            InkOnPaper(*m_emptyNotices[i], empty);
+        }
     }
     if (!m_searchBack.Create(renderer, 1, 1) || !m_searchBack.AddImageFile(kSearchBackImage) ||
         !m_searchBack.SizeToImage()) {
@@ -372,7 +387,8 @@ bool cFriendDialog::SelectTab(std::size_t tab)
             m_titleText.replace(at, 2, std::u16string(digits.begin(), digits.end()));
         }
     }
-    m_window.SetFontSize(24);
+    FitTextToPlate(m_window, m_titleText, 24, kFriendTitleBandWidth - 2 * kFriendTitleBandRound, kFriendTitleBandHeight,
+                   kMinLabelFontSize, 1);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     return m_window.DrawTextW((width - m_window.MeasureText(m_titleText)) / 2,
                               (kFriendTitleHeight - m_window.GetLineHeight()) / 2 + 4, m_titleText, kFriendTitleColour,

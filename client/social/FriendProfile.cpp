@@ -119,8 +119,11 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         {&m_okButton, {SocialLook::kGoButton, kTextOk, 18, SocialLook::kButtonSound}},
         {&m_cancelButton, {SocialLook::kStopButton, kProfileTextCancel, 18, SocialLook::kButtonSound}},
     };
+    // Captions in the bold face, as the friend window's: its strokes hold
+    // their outline.
+    const std::string bold = Game().GetFontFile(1, 1);
     for (const auto& [button, spec] : buttons) {
-        if (!MakeDialogButton(*button, renderer, font, spec, sounds)) {
+        if (!MakeDialogButton(*button, renderer, bold.empty() ? font : bold, spec, sounds)) {
             return false;
         }
     }
@@ -139,8 +142,9 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_editFrame.SetTextOnly(true);
-    m_editFrame.SetTextStyle(kTextShadow);
-    m_editFrame.SetOutlineColor(kBlack);
+    // The hint lies on the edit board's light wood.
+    m_editFrame.SetTextStyle(kTextOutline);
+    m_editFrame.SetOutlineColor(UiLook::kInk);
     const std::u16string hint = TextOf(kTextLimitHint);
     m_editFrame.DrawTextW(0, 0, hint, kWhite, true, true);
     if (!MakeDialogField(m_edit, renderer, SocialLook::kFindField, font)) {
@@ -183,6 +187,10 @@ void cFriendProfile::ShowEditGroup(bool show)
          std::initializer_list<cUIBoxWithFP*>{&m_editBack, &m_editFrame, &m_edit, &m_okButton, &m_cancelButton}) {
         Lumra::Show(*box, show);
     }
+    // The board takes the place of the introduction and its Edit button,
+    // which would otherwise peek out from under its edge.
+    Lumra::Show(m_labels[4], !show);
+    Lumra::Show(m_editButton, !show && m_own);
 }
 
 std::u16string cFriendProfile::CutIntroduction(std::u16string_view text)

@@ -75,7 +75,6 @@ constexpr std::int32_t kItemButtonX = 218;
 // The attached item's line, stepped down from here when the name is long.
 constexpr std::int32_t kGiftItemFontSize = 13;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
-constexpr std::uint32_t kGiftLabelColour = 0xFFFFF1C8u;
 constexpr RefusalText kGiftRefusals[] = {
     {eBRPE_NOT_FOUND, kTextNoRecipient},
     {eBRPE_ITEM_EQUIPPED, kTextWorn},
@@ -89,7 +88,7 @@ bool GiftClicked(const cButton& button)
 
 } // namespace
 
-cGiftDialog::cGiftDialog() : cDialogState(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
+cGiftDialog::cGiftDialog() : cRequestDialog(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
 
 cGiftDialog::~cGiftDialog()
 {
@@ -99,15 +98,20 @@ cGiftDialog::~cGiftDialog()
 bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t label)
 {
     auto button = std::make_unique<cButton>();
-    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(image) || !button->LoadFont(m_font, 17)) {
+    // Captions in the bold face: its strokes hold their outline.
+    const std::string bold = Game().GetFontFile(1, 1);
+    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(image) ||
+        !button->LoadFont(bold.empty() ? m_font : bold, 17)) {
         return false;
     }
     const std::u16string text = TextOf(label);
     // A caption wider than its button's flat middle is set smaller until it
     // fits: the rounded ends are no room for letters.
     FitTextToPlate(*button, text, 17, CaptionRoom(*button), std::int32_t(button->GetHeight()));
-    button->SetTextStyle(kTextShadow);
-    button->SetOutlineColor(kBlack);
+    // Outlined in ink: white alone washes out on the light green, grey and
+    // blue buttons.
+    button->SetTextStyle(kTextOutline);
+    button->SetOutlineColor(UiLook::kInk);
     DrawCentredCaption(*button, text, kWhite);
     button->SetSound(kControlPressed, UiLook::kSelect03, Manager().Sounds());
     m_buttons[std::size_t(index)] = std::move(button);
@@ -143,14 +147,15 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_background.AddImageFile(kBackgroundImage);
-    m_background.SetTextStyle(kTextShadow);
-    m_background.SetOutlineColor(kBlack);
+    // The captions stand on the window's light wood.
+    m_background.SetTextStyle(kTextOutline);
+    m_background.SetOutlineColor(UiLook::kInk);
     const std::u16string title = TextOf(kGiftTextTitle);
     m_background.SetFontSize(20);
     m_background.DrawTextW(kWidth / 2 - m_background.MeasureText(title) / 2, 12, title, kWhite, true, true);
     m_background.SetFontSize(16);
-    m_background.DrawTextW(22, 58, TextOf(kTextTo), kGiftLabelColour, false, true);
-    m_background.DrawTextW(22, 244, TextOf(SocialLook::kTextGold), kGiftLabelColour, false, true);
+    m_background.DrawTextW(22, 58, TextOf(kTextTo), kWhite, false, true);
+    m_background.DrawTextW(22, 244, TextOf(SocialLook::kTextGold), kWhite, false, true);
 
     if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) ||
         !m_itemDisplay.LoadFont(m_font, kGiftItemFontSize)) {
@@ -313,6 +318,8 @@ void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
 void cGiftDialog::SetShown(bool shown)
 {
     m_shown = m_active = shown;
+    // Hidden, no frame of it began in the bag or the count popup.
+    m_modalFrame = m_modalFrame && shown;
     m_inventory->SetVisible(shown && m_inventory->IsActive());
 }
 
@@ -535,15 +542,8 @@ void cGiftDialog::OnSendMail(cStdPacket& packet)
     m_waiting = false;
 }
 
-bool cGiftDialog::Update(const UIInputEvent* events, int count)
+bool cGiftDialog::UpdateInput(const UIInputEvent* events, int count)
 {
-    if (m_waiting) {
-        return false;
-    }
-    m_modalFrame = false;
-    if (!m_active) {
-        return true;
-    }
     m_modalFrame = m_mode == kModePick || m_mode == kModeCount;
     if (!m_background.ProcessInput(events, count)) {
         return false;

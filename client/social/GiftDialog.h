@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/DialogState.h"
+#include "client/core/RequestDialog.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -34,7 +34,7 @@ class cStdPacket;
 // and sends it: the recipient and the gold are typed, the stack is picked
 // from the bag and its count chosen in a popup. What the player can see is
 // checked before sending; the server checks again.
-class cGiftDialog : public cRoot, public cDialogState, public cHostBinding {
+class cGiftDialog : public cRoot, public cRequestDialog, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeCompose = 1, kModePick = 2, kModeCount = 3, kModeResult = 4 };
     enum eButton : int { kItemButton = 0, kSendButton = 1, kCancelButton = 2, kCountCancel = 3, kCountOk = 4 };
@@ -48,9 +48,6 @@ public:
     cGiftDialog& operator=(const cGiftDialog&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
-    using cDialog::Update;
-    // False while the send is out.
-    bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Release() override;
 
@@ -91,10 +88,8 @@ public:
     // The gold the edit holds now, 0 when empty.
     std::int32_t GoldValue() const;
 
-    // The send is out.
-    bool IsWaiting() const { return m_waiting; }
-
 private:
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool CreateButton(int index, const char16_t* image, std::uint32_t label);
     bool CreateEdit(cEditControl& edit, const char16_t* image, std::uint32_t colour);
     bool InitCountPopup();
@@ -135,7 +130,6 @@ private:
     bool m_modalFrame = false; // this frame began in the bag or the count popup
     std::u16string m_itemText;
     std::string m_font;
-    bool m_waiting = false;
 };
 
 } // namespace Lumra

@@ -217,8 +217,9 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
     }
     if (m_compose.AddImageFile(kComposeImage)) {
         const std::u16string label = TextOf(kTextCompose);
-        m_compose.SetTextStyle(kTextShadow);
-        m_compose.SetOutlineColor(kBlack);
+        // Outlined in ink: white alone washes out on the gold button.
+        m_compose.SetTextStyle(kTextOutline);
+        m_compose.SetOutlineColor(UiLook::kInk);
         DrawCentredCaption(m_compose, label, kWhite);
     }
     m_compose.SetSound(kControlPressed, UiLook::kSelect03, manager.Sounds());
@@ -476,8 +477,9 @@ bool cMailBox::BuildRows()
             row->SetCharScale(56, 64);
             label.SetCharScale(56, 64);
         }
-        row->SetTextStyle(kTextShadow);
-        row->SetOutlineColor(kBlack);
+        // The status reads on the blue Receive button as on the dark ones.
+        row->SetTextStyle(kTextOutline);
+        row->SetOutlineColor(UiLook::kInk);
         row->SetSound(kControlPressed, kRowSound, sounds);
         row->iconOffsetX = 0;
         row->iconOffsetY = 0;

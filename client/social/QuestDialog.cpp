@@ -1,6 +1,7 @@
 #include "client/social/QuestDialog.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/UiLook.h"
 #include "client/core/DialogFrame.h"
 #include "client/social/SocialLook.h"
 #include "client/core/ClientEvent.h"
@@ -109,6 +110,8 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!m_questList.LoadFrame(kListLayout, kListWidth, kListHeight) || !m_questList.SetItemImage(kListButton)) {
         return false;
     }
+    // The page figures in white: the default grey is too faint on the list's wood.
+    m_questList.SetPageTextColor(kWhite);
     if (!m_listTitle.Create(renderer, 148, 32) || !m_listTitle.LoadFont(font, 15)) {
         return false;
     }
@@ -254,6 +257,9 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
     const std::int32_t width = std::int32_t(button.GetWidth());
     const std::int32_t height = std::int32_t(button.GetHeight());
     button.SetFontSize(26);
+    // The mark's tan is its circle's own shade: an ink outline draws it out.
+    button.SetTextStyle(kTextOutline);
+    button.SetOutlineColor(UiLook::kInk);
     if (!button.DrawTextW(16, std::int32_t(std::uint32_t(height - button.GetLineHeight()) / 2), mark, kMarkColour, true,
                           true)) {
         return false;

@@ -1,6 +1,7 @@
 #include "client/social/QuestPopup.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/UiLook.h"
 #include "client/social/SocialLook.h"
 #include "client/core/TextEllipsis.h"
 #include "framework/SingleTone.h"
@@ -29,7 +30,8 @@ constexpr std::int32_t kIconFontSize = 9;
 // slot's foot, each stepped down until it fits the slot's width.
 constexpr std::int32_t kAmountTop = 62, kAmountHeight = 15, kAmountFontSize = 12;
 constexpr std::int32_t kNameFontSize = 11, kNameBottomMargin = 2, kSlotTextMargin = 5;
-constexpr std::uint32_t kNameColour = 0xFFC0D0EEu;
+// White, not pale blue: the slot's wood shade is dark enough only for white.
+constexpr std::uint32_t kNameColour = 0xFFFFFFFFu;
 constexpr std::uint32_t kAmountShadow = 0xDC000000u;
 constexpr std::uint32_t kAmountColour = 0xFFE6E6E6u;
 constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
@@ -53,8 +55,9 @@ cQuestPopup::~cQuestPopup()
 
 bool cQuestPopup::Create(cMessageBoxHost* host, cRenderer* renderer, const char16_t* okLabel)
 {
+    // An ink outline all round keeps white text readable on the green OK button.
     if (!cMessageBox::Create(host, renderer, kLayout, kWidth, kHeight, UiFontFile(), 1, 0, nullptr, 0xFFFFFFFFu,
-                             okLabel, okLabel, okLabel, kTextShadow, 0xFF000000u)) {
+                             okLabel, okLabel, okLabel, kTextOutline, UiLook::kInk)) {
         return false;
     }
     SetButtonImage(kOkButton);

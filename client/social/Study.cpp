@@ -3,6 +3,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/DialogFrame.h"
+#include "client/core/TextEllipsis.h"
 #include "client/social/SocialLook.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -35,6 +36,8 @@ constexpr std::uint32_t kTextPages = 14700;
 constexpr std::int32_t kPagesPerBookInTable = 4;
 
 constexpr std::uint32_t kBookTextColour = 0xFF202020u;
+// A book's paper label: right of its 30-pixel spine, inside its rims.
+constexpr std::int32_t kBookLabelLeft = 32, kBookLabelRight = 6, kBookLabelRim = 2;
 constexpr std::int32_t kTurnLabelWidth = 256;
 constexpr std::int32_t kTurnLabelHeight = 32;
 
@@ -242,9 +245,17 @@ bool cStudy::CreateBooks()
         book->SetGreyWhenUnselected(false);
         const std::u16string title = BookTitle(i);
         if (!title.empty()) {
-            const std::int32_t x = (std::int32_t(book->GetWidth()) - book->MeasureText(title)) / 2;
-            const std::int32_t y = (std::int32_t(book->GetHeight()) - book->GetLineHeight()) / 2;
-            book->DrawTextW(x, y, title, kBookTextColour, true, true);
+            // On the paper label right of the spine, whole or shortened, never
+            // over the leather or past the book's end.
+            std::u16string shown = title;
+            const std::int32_t room = std::int32_t(book->GetWidth()) - kBookLabelLeft - kBookLabelRight;
+            const std::int32_t height = std::int32_t(book->GetHeight());
+            FitLabelToPlate(*book, shown, book->GetFontSize(), room, height - 2 * kBookLabelRim);
+            std::int32_t breaks = 0;
+            const std::int32_t width = book->MeasureText(shown, &breaks);
+            const std::int32_t x = kBookLabelLeft + std::max(0, (room - width) / 2);
+            const std::int32_t y = (height - book->GetLineHeight() * (breaks + 1)) / 2;
+            book->DrawTextW(x, y, shown, kBookTextColour, true, true);
         }
         if (m_bookList.AddItem(book.get()) == 0) {
             return false;

@@ -265,7 +265,7 @@ bool cAssistantMenu::Update()
     // While the reward claim is out its reply must reach it: no panel sends.
     if (!held && !m_reward.IsWaiting()) {
         for (auto& panel : m_panels) {
-            if (!panel->Update()) {
+            if (!panel->Update(events, count)) {
                 return false;
             }
         }

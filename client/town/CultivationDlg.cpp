@@ -343,7 +343,7 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
     m_popText.SetPosition(x, m_y + herbH / 2);
 }
 
-bool cCultivationDlg::Update(const UIInputEvent* /*events*/, int /*count*/)
+bool cCultivationDlg::Update(const UIInputEvent* events, int count)
 {
     if (m_waiting) {
         return false;
@@ -354,7 +354,7 @@ bool cCultivationDlg::Update(const UIInputEvent* /*events*/, int /*count*/)
     cGameStateManager* manager = &Manager();
     const bool menuOpen = manager->IsQuickMenuShown();
     if (!menuOpen) {
-        if (!FeedInput(ThisFrameInput(), *m_herb, *m_upgrade, m_popText)) {
+        if (!FeedInput({events, count}, *m_herb, *m_upgrade, m_popText)) {
             return false;
         }
     } else if (!m_popText.ProcessInput(nullptr, 0)) {

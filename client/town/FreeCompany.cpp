@@ -61,8 +61,8 @@ constexpr std::uint32_t kCompanyEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kCompanyNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kCompanyNameOutline = 0xFF6A4420u;
 constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
-// The palette's ink, for what stands on the cream cards and the grey panels:
-// white washes out on both.
+// The palette's ink, for what stands on the cream cards and the request
+// sheets: white washes out on both.
 constexpr std::uint32_t kCompanyInk = 0xFF3B2519u;
 // A new quest's card: its text keeps this far from either end.
 constexpr std::int32_t kNewEntryInset = 16;
@@ -443,7 +443,7 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
                     kStartedBandTop + (kStartedBandHeight - label.GetLineHeight()) / 2, first, kCompanyNameColour, true,
                     true);
     label.SetTextStyle(kTextPlain);
-    // The goal line starts inside the row's grey panel, below the name's band;
+    // The goal line starts inside the row's request sheet, below the name's band;
     // a long one steps down rather than losing its "(Adventure)".
     FitTextToPlate(label, quest.title, kStartedFontSize, std::int32_t(label.GetWidth()) - kStartedGoalMargin,
                    std::int32_t(label.GetHeight()) - goalY, kMinLabelFontSize, 1);

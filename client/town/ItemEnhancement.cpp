@@ -21,6 +21,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/LooksMessages.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,21 +119,26 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};
     const char16_t* captions[2] = {TextOf(kTextEnhance), TextOf(kEnhanceTextCancel)};
+    const std::string iconFont = Game().GetFontFile(2, 1); // style 2: the bold face
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_buttons[i];
+        // Bold captions outlined in ink: white alone washes out on the light
+        // green and orange buttons.
         if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) ||
-            !button.LoadFont(fontFile, kEnhanceButtonFontSize)) {
+            !button.LoadFont(iconFont.empty() ? fontFile : iconFont, kEnhanceButtonFontSize)) {
             return false;
         }
         const std::int32_t bw = std::int32_t(button.GetWidth());
         const std::int32_t bh = std::int32_t(button.GetHeight());
         button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
-        button.SetTextStyle(kTextShadow);
+        button.SetTextStyle(kTextOutline);
+        button.SetOutlineColor(UiLook::kInk);
+        // Stepped down where a language's word would reach the rounded ends.
+        FitTextToPlate(button, captions[i], kEnhanceButtonFontSize, CaptionRoom(button), bh, kMinLabelFontSize, 1);
         EnhanceDrawCentred(button, captions[i], 0);
         Show(button, false);
     }
 
-    const std::string iconFont = Game().GetFontFile(2, 1); // style 2: the bold face
     for (int i = 0; i < 3; ++i) {
         if (!m_icons[i].Create(renderer, 1, 1) || !m_icons[i].LoadFont(iconFont, kIconFontSize)) {
             return false;

@@ -3,6 +3,7 @@
 
 #include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
+#include "ui/TextFit.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
@@ -38,10 +39,12 @@ constexpr char16_t kRowImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_wnd.ls
 constexpr char16_t kRowButtonImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_btn.lsf";
 constexpr char16_t kEmptySlotIcon[] = u"ResourceFiles/ItemIcon/empty.lsf";
 constexpr std::uint32_t kJewelNameColour = 0xFF000000u;
-constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
+// The item's name stands on the window's paper plate: written in ink.
+constexpr std::uint32_t kItemNameColour = UiLook::kInk;
 constexpr std::int32_t kFontSize = 16;
 constexpr std::int32_t kRowLabelFontSize = 12;
 constexpr std::int32_t kJewelNameFontSize = 11;
+constexpr std::int32_t kJewelNameMargin = 6;
 constexpr std::int32_t kItemNameX = 116, kItemNameMargin = 14, kItemNameMinSize = 11;
 constexpr std::int32_t kListHeight = 361;
 constexpr std::uint32_t kRowLabelWidth = 134, kRowLabelHeight = 64;
@@ -150,7 +153,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
         !m_itemWindow->LoadFont(fontFile, kFontSize)) {
         return false;
     }
-    m_itemWindow->SetTextStyle(kTextShadow);
+    m_itemWindow->SetTextStyle(kTextPlain);
     m_itemWindow->SetPosition(m_itemList.GetX() - std::int32_t(m_itemWindow->GetWidth()) - 32, m_itemList.GetY());
     Show(*m_itemWindow, false);
 
@@ -184,12 +187,16 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
 
     row.button = std::make_unique<cInstallButton>();
     cInstallButton& button = *row.button;
-    if (!button.Create(m_renderer, 1, 1) || !button.LoadFont(m_font, kFontSize) ||
+    // The caption in the bold face: its strokes hold their outline.
+    const std::string bold = Game().GetFontFile(1, 1);
+    if (!button.Create(m_renderer, 1, 1) || !button.LoadFont(bold.empty() ? m_font : bold, kFontSize) ||
         !button.Label().LoadFont(m_font, kRowLabelFontSize) || !button.AddImageFile(kRowButtonImage) ||
         !button.Label().SetSize(kRowLabelWidth, kRowLabelHeight) || !button.ResizeProgressBar()) {
         return false;
     }
-    button.SetTextStyle(kTextShadow);
+    // Outlined in ink: white alone washes out on the light violet button.
+    button.SetTextStyle(kTextOutline);
+    button.SetOutlineColor(UiLook::kInk);
     button.SetPosition(box.GetX() + 2, box.GetY() + 1);
     Show(button, false);
     Show(button.ProgressBar(), false);
@@ -320,13 +327,23 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
             } else {
                 ShowPicture(button.Icon(), game->GetItemIconFile(jewel));
                 const char16_t* name = game->GetItemName(jewel);
-                row.box->SetFontSize(kJewelNameFontSize);
-                row.box->DrawTextW(std::int32_t(button.Icon().GetWidth()) + 8, 6, name != nullptr ? name : u"",
-                                   kJewelNameColour, true, false);
+                // The name keeps clear of the Remove button beside it,
+                // stepped down where a language's words are longer.
+                const std::u16string_view text = name != nullptr ? name : u"";
+                const std::int32_t nameX = std::int32_t(button.Icon().GetWidth()) + 8;
+                button.UpdateLayout();
+                const std::int32_t room = button.GetFaceX() - row.box->GetX() - nameX - kJewelNameMargin;
+                FitTextToPlate(*row.box, text, kJewelNameFontSize, room, std::int32_t(row.box->GetHeight()),
+                               kMinLabelFontSize, 1);
+                row.box->DrawTextW(nameX, 6, text, kJewelNameColour, true, false);
                 caption = TextOf(kTextRemove);
                 row.filled = true;
             }
             button.UpdateLayout();
+            // The caption keeps to the face's flat middle, clear of its rounded ends.
+            const auto faceWidth = std::int32_t(button.GetFaceWidth());
+            FitTextToPlate(button, caption, kFontSize, faceWidth - 2 * std::max(faceWidth / 10, 6),
+                           std::int32_t(button.GetFaceHeight()), kMinLabelFontSize, 1);
             const std::int32_t width = button.MeasureText(caption);
             button.DrawTextW((std::int32_t(button.GetFaceWidth()) - width) / 2,
                              (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption,

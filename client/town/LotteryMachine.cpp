@@ -161,15 +161,17 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
     manager.SwitchBarGroup(kMenuGroup);
 
     const LogicalSize& screen = LogicalScreenSize();
-    const std::string font = UiFontFile();
+    // Bold lines outlined in ink: white alone washes out on the light wood.
+    const std::string bold = Game().GetFontFile(1, 1);
+    const std::string font = bold.empty() ? UiFontFile() : bold;
     for (cButton* button : {&m_special, &m_normal}) {
         if (!button->Create(renderer, 1, 1)) {
             return false;
         }
         button->AddImageFile(kDrawButtonImage);
         button->LoadFont(font, kLabelFontSize);
-        button->SetTextStyle(kTextShadow);
-        button->SetOutlineColor(0xFF000000u);
+        button->SetTextStyle(kTextOutline);
+        button->SetOutlineColor(UiLook::kInk);
         button->SetEnable(false);
         button->SetVisible(false);
     }

@@ -21,7 +21,7 @@ constexpr std::int32_t kCaptionFontSize = 18;
 // The caption is centred on the plank right of the button's badge.
 constexpr std::int32_t kCaptionLeft = 64;
 constexpr std::uint32_t kCaptionColour = 0xFFFFFFFFu;
-constexpr std::uint32_t kCaptionShadow = 0xFF3B2519u;
+constexpr std::uint32_t kCaptionOutline = 0xFF3B2519u;
 
 } // namespace
 
@@ -68,7 +68,9 @@ void cShopState::SayLine(std::uint32_t textId)
 bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
 {
     const LogicalSize& screen = LogicalScreenSize();
-    const std::string font = UiFontFile();
+    // Bold captions outlined in ink: white alone washes out on the light wood.
+    const std::string bold = Game().GetFontFile(1, 1);
+    const std::string font = bold.empty() ? UiFontFile() : bold;
     const auto count = std::int32_t(buttons.size());
     m_menu.clear();
     m_choices.clear();
@@ -85,8 +87,8 @@ bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
         // Pictures hold no words: the caption is written by the game.
         const char16_t* caption = Game().GetString(buttons[std::size_t(i)].caption);
         if (caption != nullptr && button->LoadFont(font, kCaptionFontSize)) {
-            button->SetTextStyle(kTextShadow);
-            button->SetOutlineColor(kCaptionShadow);
+            button->SetTextStyle(kTextOutline);
+            button->SetOutlineColor(kCaptionOutline);
             const std::int32_t textWidth = button->MeasureText(caption);
             const std::int32_t x = kCaptionLeft + (width - kCaptionLeft - textWidth) / 2;
             button->DrawTextW(x, (height - button->GetLineHeight()) / 2, caption, kCaptionColour, true, true);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Lumra;
 
@@ -74,4 +77,46 @@ TEST(Log, FileGetsEveryLineAndConsoleOnlyFailuresAndWarnings)
     cLogFile unwritable(nullptr);
     EXPECT_FALSE(unwritable.Open(dir.File("no/such/dir/game.log")));
     unwritable.Write(kLogFail, u"goes nowhere, and that is no crash");
+}
+
+// What stands in the log's place but is no file is refused at once (a FIFO
+// would hold the start until something read it); the console still says.
+TEST(Log, WhatIsNoFileInTheLogsPlaceIsRefusedAtOnce)
+{
+    TestKit::cTempDir dir;
+    const std::string fifo = dir.File("fifo.log");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader waiting on it, so a plain open would succeed and write there.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    for (const std::string& path : {fifo, dir.File("fifo_unread.log"), dir.Path().string()}) {
+        SCOPED_TRACE(path);
+        if (path == dir.File("fifo_unread.log")) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        cLogFile file(console);
+        EXPECT_FALSE(file.Open(path));
+        file.Write(kLogFail, u"said on the console");
+    }
+    ::close(reader);
+    EXPECT_EQ(ReadAll(console), "fail: said on the console\nfail: said on the console\nfail: said on the console\n");
+    std::fclose(console);
+
+    // A log left from the last run is started afresh.
+    const std::string old = dir.File("old.log");
+    std::FILE* before = std::fopen(old.c_str(), "w");
+    ASSERT_NE(before, nullptr);
+    std::fputs("a longer line from the last run\n", before);
+    std::fclose(before);
+    {
+        cLogFile file(nullptr);
+        ASSERT_TRUE(file.Open(old));
+        file.Write(kLogProgress, u"new");
+    }
+    std::FILE* after = std::fopen(old.c_str(), "r");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(ReadAll(after), "progress: new\n");
+    std::fclose(after);
 }

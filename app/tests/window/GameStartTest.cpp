@@ -13,11 +13,16 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -462,9 +467,163 @@ TEST_F(GameStart, EndsWithinSecondsWhereverItsDisplayGoesDuringTheStart)
             EXPECT_NE(code, 0) << "a start that never drew ended as a success:\n" << said;
         }
         if (code != 0) {
-            EXPECT_FALSE(FailureLines(said).empty()) << "a failed start that does not say why:\n" << said;
+            EXPECT_FALSE(FailureLines(said).empty())
+                << "a failed start that does not say why (" << GameStartHowItEnded(game.EndStatus()) << "):\n"
+                << said;
         }
     }
+}
+
+// A display in front of a real one that passes each connection's setup and
+// the server's first reply, then cuts it: the server gone while its client
+// is still connecting, at the same step on any machine.
+class cCutDisplay {
+public:
+    explicit cCutDisplay(const std::string& real) : m_real("/tmp/.X11-unix/X" + real.substr(1))
+    {
+        for (int number = 600; number < 700 && m_display.empty(); ++number) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, path.c_str(), path.size());
+            const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd, 8) == 0) {
+                m_listen = fd;
+                m_display = ":" + std::to_string(number);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        if (m_listen >= 0) {
+            m_thread = std::thread([this] { Serve(); });
+        }
+    }
+    ~cCutDisplay()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (m_listen >= 0) {
+            ::close(m_listen);
+        }
+    }
+    cCutDisplay(const cCutDisplay&) = delete;
+    cCutDisplay& operator=(const cCutDisplay&) = delete;
+
+    // Empty when no address was free.
+    const std::string& Name() const { return m_display; }
+
+private:
+    int ConnectToReal() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, m_real.c_str(), m_real.size());
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void Serve()
+    {
+        while (!m_stop) {
+            pollfd waiting{m_listen, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0) {
+                continue;
+            }
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            if (client < 0) {
+                continue;
+            }
+            const int server = ConnectToReal();
+            if (server >= 0) {
+                Pass(client, server);
+                ::close(server);
+            }
+            ::close(client);
+        }
+    }
+    // Until the setup reply (8 bytes and its stated length) and one reply
+    // of 32 bytes after it have gone to the client.
+    void Pass(int client, int server)
+    {
+        std::vector<unsigned char> fromServer;
+        std::size_t cutAt = 0;
+        // The client's first byte names its byte order: 'l' or 'B'.
+        unsigned char order = 0;
+        while (!m_stop) {
+            pollfd both[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(both, 2, 50) <= 0) {
+                continue;
+            }
+            unsigned char buffer[4096];
+            if ((both[0].revents & (POLLIN | POLLHUP)) != 0) {
+                const ssize_t got = ::read(client, buffer, sizeof buffer);
+                if (got <= 0 || ::write(server, buffer, std::size_t(got)) != got) {
+                    return;
+                }
+                if (order == 0) {
+                    order = buffer[0];
+                }
+            }
+            if ((both[1].revents & (POLLIN | POLLHUP)) != 0) {
+                const ssize_t got = ::read(server, buffer, sizeof buffer);
+                if (got <= 0) {
+                    return;
+                }
+                fromServer.insert(fromServer.end(), buffer, buffer + got);
+                if (cutAt == 0 && fromServer.size() >= 8) {
+                    const std::size_t words =
+                        order == 'B' ? (fromServer[6] << 8) | fromServer[7] : fromServer[6] | (fromServer[7] << 8);
+                    cutAt = 8 + 4 * words + 32;
+                }
+                const std::size_t before = fromServer.size() - std::size_t(got);
+                const std::size_t pass = cutAt == 0
+                                             ? std::size_t(got)
+                                             : std::min<std::size_t>(std::size_t(got), cutAt - std::min(cutAt, before));
+                if (pass > 0 && ::write(client, buffer, pass) != ssize_t(pass)) {
+                    return;
+                }
+                if (cutAt != 0 && fromServer.size() >= cutAt) {
+                    return;
+                }
+            }
+        }
+    }
+
+    std::string m_real;
+    std::string m_display;
+    int m_listen = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The display goes while the game is still connecting to it, before any
+// window: a failed start that says so.
+TEST_F(GameStart, SaysWhyWhenItsDisplayGoesWhileItConnects)
+{
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    cCutDisplay cut(server.Name());
+    ASSERT_FALSE(cut.Name().empty()) << "no free display address";
+    cGameStartRun game(m_game, cut.Name());
+    ASSERT_GT(game.Pid(), 0);
+    const bool ended = game.WaitForEnd(kStartTimeout);
+    const std::string said = game.Said();
+    ASSERT_TRUE(ended) << said;
+    ASSERT_TRUE(WIFEXITED(game.EndStatus())) << GameStartHowItEnded(game.EndStatus()) << "\n" << said;
+    EXPECT_NE(WEXITSTATUS(game.EndStatus()), 0) << said;
+    const std::string display = "the display \"" + cut.Name() + "\"";
+    EXPECT_TRUE(said.find(display + " was lost") != std::string::npos ||
+                said.find(display + " cannot be reached") != std::string::npos)
+        << said;
+    EXPECT_FALSE(FailureLines(said).empty()) << "a failed start that does not say why:\n" << said;
 }
 
 // A game directory whose game database lost a column: the start stops after

@@ -63,7 +63,8 @@ TEST_F(LooseEndsTest, ATutorialThatCannotOpenLeavesTheWindowClosed)
     // Never given its renderer: the frame cannot be made.
     cTutorialWnd lost;
     EXPECT_FALSE(lost.Start(7));
-    EXPECT_TRUE(lost.IsFinished());
+    EXPECT_TRUE(lost.Closed());
+    EXPECT_FALSE(lost.IsShown());
 
     // Open, then asked for again when its frame cannot be made: closed, and
     // the bar back on the screen's own group.
@@ -71,14 +72,15 @@ TEST_F(LooseEndsTest, ATutorialThatCannotOpenLeavesTheWindowClosed)
     ASSERT_TRUE(tutorial.Init(app.get(), &renderer, cTutorialWnd::kBarGroup));
     Bar().SwitchGroup(3);
     ASSERT_TRUE(tutorial.Start(7));
-    EXPECT_FALSE(tutorial.IsFinished());
+    EXPECT_FALSE(tutorial.Closed());
     const std::filesystem::path link = m_dir.Path() / "ResourceFiles";
     const std::filesystem::path target = std::filesystem::read_symlink(link);
     std::filesystem::remove(link);
     const bool started = tutorial.Start(1);
     std::filesystem::create_directory_symlink(target, link);
     EXPECT_FALSE(started);
-    EXPECT_TRUE(tutorial.IsFinished());
+    EXPECT_TRUE(tutorial.Closed());
+    EXPECT_FALSE(tutorial.IsShown() || tutorial.IsActive());
     EXPECT_EQ(Bar().GetCurrentGroup(), 3);
     EXPECT_FALSE(tutorial.Overlay().IsVisible());
     tutorial.Release();

@@ -1,4 +1,5 @@
 #include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/TutorialWnd.h"
 #include "client/testkit/ScreenFixture.h"
 
@@ -17,7 +18,7 @@ protected:
     {
         ScreenFixture::SetUp();
         ASSERT_TRUE(tutorial.Init(app.get(), &renderer, kGroup));
-        EXPECT_TRUE(tutorial.IsFinished());
+        EXPECT_TRUE(tutorial.Closed());
         // The screen's own buttons, in the group the tutorial must give back.
         ASSERT_TRUE(Bar().AddButton(3, 0, u"ResourceFiles/Buttons/0_6.lsf", "", 0, 64, 64));
         Bar().SwitchGroup(3);
@@ -33,7 +34,6 @@ protected:
         if (!tutorial.Start(id)) {
             return false;
         }
-        tutorial.Show(true);
         Slide();
         return true;
     }
@@ -83,7 +83,7 @@ TEST_F(TutorialWndTest, PagesForwardAndBackWithTheButtonsOfEachPage)
 {
     ASSERT_TRUE(Open(1));
     ASSERT_EQ(tutorial.Pages().size(), 3u);
-    EXPECT_FALSE(tutorial.IsFinished());
+    EXPECT_FALSE(tutorial.Closed());
     EXPECT_EQ(tutorial.State(), 1);
     EXPECT_EQ(Bar().GetCurrentGroup(), kGroup);
     EXPECT_EQ(tutorial.SavedBarGroup(), 3);
@@ -112,13 +112,13 @@ TEST_F(TutorialWndTest, PagesForwardAndBackWithTheButtonsOfEachPage)
     ASSERT_TRUE(Press(cTutorialWnd::kKeyNext));
 
     ASSERT_TRUE(Press(cTutorialWnd::kKeyClose));
-    EXPECT_TRUE(tutorial.IsFinished());
+    EXPECT_TRUE(tutorial.Closed());
     EXPECT_EQ(tutorial.PageImage(), nullptr);
     EXPECT_EQ(tutorial.Frame(), nullptr);
     EXPECT_FALSE(tutorial.Overlay().IsVisible());
     EXPECT_FALSE(tutorial.Caption().IsVisible());
     EXPECT_EQ(Bar().GetCurrentGroup(), 3) << "the bar's group is given back";
-    EXPECT_TRUE(tutorial.IsShown()) << "the owner's flags stay";
+    EXPECT_FALSE(tutorial.IsShown() || tutorial.IsActive()) << "closed, it is hidden and idle";
 }
 
 TEST_F(TutorialWndTest, PagesSitCentredBetweenTheBarsInTheirFrame)
@@ -150,7 +150,7 @@ TEST_F(TutorialWndTest, ATutorialWithoutPagesOffersOnlyClose)
     EXPECT_TRUE(tutorial.Overlay().IsVisible());
     EXPECT_EQ(Buttons(), (Enables{false, true, false}));
     ASSERT_TRUE(Press(cTutorialWnd::kKeyClose));
-    EXPECT_TRUE(tutorial.IsFinished());
+    EXPECT_TRUE(tutorial.Closed());
 }
 
 TEST_F(TutorialWndTest, ASecondTutorialKeepsTheButtonsAndStartsAtItsFirstPage)
@@ -181,14 +181,21 @@ TEST_F(TutorialWndTest, StartingAgainWhileOpenKeepsTheScreensGroupToGoBackTo)
     EXPECT_EQ(Bar().GetCurrentGroup(), 3);
 }
 
-TEST_F(TutorialWndTest, NothingDrawsOrMovesUntilTheOwnerShowsIt)
+TEST_F(TutorialWndTest, NothingDrawsOrMovesOnceClosed)
 {
-    ASSERT_TRUE(tutorial.Start(1));
-    Slide();
-    // Neither shown nor active: clicks on next do nothing.
+    ASSERT_TRUE(Open(1));
     ASSERT_TRUE(Press(cTutorialWnd::kKeyNext));
-    EXPECT_EQ(tutorial.PageIndex(), 0);
+    tutorial.Close();
+    EXPECT_EQ(Bar().GetCurrentGroup(), 3);
+    // Its buttons shown again by someone else: neither shown nor active, the
+    // window does not page.
+    Bar().SwitchGroup(kGroup);
+    Slide();
+    ASSERT_TRUE(Press(cTutorialWnd::kKeyNext));
+    EXPECT_EQ(tutorial.PageIndex(), 1);
+    const std::size_t queued = UiManager().Queue().size();
     EXPECT_TRUE(tutorial.Render());
+    EXPECT_EQ(UiManager().Queue().size(), queued);
 }
 
 TEST_F(TutorialWndTest, ThePlayerModelOpensItsWindowAndRunsItEachFrame)
@@ -212,6 +219,38 @@ TEST_F(TutorialWndTest, ThePlayerModelOpensItsWindowAndRunsItEachFrame)
     }
     EXPECT_EQ(player.TutorialWindow().PageIndex(), 1);
     EXPECT_TRUE(player.Render());
+    player.TutorialWindow().Release();
+}
+
+// The player model's window is a dialog: opened shown and taking input, and
+// the player's click on its close button (pressed, released 150 ms later)
+// closes it hidden and idle, the screen's own group back on the bar.
+TEST_F(TutorialWndTest, ThePlayersClickOnCloseLeavesTheModelsWindowClosedHiddenAndIdle)
+{
+    cPlayer player;
+    ASSERT_TRUE(player.InitTutorial(app.get(), &renderer));
+    const cTutorialWnd& window = player.TutorialWindow();
+    EXPECT_FALSE(window.IsShown() || window.IsActive()) << "hidden until a tutorial starts";
+    ASSERT_TRUE(player.StartTutorial(999)); // no pages: close at once
+    EXPECT_TRUE(window.IsShown() && window.IsActive() && !window.Closed());
+    Slide();
+    const cAlarmButton* close = Bar().GetButton(kGroup, cTutorialWnd::kKeyClose);
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->IsEnable());
+    const auto at = Centre(*close);
+    for (auto [events, advance] :
+         {std::pair{std::vector<WindowEvent>{Down(at)}, 10u}, std::pair{std::vector<WindowEvent>{Up(at)}, 150u},
+          std::pair{std::vector<WindowEvent>{}, 10u}}) {
+        Frame(std::move(events), advance);
+        Bar().ProcessInput(manager->FrameEvents(), manager->FrameEventCount());
+        ASSERT_TRUE(player.Update());
+    }
+    EXPECT_TRUE(player.IsTutorialFinished());
+    EXPECT_FALSE(window.IsShown() || window.IsActive());
+    EXPECT_EQ(Bar().GetCurrentGroup(), 3);
+    const std::size_t queued = UiManager().Queue().size();
+    EXPECT_TRUE(player.Render());
+    EXPECT_EQ(UiManager().Queue().size(), queued) << "nothing of it is drawn";
     player.TutorialWindow().Release();
 }
 

@@ -369,6 +369,52 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
 }
 
+// The name window is a dialog over the view: opened by the name button it is
+// shown, taking input and the box on top where its answers lie; the player's
+// no (held 150 ms) closes it hidden and idle, none of it drawn.
+TEST_F(PetRenameTest, TheNameWindowOpensOnTopAndItsNoLeavesItClosedHiddenAndIdle)
+{
+    cPetSelectView& v = SelectSecond();
+    const cPetNameEntry& entry = v.NameEntry();
+    EXPECT_TRUE(entry.Closed() && !entry.IsShown() && !entry.IsActive());
+    // Pressed, held 150 ms, released.
+    const auto click = [this](const cUIBoxWithFP& box) {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        clock.now += 150;
+        Frame({WindowEvent::Up(0, x, y)});
+    };
+    click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    EXPECT_TRUE(!entry.Closed() && entry.IsShown() && entry.IsActive());
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    const auto topAt = [&v, &ui](const cUIBoxWithFP& box) {
+        ASSERT_TRUE(v.Render());
+        const cUIBoxWithFP* top =
+            ui.TopBoxAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
+        std::vector<cUIManager::QueueEntry> dropped;
+        ui.SwapQueue(dropped);
+        EXPECT_EQ(top, &box);
+    };
+    topAt(entry.Yes());
+    topAt(entry.No());
+    topAt(entry.Edit());
+
+    click(entry.No());
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_TRUE(entry.Closed() && !entry.IsShown() && !entry.IsActive());
+    ASSERT_TRUE(v.Render());
+    for (const cUIManager::QueueEntry& queued : ui.Queue()) {
+        for (const cUIBoxWithFP* piece :
+             std::initializer_list<const cUIBoxWithFP*>{&entry.Window(), &entry.Edit(), &entry.Yes(), &entry.No()}) {
+            EXPECT_NE(queued.box, piece) << "a piece of the closed window is drawn";
+        }
+    }
+    std::vector<cUIManager::QueueEntry> dropped;
+    ui.SwapQueue(dropped);
+}
+
 TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
 {
     cWindowKeyboard keys(window.InputState());

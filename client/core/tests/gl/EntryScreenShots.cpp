@@ -125,7 +125,6 @@ TEST_P(EntryScreenShots, TutorialPage)
     cTutorialWnd tutorial;
     ASSERT_TRUE(tutorial.Init(app.get(), gl.get(), cTutorialWnd::kBarGroup));
     ASSERT_TRUE(tutorial.Start(1));
-    tutorial.Show(true);
     clock.now += 400;
     manager->ButtonBar()->ProcessInput(nullptr, 0);
     // The second page: a picture with its layer and a caption.
@@ -161,7 +160,6 @@ TEST_P(EntryScreenShots, TownTutorialFirstPages)
     ASSERT_TRUE(tutorial.Init(app.get(), gl.get(), cTutorialWnd::kBarGroup));
     for (const std::int32_t id : {1, 2, 3, 4, 8}) {
         ASSERT_TRUE(tutorial.Start(std::uint32_t(id)));
-        tutorial.Show(true);
         clock.now += 400;
         manager->ButtonBar()->ProcessInput(nullptr, 0);
         ASSERT_FALSE(tutorial.Pages().empty()) << id;

@@ -243,6 +243,29 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
 }
 
+// A panel takes the click its menu hands it, not whatever the frame's input
+// holds: the herb pressed and released 150 ms later asks for the early finish.
+TEST_F(MenuTest, APanelTakesTheClickItIsGiven)
+{
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    presenter.shown.clear();
+    presenter.answer = 1;
+    sent.clear();
+    UIInputEvent click{};
+    click.x = panel.HerbButton().GetX() + std::int32_t(panel.HerbButton().GetWidth()) / 2;
+    click.y = panel.HerbButton().GetY() + std::int32_t(panel.HerbButton().GetHeight()) / 2;
+    for (const std::int32_t code : {kMouseLeftPressed, kMouseLeftReleased}) {
+        click.code = code;
+        ASSERT_TRUE(panel.Update(&click, 1));
+        clock.now += 150;
+    }
+    ASSERT_EQ(presenter.shown.size(), 1u) << "the herb was clicked";
+    EXPECT_EQ(presenter.shown[0], u"Finish the Meadow Herb harvest now\nfor 200 gold?");
+    EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u) << "no asks nothing of the server";
+}
+
 // Each plot's question and harvest name what it grows: herbs in the first,
 // berries in the second.
 TEST_F(MenuTest, EachPlotsQuestionAndHarvestNameWhatItGrows)
@@ -527,7 +550,7 @@ TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
     EXPECT_TRUE(Menu()->IsInEvent());
     cTutorialWnd& tutorial = player.TutorialWindow();
     EXPECT_EQ(tutorial.Pages().size(), pages.size()) << "the window holds tutorial 3";
-    EXPECT_EQ(tutorial.IsFinished(), pages.empty());
+    EXPECT_EQ(tutorial.Closed(), pages.empty());
     Frame();
     EXPECT_TRUE(bar.enabled) << "the bar's input stays on: the window pages through it";
     EXPECT_EQ(Menu()->IsInEvent(), !pages.empty()) << "a tutorial without pages does not hold the screen";

@@ -185,7 +185,7 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     const cInstallButton& entry = *company.StartedEntries()[0];
     EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
     // The quest's yellow name stands whole above its goal line, which is
-    // dark ink on the row's grey panel: no letter lighter than the panel.
+    // dark ink on the row's paper sheet: no letter lighter than the panel.
     const cStaticText& label = company.StartedEntries()[0]->Label();
     std::int32_t nameTop = -1, nameBottom = -1;
     for (std::int32_t y = label.GetY() - 8; y < label.GetY() + std::int32_t(label.GetHeight()); ++y) {
