@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Refresh the label faults the screenshots may still show.
+"""Refresh the label and figure faults the screenshots may still show.
 
 Runs the GL screenshot programs of a built tree with every fault listed and
-writes the faults they report, by shot, label and kind, into
+writes the faults they report, by shot, label or figure and kind, into
 ui/testkit/KnownShotFaults.h.
 
     tools/known_shot_faults.py [build/tests]
@@ -16,9 +16,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownShotFaults.h')
-LINE = re.compile(r'^(\S+): (label \d+x\d+ at \(-?\d+,-?\d+\) size \d+: )(.*)$')
+LINE = re.compile(r'^(\S+): ((?:label \d+x\d+ at \(-?\d+,-?\d+\) size \d+|figure \d+x\d+ at \(-?\d+,-?\d+\)): )(.*)$')
 KINDS = ('its ink reads', 'its ink is cut', 'its ink runs off', 'its ink runs past', 'its ink is covered',
-         'its ink (')
+         'its ink (', 'more than half of it is covered')
 
 
 def kind_of(rest):
@@ -62,7 +62,7 @@ def array(name, items):
 def main():
     tree = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'tests')
     faults = faults_of(tree)
-    figures = sorted(f for f in faults if f[1].endswith('its ink runs off'))
+    figures = sorted(f for f in faults if f[1].startswith('figure '))
     labels = sorted(f for f in faults if f not in figures)
     text = open(HEADER).read()
     for name, items in (('kKnownFigureFaults', figures), ('kKnownLabelFaults', labels)):

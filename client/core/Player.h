@@ -18,6 +18,8 @@ class cGameManager;
 class PetIdleMotion;
 class cRenderer;
 class cTutorialWnd;
+class cUIBoxWithFP;
+class cWindow;
 
 // What the player model asks of the screens above it: the main menu bar's
 // status parts and the level-up popup. The game-state manager supplies it;
@@ -37,6 +39,18 @@ public:
     virtual void RefreshAlarms() = 0;
     // The assistant went from `oldLevel` up to `newLevel`.
     virtual void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) = 0;
+};
+
+// The boxes a portrait is drawn with, as checks of a drawn frame read them.
+struct PortraitDrawing {
+    // The figure composed into its window.
+    const cWindow* body = nullptr;
+    // Its own boxes drawn with it: its bubble's, talk bar's and name plate's.
+    std::vector<const cUIBoxWithFP*> own;
+    // Those of them that show what it says now.
+    std::vector<const cUIBoxWithFP*> speech;
+    // Where its faces' frames stand (top-left), drawn on the body.
+    std::vector<std::pair<std::int32_t, std::int32_t>> faces;
 };
 
 // The NPC portraits beside the screens' dialogs (row n of the character
@@ -73,6 +87,8 @@ public:
     virtual bool SetEmotion(std::uint32_t, std::uint32_t) { return false; }
     // The talk bar still shows its line (the player has not clicked it away).
     virtual bool IsTalkShown(std::uint32_t) const { return false; }
+    // How portrait n is drawn; false for one not made or not shown.
+    virtual bool Drawing(std::uint32_t, PortraitDrawing&) const { return false; }
 };
 
 // One stage of the adventure left in progress, as the lobby loads it.

@@ -3,6 +3,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/social/Character.h"
 #include "framework/SingleTone.h"
+#include "graphics/AnimationBox.h"
 #include "gamedata/GameManager.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
@@ -73,6 +74,35 @@ void cCharacterPortraits::DressEveryday(cCharacter& portrait, std::uint32_t char
 cCharacter* cCharacterPortraits::Portrait(std::uint32_t n) const
 {
     return n < m_list.size() ? m_list[n].get() : nullptr;
+}
+
+bool cCharacterPortraits::Drawing(std::uint32_t n, PortraitDrawing& out) const
+{
+    cCharacter* portrait = Portrait(n);
+    if (portrait == nullptr || !portrait->IsVisible() || !portrait->Body().IsCreated()) {
+        return false;
+    }
+    out = {};
+    out.body = &portrait->Body();
+    const auto add = [](cSpeechBubble& bubble, std::vector<const cUIBoxWithFP*>& boxes) {
+        boxes.insert(boxes.end(), bubble.Pieces().begin(), bubble.Pieces().end());
+        boxes.push_back(&bubble.Label());
+    };
+    cSpeechBubble& upper = portrait->UpperBubble();
+    cSpeechBubble& bar = portrait->TalkBar();
+    add(upper, out.own);
+    add(bar, out.own);
+    out.own.push_back(&portrait->NamePlate());
+    if (upper.IsVisible() && upper.GetTotalChars() > 0) {
+        add(upper, out.speech);
+    }
+    if (portrait->IsTalkBarShown() && bar.GetTotalChars() > 0) {
+        add(bar, out.speech);
+    }
+    for (const EmotionEntry& emotion : portrait->Emotions()) {
+        out.faces.emplace_back(emotion.animation->GetX(), emotion.animation->GetY());
+    }
+    return true;
 }
 
 bool cCharacterPortraits::Show(std::uint32_t n)

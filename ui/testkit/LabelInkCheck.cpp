@@ -2,6 +2,7 @@
 
 #include "graphics/Matrix4.h"
 #include "ui/StaticText.h"
+#include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,26 +50,6 @@ bool Contains(const UIBounds& outer, const UIBounds& inner, std::int32_t slack)
 bool Intersects(const UIBounds& a, const UIBounds& b)
 {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(int((a >> shift) & 0xFFu) - int((b >> shift) & 0xFFu)) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The composed text colour as the quad's vertex colour tints it.
-std::uint32_t Tinted(std::uint32_t texel, std::uint32_t vertex)
-{
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        out |= ((((texel >> shift) & 0xFFu) * ((vertex >> shift) & 0xFFu) + 127) / 255) << shift;
-    }
-    return out;
 }
 
 std::string Describe(const cStaticText& label, const UIBounds& at)
@@ -166,7 +147,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
             }
             const std::int32_t sx = at.left + std::int32_t(std::int64_t(tx) * bw / std::int32_t(tw));
             const std::int32_t sy = at.top + std::int32_t(std::int64_t(ty) * bh / std::int32_t(th));
-            const bool edge = styled && Near(texel & 0xFFFFFFu, outline, 24);
+            const bool edge = styled && NearColour(texel & 0xFFFFFFu, outline, 24);
             if (edge) {
                 out.edgeX.push_back(sx);
                 out.edgeY.push_back(sy);
@@ -174,7 +155,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
             }
             out.coreX.push_back(sx);
             out.coreY.push_back(sy);
-            out.coreColour.push_back(Tinted(texel & 0xFFFFFFu, vertex));
+            out.coreColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
             if (!any) {
                 out.ink = {sx, sy, sx, sy};
                 any = true;
@@ -271,16 +252,21 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 // Whether the ink's ends stand off the flat plate its middle stands on (a
 // title past its ribbon): the plate's colour is what most of the ring
 // around the middle third shows; an end is off it when most of the
-// background beside its first or last column is another colour.
-bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
-                        const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
+// background beside its first or last column is another colour. It is
+// near its mark when a plate a pixel wider would hold it, or when its
+// ring is almost mixed enough to be taken for a picture: another
+// rasteriser may put the plate's edge or its colours there.
+enum class PlateEnds { kOn, kOff, kNearItsMark };
+
+PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
+                             const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
 {
     const GlyphCover touched(label, at, ink);
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     const std::int32_t third = (ink.ink.right - ink.ink.left + 1) / 3;
     if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 4 ||
         ink.ink.right + 4 >= std::int32_t(width)) {
-        return false;
+        return PlateEnds::kOn;
     }
     std::vector<std::uint32_t> middle;
     for (std::int32_t y = ink.ink.top - 1; y <= ink.ink.bottom + 1; ++y) {
@@ -291,7 +277,7 @@ bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const Labe
         }
     }
     if (middle.size() < 16) {
-        return false;
+        return PlateEnds::kOn;
     }
     // A plate is flat or two-toned (a base and its shade): its few commonest
     // colours make most of the ring.
@@ -308,28 +294,47 @@ bool EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const Labe
     common.resize(kept);
     const auto onPlate = [&](std::uint32_t c, int tolerance) {
         return std::any_of(common.begin(), common.end(),
-                           [&](const auto& entry) { return Near(c, entry.second, tolerance); });
+                           [&](const auto& entry) { return NearColour(c, entry.second, tolerance); });
     };
     const auto alike = std::count_if(middle.begin(), middle.end(), [&](std::uint32_t c) { return onPlate(c, 24); });
     if (std::size_t(alike) * 10 < middle.size() * 8) {
-        return false; // a picture, not a plate
+        return PlateEnds::kOn; // a picture, not a plate
     }
+    // Within a twentieth of being taken for a picture.
+    const bool almostPicture = std::size_t(alike) * 20 < middle.size() * 17;
+    // The three columns beside each end, as drawn and with the plate's edge
+    // a pixel farther out (each pixel showing what its inner neighbour
+    // shows; one under the glyphs lies on the plate).
+    bool off = false, offWider = false;
     for (const std::int32_t side : {-1, 1}) {
-        const std::int32_t from = side < 0 ? ink.ink.left - 3 : ink.ink.right + 1;
-        std::size_t seen = 0, off = 0;
+        const std::int32_t end = side < 0 ? ink.ink.left : ink.ink.right;
+        std::size_t seen = 0, away = 0, awayWider = 0;
         for (std::int32_t y = ink.ink.top; y <= ink.ink.bottom; ++y) {
-            for (std::int32_t x = from; x < from + 3; ++x) {
-                if (!touched(x, y)) {
-                    ++seen;
-                    off += onPlate(pixel(x, y), 48) ? 0 : 1;
+            for (std::int32_t k = 1; k <= 3; ++k) {
+                const std::int32_t x = end + side * k;
+                if (touched(x, y)) {
+                    continue;
                 }
+                ++seen;
+                away += onPlate(pixel(x, y), 48) ? 0 : 1;
+                const std::int32_t inner = x - side;
+                awayWider += touched(inner, y) || onPlate(pixel(inner, y), 48) ? 0 : 1;
             }
         }
-        if (seen >= 6 && off * 2 > seen) {
-            return true;
-        }
+        off = off || (seen >= 6 && away * 2 > seen);
+        offWider = offWider || (seen >= 6 && awayWider * 2 > seen);
     }
-    return false;
+    return !off ? PlateEnds::kOn : offWider && !almostPicture ? PlateEnds::kOff : PlateEnds::kNearItsMark;
+}
+
+// The fault a plate's edge names, if any.
+void NamePlateEnds(PlateEnds ends, const std::string& name, std::vector<std::string>& faults)
+{
+    if (ends == PlateEnds::kOff) {
+        faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
+    } else if (ends == PlateEnds::kNearItsMark) {
+        faults.push_back(name + ": its ink runs past the edge of the plate under its middle (near its mark)");
+    }
 }
 
 // Whether the ink's sides that leave the plate lie on pieces beside it (a
@@ -387,6 +392,11 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
     return boxes;
 }
 
+UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
+{
+    return ReadLabel(label, at).ink;
+}
+
 double ContrastRatio(std::uint32_t a, std::uint32_t b)
 {
     return RatioOf(Luminance(a), Luminance(b));
@@ -432,8 +442,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (ink.ink.right < 0 || ink.ink.bottom < 0 || ink.ink.left >= w || ink.ink.top >= h) {
             continue;
         }
-        if (ink.ink.left < 0 || ink.ink.top < 0 || ink.ink.right >= w || ink.ink.bottom >= h) {
-            faults.push_back(name + ": its ink runs off the screen");
+        const std::int32_t offScreen =
+            std::max({-ink.ink.left, -ink.ink.top, ink.ink.right - (w - 1), ink.ink.bottom - (h - 1)});
+        if (offScreen > 0) {
+            faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
             continue;
         }
         if (ink.CutByBox()) {
@@ -447,7 +459,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         const bool dimmed = dynamic_cast<const cImageBox*>(label) != nullptr && label->IsDimmed();
         for (std::size_t i = 0; i < ink.coreX.size(); ++i) {
             const std::uint32_t seen = pixel(ink.coreX[i], ink.coreY[i]);
-            if (!dimmed && !Near(seen, ink.coreColour[i], 48)) {
+            if (!dimmed && !NearColour(seen, ink.coreColour[i], 48)) {
                 ++hidden;
                 continue;
             }
@@ -496,9 +508,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
         }
         if (!label->IsTextOnly()) {
-            if (EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height)) {
-                faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
-            }
+            NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
             continue;
         }
         // The plate: the last box drawn under the middle of the ink that is
@@ -521,8 +531,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                     << ink.ink.bottom << ") crosses its plate (" << under.bounds.left << "," << under.bounds.top
                     << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
                 faults.push_back(out.str());
-            } else if (EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height)) {
-                faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
+            } else {
+                NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
             }
             break;
         }

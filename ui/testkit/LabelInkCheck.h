@@ -34,6 +34,10 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui);
 // The contrast of two colours (0xRRGGBB) by their relative luminance, 1..21.
 double ContrastRatio(std::uint32_t a, std::uint32_t b);
 
+// Where a label drawn in `at` has its glyphs' cores on the screen, as the
+// check reads them; right < left for none.
+UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
+
 // One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
                                      std::uint32_t width, std::uint32_t height);

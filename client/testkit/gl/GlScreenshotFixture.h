@@ -17,6 +17,8 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
+#include "client/testkit/gl/ShotFigures.h"
+#include "ui/testkit/FigureCoverCheck.h"
 #include "ui/testkit/LabelInkCheck.h"
 #include "ui/testkit/KnownShotFaults.h"
 
@@ -108,7 +110,7 @@ protected:
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
-        m_drawn = SnapshotQueue(ui);
+        TakeSnapshot(ui);
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = Width;
@@ -150,7 +152,9 @@ protected:
             const bool partial = gl->BeginPartialFrame(frame == 0);
             EXPECT_TRUE(gl->BeginFrame());
             EXPECT_TRUE(DrawScreen());
-            m_drawn = SnapshotQueue(ui);
+            if (frame + 1 == frames) {
+                TakeSnapshot(ui);
+            }
             EXPECT_TRUE(ui.Render());
             gl->EndFrame();
             if (partial) {
@@ -174,15 +178,28 @@ protected:
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         if (!m_drawn.empty()) {
-            for (const std::string& fault : CheckLabels(m_drawn, shot.pixels, shot.width, shot.height)) {
+            std::vector<std::string> faults = CheckLabels(m_drawn, shot.pixels, shot.width, shot.height);
+            for (std::string& fault : CheckFigures(m_drawn, m_figures, shot.pixels, shot.width, shot.height)) {
+                faults.push_back(std::move(fault));
+            }
+            for (const std::string& fault : faults) {
                 if (!IsKnownShotFault(name + "_" + language, fault)) {
                     ADD_FAILURE() << name << "_" << language << ": " << fault;
                 }
             }
             m_drawn.clear();
+            m_figures.clear();
         }
         lastShot = shot.pixels;
         return shot.pixels;
+    }
+    // The frame's boxes and the speaking figures among them, as drawn.
+    void TakeSnapshot(const cUIManager& ui)
+    {
+        m_drawn = SnapshotQueue(ui);
+        if (this->manager != nullptr) {
+            m_figures = PortraitFigures(this->manager->Player(), *gl, m_drawn);
+        }
     }
     // What the shot draws between the windows' contents and the UI queue:
     // the manager's screen, unless the test draws a view of its own.
@@ -199,6 +216,7 @@ private:
     bool m_shotScreen = false;
     // The boxes of the frame last drawn by Shoot or ShootAsWindow.
     std::vector<ShotBox> m_drawn;
+    std::vector<ShotFigure> m_figures;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;
 };

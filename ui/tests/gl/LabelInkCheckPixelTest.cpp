@@ -127,6 +127,89 @@ TEST_P(LabelInkCheckPixelTest, NamesWhatAPlayerCannotRead)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelInkCheckPixelTest, ::testing::ValuesIn(kLabelCheckCases));
 
+// A label whose ink sits a pixel from a verdict: a plate whose picture ends
+// at, one, two or four pixels past the ink's last column; ink one or two
+// pixels off the screen. A pixel's shift (another machine's rasteriser)
+// must not turn a passing shot into a failing one, so what lies within a
+// pixel of its mark says so and fails no test; what lies farther does.
+struct LabelEdgeCase {
+    const char* name;
+    // The plate's picture ends this many pixels right of the ink's last
+    // column; the label's ink starts at `inkLeft` on the screen.
+    std::int32_t plateEnd;
+    std::int32_t inkLeft;
+    // The start of the fault named (nothing for none) and whether it is
+    // within its margin.
+    const char* fault;
+    bool near;
+};
+
+constexpr LabelEdgeCase kLabelEdgeCases[] = {
+    {"the plate ends with the ink", 0, 44, "its ink runs past the edge of the plate", false},
+    {"the plate ends a pixel past the ink", 1, 44, "its ink runs past the edge of the plate", true},
+    {"the plate ends two pixels past the ink", 2, 44, "", false},
+    {"the plate ends four pixels past the ink", 4, 44, "", false},
+    {"the ink a pixel off the screen's left", 200, -1, "its ink runs off the screen by 1 px", true},
+    {"the ink two pixels off the screen's left", 200, -2, "its ink runs off the screen by 2 px", false},
+    {"the ink on the screen's first column", 200, 0, "", false},
+};
+
+class LabelEdgeTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight> {
+protected:
+    TestKit::cTempDir dir;
+};
+
+TEST_F(LabelEdgeTest, AVerdictAPixelFromItsMarkFailsNoTest)
+{
+    ASSERT_TRUE(Ready());
+    for (const LabelEdgeCase& c : kLabelEdgeCases) {
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 40));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
+        label.SetTextOnly(true);
+        ASSERT_TRUE(label.DrawTextW(4, 8, u"Hearthling", kLabelCheckInk, true, true));
+        label.SetDepth(200);
+        // Where the ink stands in its box, then the box put where the ink
+        // starts at `inkLeft`.
+        label.SetPosition(0, 60);
+        const UIBounds inBox = TestKit::LabelInk(label, label.GetBounds());
+        ASSERT_LE(inBox.left, inBox.right) << c.name;
+        label.SetPosition(c.inkLeft - inBox.left, 60);
+        const UIBounds ink = TestKit::LabelInk(label, label.GetBounds());
+        ASSERT_EQ(ink.left, c.inkLeft) << c.name;
+        // The plate: a picture as wide as its box, cream up to its end and
+        // clear beyond, under the whole label.
+        constexpr std::int32_t plateX = 0, plateWidth = 300;
+        ArgbImage picture;
+        picture.width = std::uint32_t(plateWidth);
+        picture.height = 60;
+        picture.pixels.assign(std::size_t(picture.width) * picture.height, 0u);
+        for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
+            const std::int32_t x = plateX + std::int32_t(p % picture.width);
+            picture.pixels[p] = x <= ink.right + c.plateEnd ? kLabelCheckCream : 0u;
+        }
+        const std::string file = dir.File(std::string("plate") + std::to_string(&c - kLabelEdgeCases) + ".png");
+        ASSERT_TRUE(WritePngFile(file, picture));
+        cImageBox plate;
+        ASSERT_TRUE(plate.Create(m_renderer.get(), picture.width, picture.height));
+        ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+        plate.SetPosition(plateX, 50);
+        plate.SetDepth(100);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.name << ": " << (faults.empty() ? "no fault" : faults.front());
+        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
+        EXPECT_EQ(TestKit::IsNearItsMark(faults.front()), c.near) << c.name << ": " << faults.front();
+    }
+}
+
 TEST(LabelInkContrast, FollowsRelativeLuminance)
 {
     EXPECT_NEAR(TestKit::ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);

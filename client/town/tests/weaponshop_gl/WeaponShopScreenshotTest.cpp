@@ -12,6 +12,7 @@
 #include "client/town/tests/JewelryHouseFixture.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/TutorialWnd.h"
 #include "ui/PageList.h"
 #include "ui/ResizingBox.h"
@@ -152,6 +153,27 @@ TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
         15000u);
 }
 
+// The keeper speaks over the remedies page (the shop's lines go through the
+// player's portraits as this one does): the shot's figure check finds her
+// seen beside the recipes, not hidden under them with only her cap showing.
+TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperWhoSpeaks)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    Frames(20);
+    ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
+    ASSERT_TRUE(manager->Player().SetCharacterLine(cHospital::kNpc, TextOf(cHospital::kTextMaking)));
+    // The whole line typed out.
+    Frames(120);
+    ASSERT_TRUE(Portrait(cHospital::kNpc)->UpperBubble().IsVisible());
+    Shoot("hospital_remedies_speaking");
+}
+
 // The ward with the assistant down with a cold, half way through her stay,
 // and every dragon exhausted.
 TEST_P(WeaponShopScreenshotTest, HospitalWard)
@@ -190,7 +212,9 @@ TEST_P(WeaponShopScreenshotTest, EmptyWardNoticeUnderTheMenuAndOptions)
     Frames(40);
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyPatients);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModePatients);
-    Frames(5);
+    // Shot at rest: the bar's groups have slid past each other.
+    Frames(30);
+    ASSERT_FALSE(manager->ButtonBar()->IsSliding());
     cPageList& list = hospital.Patients().List();
     ASSERT_TRUE(list.IsEmptyTextShown());
     const cStaticText& notice = *list.EmptyNotice();
