@@ -232,6 +232,9 @@ bool cLobby::Init(cClientHost* app, cRenderer* renderer)
 
 void cLobby::ShowNameWindow(bool show)
 {
+    // The window stands over the middle of the title band: the band steps
+    // aside rather than show its words cut behind the window.
+    m_title->SetVisible(!show);
     m_nameWindow->SetVisible(show);
     m_nameWindow->SetEnable(show);
     m_nameField->SetVisible(show);

@@ -433,6 +433,11 @@ bool cOptionDialog::Render()
     if (m_hidden) {
         return true;
     }
+    // The licence view stands over the whole window: the window is not drawn
+    // under it, its words half hidden.
+    if (m_licence.IsVisible()) {
+        return m_licence.Render() && m_licenceTitle.Render() && m_licenceClose.Render();
+    }
     return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&
            m_effect.Render() && m_language.Render() && m_licence.Render() && m_licenceTitle.Render() &&
            m_licenceClose.Render();

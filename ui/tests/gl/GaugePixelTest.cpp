@@ -59,8 +59,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
         ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, TestKit::kLatinFont.c_str(), 12));
         Dress(bars[i], 160, 30, 20 + 30 * i);
         ASSERT_TRUE(bars[i].SetValue(values[i], false));
-        // Black reads on the gold fill and the grey track alike.
-        ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFF000000u));
+        ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFFFFFFFFu));
     }
     cGageBox gauge;
     ASSERT_TRUE(gauge.Create(m_renderer.get(), 160, 16, nullptr, 0));
