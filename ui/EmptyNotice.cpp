@@ -19,7 +19,8 @@ std::unique_ptr<cStaticText> MakeEmptyNotice(cRenderer* renderer, const std::str
         return nullptr;
     }
     notice->SetTextOnly(true);
-    notice->SetTextStyle(kTextShadow);
+    // Edged all round: the notice lies on cream pages and dark lists alike.
+    notice->SetTextStyle(kTextOutline);
     notice->SetOutlineColor(0xFF000000u);
     notice->SetWordWrap(false);
     FitTextToPlate(*notice, text, kEmptyNoticeFontSize, width, kEmptyNoticeHeight, kMinLabelFontSize, 1);

@@ -11,8 +11,8 @@ namespace Lumra {
 
 class cRenderer;
 
-// The one-line notice an empty list shows ("No mail yet"): light text with a
-// dark shadow, centred in a strip kEmptyNoticeHeight high and `width` wide,
+// The one-line notice an empty list shows ("No mail yet"): light text edged in
+// dark, centred in a strip kEmptyNoticeHeight high and `width` wide,
 // stepped down until it fits.
 constexpr std::int32_t kEmptyNoticeHeight = 32;
 constexpr std::int32_t kEmptyNoticeFontSize = 18;

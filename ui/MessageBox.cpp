@@ -16,6 +16,8 @@ constexpr char16_t kSecondButtonImage[] = u"ResourceFiles/Common/PopupNoBtn.lsf"
 constexpr char16_t kFirstButtonSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr char16_t kSecondButtonSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kPopupSound[] = u"ResourceFiles/Sounds/jingle_positive.wav";
+// The captions, black on the mid-toned buttons.
+constexpr std::uint32_t kCaptionInk = 0xFF000000u;
 constexpr std::int32_t kButtonGap = 16;
 // The frame's border is about 10 px: lines keep clear of it on each side, and
 // the title's line starts below it.
@@ -129,7 +131,7 @@ bool cMessageBox::DrawCaption(cButton& button, const std::u16string& caption)
     const std::int32_t width = std::int32_t(button.GetWidth());
     const std::int32_t height = std::int32_t(button.GetHeight());
     const std::int32_t textWidth = button.MeasureText(caption);
-    return button.DrawTextW((width - textWidth) / 2, (height - button.GetLineHeight()) / 2, caption, 0xFFFFFFFFu, true,
+    return button.DrawTextW((width - textWidth) / 2, (height - button.GetLineHeight()) / 2, caption, kCaptionInk, true,
                             false);
 }
 
@@ -144,7 +146,9 @@ bool cMessageBox::CreateButtons(std::int32_t kind)
         if (!button->Create(m_renderer, 16, 32) || !button->LoadFont(m_fontName, m_fontSize)) {
             return false;
         }
-        button->SetTextStyle(m_textStyle);
+        // Plain dark captions: the buttons are mid-tones (leaf, ember, gold),
+        // where white stays pale whatever its shadow.
+        button->SetTextStyle(kTextPlain);
         button->SetOutlineColor(m_outlineColor);
         const bool second = kind == 1 && i == 1;
         const std::u16string& image = second ? m_secondImage : m_firstImage;

@@ -41,7 +41,9 @@ bool MakeDialogButton(cButton& button, cRenderer* renderer, const std::string& f
         if (spec.fitToPlate) {
             FitTextToPlate(button, caption, spec.fontSize, CaptionRoom(button), std::int32_t(button.GetHeight()));
         }
-        DialogDrawCentred(button, caption, kWhite);
+        // Dark on the coloured buttons, where white stays pale.
+        button.SetTextStyle(kTextPlain);
+        DialogDrawCentred(button, caption, UiLook::kButtonInk);
     }
     if (spec.sound != nullptr) {
         button.SetSound(kControlPressed, spec.sound, sounds);
@@ -89,7 +91,8 @@ bool BuildDialogFrame(const DialogFrameSpec& spec, const DialogFrameParts& parts
         }
         tab.SizeToImage();
         tab.SetGroupStart(i == 0);
-        tab.SetTextStyle(kTextShadow);
+        // The tabs' gold and brown both lie under the white.
+        tab.SetTextStyle(kTextOutline);
         tab.SetOutlineColor(kBlack);
         DialogDrawCentred(tab, TextOf(spec.firstTabText + std::uint32_t(i)), kWhite);
         tab.SetSound(kControlPressed, spec.tabSound, sounds);

@@ -199,9 +199,10 @@ bool cLobby::BuildControls()
         if (!button->Create(m_renderer, 16, 16) || !button->AddImageFile(image) || !button->LoadFont(Font(1), 16)) {
             return false;
         }
-        button->SetTextStyle(2);
+        // Dark on the leaf and ember faces, where white stays pale.
+        button->SetTextStyle(kTextPlain);
         button->SetOutlineColor(kBlack);
-        if (!LobbyDrawCentred(*button, TextOf(label), kWhite, -1)) {
+        if (!LobbyDrawCentred(*button, TextOf(label), UiLook::kButtonInk, -1)) {
             return false;
         }
         const std::int32_t w = std::int32_t(button->GetWidth());
@@ -231,6 +232,9 @@ bool cLobby::Init(cClientHost* app, cRenderer* renderer)
 
 void cLobby::ShowNameWindow(bool show)
 {
+    // The window stands over the middle of the title band: the band steps
+    // aside rather than show its words cut behind the window.
+    m_title->SetVisible(!show);
     m_nameWindow->SetVisible(show);
     m_nameWindow->SetEnable(show);
     m_nameField->SetVisible(show);

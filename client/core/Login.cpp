@@ -31,8 +31,8 @@ struct ButtonSpec {
     const char16_t* label; // null: the text below
     std::uint32_t textId;
     const char16_t* sound;
-    // White in a shadow on the dark buttons; the palette's ink on a light one.
-    std::uint32_t ink = kWhite;
+    // Dark on the coloured buttons; white in a shadow on the dark ones.
+    std::uint32_t ink = UiLook::kButtonInk;
 };
 
 // The two Korean-labelled groups keep their labels as written (the CJK font draws them).
@@ -45,8 +45,8 @@ const ButtonSpec kButtons[cLogin::kButtonCount] = {
     {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, kSelectSound},
     {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, kBackSound},
     {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound, UiLook::kInk},
-    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound},
-    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound},
+    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound, kWhite},
+    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound, kWhite},
     {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound},
 };
 
@@ -155,19 +155,19 @@ bool cLogin::BuildBackground()
         return false;
     }
     m_caption.SetTextOnly(true);
-    m_caption.SetTextStyle(kTextShadow);
-    DrawLoginLabel(m_caption, TextOf(323), 0xffffffffu);
-    m_caption.SetPosition(ScreenW() / 2 - 200, ScreenH() - 42 - 16);
+    // Dark on the meadow in the lower left corner, clear of the river.
+    DrawLoginLabel(m_caption, TextOf(323), kBlack);
+    m_caption.SetPosition(16, ScreenH() - 40);
 
     if (!m_version.Create(renderer, 100, 24) || !m_version.LoadFont(LoginFontOfStyle(0), 11)) {
         return false;
     }
     m_version.SetTextOnly(true);
-    m_version.SetTextStyle(kTextShadow);
+    // Dark: the corner shows the pale cloud and sky of the backdrop.
     std::int32_t version = 0;
     Game().GetGameDBVersion(version);
     const std::u16string label = std::u16string(TextOf(1673)) + u" " + ToU16(static_cast<long long>(version));
-    m_version.DrawTextW(100 - m_version.MeasureText(label) - 8, 4, label, 0xffffffffu, true, true);
+    m_version.DrawTextW(100 - m_version.MeasureText(label) - 8, 4, label, kBlack, true, true);
     m_version.SetPosition(ScreenW() - 100, 0);
     return true;
 }
@@ -371,8 +371,7 @@ bool cLogin::BuildNameWindow()
             !button.LoadFont(LoginFontOfStyle(2), 16)) {
             return false;
         }
-        button.SetTextStyle(kTextShadow);
-        DrawLoginLabel(button, TextOf(labels[i]), 0xffffffffu);
+        DrawLoginLabel(button, TextOf(labels[i]), UiLook::kButtonInk);
         if (m_manager->Sounds() != nullptr) {
             button.SetSound(kControlPressed, sounds[i], m_manager->Sounds());
         }

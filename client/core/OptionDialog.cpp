@@ -61,10 +61,11 @@ constexpr std::uint32_t kTextLicenceClose = 1652;
 constexpr std::int32_t kLanguageListHeight = 120;
 
 // Draws a text into a box centred on (cx, cy).
-void OptionDrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
+void OptionDrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace,
+                       std::uint32_t colour = kWhite)
 {
     const std::int32_t width = box.MeasureText(text);
-    box.DrawTextW(cx - width / 2, cy - box.GetLineHeight() / 2, text, kWhite, replace, false);
+    box.DrawTextW(cx - width / 2, cy - box.GetLineHeight() / 2, text, colour, replace, false);
 }
 
 } // namespace
@@ -90,18 +91,23 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
     }
     // Whatever the screen shows under the window stays under it.
     m_window.SetCovering(true);
-    m_window.SetTextStyle(kTextShadow);
     m_window.SetOutlineColor(kBlack);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
-    m_window.SetFontSize(kTitleFontSize);
-    OptionDrawCentred(m_window, width / 2, 34, TextOf(310), true);
+    // The row labels sit on light gold plates: plain ink reads there, where
+    // white does not. The title keeps its white on the dark band.
+    m_window.SetTextStyle(kTextPlain);
     constexpr std::uint32_t kLabels[][2] = {{257, 111}, {258, 194}, {321, 277}};
+    bool first = true;
     for (const auto& row : kLabels) {
         const std::u16string label = TextOf(row[0]);
         FitTextToPlate(m_window, label, kLabelFontSize, kLabelPlateWidth - 2 * kLabelPlateEnd, kLabelPlateHeight,
                        kMinLabelFontSize, 1);
-        OptionDrawCentred(m_window, 87, std::int32_t(row[1]), label, false);
+        OptionDrawCentred(m_window, 87, std::int32_t(row[1]), label, first, UiLook::kInk);
+        first = false;
     }
+    m_window.SetTextStyle(kTextShadow);
+    m_window.SetFontSize(kTitleFontSize);
+    OptionDrawCentred(m_window, width / 2, 34, TextOf(310), false);
     m_window.SetFontSize(kWindowFontSize);
     return true;
 }
@@ -112,12 +118,13 @@ bool cOptionDialog::CreateButton(cButton& button, const char16_t* image, std::ui
     if (!button.Create(m_renderer, 1, 1) || !button.AddImageFile(image) || !button.LoadFont(font, fontSize)) {
         return false;
     }
-    button.SetTextStyle(kTextShadow);
+    // Dark on the blue and ember buttons, where white stays pale.
+    button.SetTextStyle(kTextPlain);
     button.SetOutlineColor(kBlack);
     // A sound that does not load leaves the button silent.
     button.SetSound(kControlPressed, sound, m_app->SoundFactory());
     OptionDrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, TextOf(textId),
-                      true);
+                      true, UiLook::kButtonInk);
     return true;
 }
 
@@ -425,6 +432,11 @@ bool cOptionDialog::Render()
 {
     if (m_hidden) {
         return true;
+    }
+    // The licence view stands over the whole window: the window is not drawn
+    // under it, its words half hidden.
+    if (m_licence.IsVisible()) {
+        return m_licence.Render() && m_licenceTitle.Render() && m_licenceClose.Render();
     }
     return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&
            m_effect.Render() && m_language.Render() && m_licence.Render() && m_licenceTitle.Render() &&

@@ -106,6 +106,9 @@ constexpr std::int32_t kCornerFontSize = 20;
 constexpr std::uint32_t kCornerInk = 0xFFF2C14Eu;
 // The gauges' texts, outline included, inside the gauges' 14 pixels.
 constexpr std::int32_t kGaugeFontSize = 9;
+// The experience gauge shows only figures: the Latin face draws them crisp at
+// its small size, where the CJK face's soft edges blur into the outline.
+constexpr std::int32_t kLatinLanguage = 2;
 // The top buttons' balloons: "0/2" in its outline, the slash's foot inside.
 constexpr std::int32_t kBalloonFontSize = 11;
 // The screens' boxes share the bar's depth; the bar draws after them, so it
@@ -311,7 +314,11 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_expGauge = std::make_unique<cProgressBox>();
     m_adventureGauge = std::make_unique<cProgressBox>();
     const std::uint32_t gaugeWidth = 240;
-    if (!m_expGauge->Create(renderer, gaugeWidth, 14, font.c_str(), kGaugeFontSize) ||
+    std::string figures;
+    if (!Game().QueryFontFile(kLatinLanguage, 0, figures) || figures.empty()) {
+        figures = font;
+    }
+    if (!m_expGauge->Create(renderer, gaugeWidth, 14, figures.c_str(), kGaugeFontSize) ||
         !m_expGauge->MainLeft().AddImageFile(u"ResourceFiles/QuickDialog/main_bar1_exp2_l.lsf") ||
         !m_expGauge->SetMainMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_m.lsf", gaugeWidth) ||
         !m_expGauge->SetMainRightImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_r.lsf") ||

@@ -20,6 +20,10 @@ using Lumra::kWhite;
 // The palette's ink (`.ink`): text on paper, cream and other light plates.
 inline constexpr std::uint32_t kInk = 0xFF3B2519u;
 
+// Captions on the coloured buttons (leaf, ember, gold, water, stone): all
+// mid-tones, where white stays pale whatever its shadow and black reads.
+inline constexpr std::uint32_t kButtonInk = 0xFF000000u;
+
 // The veil over the screen behind a window that holds the input.
 inline constexpr std::uint32_t kDim = 0xC8000000u;
 

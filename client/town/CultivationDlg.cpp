@@ -46,6 +46,7 @@ constexpr std::int32_t kPopDepth = 1000;
 constexpr std::uint32_t kPopRipeColour = 0xff60ff8bu;
 constexpr std::uint32_t kPopHarvestColour = 0xfffff86fu;
 constexpr char16_t kBarBackground[] = u"ResourceFiles/Cultivation/hurb_prograssive_bar_1_1.lsf";
+constexpr std::uint32_t kBarInk = 0xff000000u;
 constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_button.lsf";
 
 enum : int {
@@ -166,7 +167,8 @@ bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t 
     bar.UpdateLayout();
     bar.SetValue(bar.GetValue(), true);
     bar.Label().SetSize(bar.MainMiddle().GetWidth(), bar.MainMiddle().GetHeight());
-    bar.Label().SetTextStyle(kTextShadow);
+    // Plain black: it reads on the light track and on the leaf and water fills.
+    bar.Label().SetTextStyle(kTextPlain);
     bar.Label().SetOutlineColor(0xff000000u);
 
     m_upgrade = std::make_unique<cButton>();
@@ -325,7 +327,7 @@ void cCultivationDlg::RefreshProgress()
     cStaticText& label = m_herb->Bar().Label();
     FitTextToPlate(label, m_timeLabel, kHerbFontSize, std::int32_t(label.GetWidth()) - 4,
                    std::max(std::int32_t(label.GetHeight()), 1), kMinLabelFontSize, 1);
-    m_herb->Bar().SetText(m_timeLabel, 0xffffffffu);
+    m_herb->Bar().SetText(m_timeLabel, kBarInk);
     m_herb->Bar().SetValue(float(ratio), false);
 }
 

@@ -187,9 +187,10 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
         const cResizingBox* balloon = second->GetAlarm();
         ASSERT_NE(balloon, nullptr);
         EXPECT_TRUE(balloon->IsVisible());
-        // The balloon's red at its left cap, over the button's corner.
+        // The balloon's deep red at its left cap, over the button's corner.
         const std::uint32_t red = At(still, balloon->GetX() + 5, balloon->GetY() + 13);
-        EXPECT_GT((red >> 16) & 0xFFu, 0xB0u) << std::hex << red;
+        EXPECT_GT((red >> 16) & 0xFFu, 0x80u) << std::hex << red;
+        EXPECT_GT((red >> 16) & 0xFFu, 2 * ((red >> 8) & 0xFFu)) << std::hex << red;
         EXPECT_LT(red & 0xFFu, 0x60u) << std::hex << red;
         Save(still, std::string("ui_bar_controls_") + lang.suffix + ".png");
 

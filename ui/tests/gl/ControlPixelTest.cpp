@@ -175,7 +175,9 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         ASSERT_TRUE(s.title.LoadFont(t.font, 22));
         s.title.SetTextStyle(kTextShadow);
         s.title.SetOutlineColor(0x80000000u);
-        s.title.DrawTextW((360 - s.title.MeasureText(t.title)) / 2, 4, t.title, 0xFF3B2519u, true, true);
+        // Centred on its line: the Japanese face's line is taller than the Latin one's.
+        s.title.DrawTextW((360 - s.title.MeasureText(t.title)) / 2, (34 - s.title.GetLineHeight()) / 2, t.title,
+                          0xFF3B2519u, true, true);
         s.title.SetPosition(60, 44);
 
         ASSERT_TRUE(s.button.Create(m_renderer.get(), 16, 32));
@@ -196,7 +198,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
             ASSERT_TRUE(text.Create(m_renderer.get(), 200, 28));
             text.SetTextOnly(true);
             ASSERT_TRUE(text.LoadFont(t.font, 18));
-            text.DrawTextW(0, 2, caption, colour, true, true);
+            text.DrawTextW(0, (28 - text.GetLineHeight()) / 2, caption, colour, true, true);
             text.SetPosition(x, y);
         };
         label(s.checkLabel, t.check, 122, 96, 0xFF3B2519u);

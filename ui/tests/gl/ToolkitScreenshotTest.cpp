@@ -276,7 +276,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.title.LoadFont(t.font, 26));
         k.title.SetTextStyle(kTextOutline);
         k.title.SetOutlineColor(kInk);
-        k.title.DrawTextW(4, 4, t.title, 0xFFFFFFFFu, true, true);
+        k.title.DrawTextW(4, (40 - k.title.GetLineHeight()) / 2, t.title, 0xFFFFFFFFu, true, true);
         k.title.SetPosition(20, 12);
 
         // First column, in a panel: button, check, radios, edit fields, spin.
@@ -299,7 +299,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             ASSERT_TRUE(text.Create(r, 150, 28));
             text.SetTextOnly(true);
             ASSERT_TRUE(text.LoadFont(t.font, 16));
-            text.DrawTextW(0, 2, caption, colour, true, true);
+            text.DrawTextW(0, (28 - text.GetLineHeight()) / 2, caption, colour, true, true);
             text.SetPosition(x, y);
         };
         label(k.checkLabel, t.check, 220, 95, kInk);
