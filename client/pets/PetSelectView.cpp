@@ -53,16 +53,8 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
     if (!BuildControls() || !BuildPageList()) {
         return false;
     }
-    // Dark ink: the page number sits on the list's cream frame. The party
-    // has no frame, and its number stands on whatever scene lies behind:
-    // white inside a dark outline reads on any.
-    if (kind == kPetViewParty) {
-        pageList.PageBox().Label().SetTextStyle(kTextOutline);
-        pageList.PageBox().Label().SetOutlineColor(kPetCreamInk);
-        pageList.SetPageTextColor(0xFFFFFFFFu);
-    } else {
-        pageList.SetPageTextColor(kPetCreamInk);
-    }
+    // Dark ink: the page number sits on the list's cream frame.
+    pageList.SetPageTextColor(kPetCreamInk);
     pageList.pageBoxOffset = -5;
     SetPosition(position[0], position[1]);
     return SetMode(kPetViewModeNone, true);
