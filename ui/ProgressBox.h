@@ -64,11 +64,13 @@ public:
     // The main left cap has no setter: owners load its image 0 directly.
     cImageBox& MainLeft() { return m_mainLeft; }
     cImageBox& MainMiddle() { return m_mainMiddle; }
+    const cImageBox& MainMiddle() const { return m_mainMiddle; }
     cImageBox& MainRight() { return m_mainRight; }
     cImageBox& BgLeft() { return m_bgLeft; }
     cImageBox& BgMiddle() { return m_bgMiddle; }
     cImageBox& BgRight() { return m_bgRight; }
     cStaticText& Label() { return m_label; }
+    const cStaticText& Label() const { return m_label; }
 
     // Owners set it: the background is queued before the fill.
     bool backgroundFirst = false;

@@ -794,9 +794,18 @@ std::int32_t cBattleMode::PartyRightEdge() const
     const LogicalSize& screen = LogicalScreenSize();
     std::int32_t edge = 0;
     for (const auto& unit : m_units) {
+        if (!unit->IsPartySide() || !unit->IsVisible()) {
+            continue;
+        }
+        // A fallen dragon lies as its picture, longer than it stands; its
+        // hidden model tells nothing.
+        if (unit->GetHP() == 0) {
+            const cStaticText& lying = unit->RetireMark();
+            edge = std::max(edge, lying.GetX() + std::int32_t(std::ceil(lying.GetWidthF())));
+            continue;
+        }
         float left = 0, top = 0, right = 0, bottom = 0;
-        if (unit->IsPartySide() && unit->IsVisible() && unit->Model() != nullptr &&
-            unit->Model()->Skin().GetExtent(left, top, right, bottom)) {
+        if (unit->Model() != nullptr && unit->Model()->Skin().GetExtent(left, top, right, bottom)) {
             edge = std::max(edge, std::int32_t(std::ceil(right)) + std::int32_t(screen.width) / 2);
         }
     }

@@ -136,6 +136,7 @@ public:
     cGageBox& MpBar() { return m_mpBar; }
     cImageBox& Icon() { return m_icon; }
     cStaticText& RetireMark() { return m_retire; }
+    const cStaticText& RetireMark() const { return m_retire; }
     // The picture the unit lies as once fallen: its own kind's.
     const char16_t* FallenPicture() const { return m_fallenImage; }
     cAnimatedImageBox& TextPop() { return m_textPop; }

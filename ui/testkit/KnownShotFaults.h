@@ -160,6 +160,7 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"stand_scrolling_ja", "label 160x40 at (204,8) size 12: its ink is covered"},
     {"stand_scrolling_ja", "label 240x17 at (246,30) size 9: its ink runs past"},
     {"stand_scrolling_ja", "label 40x19 at (470,7) size 11: its ink is covered"},
+    {"town_ja", "label 50x26 at (830,676) size 16: its ink reads"},
     {"trade_sell_quantity_en", "label 96x96 at (820,864) size 14: its ink reads"},
     {"tutorial_deck_menu_empty_position_en", "label 28x19 at (1246,7) size 11: its ink is covered"},
     {"tutorial_deck_menu_empty_position_ja", "label 26x19 at (1248,7) size 11: its ink is covered"},

@@ -46,6 +46,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ResizingBox.h"
 #include "ui/UIManager.h"
+#include "ui/testkit/ProgressBarSeen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -156,6 +157,18 @@ public:
     void SetStepTimeout(std::uint64_t ms) { m_stepTimeoutMs = ms; }
     // Called every frame before the step: looks at the game as it goes.
     void SetWatch(std::function<void()> watch) { m_watch = std::move(watch); }
+    // Hands the next frame the window shows to `seen`, with the window's
+    // mapping of the logical screen; one look at a time.
+    using Look = std::function<void(const ArgbImage& frame, const cWindowState& window)>;
+    bool Looking() const { return static_cast<bool>(m_look); }
+    void LookAtNextFrame(Look seen)
+    {
+        if (m_renderer == nullptr || m_look) {
+            return;
+        }
+        m_look = std::move(seen);
+        m_renderer->Want();
+    }
 
     void Tick(cSdlAPI& window)
     {
@@ -177,6 +190,11 @@ public:
             }
             m_input.SetTarget(info.info.x11.window);
             m_targetSet = true;
+        }
+        if (m_look && m_renderer->captured) {
+            const Look look = std::move(m_look);
+            m_look = nullptr;
+            look(m_renderer->frame, *window.InputState());
         }
         if (m_watch) {
             m_watch();
@@ -550,6 +568,7 @@ private:
     std::vector<std::string> m_failures;
     std::function<std::string()> m_diagnose;
     std::function<void()> m_watch;
+    Look m_look;
 };
 
 // The game's own window, handing each frame to the driver after its pump.
@@ -825,8 +844,79 @@ public:
             // once it shows.
             return adventure.NewPetPopup().IsShown() ? Middle(&adventure.NewPetPopup().OkButton()) : std::nullopt;
         default:
-            return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
+            // The bar over the strip is looked at before the party moves on.
+            return adventure.IsScrolling() || BarStepToLook() >= 0 ? std::nullopt : Middle(&adventure.NextButton());
         }
+    }
+    // The stage's progress bar, looked at in the window once at each step
+    // the party waits on: its fill reaches as far as the step, with no
+    // groove showing through, and its number stands whole on it.
+    struct BarLooks {
+        std::vector<std::int32_t> steps;
+        bool filled = false; // a step past the first showed its fill
+    };
+    static BarLooks& Bar()
+    {
+        static BarLooks bar;
+        return bar;
+    }
+    // The step whose bar is still to be looked at, or -1.
+    static std::int32_t BarStepToLook()
+    {
+        cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
+        if (map == nullptr || map->Adventure().IsWaiting()) {
+            return -1;
+        }
+        cAdventureMode& adventure = map->Adventure();
+        const std::int32_t mode = adventure.GetMode();
+        const std::int32_t steps = std::int32_t(adventure.StepKinds().size());
+        const std::int32_t step = adventure.GetCurrentStep();
+        const bool waits = mode != cAdventureMode::kModeDeckChoice && mode != cAdventureMode::kModeBattleRequest &&
+                           mode != cAdventureMode::kModeBattle && mode != cAdventureMode::kModeNewDragons &&
+                           adventure.NextButton().IsVisible() && adventure.NextButton().IsEnable();
+        if (!waits || !adventure.Progress().IsVisible() || adventure.IsScrolling() || steps < 2 || step < 0 ||
+            step >= steps) {
+            return -1;
+        }
+        const std::vector<std::int32_t>& seen = Bar().steps;
+        return std::find(seen.begin(), seen.end(), step) == seen.end() ? step : -1;
+    }
+    static void WatchBar(cRoadDriver& road)
+    {
+        const std::int32_t step = BarStepToLook();
+        if (step < 0 || road.Looking()) {
+            return;
+        }
+        road.LookAtNextFrame([step](const ArgbImage& frame, const cWindowState& window) {
+            if (BarStepToLook() != step) {
+                return; // the game moved on before the frame: looked at again
+            }
+            cAdventureMode& adventure = Map()->Adventure();
+            const float scale = window.scale > 0.0f ? window.scale : 1.0f;
+            const TestKit::ProgressBarSeen seen =
+                TestKit::SeeProgressBar(adventure.Progress(), [&](std::int32_t x, std::int32_t y) -> std::uint32_t {
+                    const long cx = std::lround(std::floor((float(x) + 0.5f) / scale)) - window.offsetX;
+                    const long cy = std::lround(std::floor((float(y) + 0.5f) / scale)) - window.offsetY;
+                    if (cx < 0 || cy < 0 || cx >= long(frame.width) || cy >= long(frame.height)) {
+                        return 0;
+                    }
+                    return frame.pixels[std::size_t(cy) * frame.width + std::size_t(cx)];
+                });
+            const std::int32_t steps = std::int32_t(adventure.StepKinds().size());
+            const float value = float(step) / float(steps - 1);
+            Bar().steps.push_back(step);
+            Bar().filled = Bar().filled || (step > 0 && seen.filled > 0.0f);
+            const std::string at =
+                "the progress bar at step " + std::to_string(step + 1) + " of " + std::to_string(steps);
+            if (std::abs(seen.filled - value) > 0.04f || seen.holes != 0) {
+                Noticed(at + " shows " + std::to_string(std::lround(seen.filled * 100.0f)) + "% filled for " +
+                        std::to_string(std::lround(value * 100.0f)) + "%");
+            }
+            const cStaticText& label = adventure.Progress().Label();
+            if (seen.inkTop <= label.GetY() || seen.inkBottom >= label.GetY() + std::int32_t(label.GetHeight()) - 1) {
+                Noticed(at + ": its number is missing or cut by the bar's edge");
+            }
+        });
     }
     // The egg shop's first visit opens its tutorial: paged through, then closed.
     // The screen settled with no tutorial or scripted step holding it.
@@ -898,7 +988,11 @@ public:
     void AddFirstFlight(cRoadDriver& road)
     {
         auto seen = std::make_shared<FlightSeen>();
-        road.SetWatch([seen] { WatchFlight(*seen); });
+        road.SetWatch([seen, &road] {
+            WatchFlight(*seen);
+            WatchBar(road);
+        });
+        Bar() = {};
         auto flying = std::make_shared<bool>(false);
         auto only = [flying](Task task) -> Task { return [flying, task]() mutable { return !*flying || task(); }; };
         road.Add("world map", road.Until([] { return Manager().CurrentId() != kStateLobby; }, 0));
@@ -939,6 +1033,10 @@ public:
             }
             if (seen->coveredPresentation != 0) {
                 Noticed("a popup, box or talk showed over the new dragon's presentation");
+            }
+            if (Bar().steps.size() < 2 || !Bar().filled) {
+                Noticed("the stage's progress bar was seen filling on " + std::to_string(Bar().steps.size()) +
+                        " steps only");
             }
             return true;
         });

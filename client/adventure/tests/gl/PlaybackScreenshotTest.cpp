@@ -42,7 +42,8 @@ protected:
     // A won hunt's rewards with the party's dragon on `places` places and
     // the waiting assistant saying her line, the portraits drawn as the
     // world map draws them.
-    void ShowRewardsWithParty(std::uint8_t places)
+    // `fallen`: the dragons added beside the party's own lie fallen.
+    void ShowRewardsWithParty(std::uint8_t places, bool fallen = false)
     {
         cStdPacket reply = Hunt(1);
         BattleData data;
@@ -64,6 +65,7 @@ protected:
                 data.sideA.push_back(more);
                 if (looks.sideA.size() + 1 == data.sideA.size()) {
                     looks.sideA.push_back(look);
+                    looks.sideA.back().status.current_hp = fallen ? 0 : look.status.current_hp;
                 }
             }
         }
@@ -84,6 +86,53 @@ protected:
             ASSERT_TRUE(Frame());
             portraits->Update();
         }
+    }
+    // The waiting assistant has a place of her own: no dragon of the party
+    // and none of the field's covers her, and her line and the rewards
+    // stand clear of each other. Her shots are kept under `name`.
+    void ExpectAPlaceOfHerOwn(const std::string& name)
+    {
+        cCharacter* speaker = portraits->Portrait(cPlayer::kAssistantPortrait);
+        ASSERT_NE(speaker, nullptr);
+        ASSERT_TRUE(speaker->UpperBubble().IsVisible());
+        const cSpeechBubble& bubble = speaker->UpperBubble();
+        const cResizingBox& list = mode.RewardList().Frame();
+        EXPECT_TRUE(bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
+                    list.GetX() + std::int32_t(list.GetWidth()) <= bubble.GetX() ||
+                    bubble.GetY() + std::int32_t(bubble.GetHeight()) <= list.GetY() ||
+                    list.GetY() + std::int32_t(list.GetHeight()) <= bubble.GetY());
+        // Her line points at her: its left end above her.
+        EXPECT_GE(bubble.GetX(), speaker->GetX());
+        EXPECT_LE(bubble.GetX(), speaker->GetX() + std::int32_t(speaker->GetWidth()) + 64);
+        Shoot(name);
+        speaker->UpperBubble().SetVisible(false);
+        const std::vector<std::uint32_t> all = Shoot(name + "_figure");
+        std::vector<cBattleStateBar*> units;
+        for (const auto& unit : mode.Units()) {
+            if (unit->IsVisible()) {
+                units.push_back(unit.get());
+            }
+        }
+        for (cBattleStateBar* unit : units) {
+            unit->SetVisible(false);
+        }
+        const std::vector<std::uint32_t> figure = Shoot(name + "_figure_alone");
+        player.HideCharacter(cPlayer::kAssistantPortrait);
+        const std::vector<std::uint32_t> field = Shoot(name + "_field");
+        for (cBattleStateBar* unit : units) {
+            unit->SetVisible(true);
+        }
+        // Of her pixels on the field, the share the full picture shows as she
+        // stands alone.
+        std::size_t hers = 0, seen = 0;
+        for (std::size_t at = 0; at < all.size(); ++at) {
+            if (figure[at] != field[at]) {
+                ++hers;
+                seen += all[at] == figure[at] ? 1 : 0;
+            }
+        }
+        EXPECT_GT(hers, 30000u);
+        EXPECT_GT(seen, hers * 97 / 100) << seen << " of " << hers;
     }
     void TearDown() override
     {
@@ -231,54 +280,22 @@ TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsBehindTheParty)
 }
 
 // With four dragons in the party the waiting assistant still has a place of
-// her own: no dragon of the party and none of the field's covers her, and
-// her line and the rewards stand clear of each other.
+// her own.
 TEST_P(PlaybackScreenshotTest, TheRewardsAssistantHasAPlaceOfHerOwnBesideAPartyOfFour)
 {
     std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     ShowRewardsWithParty(4);
     ASSERT_FALSE(HasFatalFailure());
-    cCharacter* speaker = portraits->Portrait(cPlayer::kAssistantPortrait);
-    ASSERT_NE(speaker, nullptr);
-    ASSERT_TRUE(speaker->UpperBubble().IsVisible());
-    const cSpeechBubble& bubble = speaker->UpperBubble();
-    const cResizingBox& list = mode.RewardList().Frame();
-    EXPECT_TRUE(bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
-                list.GetX() + std::int32_t(list.GetWidth()) <= bubble.GetX() ||
-                bubble.GetY() + std::int32_t(bubble.GetHeight()) <= list.GetY() ||
-                list.GetY() + std::int32_t(list.GetHeight()) <= bubble.GetY());
-    // Her line points at her: its left end above her.
-    EXPECT_GE(bubble.GetX(), speaker->GetX());
-    EXPECT_LE(bubble.GetX(), speaker->GetX() + std::int32_t(speaker->GetWidth()) + 64);
-    Shoot("battle_rewards_four");
-    speaker->UpperBubble().SetVisible(false);
-    const std::vector<std::uint32_t> all = Shoot("battle_rewards_four_figure");
-    std::vector<cBattleStateBar*> units;
-    for (const auto& unit : mode.Units()) {
-        if (unit->IsVisible()) {
-            units.push_back(unit.get());
-        }
-    }
-    for (cBattleStateBar* unit : units) {
-        unit->SetVisible(false);
-    }
-    const std::vector<std::uint32_t> figure = Shoot("battle_rewards_four_figure_alone");
-    player.HideCharacter(cPlayer::kAssistantPortrait);
-    const std::vector<std::uint32_t> field = Shoot("battle_rewards_four_field");
-    for (cBattleStateBar* unit : units) {
-        unit->SetVisible(true);
-    }
-    // Of her pixels on the field, the share the full picture shows as she
-    // stands alone.
-    std::size_t hers = 0, seen = 0;
-    for (std::size_t at = 0; at < all.size(); ++at) {
-        if (figure[at] != field[at]) {
-            ++hers;
-            seen += all[at] == figure[at] ? 1 : 0;
-        }
-    }
-    EXPECT_GT(hers, 30000u);
-    EXPECT_GT(seen, hers * 97 / 100) << seen << " of " << hers;
+    ExpectAPlaceOfHerOwn("battle_rewards_four");
+}
+
+// A fallen dragon lies longer than it stands: it lies clear of her feet.
+TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsClearOfFallenDragons)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    ShowRewardsWithParty(4, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectAPlaceOfHerOwn("battle_rewards_fallen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlaybackScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -20,6 +20,7 @@
 #include "server/db/DBClock.h"
 #include "ui/ButtonBar.h"
 #include "ui/ProgressBox.h"
+#include "ui/testkit/ProgressBarSeen.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
 
@@ -464,57 +465,6 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     EXPECT_NE(Adventure().RegionEmptyNotice(), nullptr);
 }
 
-// How much of the stage's progress bar the gold fill covers, and the rows
-// where its number's white ink starts and ends (-1 for none).
-struct WorldMapProgressSeen {
-    float filled = 0;
-    std::int32_t holes = 0; // groove columns inside the fill
-    std::int32_t inkTop = -1, inkBottom = -1;
-};
-
-WorldMapProgressSeen SeeWorldMapProgress(const std::vector<std::uint32_t>& shot, cProgressBox& bar)
-{
-    const auto at = [&](std::int32_t x, std::int32_t y) {
-        return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
-    };
-    WorldMapProgressSeen seen;
-    // A column of the bar is gold (filled), the groove's brown all down, or
-    // under the number's letters, which tell nothing. The fill reaches its
-    // last gold column, with no groove before it.
-    const cImageBox& fill = bar.MainMiddle();
-    const std::int32_t w = std::int32_t(fill.GetWidth()), h = std::int32_t(fill.GetHeight());
-    std::int32_t end = fill.GetX();
-    std::vector<std::int32_t> grooves;
-    for (std::int32_t x = fill.GetX(); x < fill.GetX() + w; ++x) {
-        bool golden = false, brown = true;
-        for (std::int32_t y = fill.GetY(); y < fill.GetY() + h; ++y) {
-            const std::uint32_t p = at(x, y);
-            const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
-            golden = golden || (r > 190u && g > 135u && b < 110u);
-            brown = brown && r >= 75u && r <= 135u && g >= 32u && g <= 92u && b >= 10u && b <= 68u;
-        }
-        if (golden) {
-            end = x + 1;
-        } else if (brown) {
-            grooves.push_back(x);
-        }
-    }
-    seen.filled = float(end - fill.GetX()) / float(w);
-    seen.holes = std::int32_t(std::count_if(grooves.begin(), grooves.end(), [&](std::int32_t x) { return x < end; }));
-    const cStaticText& label = bar.Label();
-    for (std::int32_t y = label.GetY() - 12; y < label.GetY() + std::int32_t(label.GetHeight()) + 12; ++y) {
-        for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
-            const std::uint32_t p = at(x, y);
-            if (((p >> 16) & 0xFFu) > 235u && ((p >> 8) & 0xFFu) > 235u && (p & 0xFFu) > 235u) {
-                seen.inkTop = seen.inkTop < 0 ? y : seen.inkTop;
-                seen.inkBottom = y;
-                break;
-            }
-        }
-    }
-    return seen;
-}
-
 // The bar under the steps fills with each step the party takes, as its
 // number says, and the number stands whole on it: its ink keeps off the
 // label's edges, which would cut it.
@@ -550,7 +500,9 @@ TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStands
             if (presented) {
                 ASSERT_TRUE(Adventure().NewPetPopup().Open());
             }
-            const WorldMapProgressSeen seen = SeeWorldMapProgress(shot, bar);
+            const TestKit::ProgressBarSeen seen = TestKit::SeeProgressBar(bar, [&](std::int32_t x, std::int32_t y) {
+                return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            });
             const float value = float(step) / float(steps - 1);
             EXPECT_NEAR(seen.filled, value, 0.02f) << "step " << step;
             EXPECT_EQ(seen.holes, 0) << "step " << step;

@@ -54,11 +54,13 @@ protected:
         gl->SetClearColor(0, 0, 0, 0xff);
         ASSERT_TRUE(gl->BeginFrame());
         ASSERT_TRUE(manager->Render());
-        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        // Its labels and speaking figures are checked as every shot's are.
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        TakeSnapshot(ui);
+        ASSERT_TRUE(ui.Render());
         ArgbImage shot;
         ASSERT_NO_FATAL_FAILURE(TownEndFrameInto(shot));
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        KeepShot(name, shot);
         last = std::move(shot);
     }
 
