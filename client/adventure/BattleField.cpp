@@ -182,9 +182,8 @@ bool cBattleMode::MakeControls()
     m_rewardList.SetRowCount(2);
     m_rewardList.SetColumnCount(1);
     m_rewardList.SetPageTextColor(0xFF000000u);
-    m_rewardList.itemOriginX = 16;
-    m_rewardList.itemOriginY = 18;
-    m_rewardList.rowGap = 8;
+    m_rewardList.SetItemOrigin(16, 18);
+    m_rewardList.SetRowGap(8);
     m_rewardList.SetVisible(false);
 
     if (!m_dim.Create(m_renderer, screen.width, screen.height)) {

@@ -55,7 +55,7 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
     }
     // Dark ink: the page number sits on the list's cream frame.
     pageList.SetPageTextColor(kPetCreamInk);
-    pageList.pageBoxOffset = -5;
+    pageList.SetPageBoxOffset(-5);
     SetPosition(position[0], position[1]);
     return SetMode(kPetViewModeNone, true);
 }
@@ -120,7 +120,7 @@ bool cPetSelectView::BuildPageList()
             if (!pageList.CreateDecoration()) {
                 return false;
             }
-            pageList.decorationOffsetY = 56;
+            pageList.SetDecorationOffset(pageList.GetDecorationOffsetX(), 56);
         }
     } else {
         pageList.Frame().SetVisible(false);
@@ -141,10 +141,11 @@ bool cPetSelectView::BuildPageList()
         // The four slots of a deck form a diamond: right, top, bottom, left,
         // the bottom one ending above the page number under it.
         const std::int32_t g = std::int32_t(screen.width) / 2 - 66;
-        pageList.customPositions = {{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}};
+        pageList.SetCustomPositions({{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}});
         if (pageList.Decoration() != nullptr) {
-            pageList.decorationOffsetX =
-                std::int32_t(screen.width) / 2 - std::int32_t(pageList.Decoration()->GetWidth()) / 2;
+            pageList.SetDecorationOffset(std::int32_t(screen.width) / 2 -
+                                             std::int32_t(pageList.Decoration()->GetWidth()) / 2,
+                                         pageList.GetDecorationOffsetY());
         }
         break;
     }

@@ -206,19 +206,17 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
     if (habitatLike) {
         const std::int32_t columns = std::max(pageList.GetColumnCount(), 2);
         const std::int32_t buttonWidth = petButtons.empty() ? 0 : std::int32_t(petButtons.front()->GetWidth());
-        pageList.itemOriginX = 16;
-        pageList.itemOriginY = 6;
-        pageList.rowGap = 6;
-        pageList.columnGap = (std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1);
+        pageList.SetItemOrigin(16, 6);
+        pageList.SetRowGap(6);
+        pageList.SetColumnGap((std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1));
         // The habitat's space counter; the pet book has no habitat.
         const bool space = kind == kPetViewHabitat;
         spaceButton.SetVisible(space);
         spaceButton.SetEnable(space);
     } else {
-        pageList.itemOriginX = 0;
-        pageList.itemOriginY = 0;
-        pageList.rowGap = 6;
-        pageList.columnGap = 8;
+        pageList.SetItemOrigin(0, 0);
+        pageList.SetRowGap(6);
+        pageList.SetColumnGap(8);
         spaceButton.SetVisible(false);
         titleText.SetVisible(false);
     }

@@ -92,12 +92,11 @@ bool cPetSelectView::BuildDeckButtons()
         const auto buttonWidth = std::int32_t(petButtons.front()->GetWidth());
         pageList.SetColumnCount(columns);
         pageList.SetRowCount(1);
-        pageList.itemOriginX = 8;
-        pageList.itemOriginY = 32;
-        pageList.rowGap = 6;
+        pageList.SetItemOrigin(8, 32);
+        pageList.SetRowGap(6);
         // One column has no gap to spread.
-        pageList.columnGap =
-            columns > 1 ? (std::int32_t(screen.width) - 2 * 8 - columns * buttonWidth) / (columns - 1) : 0;
+        const std::int32_t spread = std::int32_t(screen.width) - 2 * 8 - columns * buttonWidth;
+        pageList.SetColumnGap(columns > 1 ? spread / (columns - 1) : 0);
         pageList.UpdateLayout();
     }
     spaceButton.SetVisible(false);
