@@ -638,12 +638,11 @@ void cBattleMode::SortDrawList()
     for (cBattleStateBar* unit : m_drawList) {
         float x = 0, y = 0;
         unit->GetRootPosition(x, y);
-        unit->sortKeyX = x;
-        unit->sortKeyY = -y;
+        unit->SetSortKey(x, -y);
     }
     // World y grows upward: the unit highest on the screen goes first.
     std::sort(m_drawList.begin(), m_drawList.end(),
-              [](const cBattleStateBar* a, const cBattleStateBar* b) { return a->sortKeyY < b->sortKeyY; });
+              [](const cBattleStateBar* a, const cBattleStateBar* b) { return a->GetSortKeyY() < b->GetSortKeyY(); });
 }
 
 bool cBattleMode::UpdateField(const UIInputEvent* events, int count)

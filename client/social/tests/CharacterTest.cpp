@@ -109,7 +109,7 @@ TEST_F(CharacterTest, LinaLoadsHerBodyFacesNamePlateAndBars)
     EXPECT_FALSE(lina.NamePlate().IsEmpty());
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_FALSE(lina.UpperBubble().IsVisible());
-    EXPECT_TRUE(lina.UpperBubble().autoWidth);
+    EXPECT_TRUE(lina.UpperBubble().IsAutoWidth());
     EXPECT_TRUE(bar.HasClickSound());
     // Every shipped portrait loads too.
     for (const char16_t* folder : {u"ResourceFiles/Character/Rowan", u"ResourceFiles/Character/Maren",
