@@ -234,7 +234,7 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
 bool cPetSelectView::BuildHabitatButtons()
 {
     ClearPetButtons();
-    if (fillFromPlayer == 0) {
+    if (!options.fillFromPlayer) {
         return FinishLayout(true);
     }
     cPlayer& player = ClientPlayer();
@@ -267,7 +267,7 @@ bool cPetSelectView::BuildHabitatButtons()
 bool cPetSelectView::BuildPartyButtons()
 {
     ClearPetButtons();
-    if (fillFromPlayer != 0) {
+    if (options.fillFromPlayer) {
         cPlayer& player = ClientPlayer();
         std::vector<DeckSlot> slots;
         if (!player.GetSortedBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), slots) ||
@@ -281,7 +281,7 @@ bool cPetSelectView::BuildPartyButtons()
             }
             button->SetEmpty(slot.is_empty != 0);
             button->SetLeader(false);
-            if (statusBars != 0 && !button->CreateStatusBars()) {
+            if (options.statusBars && !button->CreateStatusBars()) {
                 return false;
             }
             std::uint16_t type = 0;
@@ -518,7 +518,7 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     }
     PetInfo info;
     SetCostLabel(button, Game().GetPetInfo(type, info) ? std::int32_t(info.cost) : 0, true);
-    if (showDeckMarks != 0) {
+    if (options.showDeckMarks) {
         SetGeneLines(button, type, shownGenome);
     }
     button.Label().SetFontSize(14);
@@ -549,7 +549,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
 
 void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
 {
-    if (showDeckMarks != 0) {
+    if (options.showDeckMarks) {
         SetDeckMarkLabel(button, dragon.id, true);
         SetGeneLines(button, dragon.type, dragon.genome);
     } else {
@@ -771,7 +771,7 @@ bool cPetSelectView::SetPetRecords(const std::vector<DragonInfo>& records, std::
         }
         button->SetOwn(false);
         button->SetEmpty(false);
-        if (statusBars != 0 && !button->CreateStatusBars()) {
+        if (options.statusBars && !button->CreateStatusBars()) {
             return false;
         }
         // A record of no dragon leaves its slot empty and the list goes on.

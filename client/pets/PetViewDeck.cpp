@@ -51,7 +51,7 @@ bool cPetSelectView::BuildDeckButtons()
     const LogicalSize& screen = LogicalScreenSize();
     const std::int32_t decks = GetDeckCount();
     const std::int32_t slots = GetSlotsPerDeck();
-    if (fillFromPlayer != 0 && decks > 0) {
+    if (options.fillFromPlayer && decks > 0) {
         cPlayer& player = ClientPlayer();
         for (std::int32_t d = 0; d < decks; ++d) {
             std::vector<DeckSlot> entries;
@@ -225,7 +225,7 @@ bool cPetSelectView::UpdateDeckEnables()
         }
         for (std::size_t i = begin; i < end; ++i) {
             cPetButton& button = *petButtons[i];
-            if (readOnlyDeck == 0) {
+            if (!options.readOnlyDeck) {
                 if (button.IsEmpty()) {
                     button.SetEnable(held < slots);
                 }
