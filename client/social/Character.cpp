@@ -148,6 +148,10 @@ bool cCharacter::Init(cClientHost* app, cRenderer* renderer, const char16_t* fol
     if (!Attach(app, renderer)) {
         return false;
     }
+    // A portrait its maker gave no wardrobe looks its costumes up in the client's.
+    if (!m_body.HasDataSources()) {
+        m_body.SetDataSources(&Game(), &ClientPlayer());
+    }
     m_frames = std::make_unique<cUIFrameSource>(renderer);
     m_characterId = characterId;
     if (!BuildUpperBubble() || !BuildNamePlate() || !BuildTalkBar()) {

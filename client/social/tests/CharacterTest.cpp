@@ -94,6 +94,8 @@ TEST_F(CharacterTest, LinaLoadsHerBodyFacesNamePlateAndBars)
     EXPECT_EQ(lina.GetHeight(), 520);
     EXPECT_TRUE(lina.Body().IsUnderwearShown(0));
     EXPECT_TRUE(lina.Body().IsUnderwearShown(1));
+    // Her maker gave her no wardrobe: the client's game data and bag.
+    EXPECT_TRUE(lina.Body().HasDataSources());
     ASSERT_EQ(lina.Emotions().size(), 12u);
     for (std::uint32_t id = 0; id < 12; ++id) {
         EXPECT_EQ(lina.Emotions()[id].name, cCharacter::EmotionName(id));
