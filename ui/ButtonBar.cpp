@@ -33,7 +33,7 @@ cButtonBar::~cButtonBar()
 
 bool cButtonBar::Create(cRenderer* renderer, std::int32_t dockEdge)
 {
-    if (!background.Create(renderer, 128, 128)) {
+    if (!m_background.Create(renderer, 128, 128)) {
         return false;
     }
     m_renderer = renderer;
@@ -45,10 +45,10 @@ bool cButtonBar::Create(cRenderer* renderer, std::int32_t dockEdge)
 
 bool cButtonBar::ProcessInput(const UIInputEvent* events, int count)
 {
-    if (!enabled) {
+    if (!m_enabled) {
         return true;
     }
-    if (!background.ProcessInput(events, count)) {
+    if (!m_background.ProcessInput(events, count)) {
         return false;
     }
     for (const Entry& entry : m_entries) {
@@ -64,10 +64,10 @@ bool cButtonBar::ProcessInput(const UIInputEvent* events, int count)
 
 bool cButtonBar::Render()
 {
-    if (!visible) {
+    if (!m_visible) {
         return true;
     }
-    if (!background.Render()) {
+    if (!m_background.Render()) {
         return false;
     }
     return std::ranges::all_of(m_entries, [](const Entry& entry) { return entry.button->Render(); });
@@ -75,20 +75,20 @@ bool cButtonBar::Render()
 
 bool cButtonBar::Draw()
 {
-    return background.Draw();
+    return m_background.Draw();
 }
 
 bool cButtonBar::Release()
 {
     RemoveAllButtons();
-    return background.Release();
+    return m_background.Release();
 }
 
 bool cButtonBar::SetPosition(std::int32_t x, std::int32_t y)
 {
     m_x = x;
     m_y = y;
-    return background.SetPosition(x, y);
+    return m_background.SetPosition(x, y);
 }
 
 cButtonBar::Entry* cButtonBar::Find(std::int32_t group, std::int32_t key)
@@ -125,7 +125,7 @@ bool cButtonBar::AddButton(std::int32_t group, std::int32_t key, std::u16string_
             return false;
         }
         button->SetCharScale(charWidthScale, charHeightScale);
-        button->SetWordWrap(wrapButtonTexts);
+        button->SetWordWrap(m_wrapButtonTexts);
         button->SetLineSpacing(m_lineSpacing);
     }
     if (!m_alarmLayout.empty()) {
@@ -286,22 +286,22 @@ void cButtonBar::UpdateLayout()
 {
     const LogicalSize screen = LogicalScreenSize();
     const auto sw = screen.width, sh = screen.height;
-    const std::uint32_t bw = background.GetWidth(), bh = background.GetHeight();
+    const std::uint32_t bw = m_background.GetWidth(), bh = m_background.GetHeight();
     switch (m_dock) {
     case kDockLeft:
-        background.SetSize(bw, sh);
+        m_background.SetSize(bw, sh);
         SetPosition(0, 0);
         break;
     case kDockTop:
-        background.SetSize(sw, bh);
+        m_background.SetSize(sw, bh);
         SetPosition(0, 0);
         break;
     case kDockRight:
-        background.SetSize(bw, sh);
+        m_background.SetSize(bw, sh);
         SetPosition(std::int32_t(sw) - std::int32_t(bw), 0);
         break;
     default:
-        background.SetSize(sw, bh);
+        m_background.SetSize(sw, bh);
         SetPosition(0, std::int32_t(sh) - std::int32_t(bh));
         break;
     }
@@ -315,8 +315,8 @@ void cButtonBar::ArrangeButtons()
         last = std::max(last, std::uint32_t(entry.group));
     }
     const bool horizontal = IsHorizontal();
-    const std::int64_t length = horizontal ? background.GetWidth() : background.GetHeight();
-    const std::int64_t slots = std::max(slotCount, 0);
+    const std::int64_t length = horizontal ? m_background.GetWidth() : m_background.GetHeight();
+    const std::int64_t slots = std::max(m_slotCount, 0);
     for (std::uint64_t g = 0; g <= last && !m_entries.empty(); ++g) {
         std::int64_t largest = std::numeric_limits<std::int32_t>::min();
         bool any = false;
@@ -341,11 +341,11 @@ void cButtonBar::ArrangeButtons()
             const std::int64_t along = (entry.key + 1) * gap + entry.key * largest;
             if (horizontal) {
                 const std::int64_t y =
-                    std::int64_t(background.GetHeight() / 2) + background.GetY() - std::int64_t(b->GetHeight() / 2);
+                    std::int64_t(m_background.GetHeight() / 2) + m_background.GetY() - std::int64_t(b->GetHeight() / 2);
                 b->SetPosition(std::int32_t(along), std::int32_t(y));
             } else {
                 const std::int64_t x =
-                    std::int64_t(background.GetWidth() / 2) + background.GetX() - std::int64_t(b->GetWidth() / 2);
+                    std::int64_t(m_background.GetWidth() / 2) + m_background.GetX() - std::int64_t(b->GetWidth() / 2);
                 b->SetPosition(std::int32_t(x), std::int32_t(along));
             }
         }
@@ -386,7 +386,7 @@ void cButtonBar::SlideStep()
         return;
     }
     const bool horizontal = IsHorizontal();
-    const std::int32_t length = std::int32_t(horizontal ? background.GetWidth() : background.GetHeight());
+    const std::int32_t length = std::int32_t(horizontal ? m_background.GetWidth() : m_background.GetHeight());
     std::int32_t d = std::int32_t(std::floor(float(length) * f + 0.5f));
     std::int32_t s = length;
     // To a higher group the old one leaves towards the start and the new one

@@ -51,8 +51,8 @@ public:
     virtual bool SetPosition(std::int32_t x, std::int32_t y);
     virtual std::int32_t GetX() const { return m_x; }
     virtual std::int32_t GetY() const { return m_y; }
-    virtual std::uint32_t GetWidth() const { return background.GetWidth(); }
-    virtual std::uint32_t GetHeight() const { return background.GetHeight(); }
+    virtual std::uint32_t GetWidth() const { return m_background.GetWidth(); }
+    virtual std::uint32_t GetHeight() const { return m_background.GetHeight(); }
 
     // fontName empty: the button gets no label font. Char scales in 1/64.
     bool AddButton(std::int32_t group, std::int32_t key, std::u16string_view imageFile, const std::string& fontName,
@@ -96,14 +96,21 @@ public:
     bool IsSliding() const { return m_sliding; }
     std::int32_t GetSlideTime() const { return m_slideTime; }
 
-    // Owners write these directly. The owner loads the background's image
-    // and then calls UpdateLayout; the bar keeps the image's thickness.
-    cImageBox background;
-    std::int32_t slotCount = 5;
+    // The owner loads the background's image and then calls UpdateLayout;
+    // the bar keeps the image's thickness.
+    cImageBox& Background() { return m_background; }
+    const cImageBox& Background() const { return m_background; }
+    // The places along the bar the buttons are spread over.
+    void SetSlotCount(std::int32_t count) { m_slotCount = count; }
+    std::int32_t GetSlotCount() const { return m_slotCount; }
     // Handed to each button's font when it gets one.
-    bool wrapButtonTexts = false;
-    bool enabled = true;
-    bool visible = true;
+    void SetWrapButtonTexts(bool wrap) { m_wrapButtonTexts = wrap; }
+    bool IsWrappingButtonTexts() const { return m_wrapButtonTexts; }
+    // A disabled bar takes no input; a hidden one draws nothing.
+    void SetEnable(bool enable) { m_enabled = enable; }
+    bool IsEnable() const { return m_enabled; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    bool IsVisible() const { return m_visible; }
 
 private:
     Entry* Find(std::int32_t group, std::int32_t key);
@@ -128,6 +135,11 @@ private:
     std::uint32_t m_slideStart = 0;
     std::int32_t m_slideTime = 300;
     bool m_sliding = false;
+    cImageBox m_background;
+    std::int32_t m_slotCount = 5;
+    bool m_wrapButtonTexts = false;
+    bool m_enabled = true;
+    bool m_visible = true;
 };
 
 } // namespace Lumra

@@ -307,8 +307,8 @@ bool cEditControl::Redraw()
     if (m_text.empty()) {
         return EraseText();
     }
-    return DrawTextW(m_textOffsetX + m_scrollOffsetX, m_textOffsetY + m_scrollOffsetY, Shown(m_text), m_textColor, true,
-                     false);
+    return DrawTextW(m_style.offsetX + m_scrollOffsetX, m_style.offsetY + m_scrollOffsetY, Shown(m_text), m_style.color,
+                     true, false);
 }
 
 void cEditControl::UpdateCaret()
@@ -318,8 +318,8 @@ void cEditControl::UpdateCaret()
     const std::int32_t w = upTo.empty() ? 0 : MeasureText(upTo);
     const std::int32_t lineHeight = GetFont() != nullptr ? GetLineHeight() : 0;
     ScrollToCaret(w);
-    m_caretBox.SetPosition(GetX() + m_textOffsetX + m_scrollOffsetX + w,
-                           GetY() + m_textOffsetY + lineHeight * (m_line - 1));
+    m_caretBox.SetPosition(GetX() + m_style.offsetX + m_scrollOffsetX + w,
+                           GetY() + m_style.offsetY + lineHeight * (m_line - 1));
     if (IsSelected()) {
         ShowCaret(true);
     }
@@ -330,7 +330,7 @@ void cEditControl::ScrollToCaret(std::int32_t caretX)
     if (m_maxLength <= 0 || GetFont() == nullptr) {
         return;
     }
-    const std::int32_t room = std::int32_t(GetWidth()) - 2 * m_textOffsetX;
+    const std::int32_t room = std::int32_t(GetWidth()) - 2 * m_style.offsetX;
     const std::u16string shown = Shown(m_text);
     const std::int32_t whole = shown.empty() ? 0 : MeasureText(shown);
     std::int32_t scroll = m_scrollOffsetX;

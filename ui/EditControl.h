@@ -18,6 +18,12 @@ class cWindowState;
 // methods work); editing keys from the keyboard's edges.
 class cEditControl : public cRadioBox {
 public:
+    // Where the text starts inside the field, and its colour.
+    struct TextStyle {
+        std::int32_t offsetX = 0, offsetY = 0;
+        std::uint32_t color = 0xFF000000u;
+    };
+
     ~cEditControl() override;
 
     bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
@@ -57,14 +63,18 @@ public:
     bool Backspace();
     bool Delete();
 
-    std::int32_t m_textOffsetX = 0, m_textOffsetY = 0;
-    std::int32_t m_scrollOffsetX = 0, m_scrollOffsetY = 0;
-    std::uint32_t m_textColor = 0xFF000000u;
-    bool m_digitsOnly = false;
-    bool m_changed = false;
+    // Taken by the next redraw.
+    void SetTextStyle(const TextStyle& style) { m_style = style; }
+    const TextStyle& GetTextStyle() const { return m_style; }
+    // Only digits are typed; Create clears it.
+    void SetDigitsOnly(bool on) { m_digitsOnly = on; }
+    bool IsDigitsOnly() const { return m_digitsOnly; }
+    // The text changed during the last ProcessInput.
+    bool IsChanged() const { return m_changed; }
     // A length in UTF-16 units the field holds, its text sliding sideways to
     // keep the caret in view; 0: as much as its width shows.
-    std::int32_t m_maxLength = 0;
+    void SetMaxLength(std::int32_t length) { m_maxLength = length; }
+    std::int32_t GetMaxLength() const { return m_maxLength; }
 
 private:
     bool HandleKeys();
@@ -83,6 +93,11 @@ private:
     std::int32_t LineStart(std::int32_t index) const;
     std::int32_t LineEnd(std::int32_t index) const;
 
+    TextStyle m_style;
+    std::int32_t m_scrollOffsetX = 0, m_scrollOffsetY = 0;
+    bool m_digitsOnly = false;
+    bool m_changed = false;
+    std::int32_t m_maxLength = 0;
     std::u16string m_text;
     std::u16string m_label = u"Text", m_buttonLabel = u"OK";
     std::int32_t m_column = 0;

@@ -99,7 +99,7 @@ bool cPageList::SetNextButtonSound(std::int32_t, std::u16string_view, cSoundFact
 
 bool cPageList::SetItemImage(std::u16string_view file)
 {
-    itemImages[0] = std::u16string(file);
+    m_itemImages[0] = std::u16string(file);
     for (cButton* item : m_items) {
         if (!item->SetImageFile(0, file)) {
             return false;
@@ -120,8 +120,8 @@ bool cPageList::SetupItem(cButton* item)
     if (!m_itemFont.empty() && !item->LoadFont(m_itemFont, m_itemFontSize)) {
         return false;
     }
-    for (std::size_t i = 0; i < itemImages.size(); ++i) {
-        if (!itemImages[i].empty() && !item->SetImageFile(std::int32_t(i), itemImages[i])) {
+    for (std::size_t i = 0; i < m_itemImages.size(); ++i) {
+        if (!m_itemImages[i].empty() && !item->SetImageFile(std::int32_t(i), m_itemImages[i])) {
             return false;
         }
     }
@@ -341,18 +341,18 @@ bool cPageList::Release()
 bool cPageList::ArrangeItems()
 {
     const std::int32_t fx = m_frame.GetX(), fy = m_frame.GetY();
-    const bool custom = !customPositions.empty() && std::int32_t(customPositions.size()) == m_columns;
+    const bool custom = !m_customPositions.empty() && std::int32_t(m_customPositions.size()) == m_columns;
     const std::vector<cButton*> page = PageItems();
     std::size_t next = 0;
     for (std::int32_t row = 0; row < m_rows && next < page.size(); ++row) {
         for (std::int32_t column = 0; column < m_columns && next < page.size(); ++column) {
             cButton& item = *page[next++];
             if (custom) {
-                const Point& at = customPositions[std::size_t(column)];
+                const Point& at = m_customPositions[std::size_t(column)];
                 item.SetPosition(fx + at.x, fy + at.y);
             } else {
-                item.SetPosition(fx + itemOriginX + column * (std::int32_t(item.GetWidth()) + columnGap),
-                                 fy + itemOriginY + row * (std::int32_t(item.GetHeight()) + rowGap));
+                item.SetPosition(fx + m_itemOriginX + column * (std::int32_t(item.GetWidth()) + m_columnGap),
+                                 fy + m_itemOriginY + row * (std::int32_t(item.GetHeight()) + m_rowGap));
             }
         }
     }
@@ -386,14 +386,14 @@ bool cPageList::UpdateLayout()
     const std::uint32_t frameWidth = std::uint32_t(std::max(m_frame.GetWidth(), 0));
     const std::int32_t frameHeight = m_frame.GetHeight();
     m_pageBox.SetPosition(fx + std::int32_t(frameWidth / 2) - std::int32_t(m_pageBox.GetWidth() / 2),
-                          fy + frameHeight + pageBoxOffset - std::int32_t(m_pageBox.GetHeight()));
+                          fy + frameHeight + m_pageBoxOffset - std::int32_t(m_pageBox.GetHeight()));
     if (m_decoration != nullptr) {
-        m_decoration->SetPosition(fx + decorationOffsetX, fy + decorationOffsetY);
+        m_decoration->SetPosition(fx + m_decorationOffsetX, fy + m_decorationOffsetY);
     }
     if (m_emptyNotice != nullptr) {
         // In the middle of the frame's free part, between its title and the page box.
         m_emptyNotice->SetPosition(fx + kEmptyNoticeMargin,
-                                   fy + (itemOriginY + frameHeight) / 2 - kEmptyNoticeHeight / 2);
+                                   fy + (m_itemOriginY + frameHeight) / 2 - kEmptyNoticeHeight / 2);
     }
     return true;
 }

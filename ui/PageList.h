@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -102,16 +103,35 @@ public:
     cPageBox& PageBox() { return m_pageBox; }
     cImageBox* Decoration() { return m_decoration.get(); }
 
-    // Owners write these, then call UpdateLayout.
-    std::int32_t itemOriginX = 0, itemOriginY = 0;
-    std::int32_t decorationOffsetX = 0, decorationOffsetY = 0;
-    std::int32_t columnGap = 2, rowGap = 2;
-    std::int32_t pageBoxOffset = -8;
-    // Normal, pressed and outside frames of the items; empty: none.
-    std::array<std::u16string, 3> itemImages;
+    // Owners set these, then call UpdateLayout.
+    void SetItemOrigin(std::int32_t x, std::int32_t y)
+    {
+        m_itemOriginX = x;
+        m_itemOriginY = y;
+    }
+    std::int32_t GetItemOriginX() const { return m_itemOriginX; }
+    std::int32_t GetItemOriginY() const { return m_itemOriginY; }
+    void SetDecorationOffset(std::int32_t x, std::int32_t y)
+    {
+        m_decorationOffsetX = x;
+        m_decorationOffsetY = y;
+    }
+    std::int32_t GetDecorationOffsetX() const { return m_decorationOffsetX; }
+    std::int32_t GetDecorationOffsetY() const { return m_decorationOffsetY; }
+    void SetColumnGap(std::int32_t gap) { m_columnGap = gap; }
+    std::int32_t GetColumnGap() const { return m_columnGap; }
+    void SetRowGap(std::int32_t gap) { m_rowGap = gap; }
+    std::int32_t GetRowGap() const { return m_rowGap; }
+    // From the frame's bottom edge to the page box's.
+    void SetPageBoxOffset(std::int32_t offset) { m_pageBoxOffset = offset; }
+    std::int32_t GetPageBoxOffset() const { return m_pageBoxOffset; }
+    // Normal, pressed and outside frames of the items set up afterwards; empty: none.
+    void SetItemImages(const std::array<std::u16string, 3>& files) { m_itemImages = files; }
+    const std::array<std::u16string, 3>& ItemImages() const { return m_itemImages; }
     // Used when their number equals the column count: every row of a page
     // puts its items at these points from the frame's corner.
-    std::vector<Point> customPositions;
+    void SetCustomPositions(std::vector<Point> positions) { m_customPositions = std::move(positions); }
+    const std::vector<Point>& CustomPositions() const { return m_customPositions; }
 
 private:
     std::int32_t PerPage() const { return m_rows * m_columns; }
@@ -132,6 +152,12 @@ private:
     std::int32_t m_itemFontSize = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    std::int32_t m_itemOriginX = 0, m_itemOriginY = 0;
+    std::int32_t m_decorationOffsetX = 0, m_decorationOffsetY = 0;
+    std::int32_t m_columnGap = 2, m_rowGap = 2;
+    std::int32_t m_pageBoxOffset = -8;
+    std::array<std::u16string, 3> m_itemImages;
+    std::vector<Point> m_customPositions;
 };
 
 } // namespace Lumra

@@ -38,10 +38,13 @@ public:
     cButton& DecreaseButton() { return m_decrease; }
     std::int32_t GetValue() const { return m_value; }
     bool IsRepeating() const { return m_repeating; }
-
-    std::int32_t m_vertical = 1;
-    std::int32_t m_step = 1;
-    bool m_changed = false;
+    // Increase above decrease; otherwise side by side.
+    void SetVertical(bool vertical) { m_vertical = vertical ? 1 : 0; }
+    bool IsVertical() const { return m_vertical != 0; }
+    void SetStep(std::int32_t step) { m_step = step; }
+    std::int32_t GetStep() const { return m_step; }
+    // The value changed during the last ProcessInput.
+    bool IsChanged() const { return m_changed; }
 
 protected:
     void StepValue(bool increase);
@@ -60,6 +63,9 @@ protected:
     std::int32_t m_repeatCount = 0;
     std::uint32_t m_nextRepeat = 0;
     std::int32_t m_repeatInterval = 200;
+    std::int32_t m_vertical = 1;
+    std::int32_t m_step = 1;
+    bool m_changed = false;
 };
 
 // A spin control that shows its value, with thousands separators, in a text

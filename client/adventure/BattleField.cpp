@@ -182,9 +182,8 @@ bool cBattleMode::MakeControls()
     m_rewardList.SetRowCount(2);
     m_rewardList.SetColumnCount(1);
     m_rewardList.SetPageTextColor(0xFF000000u);
-    m_rewardList.itemOriginX = 16;
-    m_rewardList.itemOriginY = 18;
-    m_rewardList.rowGap = 8;
+    m_rewardList.SetItemOrigin(16, 18);
+    m_rewardList.SetRowGap(8);
     m_rewardList.SetVisible(false);
 
     if (!m_dim.Create(m_renderer, screen.width, screen.height)) {
@@ -639,12 +638,11 @@ void cBattleMode::SortDrawList()
     for (cBattleStateBar* unit : m_drawList) {
         float x = 0, y = 0;
         unit->GetRootPosition(x, y);
-        unit->sortKeyX = x;
-        unit->sortKeyY = -y;
+        unit->SetSortKey(x, -y);
     }
     // World y grows upward: the unit highest on the screen goes first.
     std::sort(m_drawList.begin(), m_drawList.end(),
-              [](const cBattleStateBar* a, const cBattleStateBar* b) { return a->sortKeyY < b->sortKeyY; });
+              [](const cBattleStateBar* a, const cBattleStateBar* b) { return a->GetSortKeyY() < b->GetSortKeyY(); });
 }
 
 bool cBattleMode::UpdateField(const UIInputEvent* events, int count)

@@ -817,7 +817,7 @@ void cBattleMode::ShiftAssistantLine(std::int32_t shift)
     // Her line's bubble is anchored apart from her: it goes with her.
     const auto* portraits = dynamic_cast<const cCharacterPortraits*>(ClientPlayer().PortraitHost());
     if (cCharacter* assistant = portraits != nullptr ? portraits->Portrait(cPlayer::kAssistantPortrait) : nullptr) {
-        assistant->bubbleAnchorX += shift - m_assistantShift;
+        assistant->SetBubbleAnchorX(assistant->GetBubbleAnchorX() + shift - m_assistantShift);
         m_assistantShift = shift;
     }
 }

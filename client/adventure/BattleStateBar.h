@@ -119,8 +119,13 @@ public:
     std::int32_t GetAction() const { return m_action; }
     bool IsPartySide() const { return m_partySide; }
     // The playback's draw order key, stored by the owner.
-    float sortKeyX = 0.0f;
-    float sortKeyY = 0.0f;
+    void SetSortKey(float x, float y)
+    {
+        m_sortKeyX = x;
+        m_sortKeyY = y;
+    }
+    float GetSortKeyX() const { return m_sortKeyX; }
+    float GetSortKeyY() const { return m_sortKeyY; }
 
     void SetActionsEnabled(bool on) { m_actionsEnabled = on; }
     bool IsActionsEnabled() const { return m_actionsEnabled; }
@@ -204,6 +209,8 @@ private:
     bool m_effectsEnabled = true;
     bool m_visible = true;
     bool m_active = true;
+    float m_sortKeyX = 0.0f;
+    float m_sortKeyY = 0.0f;
 };
 
 } // namespace Lumra

@@ -164,8 +164,8 @@ bool cWorldMap::StartEvent(std::int32_t kind)
         // The stage under way has switched the main bar off; the tutorial's
         // buttons stand on it, so it is on while the pages show.
         cButtonBar* bar = Manager().ButtonBar();
-        m_barInput = bar == nullptr || bar->enabled;
-        m_barShown = bar == nullptr || bar->visible;
+        m_barInput = bar == nullptr || bar->IsEnable();
+        m_barShown = bar == nullptr || bar->IsVisible();
         if (player.StartTutorial(kMapTutorial)) {
             Manager().SetButtonBarInput(true);
             Manager().SetButtonBarVisible(true);

@@ -51,8 +51,8 @@ bool HideManagerBars(cGameStateManager& manager)
         return false;
     }
     bar->RemoveAllButtons();
-    bar->enabled = false;
-    bar->visible = false;
+    bar->SetEnable(false);
+    bar->SetVisible(false);
     if (cQuickDialog* quick = manager.QuickDialog()) {
         quick->SetEnable(false);
         quick->SetVisible(false);

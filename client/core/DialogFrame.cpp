@@ -57,9 +57,7 @@ bool MakeDialogField(cEditControl& field, cRenderer* renderer, const char16_t* i
         !field.LoadFont(font, 17)) {
         return false;
     }
-    field.m_textColor = kBlack;
-    field.m_textOffsetX = 10;
-    field.m_textOffsetY = (std::int32_t(field.GetHeight()) - field.GetLineHeight()) / 2;
+    field.SetTextStyle({10, (std::int32_t(field.GetHeight()) - field.GetLineHeight()) / 2, kBlack});
     cGameStateManager* manager = &Manager();
     const cAPI* window = manager != nullptr ? manager->Window() : nullptr;
     field.SetInput(manager != nullptr ? manager->Keyboard() : nullptr,

@@ -126,7 +126,7 @@ bool cGameStateManager::SetButtonBarInput(bool enable)
     if (m_buttonBar == nullptr) {
         return false;
     }
-    m_buttonBar->enabled = enable;
+    m_buttonBar->SetEnable(enable);
     return true;
 }
 
@@ -135,7 +135,7 @@ bool cGameStateManager::SetButtonBarVisible(bool visible)
     if (m_buttonBar == nullptr) {
         return false;
     }
-    m_buttonBar->visible = visible;
+    m_buttonBar->SetVisible(visible);
     return true;
 }
 
@@ -285,16 +285,16 @@ bool cGameStateManager::InitScreens(cClientHost* app, cRenderer* renderer)
     if (!bar->Create(renderer, kDockBottom)) {
         return false;
     }
-    bar->wrapButtonTexts = true;
-    if (!bar->background.AddImageFile(kButtonBarImage) || !bar->background.SizeToImage()) {
+    bar->SetWrapButtonTexts(true);
+    if (!bar->Background().AddImageFile(kButtonBarImage) || !bar->Background().SizeToImage()) {
         return false;
     }
     bar->UpdateLayout();
     const std::string font = UiFontFile();
     bar->SetAlarmStyle(font.c_str(), 56, 2, kFadeBlack);
     ApplyMessageBoxLanguage();
-    bar->enabled = false;
-    bar->visible = false;
+    bar->SetEnable(false);
+    bar->SetVisible(false);
     m_buttonBar = std::move(bar);
     ApplyBarLanguageOffset();
 

@@ -179,10 +179,9 @@ bool cLobby::BuildControls()
         !m_nameField->SizeToImage() || !m_nameField->LoadFont(Font(1), 17)) {
         return false;
     }
-    m_nameField->m_textColor = kBlack;
     // The name sits inside the slot's rim, centred on its height.
-    m_nameField->m_textOffsetX = 10;
-    m_nameField->m_textOffsetY = (std::int32_t(m_nameField->GetHeight()) - m_nameField->GetLineHeight()) / 2;
+    m_nameField->SetTextStyle(
+        {10, (std::int32_t(m_nameField->GetHeight()) - m_nameField->GetLineHeight()) / 2, kBlack});
     if (cAPI* window = manager->Window()) {
         // The keyboard for the editing keys: a typo is taken back with Backspace.
         m_nameField->SetInput(manager->Keyboard(), window->InputState());

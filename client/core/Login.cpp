@@ -95,9 +95,7 @@ bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, 
     if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(LoginFontOfStyle(1), fontSize)) {
         return false;
     }
-    field.m_textColor = 0xff000000u;
-    field.m_textOffsetX = 8;
-    field.m_textOffsetY = std::int32_t(field.GetHeight()) / 2 - field.GetLineHeight() / 2;
+    field.SetTextStyle({8, std::int32_t(field.GetHeight()) / 2 - field.GetLineHeight() / 2, 0xff000000u});
     const cAPI* window = manager != nullptr ? manager->Window() : nullptr;
     field.SetInput(manager != nullptr ? manager->Keyboard() : nullptr,
                    window != nullptr ? window->InputState() : nullptr);

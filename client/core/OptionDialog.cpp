@@ -406,9 +406,9 @@ bool cOptionDialog::Update(const UIInputEvent* events, int count)
             if (ShowMessageBox(TextOf(1672), 1, kWhite) == 0) {
                 return m_app->Close();
             }
-        } else if (m_music.m_changed) {
+        } else if (m_music.IsChanged()) {
             return OnVolumeChanged(true, m_music.GetValue());
-        } else if (m_effect.m_changed) {
+        } else if (m_effect.IsChanged()) {
             return OnVolumeChanged(false, m_effect.GetValue());
         } else if (m_language.GetResult() == kComboChanged) {
             return OnLanguageChanged();

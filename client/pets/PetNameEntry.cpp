@@ -33,9 +33,7 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
         return false;
     }
     edit.SetLabels(label, buttonLabel);
-    edit.m_textColor = 0xFF000000u;
-    edit.m_textOffsetX = 6;
-    edit.m_textOffsetY = 1;
+    edit.SetTextStyle({6, 1, 0xFF000000u});
     edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
                      window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
     return true;

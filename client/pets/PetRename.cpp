@@ -274,7 +274,7 @@ void cPetSelectView::OnRename(cStdPacket& packet)
         if (!known) {
             continue;
         }
-        if (showDeckMarks != 0) {
+        if (options.showDeckMarks) {
             SetDeckMarkLabel(*button, selectedPetId, false);
             SetGeneLines(*button, dragon.type, dragon.genome);
         } else {

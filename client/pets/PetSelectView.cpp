@@ -55,7 +55,7 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
     }
     // Dark ink: the page number sits on the list's cream frame.
     pageList.SetPageTextColor(kPetCreamInk);
-    pageList.pageBoxOffset = -5;
+    pageList.SetPageBoxOffset(-5);
     SetPosition(position[0], position[1]);
     return SetMode(kPetViewModeNone, true);
 }
@@ -120,7 +120,7 @@ bool cPetSelectView::BuildPageList()
             if (!pageList.CreateDecoration()) {
                 return false;
             }
-            pageList.decorationOffsetY = 56;
+            pageList.SetDecorationOffset(pageList.GetDecorationOffsetX(), 56);
         }
     } else {
         pageList.Frame().SetVisible(false);
@@ -141,10 +141,11 @@ bool cPetSelectView::BuildPageList()
         // The four slots of a deck form a diamond: right, top, bottom, left,
         // the bottom one ending above the page number under it.
         const std::int32_t g = std::int32_t(screen.width) / 2 - 66;
-        pageList.customPositions = {{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}};
+        pageList.SetCustomPositions({{g + 176, 80}, {g, 4}, {g, 152}, {g - 176, 80}});
         if (pageList.Decoration() != nullptr) {
-            pageList.decorationOffsetX =
-                std::int32_t(screen.width) / 2 - std::int32_t(pageList.Decoration()->GetWidth()) / 2;
+            pageList.SetDecorationOffset(std::int32_t(screen.width) / 2 -
+                                             std::int32_t(pageList.Decoration()->GetWidth()) / 2,
+                                         pageList.GetDecorationOffsetY());
         }
         break;
     }
@@ -265,7 +266,7 @@ bool cPetSelectView::Update()
     if (sorting.TakeNewChoice()) {
         SortPets();
     }
-    if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
+    if (options.modalDetail && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
         !nameEntry.IsShown() && geneInfo.Closed() && !detail.Board().HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
@@ -396,7 +397,7 @@ bool cPetSelectView::EnterBrowse()
 
 bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
 {
-    if (trackSelection != 0) {
+    if (options.trackSelection) {
         detailShown = 0;
         for (std::size_t i = 0; i < petButtons.size(); ++i) {
             cPetButton& button = *petButtons[i];
@@ -463,28 +464,6 @@ const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
     const auto it = std::find_if(petRecords.begin(), petRecords.end(),
                                  [petId](const DragonInfo& record) { return record.id == petId; });
     return it != petRecords.end() ? &*it : nullptr;
-}
-
-PetViewOptions cPetSelectView::Options() const
-{
-    PetViewOptions options;
-    options.modalDetail = modalDetail != 0;
-    options.trackSelection = trackSelection != 0;
-    options.fillFromPlayer = fillFromPlayer != 0;
-    options.statusBars = statusBars != 0;
-    options.readOnlyDeck = readOnlyDeck != 0;
-    options.showDeckMarks = showDeckMarks != 0;
-    return options;
-}
-
-void cPetSelectView::SetOptions(const PetViewOptions& options)
-{
-    modalDetail = options.modalDetail ? 1 : 0;
-    trackSelection = options.trackSelection ? 1 : 0;
-    fillFromPlayer = options.fillFromPlayer ? 1 : 0;
-    statusBars = options.statusBars ? 1 : 0;
-    readOnlyDeck = options.readOnlyDeck ? 1 : 0;
-    showDeckMarks = options.showDeckMarks ? 1 : 0;
 }
 
 void cPetSelectView::ForgetRecords()
@@ -578,7 +557,7 @@ bool cPetSelectView::HideDetail()
 
 void cPetSelectView::LockMenuForDetail(bool open)
 {
-    if (modalDetail == 0) {
+    if (!options.modalDetail) {
         return;
     }
     if (cQuickDialog* menu = Manager().QuickDialog()) {

@@ -244,8 +244,8 @@ public:
     cButton& SpaceButton() { return spaceButton; }
     const std::vector<cPetButton*>& PetButtons() const { return petButtons; }
 
-    PetViewOptions Options() const;
-    void SetOptions(const PetViewOptions& options);
+    const PetViewOptions& Options() const { return options; }
+    void SetOptions(const PetViewOptions& set) { options = set; }
     // Drawn, and taking input.
     bool IsVisible() const { return visible != 0; }
     void SetVisible(bool shown) { visible = shown ? 1 : 0; }
@@ -391,10 +391,7 @@ private:
     std::uint32_t hintedPetId = 0xFFFFFFFFu;
     std::u16string cardHint;
     std::uint8_t ownSelected = 0;
-    std::uint8_t trackSelection = 1;
-    std::uint8_t fillFromPlayer = 1;
-    std::uint8_t readOnlyDeck = 0;
-    std::uint8_t statusBars = 1;
+    PetViewOptions options;
     std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
     std::vector<DragonInfo> petRecords;
     std::uint32_t regionId = 0;
@@ -405,9 +402,7 @@ private:
     cUIBoxWithShader menuDimBox;
     std::int32_t mode = kPetViewModeNone;
     std::uint8_t detailShown = 0;
-    std::uint8_t modalDetail = 0;
     std::uint8_t tabsLocked = 0;
-    std::uint8_t showDeckMarks = 0;
     std::uint8_t visible = 1;
     std::uint8_t active = 1;
     std::uint8_t waitingReply = 0;

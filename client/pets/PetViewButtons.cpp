@@ -206,19 +206,17 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
     if (habitatLike) {
         const std::int32_t columns = std::max(pageList.GetColumnCount(), 2);
         const std::int32_t buttonWidth = petButtons.empty() ? 0 : std::int32_t(petButtons.front()->GetWidth());
-        pageList.itemOriginX = 16;
-        pageList.itemOriginY = 6;
-        pageList.rowGap = 6;
-        pageList.columnGap = (std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1);
+        pageList.SetItemOrigin(16, 6);
+        pageList.SetRowGap(6);
+        pageList.SetColumnGap((std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1));
         // The habitat's space counter; the pet book has no habitat.
         const bool space = kind == kPetViewHabitat;
         spaceButton.SetVisible(space);
         spaceButton.SetEnable(space);
     } else {
-        pageList.itemOriginX = 0;
-        pageList.itemOriginY = 0;
-        pageList.rowGap = 6;
-        pageList.columnGap = 8;
+        pageList.SetItemOrigin(0, 0);
+        pageList.SetRowGap(6);
+        pageList.SetColumnGap(8);
         spaceButton.SetVisible(false);
         titleText.SetVisible(false);
     }
@@ -236,7 +234,7 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
 bool cPetSelectView::BuildHabitatButtons()
 {
     ClearPetButtons();
-    if (fillFromPlayer == 0) {
+    if (!options.fillFromPlayer) {
         return FinishLayout(true);
     }
     cPlayer& player = ClientPlayer();
@@ -269,7 +267,7 @@ bool cPetSelectView::BuildHabitatButtons()
 bool cPetSelectView::BuildPartyButtons()
 {
     ClearPetButtons();
-    if (fillFromPlayer != 0) {
+    if (options.fillFromPlayer) {
         cPlayer& player = ClientPlayer();
         std::vector<DeckSlot> slots;
         if (!player.GetSortedBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), slots) ||
@@ -283,7 +281,7 @@ bool cPetSelectView::BuildPartyButtons()
             }
             button->SetEmpty(slot.is_empty != 0);
             button->SetLeader(false);
-            if (statusBars != 0 && !button->CreateStatusBars()) {
+            if (options.statusBars && !button->CreateStatusBars()) {
                 return false;
             }
             std::uint16_t type = 0;
@@ -520,7 +518,7 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     }
     PetInfo info;
     SetCostLabel(button, Game().GetPetInfo(type, info) ? std::int32_t(info.cost) : 0, true);
-    if (showDeckMarks != 0) {
+    if (options.showDeckMarks) {
         SetGeneLines(button, type, shownGenome);
     }
     button.Label().SetFontSize(14);
@@ -551,7 +549,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
 
 void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
 {
-    if (showDeckMarks != 0) {
+    if (options.showDeckMarks) {
         SetDeckMarkLabel(button, dragon.id, true);
         SetGeneLines(button, dragon.type, dragon.genome);
     } else {
@@ -773,7 +771,7 @@ bool cPetSelectView::SetPetRecords(const std::vector<DragonInfo>& records, std::
         }
         button->SetOwn(false);
         button->SetEmpty(false);
-        if (statusBars != 0 && !button->CreateStatusBars()) {
+        if (options.statusBars && !button->CreateStatusBars()) {
             return false;
         }
         // A record of no dragon leaves its slot empty and the list goes on.

@@ -51,7 +51,7 @@ bool cPetSelectView::BuildDeckButtons()
     const LogicalSize& screen = LogicalScreenSize();
     const std::int32_t decks = GetDeckCount();
     const std::int32_t slots = GetSlotsPerDeck();
-    if (fillFromPlayer != 0 && decks > 0) {
+    if (options.fillFromPlayer && decks > 0) {
         cPlayer& player = ClientPlayer();
         for (std::int32_t d = 0; d < decks; ++d) {
             std::vector<DeckSlot> entries;
@@ -92,12 +92,11 @@ bool cPetSelectView::BuildDeckButtons()
         const auto buttonWidth = std::int32_t(petButtons.front()->GetWidth());
         pageList.SetColumnCount(columns);
         pageList.SetRowCount(1);
-        pageList.itemOriginX = 8;
-        pageList.itemOriginY = 32;
-        pageList.rowGap = 6;
+        pageList.SetItemOrigin(8, 32);
+        pageList.SetRowGap(6);
         // One column has no gap to spread.
-        pageList.columnGap =
-            columns > 1 ? (std::int32_t(screen.width) - 2 * 8 - columns * buttonWidth) / (columns - 1) : 0;
+        const std::int32_t spread = std::int32_t(screen.width) - 2 * 8 - columns * buttonWidth;
+        pageList.SetColumnGap(columns > 1 ? spread / (columns - 1) : 0);
         pageList.UpdateLayout();
     }
     spaceButton.SetVisible(false);
@@ -226,7 +225,7 @@ bool cPetSelectView::UpdateDeckEnables()
         }
         for (std::size_t i = begin; i < end; ++i) {
             cPetButton& button = *petButtons[i];
-            if (readOnlyDeck == 0) {
+            if (!options.readOnlyDeck) {
                 if (button.IsEmpty()) {
                     button.SetEnable(held < slots);
                 }

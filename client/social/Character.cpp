@@ -98,9 +98,8 @@ void SetUpCharacterBubble(cSpeechBubble& bubble, bool wrap, std::int32_t marginX
     bubble.SetEnable(false);
     bubble.SetVisible(false);
     bubble.SetDepth(1);
-    bubble.textMarginX = marginX;
-    bubble.textMarginY = marginY;
-    bubble.textColor = kWhite;
+    bubble.SetTextMargin(marginX, marginY);
+    bubble.SetTextColor(kWhite);
 }
 
 } // namespace
@@ -113,8 +112,7 @@ bool cCharacter::BuildUpperBubble()
         return false;
     }
     SetUpCharacterBubble(m_upper, false, 8, -1);
-    m_upper.autoWidth = true;
-    m_upper.autoHeight = false;
+    m_upper.SetAutoSize(true, false);
     return true;
 }
 
@@ -149,6 +147,10 @@ bool cCharacter::Init(cClientHost* app, cRenderer* renderer, const char16_t* fol
 {
     if (!Attach(app, renderer)) {
         return false;
+    }
+    // A portrait its maker gave no wardrobe looks its costumes up in the client's.
+    if (!m_body.HasDataSources()) {
+        m_body.SetDataSources(&Game(), &ClientPlayer());
     }
     m_frames = std::make_unique<cUIFrameSource>(renderer);
     m_characterId = characterId;
@@ -284,7 +286,7 @@ bool cCharacter::SetPosition(std::int32_t x, std::int32_t y)
         entry.animation->SetPosition(x + std::int32_t(std::floor(sx * float(entry.offsetX) + 0.5f)),
                                      y + std::int32_t(std::floor(sy * float(entry.offsetY) + 0.5f)));
     }
-    m_upper.SetPosition(bubbleAnchorX, y + bubbleOffsetY - m_upper.GetHeight());
+    m_upper.SetPosition(m_bubbleAnchorX, y + m_bubbleOffsetY - m_upper.GetHeight());
     return true;
 }
 

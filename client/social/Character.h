@@ -94,8 +94,12 @@ public:
     std::uint32_t GetEmotionIndex() const { return m_emotionIndex; }
     std::uint32_t GetNextBlinkTime() const { return m_nextBlink; }
     std::uint32_t GetCharacterId() const { return m_characterId; }
-    std::int32_t bubbleAnchorX = 210;
-    std::int32_t bubbleOffsetY = 0;
+    // The upper bubble's left edge on the screen, and how far above (or,
+    // positive, below) the portrait's top its bottom lies.
+    void SetBubbleAnchorX(std::int32_t x) { m_bubbleAnchorX = x; }
+    void SetBubbleOffsetY(std::int32_t offsetY) { m_bubbleOffsetY = offsetY; }
+    std::int32_t GetBubbleAnchorX() const { return m_bubbleAnchorX; }
+    std::int32_t GetBubbleOffsetY() const { return m_bubbleOffsetY; }
 
 private:
     bool BuildUpperBubble();
@@ -119,6 +123,8 @@ private:
     std::int32_t m_y = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    std::int32_t m_bubbleAnchorX = 210;
+    std::int32_t m_bubbleOffsetY = 0;
 };
 
 } // namespace Lumra

@@ -1,8 +1,7 @@
 #include "client/social/CharacterBody.h"
 
-#include "client/core/Player.h"
 #include "client/core/ScreenKit.h"
-#include "framework/SingleTone.h"
+#include "gamedata/CommonUserData.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
 #include "graphics/RenderTarget.h"
@@ -70,16 +69,6 @@ void cCharacterBody::SetDataSources(const cGameManager* game, const cCommonUserD
 {
     m_game = game;
     m_user = user;
-}
-
-const cGameManager& cCharacterBody::Game() const
-{
-    return m_game != nullptr ? *m_game : Lumra::Game();
-}
-
-const cCommonUserData& cCharacterBody::User() const
-{
-    return m_user != nullptr ? *m_user : *cSingleTone<cPlayer>::GetInstance();
 }
 
 bool cCharacterBody::LayerOf(std::uint32_t flag, std::size_t& layer)
@@ -178,13 +167,15 @@ bool cCharacterBody::ApplyUnderwear()
 
 bool cCharacterBody::CanEquip(std::uint32_t flags) const
 {
-    const cGameManager& game = Game();
+    if (m_game == nullptr) {
+        return false;
+    }
     for (const CostumeSlot& slot : m_slots) {
         if (slot.is_equip == 0) {
             continue;
         }
         CostumeItemInfo info;
-        if (game.GetCostumeItemInfo(slot.item_id, info) && (info.influence_attribute & flags) != 0) {
+        if (m_game->GetCostumeItemInfo(slot.item_id, info) && (info.influence_attribute & flags) != 0) {
             return false;
         }
     }
@@ -194,7 +185,10 @@ bool cCharacterBody::CanEquip(std::uint32_t flags) const
 bool cCharacterBody::WearsStack(const InvenSlot& slot) const
 {
     CostumeItemInfo costume;
-    const std::uint32_t parts = Game().GetCostumeItemInfo(slot.item_id, costume) ? costume.costume_attribute : 0;
+    if (m_game == nullptr) {
+        return false;
+    }
+    const std::uint32_t parts = m_game->GetCostumeItemInfo(slot.item_id, costume) ? costume.costume_attribute : 0;
     return IsEquipped(parts, slot.item_id, slot.slot_idx, slot.inven_idx);
 }
 
@@ -213,10 +207,11 @@ bool cCharacterBody::Equip(std::uint32_t flag, std::uint32_t itemId, std::uint32
                            bool redraw)
 {
     std::size_t layer = 0;
+    // CanEquip refuses without game data.
     if (!CanEquip(flag) || !LayerOf(flag, layer)) {
         return false;
     }
-    const cGameManager& game = Game();
+    const cGameManager& game = *m_game;
     CostumeItemInfo info;
     std::vector<std::u16string> files;
     const bool known = game.GetCostumeItemInfo(itemId, info);
@@ -255,7 +250,7 @@ bool cCharacterBody::Equip(std::uint32_t flag, std::uint32_t itemId, std::uint32
     if (info.enable_dyeing) {
         InvenSlot held;
         // Another character's bag places are not ours: an item of ours there is not theirs.
-        const bool found = !m_foreign && User().GetItemInfo(itemId, slotIdx, invenIdx, held);
+        const bool found = !m_foreign && m_user != nullptr && m_user->GetItemInfo(itemId, slotIdx, invenIdx, held);
         image.SetColorVariant(found ? held.dyeing_color : cMultiImageBox::kNoColorVariant);
     }
     // The item's own flag is not skipped: content never lists it.
@@ -317,12 +312,17 @@ void cCharacterBody::PlaceLayers()
 void cCharacterBody::PlaceHair()
 {
     std::int32_t x = 0, y = 0;
-    Game().GetHairOffset(m_characterId, m_hairStyle, x, y);
+    if (m_game != nullptr) {
+        m_game->GetHairOffset(m_characterId, m_hairStyle, x, y);
+    }
     m_hair->SetPosition(x, y);
 }
 
 bool cCharacterBody::SetHairStyle(std::uint16_t hairId)
 {
+    if (m_game == nullptr) {
+        return false;
+    }
     m_hairStyle = hairId;
     if (m_hair == nullptr) {
         auto hair = std::make_unique<cMultiImageBox>();
@@ -332,8 +332,7 @@ bool cCharacterBody::SetHairStyle(std::uint16_t hairId)
         hair->SetColorVariant(cMultiImageBox::kNoColorVariant);
         m_hair = std::move(hair);
     }
-    const cGameManager& game = Game();
-    m_hair->LoadXML(game.GetHairFileName(m_characterId, hairId), game.GetHairFilePath(m_characterId, hairId));
+    m_hair->LoadXML(m_game->GetHairFileName(m_characterId, hairId), m_game->GetHairFilePath(m_characterId, hairId));
     PlaceHair();
     return SetHairColor(m_hair->GetColorVariant());
 }

@@ -41,9 +41,11 @@ public:
     bool Redraw() { return RenderContent(); }
     bool DrawLayers() { return DrawContent(); }
 
-    // The game data and the inventory that dyed items are looked up in;
-    // null: the process's game data and player model.
+    // The game data and the inventory that dyed items are looked up in, set
+    // by whoever makes the body. Without game data nothing can be worn (the
+    // body shows only its underwear); without an inventory no dye is found.
     void SetDataSources(const cGameManager* game, const cCommonUserData* user);
+    bool HasDataSources() const { return m_game != nullptr && m_user != nullptr; }
     // Another character's wardrobe: its dyes are in that character's bag,
     // not in the one looked up, so dyed items show their own colours.
     void SetForeignWardrobe(bool foreign) { m_foreign = foreign; }
@@ -83,8 +85,6 @@ private:
     void PlaceLayers();
     void PlaceHair();
     bool IsShown(std::size_t layer) const { return m_slots[layer].is_equip != 0 || m_underwearShown[layer]; }
-    const cGameManager& Game() const;
-    const cCommonUserData& User() const;
 
     cImageBox m_body;
     std::array<std::u16string, kLayers> m_underwear;

@@ -117,10 +117,8 @@ bool cCharacterPortraits::Show(std::uint32_t n)
     }
     if (m_list[n] == nullptr) {
         auto portrait = std::make_unique<cCharacter>();
-        // Her costumes are looked up in this keeper's own bag.
-        if (m_user != nullptr) {
-            portrait->Body().SetDataSources(&m_game, m_user);
-        }
+        // Her costumes are looked up in this keeper's own bag, or the client's.
+        portrait->Body().SetDataSources(&m_game, m_user != nullptr ? m_user : &ClientPlayer());
         const std::u16string path = u"ResourceFiles/Character/" + std::u16string(folder);
         if (!portrait->Init(m_app, m_renderer, path.c_str(), IdOf(n))) {
             return false;

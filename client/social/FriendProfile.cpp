@@ -151,7 +151,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     // The whole introduction the hint promises, not what the field's width shows.
-    m_edit.m_maxLength = std::int32_t(kIntroductionLimit);
+    m_edit.SetMaxLength(std::int32_t(kIntroductionLimit));
     Lumra::Show(m_hiddenButton, false);
     ShowEditGroup(false);
     SetDepth(1002);

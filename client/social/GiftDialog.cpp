@@ -123,10 +123,8 @@ bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uin
     if (!edit.Create(m_renderer, 1, 1) || !edit.AddImageFile(image) || !edit.LoadFont(m_font, 16)) {
         return false;
     }
-    edit.m_textColor = colour;
+    edit.SetTextStyle({6, 4, colour});
     edit.Caret().SetColor(colour);
-    edit.m_textOffsetX = 6;
-    edit.m_textOffsetY = 4;
     const cAPI* window = Manager().Window();
     edit.SetInput(Manager().Keyboard(), window != nullptr ? window->InputState() : nullptr);
     return true;
@@ -175,7 +173,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_recipient.SetGroupStart(true);
-    m_gold.m_digitsOnly = true;
+    m_gold.SetDigitsOnly(true);
     if (!InitCountPopup()) {
         return false;
     }
@@ -235,7 +233,7 @@ bool cGiftDialog::InitCountPopup()
     m_spinner.DecreaseButton().AddImageFile(UiLook::kSpinDown);
     m_spinner.IncreaseButton().AddImageFile(UiLook::kSpinUp);
     m_spinner.NumberText().AddImageFile(UiLook::kSpinField);
-    m_spinner.m_vertical = 0;
+    m_spinner.SetVertical(false);
     m_spinner.m_gap = 12;
     m_spinner.SetRange(1, 99);
     m_spinner.Layout();
@@ -579,7 +577,7 @@ bool cGiftDialog::UpdateInput(const UIInputEvent* events, int count)
 
 bool cGiftDialog::HandleCompose()
 {
-    if (m_gold.m_changed) {
+    if (m_gold.IsChanged()) {
         ClampGold();
     }
     cGameStateManager& manager = Manager();

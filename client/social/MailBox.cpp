@@ -200,9 +200,8 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
     const std::u16string title = TextOf(kMailTextTitle);
     m_title.DrawTextW(64 - m_title.MeasureText(title) / 2, 32 - m_title.GetLineHeight() / 2, title, kWhite, true, true);
 
-    m_list.itemOriginX = 10;
-    m_list.itemOriginY = 51;
-    m_list.rowGap = kMailRowGap;
+    m_list.SetItemOrigin(10, 51);
+    m_list.SetRowGap(kMailRowGap);
     m_list.SetRowCount(kRowsPerPage);
     m_list.SetColumnCount(1);
     m_list.PageBox().Label().SetVisible(false);

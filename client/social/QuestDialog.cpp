@@ -123,10 +123,9 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
                                listTitle, kWhite, true, true)) {
         return false;
     }
-    m_questList.itemOriginX = 7;
-    m_questList.itemOriginY = 42;
-    m_questList.rowGap = 8;
-    m_questList.pageBoxOffset = -2;
+    m_questList.SetItemOrigin(7, 42);
+    m_questList.SetRowGap(8);
+    m_questList.SetPageBoxOffset(-2);
     m_questList.SetRowCount(5);
     m_questList.SetColumnCount(1);
     if (!m_questList.SetEmptyText(TextOf(kTextNoQuests))) {

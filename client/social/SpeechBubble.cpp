@@ -80,8 +80,8 @@ bool cSpeechBubble::SetText(std::u16string_view text)
     std::int32_t widest = 0;
     m_wrapped.clear();
     if (cFreetype2* font = m_label.GetFont(); font != nullptr && !text.empty()) {
-        font->SetWrapMargin(-textMarginX, -textMarginY);
-        widest = font->MeasureText(text, nullptr, textMarginX, textMarginY, &m_wrapped);
+        font->SetWrapMargin(-m_marginX, -m_marginY);
+        widest = font->MeasureText(text, nullptr, m_marginX, m_marginY, &m_wrapped);
         font->SetWrapMargin(0, 0);
     } else {
         m_wrapped.assign(text);
@@ -93,10 +93,10 @@ bool cSpeechBubble::SetText(std::u16string_view text)
     SetVisible(m_total > 0);
     SetEnable(m_total > 0);
     m_nextCharTime = timeGetTime() + m_interval;
-    if (m_total > 0 && (autoWidth || autoHeight)) {
-        const std::int32_t width = autoWidth ? widest + 2 * textMarginX : std::int32_t(m_label.GetWidth());
+    if (m_total > 0 && (m_autoWidth || m_autoHeight)) {
+        const std::int32_t width = m_autoWidth ? widest + 2 * m_marginX : std::int32_t(m_label.GetWidth());
         const std::int32_t height =
-            autoHeight ? m_label.GetLineHeight() + 2 * textMarginY : std::int32_t(m_label.GetHeight());
+            m_autoHeight ? m_label.GetLineHeight() + 2 * m_marginY : std::int32_t(m_label.GetHeight());
         if (!Resize(width, height)) {
             return false;
         }
@@ -132,7 +132,7 @@ bool cSpeechBubble::ShowTyped()
     if (typed.empty()) {
         return m_label.EraseText();
     }
-    return m_label.DrawTextW(textMarginX, textMarginY, typed, textColor, true, true);
+    return m_label.DrawTextW(m_marginX, m_marginY, typed, m_textColor, true, true);
 }
 
 void cSpeechBubble::PlayClick()

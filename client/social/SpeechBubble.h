@@ -49,11 +49,23 @@ public:
     bool HasClickSound() const { return m_clickSound != nullptr; }
 
     // Set by the owner before the first text.
-    std::int32_t textMarginX = 0;
-    std::int32_t textMarginY = 0;
-    std::uint32_t textColor = 0xFF000000u;
-    bool autoWidth = false;
-    bool autoHeight = false;
+    void SetTextMargin(std::int32_t x, std::int32_t y)
+    {
+        m_marginX = x;
+        m_marginY = y;
+    }
+    std::int32_t GetTextMarginX() const { return m_marginX; }
+    std::int32_t GetTextMarginY() const { return m_marginY; }
+    void SetTextColor(std::uint32_t argb) { m_textColor = argb; }
+    std::uint32_t GetTextColor() const { return m_textColor; }
+    // The frame fits the text's width, or its one line's height.
+    void SetAutoSize(bool width, bool height)
+    {
+        m_autoWidth = width;
+        m_autoHeight = height;
+    }
+    bool IsAutoWidth() const { return m_autoWidth; }
+    bool IsAutoHeight() const { return m_autoHeight; }
 
 private:
     void Reset();
@@ -68,6 +80,11 @@ private:
     std::u16string m_wrapped;
     bool m_typingDone = false;
     bool m_dismissed = true;
+    std::int32_t m_marginX = 0;
+    std::int32_t m_marginY = 0;
+    std::uint32_t m_textColor = 0xFF000000u;
+    bool m_autoWidth = false;
+    bool m_autoHeight = false;
 };
 
 } // namespace Lumra

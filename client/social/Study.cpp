@@ -122,9 +122,8 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
         !m_bookList.SetItemImage(kBookImage)) {
         return false;
     }
-    m_bookList.itemOriginX = 1;
-    m_bookList.itemOriginY = 8;
-    m_bookList.rowGap = 3;
+    m_bookList.SetItemOrigin(1, 8);
+    m_bookList.SetRowGap(3);
     m_bookList.SetPosition(W - std::int32_t(m_bookList.Frame().GetWidth()) - 16,
                            H - std::int32_t(m_bookList.Frame().GetHeight()) - 150);
     m_bookList.SetRowCount(kBooksPerPage);

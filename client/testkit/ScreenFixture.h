@@ -98,8 +98,8 @@ protected:
         manager->SetMessagePrompt(&answers);
         ASSERT_NE(manager->ButtonBar(), nullptr);
         // Screens that use the bar switch it on.
-        manager->ButtonBar()->enabled = true;
-        manager->ButtonBar()->visible = true;
+        manager->ButtonBar()->SetEnable(true);
+        manager->ButtonBar()->SetVisible(true);
     }
     void TearDown() override
     {

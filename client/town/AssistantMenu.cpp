@@ -443,7 +443,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
     }
     cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
-    if (bar != nullptr && bar->enabled && m_eventKind != kEventFirstTutorial && m_eventKind != kEventLaterTutorial) {
+    if (bar != nullptr && bar->IsEnable() && m_eventKind != kEventFirstTutorial && m_eventKind != kEventLaterTutorial) {
         manager->SetButtonBarInput(false);
     }
     for (auto& pointer : m_pointers) {

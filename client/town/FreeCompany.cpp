@@ -135,9 +135,8 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     m_font = UiFontFile();
     const LogicalSize& screen = LogicalScreenSize();
     CreateList(m_newList, kNewEntryFontSize, 12, kQuestFrame, kQuestItem);
-    m_newList.itemOriginX = 1;
-    m_newList.itemOriginY = 8;
-    m_newList.rowGap = 3;
+    m_newList.SetItemOrigin(1, 8);
+    m_newList.SetRowGap(3);
     m_newList.SetRowCount(6);
     // With every request taken up the list says so, not a blank frame.
     m_newList.SetEmptyText(TextOf(kTextNoNewQuests));
@@ -169,8 +168,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     CreateList(m_rewardList, 12, kRewardPageFontSize, kRewardMiddleImage, nullptr);
     // The page number stands on the sheet's cream: dark, as the battle's is.
     m_rewardList.SetPageTextColor(kRewardPageColour);
-    m_rewardList.itemOriginX = 0;
-    m_rewardList.itemOriginY = 4;
+    m_rewardList.SetItemOrigin(0, 4);
     m_rewardList.SetRowCount(2);
     m_rewardList.SetPosition(m_rewardTop.GetX(), m_rewardTop.GetY() + std::int32_t(m_rewardTop.GetHeight()));
     if (m_rewardBottom.Create(renderer, 1, 1)) {
@@ -209,8 +207,7 @@ bool cFreeCompany::CreateList(cPageList& list, std::int32_t fontSize, std::int32
     if (item != nullptr) {
         list.SetItemImage(item);
     }
-    list.itemOriginX = 0;
-    list.itemOriginY = 0;
+    list.SetItemOrigin(0, 0);
     Show(list, false);
     return true;
 }

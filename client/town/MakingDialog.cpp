@@ -227,7 +227,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
         !m_quantity.NumberText().AddImageFile(UiLook::kSpinField)) {
         return false;
     }
-    m_quantity.m_vertical = 0;
+    m_quantity.SetVertical(false);
     m_quantity.m_gap = 12;
     m_quantity.SetPosition(std::int32_t(screen.width) / 2, m_confirm.GetY() + 270);
     m_quantity.SetRange(1, 99);
@@ -256,8 +256,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     }
     m_progress.SetPrevButtonSound(kControlPressed, UiLook::kSelect01, manager->Sounds());
     m_progress.SetNextButtonSound(kControlPressed, UiLook::kSelect01, manager->Sounds());
-    m_progress.itemOriginX = 0;
-    m_progress.itemOriginY = 0;
+    m_progress.SetItemOrigin(0, 0);
     if (!m_progress.SetEmptyText(TextOf(kTextNoOrders))) {
         return false;
     }

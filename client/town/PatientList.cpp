@@ -121,8 +121,8 @@ bool cPatientList::Init(cClientHost* app, cRenderer* renderer, const std::string
     }
     m_list.SetPrevButtonSound(kControlPressed, UiLook::kSelect01, manager.Sounds());
     m_list.SetNextButtonSound(kControlPressed, UiLook::kSelect01, manager.Sounds());
-    m_list.columnGap = 0;
-    m_list.rowGap = 0;
+    m_list.SetColumnGap(0);
+    m_list.SetRowGap(0);
     const cButtonBar* bar = manager.ButtonBar();
     const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
     m_list.SetPosition(W - std::int32_t(m_list.GetWidth()) - 16, H - barHeight - std::int32_t(m_list.GetHeight()) - 24);

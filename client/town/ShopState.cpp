@@ -216,7 +216,7 @@ bool cShopState::SetMode(std::int32_t mode)
         // Her bubble goes with her, its tail still pointing at her.
         const auto* portraits = dynamic_cast<const cCharacterPortraits*>(Manager().Player().PortraitHost());
         if (cCharacter* keeper = portraits != nullptr ? portraits->Portrait(m_npcIndex) : nullptr) {
-            keeper->bubbleAnchorX += centred ? shift : -shift;
+            keeper->SetBubbleAnchorX(keeper->GetBubbleAnchorX() + (centred ? shift : -shift));
         }
         PlaceKeeper(m_keeperOffsetX + (centred ? shift : 0), m_keeperBaseY);
     }

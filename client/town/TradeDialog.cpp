@@ -223,7 +223,7 @@ bool cTradeDialog::InitControls()
     m_quantity->Layout();
     m_quantity->SetPosition(W / 2, m_window->GetY() + 218);
     m_quantity->SetRange(1, kMaxSpin);
-    m_quantity->m_vertical = 0;
+    m_quantity->SetVertical(false);
     m_quantity->m_gap = 12;
     m_quantity->Layout();
     m_quantity->IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, m_app->SoundFactory());
@@ -567,7 +567,7 @@ bool cTradeDialog::UpdateBrowse()
 bool cTradeDialog::UpdateBuyQuantity()
 {
     cGameStateManager& manager = Manager();
-    if (m_quantity->m_changed) {
+    if (m_quantity->IsChanged()) {
         ShowPrice(false);
     }
     if (manager.IsBarButtonClicked(m_groups[1], kKeyConfirm)) {
@@ -617,7 +617,7 @@ bool cTradeDialog::UpdateBuyResult()
 bool cTradeDialog::UpdateSellQuantity()
 {
     cGameStateManager& manager = Manager();
-    if (m_quantity->m_changed) {
+    if (m_quantity->IsChanged()) {
         ShowPrice(true);
     }
     if (manager.IsBarButtonClicked(m_groups[2], kKeyConfirm)) {

@@ -27,7 +27,7 @@ protected:
     void MakeBar(cButtonBar& bar, std::int32_t dock = kDockBottom, std::uint32_t thickness = 128)
     {
         ASSERT_TRUE(bar.Create(&renderer, dock));
-        ASSERT_TRUE(bar.background.SetSize(thickness, thickness));
+        ASSERT_TRUE(bar.Background().SetSize(thickness, thickness));
         bar.UpdateLayout();
     }
     void Add(cButtonBar& bar, std::int32_t group, std::int32_t key, std::uint32_t w = 64, std::uint32_t h = 64)
@@ -197,10 +197,10 @@ TEST_F(ButtonBarTest, ASlideEndsOnlyWhenTheBarGetsInput)
     clock.now += 5000;
     EXPECT_TRUE(bar.IsSliding());
     EXPECT_FALSE(bar.GetButton(1, 0)->IsEnable());
-    bar.enabled = false;
+    bar.SetEnable(false);
     Feed(bar, kMouseNone, 0, 0);
     EXPECT_TRUE(bar.IsSliding()) << "a bar with its input off does not step";
-    bar.enabled = true;
+    bar.SetEnable(true);
     Feed(bar, kMouseNone, 0, 0);
     EXPECT_FALSE(bar.IsSliding());
     EXPECT_TRUE(bar.GetButton(1, 0)->IsEnable());
@@ -513,7 +513,7 @@ TEST_F(ButtonBarTest, TheBarsImagesAreInTheGameDirectory)
     }
     cButtonBar bar;
     ASSERT_TRUE(bar.Create(&renderer, kDockBottom));
-    ASSERT_TRUE(bar.background.AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
+    ASSERT_TRUE(bar.Background().AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
     bar.UpdateLayout();
     EXPECT_EQ(bar.GetWidth(), 1024u);
     EXPECT_EQ(bar.GetY(), 768 - std::int32_t(bar.GetHeight()));

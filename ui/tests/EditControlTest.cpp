@@ -83,7 +83,7 @@ TEST_F(EditControlTest, OnlyTheFocusedFieldTakesTyping)
     EXPECT_TRUE(first.Caret().IsVisible());
     Frame({WindowEvent::Text(u"Wyrm")}, {&first, &second});
     EXPECT_EQ(std::u16string(first.GetText()), u"Wyrm");
-    EXPECT_TRUE(first.m_changed);
+    EXPECT_TRUE(first.IsChanged());
     // Clicking the other field moves the focus and the caret.
     Frame({WindowEvent::Down(0, 60, 110)}, {&first, &second});
     Frame({WindowEvent::Up(0, 60, 110)}, {&first, &second});
@@ -93,7 +93,7 @@ TEST_F(EditControlTest, OnlyTheFocusedFieldTakesTyping)
     Frame({WindowEvent::Text(u"hollow")}, {&first, &second});
     EXPECT_EQ(std::u16string(first.GetText()), u"Wyrm");
     EXPECT_EQ(std::u16string(second.GetText()), u"hollow");
-    EXPECT_FALSE(first.m_changed);
+    EXPECT_FALSE(first.IsChanged());
 }
 
 TEST_F(EditControlTest, TypingDeletingAndTheCaret)
@@ -227,7 +227,7 @@ TEST_F(EditControlTest, DigitsOnly)
 {
     cEditControl field;
     Make(field);
-    field.m_digitsOnly = true;
+    field.SetDigitsOnly(true);
     EXPECT_TRUE(field.InsertText(u"12a"));
     EXPECT_EQ(std::u16string(field.GetText()), u"");
     EXPECT_TRUE(field.InsertChar(u'x'));
@@ -235,7 +235,7 @@ TEST_F(EditControlTest, DigitsOnly)
     EXPECT_TRUE(field.IsNumeric());
     EXPECT_TRUE(field.SetNumber(42));
     EXPECT_EQ(std::u16string(field.GetText()), u"42");
-    field.m_digitsOnly = false;
+    field.SetDigitsOnly(false);
     field.InsertText(u"b");
     EXPECT_FALSE(field.IsNumeric());
     field.ClearText();

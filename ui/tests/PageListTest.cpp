@@ -74,8 +74,7 @@ protected:
         ASSERT_TRUE(list.SetPrevButtonImage(File("prev.png")));
         ASSERT_TRUE(list.SetNextButtonImage(File("next.png")));
         ASSERT_TRUE(list.SetItemImage(File("item.png")));
-        list.itemOriginX = 10;
-        list.itemOriginY = 12;
+        list.SetItemOrigin(10, 12);
         ASSERT_TRUE(list.SetPosition(50, 40));
     }
     void AddItems(cPageList& list, int count)
@@ -291,7 +290,7 @@ TEST_F(PageListTest, EmptyListShowsItsNoticeInsideTheFrameUntilAnItemIsAdded)
         const std::array<std::int32_t, 4> lit = LitBounds(*list.EmptyNotice());
         EXPECT_GT(lit[2], lit[0]);
         EXPECT_GE(lit[0], 50);
-        EXPECT_GE(lit[1], 40 + list.itemOriginY);
+        EXPECT_GE(lit[1], 40 + list.GetItemOriginY());
         EXPECT_LE(lit[2], 350);
         EXPECT_LE(lit[3], 280);
         // Centred across the frame, within a few pixels.
@@ -391,7 +390,7 @@ TEST_F(PageListTest, CustomPositionsPlaceEveryRowAtTheSamePoints)
 {
     cPageList list;
     MakeList(list);
-    list.customPositions = {{20, 30}, {150, 60}};
+    list.SetCustomPositions({{20, 30}, {150, 60}});
     ASSERT_TRUE(list.SetColumnCount(2));
     ASSERT_TRUE(list.SetRowCount(1));
     AddItems(list, 5);
@@ -406,12 +405,14 @@ TEST_F(PageListTest, CustomPositionsPlaceEveryRowAtTheSamePoints)
         ASSERT_EQ(list.GetCurrentPage(), c.page);
         for (std::size_t j = 0; j < c.shown.size(); ++j) {
             const cButton& item = *items[c.shown[j]];
-            EXPECT_EQ(item.GetX(), 50 + list.customPositions[j].x) << c.page;
-            EXPECT_EQ(item.GetY(), 40 + list.customPositions[j].y) << c.page;
+            EXPECT_EQ(item.GetX(), 50 + list.CustomPositions()[j].x) << c.page;
+            EXPECT_EQ(item.GetY(), 40 + list.CustomPositions()[j].y) << c.page;
         }
     }
     // With a count that differs from the columns, the grid again.
-    list.customPositions.push_back({0, 0});
+    std::vector<cPageList::Point> positions = list.CustomPositions();
+    positions.push_back({0, 0});
+    list.SetCustomPositions(positions);
     ASSERT_TRUE(list.ShowItemPage(items[0].get()));
     EXPECT_EQ(items[1]->GetX(), 50 + 10 + 200 + 2);
 }
@@ -423,7 +424,9 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
     cSoundFactory factory(device);
     cPageList list;
     MakeList(list);
-    list.itemImages[1] = File("item_down.png");
+    std::array<std::u16string, 3> images = list.ItemImages();
+    images[1] = File("item_down.png");
+    list.SetItemImages(images);
     cButton item;
     ASSERT_TRUE(item.Create(&renderer, 5, 5));
     ASSERT_TRUE(list.SetupItem(&item));
@@ -456,8 +459,7 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
             EXPECT_EQ(button->GetSound(3), nullptr);
         }
         // The decoration, once, at its offset from the frame.
-        list.decorationOffsetX = 12;
-        list.decorationOffsetY = 68;
+        list.SetDecorationOffset(12, 68);
         ASSERT_TRUE(list.CreateDecoration());
         ASSERT_TRUE(list.CreateDecoration());
         ASSERT_NE(list.Decoration(), nullptr);

@@ -50,9 +50,9 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     EXPECT_EQ(spin.DecreaseButton().GetY(), 120);
     Frame(spin, {WindowEvent::Down(0, 105, 105)});
     EXPECT_EQ(spin.GetValue(), 1);
-    EXPECT_TRUE(spin.m_changed);
+    EXPECT_TRUE(spin.IsChanged());
     Frame(spin, {});
-    EXPECT_FALSE(spin.m_changed);
+    EXPECT_FALSE(spin.IsChanged());
     // The press and its repeats...
     std::vector<std::uint32_t> stepTimes;
     for (std::uint32_t t = 10; t < 2500; t += 10) {
@@ -80,7 +80,7 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     EXPECT_EQ(spin.GetValue(), released);
     EXPECT_FALSE(spin.IsRepeating());
     // The decrease button steps down by the step.
-    spin.m_step = 5;
+    spin.SetStep(5);
     Frame(spin, {WindowEvent::Down(0, 105, 125)});
     EXPECT_EQ(spin.GetValue(), released - 5);
 }
@@ -196,7 +196,7 @@ TEST_F(SpinControlTest, Limits)
         Frame(spin, {WindowEvent::Down(0, 105, c.increase ? 105 : 125)});
         EXPECT_EQ(spin.GetValue(), c.expected) << c.what;
         // Pressing against a limit still reports a change.
-        EXPECT_TRUE(spin.m_changed) << c.what;
+        EXPECT_TRUE(spin.IsChanged()) << c.what;
         Frame(spin, {WindowEvent::Up(0, 105, 105)});
         Frame(spin, {});
         spin.Release();
@@ -254,7 +254,7 @@ TEST_F(SpinControlTest, TextBoxLaysOutAroundItsCentre)
     EXPECT_EQ(spin.IncreaseButton().GetX(), 222);
     EXPECT_EQ(spin.IncreaseButton().GetY(), 80);
     EXPECT_EQ(spin.DecreaseButton().GetY(), 100);
-    spin.m_vertical = 0;
+    spin.SetVertical(false);
     spin.Layout();
     // Side by side: 20 + 60 + 20 + 4.
     EXPECT_EQ(spin.NumberText().GetX(), 148);

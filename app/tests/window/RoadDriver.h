@@ -756,7 +756,8 @@ public:
     static const cUIBoxWithFP* BarButton(std::int32_t group, std::int32_t key)
     {
         cButtonBar* bar = Manager().ButtonBar();
-        if (bar == nullptr || !bar->enabled || !bar->visible || bar->IsSliding() || bar->GetCurrentGroup() != group) {
+        if (bar == nullptr || !bar->IsEnable() || !bar->IsVisible() || bar->IsSliding() ||
+            bar->GetCurrentGroup() != group) {
             return nullptr;
         }
         return bar->GetButton(group, key);
@@ -1130,7 +1131,8 @@ public:
         cGameStateManager& m = Manager();
         cButtonBar* bar = m.ButtonBar();
         if (!Settled(kStateAssistantMenu) || m.CurrentState()->IsInEvent() || m.IsQuickMenuShown() || bar == nullptr ||
-            !bar->enabled || !bar->visible || bar->IsSliding() || bar->GetCurrentGroup() != cAssistantMenu::kBarGroup) {
+            !bar->IsEnable() || !bar->IsVisible() || bar->IsSliding() ||
+            bar->GetCurrentGroup() != cAssistantMenu::kBarGroup) {
             return nullptr;
         }
         return bar->GetButton(cAssistantMenu::kBarGroup, cAssistantMenu::kKeyTown);
@@ -1214,7 +1216,7 @@ public:
     static const cUIBoxWithFP* BarButton(std::int32_t state, std::int32_t group, std::int32_t key)
     {
         cButtonBar* bar = Manager().ButtonBar();
-        if (!Settled(state) || bar == nullptr || !bar->enabled || !bar->visible || bar->IsSliding() ||
+        if (!Settled(state) || bar == nullptr || !bar->IsEnable() || !bar->IsVisible() || bar->IsSliding() ||
             bar->GetCurrentGroup() != group) {
             return nullptr;
         }
@@ -1315,7 +1317,7 @@ public:
                       int(m.CurrentId()), int(m.RequestedId()), int(m.IsFading()), int(m.FadeDirection()),
                       int(m.FadeAlpha()), state != nullptr && state->IsInEvent() ? 1 : 0,
                       events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
-                      bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
+                      bar != nullptr && bar->IsEnable() ? 1 : 0, bar != nullptr && bar->IsVisible() ? 1 : 0,
                       bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
                       int(m.IsQuickMenuShown()), int(m.IsModalOpen()), int(IsTalkShowing()));
         std::string out = text;

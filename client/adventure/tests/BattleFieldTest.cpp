@@ -309,7 +309,7 @@ TEST_F(BattleFieldTest, TheStartTextPopsAndTheFieldDrawsInOrder)
     const auto& order = mode.DrawList();
     ASSERT_EQ(order.size(), 6u);
     for (std::size_t i = 1; i < order.size(); ++i) {
-        EXPECT_LE(order[i - 1]->sortKeyY, order[i]->sortKeyY);
+        EXPECT_LE(order[i - 1]->GetSortKeyY(), order[i]->GetSortKeyY());
         EXPECT_LE(order[i - 1]->GetY(), order[i]->GetY() + 1);
     }
 }

@@ -69,8 +69,8 @@ TEST_F(CreditStateTest, WaitsOnTheTownPictureWithTheBarsPutAway)
     EXPECT_TRUE(credit->IsDone());
     EXPECT_FALSE(credit->IsInEvent());
     EXPECT_EQ(Bar().GetButtonCount(0), 0) << "the bar's buttons are removed";
-    EXPECT_FALSE(Bar().enabled);
-    EXPECT_FALSE(Bar().visible);
+    EXPECT_FALSE(Bar().IsEnable());
+    EXPECT_FALSE(Bar().IsVisible());
     EXPECT_EQ(credit->Credits().size(), 4u);
     // The portal where the town shows it, scaled with the picture.
     const float scale = credit->BackgroundScale();

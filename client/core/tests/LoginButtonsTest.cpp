@@ -84,10 +84,10 @@ TEST_F(LoginButtonsTest, TheTitleTurnsOffTheBarTheLastScreenLeftOn)
     ASSERT_TRUE(Manager().SetButtonBarInput(true));
     Manager().RequestRestart();
     ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentId() == kStateStart && !Manager().IsFading(); }));
-    EXPECT_FALSE(Manager().ButtonBar()->visible);
-    EXPECT_FALSE(Manager().ButtonBar()->enabled);
+    EXPECT_FALSE(Manager().ButtonBar()->IsVisible());
+    EXPECT_FALSE(Manager().ButtonBar()->IsEnable());
     ASSERT_TRUE(FramesUntil([&] { return Login() != nullptr && !Manager().IsFading(); }));
-    EXPECT_FALSE(Manager().ButtonBar()->visible) << "the account list's buttons stay uncovered";
+    EXPECT_FALSE(Manager().ButtonBar()->IsVisible()) << "the account list's buttons stay uncovered";
 }
 
 } // namespace

@@ -280,5 +280,27 @@ TEST_F(CharacterBodyTest, EveryShippedCostumeAndHairStyleLoads)
     }
 }
 
+// A body nobody gave game data or a bag stands in its underwear: nothing is
+// worn, no hair is drawn, and no process-wide model is reached for.
+TEST_F(CharacterBodyTest, WithoutDataSourcesOnlyTheUnderwearShows)
+{
+    cCharacterBody bare;
+    EXPECT_FALSE(bare.HasDataSources());
+    ASSERT_TRUE(bare.LoadBody(&renderer, kFigure, 1));
+    ASSERT_TRUE(bare.SetUnderwear(1, kTop));
+    ASSERT_TRUE(bare.ApplyUnderwear());
+    EXPECT_FALSE(bare.CanEquip(1));
+    EXPECT_FALSE(bare.Equip(1, kTunic, 0, 3, true));
+    EXPECT_FALSE(bare.WearsStack(InvenSlot{kTunic, 1, 1, 0, 0, 3}));
+    EXPECT_FALSE(bare.SetHairStyle(0));
+    EXPECT_EQ(bare.HairImage(), nullptr);
+    EXPECT_TRUE(bare.IsUnderwearShown(0));
+    EXPECT_EQ(bare.Slot(0).is_equip, 0);
+    renderer.draws.clear();
+    ASSERT_TRUE(bare.Redraw());
+    EXPECT_EQ(renderer.draws.size(), 2u) << "the figure and its top";
+    EXPECT_TRUE(body.HasDataSources());
+}
+
 } // namespace
 } // namespace Lumra::SocialTest

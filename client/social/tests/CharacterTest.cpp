@@ -94,6 +94,8 @@ TEST_F(CharacterTest, LinaLoadsHerBodyFacesNamePlateAndBars)
     EXPECT_EQ(lina.GetHeight(), 520);
     EXPECT_TRUE(lina.Body().IsUnderwearShown(0));
     EXPECT_TRUE(lina.Body().IsUnderwearShown(1));
+    // Her maker gave her no wardrobe: the client's game data and bag.
+    EXPECT_TRUE(lina.Body().HasDataSources());
     ASSERT_EQ(lina.Emotions().size(), 12u);
     for (std::uint32_t id = 0; id < 12; ++id) {
         EXPECT_EQ(lina.Emotions()[id].name, cCharacter::EmotionName(id));
@@ -109,7 +111,7 @@ TEST_F(CharacterTest, LinaLoadsHerBodyFacesNamePlateAndBars)
     EXPECT_FALSE(lina.NamePlate().IsEmpty());
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_FALSE(lina.UpperBubble().IsVisible());
-    EXPECT_TRUE(lina.UpperBubble().autoWidth);
+    EXPECT_TRUE(lina.UpperBubble().IsAutoWidth());
     EXPECT_TRUE(bar.HasClickSound());
     // Every shipped portrait loads too.
     for (const char16_t* folder : {u"ResourceFiles/Character/Rowan", u"ResourceFiles/Character/Maren",

@@ -17,10 +17,9 @@ protected:
     {
         ASSERT_TRUE(bubble.LoadXML(&renderer, kFrame, 640, 73));
         ASSERT_TRUE(bubble.LoadFont(kLatinFont, 14));
-        bubble.textMarginX = 8;
-        bubble.textMarginY = -1;
-        bubble.textColor = 0xFFFFFFFFu;
-        bubble.autoWidth = true;
+        bubble.SetTextMargin(8, -1);
+        bubble.SetTextColor(0xFFFFFFFFu);
+        bubble.SetAutoSize(true, false);
     }
     // A talk bar: wrapped lines across a fixed frame.
     void MakeBar(cSpeechBubble& bubble, std::int32_t width)
@@ -28,8 +27,7 @@ protected:
         ASSERT_TRUE(bubble.Create(&renderer, width, 88));
         ASSERT_TRUE(bubble.LoadFont(kLatinFont, 18));
         ASSERT_TRUE(bubble.Label().SetWordWrap(true));
-        bubble.textMarginX = 9;
-        bubble.textMarginY = 3;
+        bubble.SetTextMargin(9, 3);
     }
     // Frames at `step` ms each until typing is done; the frame count.
     int TypeOut(cSpeechBubble& bubble, std::uint32_t step)
@@ -160,7 +158,7 @@ TEST_F(SpeechBubbleTest, AutomaticHeightTakesOneLineAndFixedSizesStay)
 {
     cSpeechBubble bubble;
     MakeBar(bubble, 300);
-    bubble.autoHeight = true;
+    bubble.SetAutoSize(bubble.IsAutoWidth(), true);
     ASSERT_TRUE(bubble.SetText(u"One line"));
     EXPECT_EQ(bubble.GetHeight(), bubble.Label().GetLineHeight() + 6);
     EXPECT_EQ(bubble.GetWidth(), 300);

@@ -70,8 +70,8 @@ TEST_F(BeautyParlorTest, EnteringBuildsTheMenuOnTheBarWithTheFinishedOrdersBallo
     EXPECT_EQ(StylistLine(), T(cBeautyParlor::kTextMenu));
     cButtonBar& bar = *manager->ButtonBar();
     EXPECT_EQ(bar.GetCurrentGroup(), cBeautyParlor::kMenuGroup);
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
+    EXPECT_TRUE(bar.IsEnable());
+    EXPECT_TRUE(bar.IsVisible());
     // The assistant menu's buttons are gone: group 1 holds the parlor's five.
     EXPECT_EQ(bar.GetButtonCount(cBeautyParlor::kMenuGroup), 5);
     for (std::int32_t key = cBeautyParlor::kKeyHairstyle; key <= cBeautyParlor::kKeyExit; ++key) {

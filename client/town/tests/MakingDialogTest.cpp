@@ -220,7 +220,7 @@ TEST_F(MakingDialogTest, CancellingTheConfirmWindowSendsNothing)
     EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes);
     EXPECT_FALSE(Dialog().DimOverlay().IsVisible());
     EXPECT_TRUE(Dialog().MakeButton().IsEnable());
-    EXPECT_FALSE(manager->ButtonBar()->visible);
+    EXPECT_FALSE(manager->ButtonBar()->IsVisible());
     EXPECT_EQ(CountSent(kPacketRequestItemMakingReq), 0u);
 }
 

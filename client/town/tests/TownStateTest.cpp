@@ -72,8 +72,8 @@ TEST_P(TownLayoutTest, BuildingsStandAtTheirScaledPlacesWithTheirBalloonsAndTheB
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetButtonCount(0), 1) << "only the world-map button";
     EXPECT_NE(bar->GetButton(cTownState::kBarGroup, cTownState::kBarKey), nullptr);
-    EXPECT_TRUE(bar->visible);
-    EXPECT_TRUE(bar->enabled);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_TRUE(bar->IsEnable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, TownLayoutTest,

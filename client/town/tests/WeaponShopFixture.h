@@ -211,8 +211,8 @@ protected:
     {
         cButtonBar& bar = *manager->ButtonBar();
         EXPECT_EQ(bar.GetCurrentGroup(), group);
-        EXPECT_TRUE(bar.enabled);
-        EXPECT_TRUE(bar.visible);
+        EXPECT_TRUE(bar.IsEnable());
+        EXPECT_TRUE(bar.IsVisible());
         EXPECT_EQ(bar.GetButtonCount(group), std::int32_t(keys.size()));
         EXPECT_EQ(bar.GetButtonCount(0), 0);
         for (std::int32_t key : keys) {

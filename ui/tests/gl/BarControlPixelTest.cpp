@@ -122,8 +122,8 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
         // with a count on the second.
         cButtonBar bar;
         ASSERT_TRUE(bar.Create(m_renderer.get(), kDockBottom));
-        ASSERT_TRUE(bar.background.AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
-        bar.wrapButtonTexts = true;
+        ASSERT_TRUE(bar.Background().AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
+        bar.SetWrapButtonTexts(true);
         bar.UpdateLayout();
         bar.SetAlarmStyle(lang.font.c_str(), 56, 2, 0xFF000000u);
         const char* icons[] = {"egg.png", "shop.png", "map.png", "book.png"};

@@ -355,8 +355,7 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
             ASSERT_TRUE(field->Create(m_renderer.get(), 220, 36));
             field->SetColor(0xFFFFFFFFu);
             ASSERT_TRUE(field->LoadFont(t.font, 14));
-            field->m_textOffsetX = 6;
-            field->m_textOffsetY = 2;
+            field->SetTextStyle({6, 2});
         }
         plain.SetGroupStart(true);
         plain.SetPosition(240, 190);

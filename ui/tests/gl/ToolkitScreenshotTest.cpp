@@ -317,8 +317,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             ASSERT_TRUE(field->Create(r, 320, 34));
             field->SetColor(0xFFFFFFFFu);
             ASSERT_TRUE(field->LoadFont(t.font, 16));
-            field->m_textOffsetX = 6;
-            field->m_textOffsetY = 4;
+            field->SetTextStyle({6, 4});
         }
         k.edit.SetGroupStart(true);
         k.edit.SetPosition(44, 190);
@@ -425,10 +424,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.pages.SetNextButtonImage(u"ResourceFiles/Common/next_btn01.lsf"));
         ASSERT_TRUE(k.pages.SetItemImage(u"ResourceFiles/Common/PopupYesBtn.lsf"));
         ASSERT_TRUE(k.pages.SetPageTextColor(kInk));
-        k.pages.itemOriginX = (360 - 2 * 128 - 2) / 2;
-        k.pages.itemOriginY = 46;
-        k.pages.decorationOffsetX = 0;
-        k.pages.decorationOffsetY = 10;
+        k.pages.SetItemOrigin((360 - 2 * 128 - 2) / 2, 46);
+        k.pages.SetDecorationOffset(0, 10);
         ASSERT_TRUE(k.pages.CreateDecoration());
         ASSERT_TRUE(k.pages.SetColumnCount(2));
         ASSERT_TRUE(k.pages.SetRowCount(4));
@@ -448,7 +445,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.pages.ShowItemPage(k.pageItems[9].get()));
         ASSERT_TRUE(k.pages.SetPosition(900, 60));
         ASSERT_NE(k.pages.Decoration(), nullptr);
-        k.pages.decorationOffsetX = 180 - std::int32_t(k.pages.Decoration()->GetWidth() / 2);
+        k.pages.SetDecorationOffset(180 - std::int32_t(k.pages.Decoration()->GetWidth() / 2),
+                                    k.pages.GetDecorationOffsetY());
         ASSERT_TRUE(k.pages.UpdateLayout());
         ASSERT_TRUE(k.multi.Create(r));
         ASSERT_TRUE(k.multi.LoadXML(multiXml.c_str(), nullptr));
@@ -529,8 +527,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             k.carouselItems.push_back(std::move(item));
         }
         ASSERT_TRUE(k.bar.Create(r, kDockBottom));
-        ASSERT_TRUE(k.bar.background.AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
-        k.bar.wrapButtonTexts = true;
+        ASSERT_TRUE(k.bar.Background().AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
+        k.bar.SetWrapButtonTexts(true);
         k.bar.UpdateLayout();
         k.bar.SetAlarmStyle(t.font.c_str(), 56, 2, 0xFF000000u);
         for (std::int32_t key = 0; key < 4; ++key) {

@@ -116,7 +116,7 @@ TEST_P(PortraitScreenshots, TownsfolkWithTheirFaces)
         portraits.push_back(std::move(portrait));
     }
     cCharacter& tobin = *portraits[1];
-    tobin.bubbleAnchorX = 150;
+    tobin.SetBubbleAnchorX(150);
     ASSERT_TRUE(tobin.SetPosition(tobin.GetX(), tobin.GetY()));
     ASSERT_TRUE(tobin.UpperBubble().SetText(Japanese() ? u"炉の火を絶やすな!" : u"Keep that forge hot!"));
     TypeOut(tobin);

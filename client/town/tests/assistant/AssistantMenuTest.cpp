@@ -40,7 +40,7 @@ TEST_F(MenuTest, BarGroupSlidesInFromTheTownAndTheBackButtonReturnsByTheHistory)
         EXPECT_NE(bar.GetButton(cAssistantMenu::kBarGroup, key), nullptr) << key;
     }
     ASSERT_FALSE(menu->IsTutorialRunning());
-    EXPECT_TRUE(bar.enabled && bar.visible);
+    EXPECT_TRUE(bar.IsEnable() && bar.IsVisible());
 
     // Back with the history restarted at the lobby: the town is asked for
     // directly, at once.
@@ -499,24 +499,24 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     cButtonBar& bar = *manager->ButtonBar();
     ASSERT_TRUE(manager->StartEvent(8));
     EXPECT_TRUE(Menu()->IsInEvent());
-    EXPECT_FALSE(bar.enabled || bar.visible);
+    EXPECT_FALSE(bar.IsEnable() || bar.IsVisible());
     EXPECT_EQ(manager->FadeDirection(), kFadeOut);
     for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
         Frame();
     }
     EXPECT_FALSE(Menu()->IsInEvent()) << "ends once the screen is black";
-    EXPECT_FALSE(bar.visible);
+    EXPECT_FALSE(bar.IsVisible());
 
     ASSERT_TRUE(manager->StartEvent(9));
     EXPECT_EQ(manager->FadeDirection(), kFadeIn);
     Frame();
     EXPECT_TRUE(Menu()->IsInEvent());
-    EXPECT_FALSE(bar.visible) << "hidden while the fade-in runs";
+    EXPECT_FALSE(bar.IsVisible()) << "hidden while the fade-in runs";
     for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
         Frame();
     }
     EXPECT_FALSE(Menu()->IsInEvent());
-    EXPECT_TRUE(bar.enabled && bar.visible);
+    EXPECT_TRUE(bar.IsEnable() && bar.IsVisible());
 
     // A kind this screen has no step for does not hold it in event mode.
     ASSERT_TRUE(manager->StartEvent(5));
@@ -552,7 +552,7 @@ TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
     EXPECT_EQ(tutorial.Pages().size(), pages.size()) << "the window holds tutorial 3";
     EXPECT_EQ(tutorial.Closed(), pages.empty());
     Frame();
-    EXPECT_TRUE(bar.enabled) << "the bar's input stays on: the window pages through it";
+    EXPECT_TRUE(bar.IsEnable()) << "the bar's input stays on: the window pages through it";
     EXPECT_EQ(Menu()->IsInEvent(), !pages.empty()) << "a tutorial without pages does not hold the screen";
     if (!pages.empty()) {
         EXPECT_TRUE(tutorial.IsShown());
@@ -589,7 +589,7 @@ TEST_F(MenuTest, FirstFlightWithoutTheMenusFadeInStepLeavesTheBarShown)
         ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
         ASSERT_NE(Menu(), nullptr);
         EXPECT_FALSE(Menu()->IsTutorialRunning()) << row;
-        EXPECT_TRUE(bar.enabled && bar.visible) << row;
+        EXPECT_TRUE(bar.IsEnable() && bar.IsVisible()) << row;
         EXPECT_TRUE(player.IsAssistantShown()) << row;
     }
 }

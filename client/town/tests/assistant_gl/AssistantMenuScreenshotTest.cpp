@@ -170,7 +170,7 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_LE(bubble.GetX() + bubble.GetWidth(), std::int32_t(kWidth));
     std::int32_t breaks = 0;
     const std::int32_t textWidth = bubble.Label().MeasureText(bubble.GetWrappedText(), &breaks);
-    EXPECT_LE(textWidth + 2 * bubble.textMarginX, bubble.GetWidth());
+    EXPECT_LE(textWidth + 2 * bubble.GetTextMarginX(), bubble.GetWidth());
     EXPECT_LE((breaks + 1) * bubble.Label().GetLineHeight(), std::int32_t(bubble.Label().GetHeight()));
     // The last words are lit inside the bubble's right part.
     EXPECT_GT(TestKit::Lit(greeting, bubble.GetX() + bubble.GetWidth() * 3 / 4, bubble.GetY(),

@@ -58,8 +58,8 @@ TEST_F(TradeDialogTest, OpensWithTheWaresTheBagAndTheBarPutAway)
 
     // Browsing: the close button, no bar; the lists side by side above the button.
     EXPECT_TRUE(dialog.CloseButton().IsVisible());
-    EXPECT_FALSE(manager->ButtonBar()->visible);
-    EXPECT_FALSE(manager->ButtonBar()->enabled);
+    EXPECT_FALSE(manager->ButtonBar()->IsVisible());
+    EXPECT_FALSE(manager->ButtonBar()->IsEnable());
     EXPECT_FALSE(dialog.Overlay().IsVisible());
     EXPECT_LT(dialog.ShopList().GetX() + dialog.ShopList().GetWidth(), dialog.InventoryList().GetX());
     EXPECT_EQ(dialog.ShopList().GetY(), dialog.InventoryList().GetY());
@@ -79,7 +79,7 @@ TEST_F(TradeDialogTest, BuysOneAndTheReplyReachesThePlayerAndTheDatabase)
     EXPECT_TRUE(dialog.Overlay().IsVisible());
     EXPECT_TRUE(dialog.Window().IsVisible());
     EXPECT_FALSE(dialog.CloseButton().IsVisible());
-    EXPECT_TRUE(manager->ButtonBar()->visible);
+    EXPECT_TRUE(manager->ButtonBar()->IsVisible());
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cTradeDialog::kGroupBuy);
 
     ClickBar(cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm);
@@ -98,7 +98,7 @@ TEST_F(TradeDialogTest, BuysOneAndTheReplyReachesThePlayerAndTheDatabase)
     EXPECT_EQ(DbItemCount(kStaff), 1);
     EXPECT_GE(RowOf(dialog.InventoryList(), kStaff), 0) << "the bag list is refilled";
     EXPECT_EQ(dialog.InventoryList().GoldText(), u"9700");
-    EXPECT_FALSE(manager->ButtonBar()->visible) << "back to browsing";
+    EXPECT_FALSE(manager->ButtonBar()->IsVisible()) << "back to browsing";
 }
 
 // Each step of the dialog reached by clicks held as a hand holds them
@@ -131,7 +131,7 @@ TEST_F(TradeDialogTest, HeldClicksStepThroughBuyingAndSelling)
         EXPECT_TRUE(dialog.Overlay().IsVisible());
         EXPECT_TRUE(dialog.Window().IsVisible());
         EXPECT_FALSE(dialog.CloseButton().IsVisible());
-        EXPECT_TRUE(manager->ButtonBar()->visible);
+        EXPECT_TRUE(manager->ButtonBar()->IsVisible());
         EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), c.group);
 
         Frames(20);
@@ -145,7 +145,7 @@ TEST_F(TradeDialogTest, HeldClicksStepThroughBuyingAndSelling)
         EXPECT_FALSE(dialog.Overlay().IsVisible());
         EXPECT_FALSE(dialog.Window().IsVisible());
         EXPECT_TRUE(dialog.CloseButton().IsVisible());
-        EXPECT_FALSE(manager->ButtonBar()->visible);
+        EXPECT_FALSE(manager->ButtonBar()->IsVisible());
     }
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(ItemCount(kStaff), 1);
@@ -384,7 +384,7 @@ TEST_F(TradeDialogTest, AnItemTheAssistantWearsCannotStartASale)
     EXPECT_EQ(presenter.shown[0], Text(46));
     EXPECT_EQ(dialog.GetMode(), cTradeDialog::kModeBrowse);
     EXPECT_TRUE(dialog.CloseButton().IsVisible());
-    EXPECT_FALSE(manager->ButtonBar()->visible);
+    EXPECT_FALSE(manager->ButtonBar()->IsVisible());
 
     // What the body does not wear is sold as ever.
     ClickRow(dialog.InventoryList(), kGoods);
@@ -515,8 +515,8 @@ TEST_F(TradeDialogTest, CancelReturnsToBrowsingAndCloseGivesTheBarBack)
     EXPECT_FALSE(dialog.IsActive());
     EXPECT_FALSE(Shop()->trading);
     EXPECT_EQ(dialog.Selection(), cTradeDialog::kNoSelection);
-    EXPECT_TRUE(manager->ButtonBar()->visible);
-    EXPECT_TRUE(manager->ButtonBar()->enabled);
+    EXPECT_TRUE(manager->ButtonBar()->IsVisible());
+    EXPECT_TRUE(manager->ButtonBar()->IsEnable());
 }
 
 // The quantity rules on their own: a price in gold, in cash or in both.
