@@ -72,6 +72,9 @@ public:
 
     // Owners set it: the background is queued before the fill.
     bool backgroundFirst = false;
+    // Owners set it: how many pixels the label stands above the bar's
+    // middle, for a font whose figures sit low in their line.
+    std::int32_t labelRise = 0;
 
 protected:
     // Loads one cap, shows it and lays the bar out again. The background's

@@ -7,6 +7,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIBox.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Lumra {
@@ -35,7 +36,8 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
     edit.SetLabels(label, buttonLabel);
     edit.m_textColor = 0xFF000000u;
     edit.m_textOffsetX = 6;
-    edit.m_textOffsetY = 1;
+    // The name stands in the middle of the field, clear of its top band.
+    edit.m_textOffsetY = std::max(1, (std::int32_t(edit.GetHeight()) - edit.GetLineHeight()) / 2);
     edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
                      window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
     return true;
