@@ -109,8 +109,6 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"stand_scrolling_ja", "label 240x17 at (246,30) size 9: its ink runs past"},
     {"stand_scrolling_ja", "label 40x19 at (470,7) size 11: its ink is covered"},
     {"trade_sell_quantity_en", "label 96x96 at (820,864) size 14: its ink reads"},
-    {"tutorial_deck_menu_empty_position_en", "label 28x19 at (1246,7) size 11: its ink is covered"},
-    {"tutorial_deck_menu_empty_position_ja", "label 26x19 at (1248,7) size 11: its ink is covered"},
     {"ui_bar_controls_en", "label 200x40 at (96,96) size 18: its ink reads"},
     {"ui_bar_controls_en", "label 24x24 at (548,32) size 20: its ink is cut"},
     {"ui_bar_controls_en", "label 52x26 at (434,389) size 15: its ink reads"},
