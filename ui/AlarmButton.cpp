@@ -54,6 +54,14 @@ bool cAlarmButton::SetPosition(std::int32_t x, std::int32_t y)
     return true;
 }
 
+void cAlarmButton::SetDepth(std::int32_t depth)
+{
+    cButton::SetDepth(depth);
+    if (m_alarm != nullptr) {
+        m_alarm->SetDepth(depth);
+    }
+}
+
 void cAlarmButton::PlaceAlarm()
 {
     if (m_alarm == nullptr) {
@@ -101,6 +109,7 @@ bool cAlarmButton::CreateAlarm(const char16_t* layoutFile, std::int32_t width, s
     }
     alarm->SetEnable(false);
     alarm->SetVisible(false);
+    alarm->SetDepth(GetDepth());
     m_alarm = std::move(alarm);
     return SetPosition(GetX(), GetY());
 }

@@ -26,6 +26,9 @@ public:
     bool SetPosition(std::int32_t x, std::int32_t y) override;
     bool SetEnable(bool enabled) override;
     bool HitTest(std::int32_t x, std::int32_t y) const override;
+    // The balloon rides at the button's depth: a button lifted over a dim
+    // keeps its count over it.
+    void SetDepth(std::int32_t depth) override;
 
     // The balloon from a resizing-frame layout at width x height, its text
     // in the font; hidden until it gets a text. False before Create.

@@ -153,7 +153,8 @@ bool cProgressBox::UpdateLayout()
     m_bgLeft.SetPosition(m_bgMiddle.GetX() - std::int32_t(m_bgLeft.GetWidth()), m_bgMiddle.GetY());
     m_bgRight.SetPosition(m_bgMiddle.GetX() + std::int32_t(m_bgMiddle.GetDrawWidth()), m_bgMiddle.GetY());
     // A label taller than the fill (grown to its line) stays centred on it.
-    m_label.SetPosition(mx, my + (std::int32_t(m_mainMiddle.GetHeight()) - std::int32_t(m_label.GetHeight())) / 2);
+    m_label.SetPosition(mx, my + (std::int32_t(m_mainMiddle.GetHeight()) - std::int32_t(m_label.GetHeight())) / 2 -
+                                m_labelRise);
     return true;
 }
 

@@ -74,6 +74,9 @@ public:
 
     // Owners set it: the background is queued before the fill.
     bool backgroundFirst = false;
+    // How many pixels the label stands above the bar's middle, for a font
+    // whose figures sit low in their line.
+    void SetLabelRise(std::int32_t rise) { m_labelRise = rise; }
 
 protected:
     // Loads one cap, shows it and lays the bar out again. The background's
@@ -91,6 +94,7 @@ protected:
     std::int32_t m_x = 0, m_y = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    std::int32_t m_labelRise = 0;
 };
 
 } // namespace Lumra

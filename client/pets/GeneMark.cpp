@@ -156,7 +156,9 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         Game().GetGeneFactor(petType, entry.chromosome, entry.locus, a0, a1, grade, factor);
         const std::u16string effect = u"\u25B2 " + FormatDetail::Print(double(factor * 100.0f)) + u"%";
         mark.SetFontSize(12);
-        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() + 1, effect,
+        // Lifted off the tile's foot: the triangle's point and the figures
+        // would touch the mark's last row.
+        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 2, effect,
              factor > 0.00001f ? kEffectYellow : kGrey, false);
         return true;
     }

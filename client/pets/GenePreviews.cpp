@@ -214,7 +214,8 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
     const std::int32_t width = PreviewWidth(label, 5 * w + 90, title.str(), TextOf(301));
     const std::int32_t height = PreviewHeight(h, rows);
     PlaceGenePopup(width, height, bottomHeight);
-    DrawPreviewTitle(label, title.str(), width, kTextOutline);
+    // The signs between the marks stand on the cream, in the title's ink.
+    DrawPreviewTitle(label, title.str(), width, kTextPlain);
 
     cDragonGenes genesA, genesB;
     UnpackGenome(parentA->genome, genesA);
@@ -266,7 +267,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
                 label.SetFontSize(15);
                 const std::u16string_view sign = c == 0 ? u"x" : u"=";
                 label.DrawTextW(x - 6 + 13 - label.MeasureText(sign) / 2, rowY + h / 2 - label.GetLineHeight() / 2,
-                                sign, 0xFFFFFFFFu, false, true);
+                                sign, kPetCreamInk, false, true);
                 x += 20;
             }
         }

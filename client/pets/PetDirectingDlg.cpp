@@ -512,6 +512,9 @@ bool cPetDirectingDlg::Render()
     if (!m_shown) {
         return true;
     }
+    // The light and the windows lie over the whole screen, whatever the
+    // depths of the labels beneath them.
+    UiManager().BeginLayer();
     bool ok = effectImage.Render();
     for (std::size_t i = 0; i < kShownFrames; ++i) {
         ok = frames[i].Render() && ok;

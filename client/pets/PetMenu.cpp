@@ -140,6 +140,8 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     dimBox.SetColor(kDim);
+    // What the dim lies over stays under it, whatever its depth.
+    dimBox.SetCovering(true);
     Show(dimBox, false);
     if (!newPetDialog.Init(app, renderer)) {
         return false;

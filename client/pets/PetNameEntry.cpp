@@ -7,6 +7,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIBox.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Lumra {
@@ -33,7 +34,8 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
         return false;
     }
     edit.SetLabels(label, buttonLabel);
-    edit.SetTextStyle({6, 1, 0xFF000000u});
+    // The name stands in the middle of the field, clear of its top band.
+    edit.SetTextStyle({6, std::max(1, (std::int32_t(edit.GetHeight()) - edit.GetLineHeight()) / 2), 0xFF000000u});
     edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
                      window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
     return true;

@@ -45,8 +45,9 @@ bool cPetPairPopup::Init(cRenderer* renderer)
         !m_title.LoadFont(UiFontFile(), m_policy.titleFontSize)) {
         return false;
     }
-    m_title.SetTextStyle(kTextShadow);
-    m_title.SetOutlineColor(kPairBlack);
+    // White on the title's wood reads only within a dark outline.
+    m_title.SetTextStyle(kTextOutline);
+    m_title.SetOutlineColor(kPetCreamInk);
     m_title.SetWordWrap(false);
     Lumra::Show(m_frame, false);
     Lumra::Show(m_title, false);

@@ -48,6 +48,9 @@ inline bool MakePetGauges(cProgressBox& hp, cProgressBox& mp, cRenderer* rendere
             return false;
         }
         g.gauge->backgroundFirst = true;
+        // The figures and their slash sit low in the line: lifted a pixel,
+        // they stay on the thin bar.
+        g.gauge->SetLabelRise(1);
         g.gauge->Label().SetTextStyle(kTextOutline);
         g.gauge->Label().SetOutlineColor(0xFF000000u);
     }

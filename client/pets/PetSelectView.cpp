@@ -176,6 +176,8 @@ bool cPetSelectView::BuildDimBoxesAndSounds(cSoundFactory* soundFactory)
         return false;
     }
     dimBox.SetColor(0xB4000000u);
+    // The view under a popup's dim stays under it, whatever its depths.
+    dimBox.SetCovering(true);
     menuDimBox.SetColor(0x96000000u);
     Show(dimBox, false);
     Show(menuDimBox, false);

@@ -22,6 +22,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/ScrollSelector.h"
 #include "ui/StaticText.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -32,8 +33,9 @@ namespace {
 constexpr std::int32_t kTabFontSize = 16;
 constexpr std::int32_t kBackFontSize = 18;
 constexpr std::int32_t kPriceFontSize = 14;
+// What a price leaves clear of the card's rounded frame on either side.
+constexpr std::int32_t kPriceMargin = 8;
 constexpr std::int32_t kMarkFontSize = 80;
-constexpr std::uint32_t kMarkColour = 0xFFE2BC87u;
 constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
 constexpr std::int32_t kFeetBehindBand = 24;
 
@@ -78,8 +80,9 @@ bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int
     if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFontFile(), kTabFontSize)) {
         return false;
     }
-    tab.SetTextStyle(kTextShadow);
-    tab.SetOutlineColor(0xFF000000u);
+    // White over the tab's pale stripe as over its wood: a dark outline.
+    tab.SetTextStyle(kTextOutline);
+    tab.SetOutlineColor(UiLook::kInk);
     const std::u16string title = TextOf(titleText);
     const std::int32_t width = tab.MeasureText(title);
     const std::int32_t x = (std::int32_t(tab.GetWidth()) - width) / 2 - 1;
@@ -142,11 +145,13 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     std::int32_t top = 0;
     if (random) {
         button->SetFontSize(kMarkFontSize);
-        button->SetTextStyle(kTextShadow);
-        button->SetOutlineColor(0xFFFFFFFFu);
+        // White in a dark outline as the price under it, to read on the
+        // darkest dye and the palest alike.
+        button->SetTextStyle(kTextOutline);
+        button->SetOutlineColor(0xFF000000u);
         const std::u16string mark = TextOf(kTextRandomMark);
         const std::int32_t line = button->GetLineHeight();
-        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, kMarkColour, true,
+        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, 0xFFFFFFFFu, true,
                                true)) {
             return nullptr;
         }
@@ -155,6 +160,11 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
         top = height - 2 * button->GetLineHeight() - 8;
     } else {
         label = PriceText(kTextPrice, price);
+        // A long price steps down rather than run over the card's edges.
+        for (std::int32_t size = kPriceFontSize;
+             size > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin; --size) {
+            button->SetFontSize(size - 1);
+        }
         top = height - button->GetLineHeight() - 8;
     }
     button->SetTextStyle(kTextOutline);

@@ -152,8 +152,9 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
             !Looks::SetPressSound(filter, Looks::kMoveSound, sounds)) {
             return false;
         }
-        filter.SetTextStyle(kTextShadow);
-        filter.SetOutlineColor(0xFF000000u);
+        // White over wood and the chosen tab's water alike: a dark outline.
+        filter.SetTextStyle(kTextOutline);
+        filter.SetOutlineColor(UiLook::kInk);
         const std::u16string label = TextOf(kFilterTexts[i]);
         const std::int32_t tx = (std::int32_t(filter.GetWidth()) - filter.MeasureText(label)) / 2;
         const std::int32_t ty = (std::int32_t(filter.GetHeight()) - filter.GetLineHeight()) / 2;
