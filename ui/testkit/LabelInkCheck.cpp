@@ -65,6 +65,8 @@ struct LabelPixels {
     // the colour each should show.
     std::vector<std::int32_t> coreX, coreY;
     std::vector<std::uint32_t> coreColour;
+    // Whether each core is the rim where the fill meets its outline.
+    std::vector<bool> coreRim;
     // Screen positions of an outline's or shadow's cores.
     std::vector<std::int32_t> edgeX, edgeY;
     // Every pixel the text touches, texture-sized.
@@ -96,6 +98,23 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
         return label.GetOutlineColor() & 0xFFFFFFu;
     }
     std::partial_sort(common.begin(), common.begin() + 2, common.end(), std::greater<>());
+    // Where the outline was drawn in the colour it was asked in, that is
+    // the edge: a thin one, mostly soft pixels, has few solid ones and
+    // borders the empty ones less than the fill it rings.
+    const std::uint32_t asked = label.GetOutlineColor() & 0xFFFFFFu;
+    if (!NearColour(common[0].second, asked, 24)) {
+        std::size_t askedCount = 0;
+        std::uint32_t askedColour = asked;
+        for (const auto& [count, colour] : common) {
+            if (NearColour(colour, asked, 24) && count > askedCount) {
+                askedCount = count;
+                askedColour = colour;
+            }
+        }
+        if (askedCount >= 8) {
+            return askedColour;
+        }
+    }
     const auto bordering = [&](std::uint32_t colour) {
         std::size_t all = 0, edge = 0;
         for (std::uint32_t y = 1; y + 1 < th; ++y) {
@@ -117,6 +136,63 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
     return bordering(common[0].second) >= bordering(common[1].second) ? common[0].second : common[1].second;
 }
 
+// The commonest solid texel that is not the outline's or shadow's colour:
+// the glyphs' own fill.
+std::uint32_t FillColour(const std::vector<std::uint32_t>& texels, std::uint32_t outline)
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t texel : texels) {
+        if ((texel >> 24) == 0xFF && !NearColour(texel & 0xFFFFFFu, outline, 24)) {
+            ++counts[texel & 0xFFFFFFu];
+        }
+    }
+    std::uint32_t fill = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            fill = colour;
+            most = count;
+        }
+    }
+    return fill;
+}
+
+// Whether a texel is the rim where a glyph's fill meets its own outline or
+// shadow, a mix of the two (the grey between a white figure and its black
+// shadow): the glyph's edge, neither ink of a colour of its own nor what
+// lies around it.
+bool IsRimOf(std::uint32_t texel, std::uint32_t fill, std::uint32_t effect)
+{
+    if (NearColour(texel, fill, 24) || NearColour(texel, effect, 24)) {
+        return false;
+    }
+    // How far from the effect towards the fill, read on the channel that
+    // parts them most.
+    int widest = 0, span = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((fill >> shift) & 0xFFu) - int((effect >> shift) & 0xFFu);
+        if (std::abs(d) > std::abs(span)) {
+            span = d;
+            widest = shift;
+        }
+    }
+    if (std::abs(span) < 96) {
+        return false;
+    }
+    const double t = double(int((texel >> widest) & 0xFFu) - int((effect >> widest) & 0xFFu)) / double(span);
+    if (t <= 0.0 || t >= 1.0) {
+        return false;
+    }
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double e = double((effect >> shift) & 0xFFu);
+        const double mix = e + t * (double((fill >> shift) & 0xFFu) - e);
+        if (std::fabs(double((texel >> shift) & 0xFFu) - mix) > 24.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
 {
     LabelPixels out;
@@ -132,6 +208,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
     const bool styled = label.GetTextStyle() != kTextPlain;
     const std::uint32_t outline =
         label.GetTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th) : label.GetOutlineColor() & 0xFFFFFFu;
+    const std::uint32_t fill = styled ? FillColour(texels, outline) : 0;
     out.touched.assign(texels.size(), 0);
     bool any = false;
     for (std::uint32_t ty = 0; ty < th; ++ty) {
@@ -156,6 +233,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
             out.coreX.push_back(sx);
             out.coreY.push_back(sy);
             out.coreColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
+            out.coreRim.push_back(styled && IsRimOf(texel & 0xFFFFFFu, fill, outline));
             if (!any) {
                 out.ink = {sx, sy, sx, sy};
                 any = true;
@@ -461,6 +539,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             const std::uint32_t seen = pixel(ink.coreX[i], ink.coreY[i]);
             if (!dimmed && !NearColour(seen, ink.coreColour[i], 48)) {
                 ++hidden;
+                continue;
+            }
+            // A glyph's rim, where it is shown, is read with the glyph.
+            if (ink.coreRim[i]) {
                 continue;
             }
             LabelPixels& group = groups[ink.coreColour[i]];

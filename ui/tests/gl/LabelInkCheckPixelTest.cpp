@@ -210,6 +210,68 @@ TEST_F(LabelEdgeTest, AVerdictAPixelFromItsMarkFailsNoTest)
     }
 }
 
+// White text in a dark edge of its own, as counts and captions over
+// pictures are written. Where a figure's fill meets its shadow or outline
+// the text's own pixels are grey, a rim of the glyph and no ink of its own,
+// so a count reads on a red balloon; a thin outline, mostly soft pixels,
+// is still the outline, so a name reads on a pale sky. On a pale plate a
+// shadow, that leaves the white's sides bare, still fails.
+struct LabelEdgeStyleCase {
+    const char* name;
+    std::uint32_t plate;
+    std::int32_t style;
+    const char16_t* text;
+    std::int32_t size;
+    const char* fault;
+};
+
+constexpr LabelEdgeStyleCase kLabelEdgeStyleCases[] = {
+    {"a shadowed count on a red balloon", 0xFF8F3A2Bu, kTextShadow, u"12", 15, ""},
+    {"an outlined count on a red balloon", 0xFF8F3A2Bu, kTextOutline, u"12", 15, ""},
+    {"a thin-outlined name on a pale sky", 0xFFA09CC8u, kTextOutline, u"Moonherb", 18, ""},
+    {"a shadowed count on a pale plate", 0xFFD6D6D6u, kTextShadow, u"12", 15, "its ink reads"},
+};
+
+class LabelEdgeStyleTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight> {
+protected:
+    TestKit::cTempDir dir;
+};
+
+TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
+{
+    ASSERT_TRUE(Ready());
+    for (const LabelEdgeStyleCase& c : kLabelEdgeStyleCases) {
+        const std::string file = dir.File(std::string("edge") + std::to_string(&c - kLabelEdgeStyleCases) + ".png");
+        ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, c.plate));
+        cImageBox plate;
+        ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+        ASSERT_TRUE(plate.SetSize(220, 60));
+        plate.SetPosition(40, 50);
+        plate.SetDepth(100);
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 160, 30));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, c.size));
+        label.SetTextOnly(true);
+        label.SetTextStyle(c.style);
+        label.SetOutlineColor(0xFF3B2519u);
+        ASSERT_TRUE(label.DrawTextW(8, (30 - label.GetLineHeight()) / 2, c.text, 0xFFFFFFFFu, true, true));
+        label.SetPosition(70, 66);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+        } else {
+            ASSERT_FALSE(faults.empty()) << c.name;
+            EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
+        }
+    }
+}
+
 TEST(LabelInkContrast, FollowsRelativeLuminance)
 {
     EXPECT_NEAR(TestKit::ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
