@@ -1,6 +1,7 @@
 #include "ui/testkit/LabelInkCheck.h"
 
 #include "graphics/Matrix4.h"
+#include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
 
@@ -75,7 +76,12 @@ struct LabelPixels {
     // Glyph cores on the box's left, right, top and bottom rows: a few
     // there are a glyph cut (one is a slash's foot reaching the edge).
     std::size_t onEdge[4] = {0, 0, 0, 0};
-    bool CutByBox() const { return *std::max_element(std::begin(onEdge), std::end(onEdge)) >= 3; }
+    bool CutByBox(bool scrolls) const
+    {
+        // A view whose text runs on past its top or bottom shows the line
+        // it scrolls on to cut there.
+        return std::max(onEdge[0], onEdge[1]) >= 3 || (!scrolls && std::max(onEdge[2], onEdge[3]) >= 3);
+    }
 };
 
 // The colour of an outline as composed: a text's passes may each have had
@@ -526,7 +532,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
             continue;
         }
-        if (ink.CutByBox()) {
+        const auto* view = dynamic_cast<const cScrollText*>(label);
+        const bool scrolls =
+            view != nullptr && view->m_extentBottom - view->m_extentTop > entry.bounds.bottom - entry.bounds.top + 1;
+        if (ink.CutByBox(scrolls)) {
             faults.push_back(name + ": its ink is cut by its own box");
         }
         // Covered: the glyphs' cores do not show their own colour. The rest

@@ -3,6 +3,7 @@
 // asked to be, and ink that leaves its plate, hides under a later box or
 // runs off the screen is named; a label under a dim is left alone.
 
+#include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/LabelInkCheck.h"
 
@@ -269,6 +270,47 @@ TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
             ASSERT_FALSE(faults.empty()) << c.name;
             EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
         }
+    }
+}
+
+// A scrolling view longer than its box shows the line it scrolls on to cut
+// at its foot; the same text in a plain label is cut.
+TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
+{
+    ASSERT_TRUE(Ready());
+    const std::string file = dir.File("cream.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, kLabelCheckCream));
+    cImageBox plate;
+    ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+    ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+    ASSERT_TRUE(plate.SetSize(260, 80));
+    plate.SetPosition(20, 40);
+    plate.SetDepth(100);
+    const std::u16string text = u"Hearthling\nHearthling\nHearthling";
+    for (const bool scrolling : {true, false}) {
+        cScrollText view;
+        cStaticText plain;
+        cStaticText& label = scrolling ? view : plain;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 40));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
+        label.SetTextOnly(true);
+        if (scrolling) {
+            ASSERT_TRUE(view.AddTextW(4, 0, text, kLabelCheckInk, true));
+        } else {
+            ASSERT_TRUE(plain.DrawTextW(4, 0, text, kLabelCheckInk, true, true));
+        }
+        label.SetPosition(40, 60);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool cut = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink is cut by its own box") != std::string::npos;
+        });
+        EXPECT_EQ(cut, !scrolling) << (scrolling ? "scrolling" : "plain") << ": "
+                                   << (faults.empty() ? "no fault" : faults.front());
     }
 }
 
