@@ -28,8 +28,6 @@ inline constexpr KnownShotFault kKnownFigureFaults[] = {
 
 // Labels whose inks, sizes or places are still to mend.
 inline constexpr KnownShotFault kKnownLabelFaults[] = {
-    {"assistant_menu_cultivation_ja", "label 102x19 at (961,730) size 10: its ink runs past"},
-    {"assistant_menu_greeting_ja", "label 102x19 at (961,730) size 10: its ink runs past"},
     {"beauty_parlor_menu_en", "label 96x96 at (820,864) size 9: its ink runs past"},
     {"deck_menu_pick_hint_ja", "label 200x21 at (290,140) size 11: its ink ("},
     {"free_company_started_en", "label 240x84 at (812,240) size 13: its ink reads"},

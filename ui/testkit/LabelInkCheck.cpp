@@ -446,6 +446,24 @@ bool PiecesHold(const std::vector<ShotBox>& boxes, std::size_t plate, const UIBo
     return true;
 }
 
+// Whether the plate is a gauge's fill over its trough: a box of the same
+// place and size drawn just under it. The two are one plate, and the text
+// on it may stand partly on each.
+bool OverItsTrough(const std::vector<ShotBox>& boxes, std::size_t plate)
+{
+    const UIBounds& fill = boxes[plate].bounds;
+    for (std::size_t i = plate; i-- > 0;) {
+        const ShotBox& below = boxes[i];
+        if (below.label != nullptr && below.label->IsTextOnly()) {
+            continue;
+        }
+        const UIBounds& b = below.bounds;
+        return std::abs(b.left - fill.left) <= 4 && std::abs(b.top - fill.top) <= 4 &&
+               std::abs(b.right - fill.right) <= 4 && std::abs(b.bottom - fill.bottom) <= 4 && b.bottom - b.top <= 40;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
@@ -622,7 +640,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                     << ink.ink.bottom << ") crosses its plate (" << under.bounds.left << "," << under.bounds.top
                     << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
                 faults.push_back(out.str());
-            } else {
+            } else if (!OverItsTrough(boxes, before)) {
                 NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
             }
             break;

@@ -314,6 +314,59 @@ TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
     }
 }
 
+// A figure on a gauge stands partly on its fill and partly on its trough,
+// the two one plate; the same figure on a fill over a wider panel runs
+// past its plate.
+TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
+{
+    ASSERT_TRUE(Ready());
+    ArgbImage fillPicture;
+    fillPicture.width = 200;
+    fillPicture.height = 24;
+    fillPicture.pixels.assign(std::size_t(fillPicture.width) * fillPicture.height, 0u);
+    for (std::size_t p = 0; p < fillPicture.pixels.size(); ++p) {
+        fillPicture.pixels[p] = p % fillPicture.width < 170 ? 0xFFF2C14Eu : 0u;
+    }
+    const std::string fillFile = dir.File("fill.png");
+    ASSERT_TRUE(WritePngFile(fillFile, fillPicture));
+    const std::string troughFile = dir.File("trough.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(troughFile, 8, 8, 0xFF6E4027u));
+    for (const bool trough : {true, false}) {
+        cImageBox under;
+        ASSERT_TRUE(under.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(under.AddImageFile(FromUtf8(troughFile)));
+        ASSERT_TRUE(trough ? under.SetSize(200, 24) : under.SetSize(280, 80));
+        under.SetPosition(trough ? 40 : 0, trough ? 60 : 30);
+        under.SetDepth(100);
+        cImageBox fill;
+        ASSERT_TRUE(fill.Create(m_renderer.get(), 200, 24));
+        ASSERT_TRUE(fill.AddImageFile(FromUtf8(fillFile)));
+        fill.SetPosition(40, 60);
+        fill.SetDepth(150);
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 24));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 12));
+        label.SetTextOnly(true);
+        label.SetTextStyle(kTextOutline);
+        label.SetOutlineColor(kLabelCheckInk);
+        const std::u16string text = u"Hearthling Hearthling";
+        ASSERT_TRUE(label.DrawTextW(40, (24 - label.GetLineHeight()) / 2, text, 0xFFFFFFFFu, true, true));
+        label.SetPosition(40, 60);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&under);
+            Manager().AddToQueue(&fill);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("runs past the edge of the plate") != std::string::npos;
+        });
+        EXPECT_EQ(past, !trough) << (trough ? "trough" : "panel") << ": "
+                                 << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
 TEST(LabelInkContrast, FollowsRelativeLuminance)
 {
     EXPECT_NEAR(TestKit::ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
