@@ -1,6 +1,7 @@
 #include "ui/testkit/LabelInkCheck.h"
 
 #include "graphics/Matrix4.h"
+#include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
 
@@ -65,6 +66,8 @@ struct LabelPixels {
     // the colour each should show.
     std::vector<std::int32_t> coreX, coreY;
     std::vector<std::uint32_t> coreColour;
+    // Whether each core is the rim where the fill meets its outline.
+    std::vector<bool> coreRim;
     // Screen positions of an outline's or shadow's cores.
     std::vector<std::int32_t> edgeX, edgeY;
     // Every pixel the text touches, texture-sized.
@@ -73,7 +76,12 @@ struct LabelPixels {
     // Glyph cores on the box's left, right, top and bottom rows: a few
     // there are a glyph cut (one is a slash's foot reaching the edge).
     std::size_t onEdge[4] = {0, 0, 0, 0};
-    bool CutByBox() const { return *std::max_element(std::begin(onEdge), std::end(onEdge)) >= 3; }
+    bool CutByBox(bool scrolls) const
+    {
+        // A view whose text runs on past its top or bottom shows the line
+        // it scrolls on to cut there.
+        return std::max(onEdge[0], onEdge[1]) >= 3 || (!scrolls && std::max(onEdge[2], onEdge[3]) >= 3);
+    }
 };
 
 // The colour of an outline as composed: a text's passes may each have had
@@ -96,6 +104,23 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
         return label.GetOutlineColor() & 0xFFFFFFu;
     }
     std::partial_sort(common.begin(), common.begin() + 2, common.end(), std::greater<>());
+    // Where the outline was drawn in the colour it was asked in, that is
+    // the edge: a thin one, mostly soft pixels, has few solid ones and
+    // borders the empty ones less than the fill it rings.
+    const std::uint32_t asked = label.GetOutlineColor() & 0xFFFFFFu;
+    if (!NearColour(common[0].second, asked, 24)) {
+        std::size_t askedCount = 0;
+        std::uint32_t askedColour = asked;
+        for (const auto& [count, colour] : common) {
+            if (NearColour(colour, asked, 24) && count > askedCount) {
+                askedCount = count;
+                askedColour = colour;
+            }
+        }
+        if (askedCount >= 8) {
+            return askedColour;
+        }
+    }
     const auto bordering = [&](std::uint32_t colour) {
         std::size_t all = 0, edge = 0;
         for (std::uint32_t y = 1; y + 1 < th; ++y) {
@@ -117,6 +142,63 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
     return bordering(common[0].second) >= bordering(common[1].second) ? common[0].second : common[1].second;
 }
 
+// The commonest solid texel that is not the outline's or shadow's colour:
+// the glyphs' own fill.
+std::uint32_t FillColour(const std::vector<std::uint32_t>& texels, std::uint32_t outline)
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t texel : texels) {
+        if ((texel >> 24) == 0xFF && !NearColour(texel & 0xFFFFFFu, outline, 24)) {
+            ++counts[texel & 0xFFFFFFu];
+        }
+    }
+    std::uint32_t fill = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            fill = colour;
+            most = count;
+        }
+    }
+    return fill;
+}
+
+// Whether a texel is the rim where a glyph's fill meets its own outline or
+// shadow, a mix of the two (the grey between a white figure and its black
+// shadow): the glyph's edge, neither ink of a colour of its own nor what
+// lies around it.
+bool IsRimOf(std::uint32_t texel, std::uint32_t fill, std::uint32_t effect)
+{
+    if (NearColour(texel, fill, 24) || NearColour(texel, effect, 24)) {
+        return false;
+    }
+    // How far from the effect towards the fill, read on the channel that
+    // parts them most.
+    int widest = 0, span = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((fill >> shift) & 0xFFu) - int((effect >> shift) & 0xFFu);
+        if (std::abs(d) > std::abs(span)) {
+            span = d;
+            widest = shift;
+        }
+    }
+    if (std::abs(span) < 96) {
+        return false;
+    }
+    const double t = double(int((texel >> widest) & 0xFFu) - int((effect >> widest) & 0xFFu)) / double(span);
+    if (t <= 0.0 || t >= 1.0) {
+        return false;
+    }
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double e = double((effect >> shift) & 0xFFu);
+        const double mix = e + t * (double((fill >> shift) & 0xFFu) - e);
+        if (std::fabs(double((texel >> shift) & 0xFFu) - mix) > 24.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
 {
     LabelPixels out;
@@ -132,6 +214,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
     const bool styled = label.GetTextStyle() != kTextPlain;
     const std::uint32_t outline =
         label.GetTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th) : label.GetOutlineColor() & 0xFFFFFFu;
+    const std::uint32_t fill = styled ? FillColour(texels, outline) : 0;
     out.touched.assign(texels.size(), 0);
     bool any = false;
     for (std::uint32_t ty = 0; ty < th; ++ty) {
@@ -156,6 +239,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
             out.coreX.push_back(sx);
             out.coreY.push_back(sy);
             out.coreColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
+            out.coreRim.push_back(styled && IsRimOf(texel & 0xFFFFFFu, fill, outline));
             if (!any) {
                 out.ink = {sx, sy, sx, sy};
                 any = true;
@@ -362,6 +446,24 @@ bool PiecesHold(const std::vector<ShotBox>& boxes, std::size_t plate, const UIBo
     return true;
 }
 
+// Whether the plate is a gauge's fill over its trough: a box of the same
+// place and size drawn just under it. The two are one plate, and the text
+// on it may stand partly on each.
+bool OverItsTrough(const std::vector<ShotBox>& boxes, std::size_t plate)
+{
+    const UIBounds& fill = boxes[plate].bounds;
+    for (std::size_t i = plate; i-- > 0;) {
+        const ShotBox& below = boxes[i];
+        if (below.label != nullptr && below.label->IsTextOnly()) {
+            continue;
+        }
+        const UIBounds& b = below.bounds;
+        return std::abs(b.left - fill.left) <= 4 && std::abs(b.top - fill.top) <= 4 &&
+               std::abs(b.right - fill.right) <= 4 && std::abs(b.bottom - fill.bottom) <= 4 && b.bottom - b.top <= 40;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
@@ -448,7 +550,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
             continue;
         }
-        if (ink.CutByBox()) {
+        const auto* view = dynamic_cast<const cScrollText*>(label);
+        const bool scrolls =
+            view != nullptr && view->m_extentBottom - view->m_extentTop > entry.bounds.bottom - entry.bounds.top + 1;
+        if (ink.CutByBox(scrolls)) {
             faults.push_back(name + ": its ink is cut by its own box");
         }
         // Covered: the glyphs' cores do not show their own colour. The rest
@@ -461,6 +566,10 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             const std::uint32_t seen = pixel(ink.coreX[i], ink.coreY[i]);
             if (!dimmed && !NearColour(seen, ink.coreColour[i], 48)) {
                 ++hidden;
+                continue;
+            }
+            // A glyph's rim, where it is shown, is read with the glyph.
+            if (ink.coreRim[i]) {
                 continue;
             }
             LabelPixels& group = groups[ink.coreColour[i]];
@@ -531,7 +640,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                     << ink.ink.bottom << ") crosses its plate (" << under.bounds.left << "," << under.bounds.top
                     << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
                 faults.push_back(out.str());
-            } else {
+            } else if (!OverItsTrough(boxes, before)) {
                 NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
             }
             break;

@@ -3,8 +3,9 @@
 // What every screenshot asks of the labels it shows, measured on the shot's
 // own pixels: a label's ink stands out from what lies around its glyphs
 // (relative luminance, 4.5:1; 3:1 for titles of 24 px and more), is not
-// covered by a box drawn over it, is not cut by its own box or the screen,
-// and stays on the plate it sits on (the last box drawn under its middle).
+// covered by a box drawn over it, is not cut by its own box (a scrolling
+// view's head and foot aside) or the screen, and stays on the plate it sits
+// on (the last box drawn under its middle).
 
 #include "ui/UIManager.h"
 

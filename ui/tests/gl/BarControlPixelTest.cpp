@@ -25,6 +25,7 @@
 
 #include "ui/tests/GameFonts.h"
 #include "InstallRowBar.h"
+#include "SubButtonCount.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
         ASSERT_TRUE(row.Frame().SetImageFile(0, u"ResourceFiles/Common/PopupWnd.lsf"));
         ASSERT_TRUE(row.Frame().SetSize(420, 72));
         row.Frame().SetVisible(true);
+        row.Frame().SetEnable(true);
         ASSERT_TRUE(row.Icon().AddImageFile(File("shop.png")));
         ASSERT_TRUE(row.SetImageFile(0, u"ResourceFiles/Common/PopupYesBtn.lsf"));
         ASSERT_TRUE(row.Label().LoadFont(lang.font, 18));
@@ -169,7 +171,7 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
             ASSERT_TRUE(multi.SetSubButtonOffset(index, 48 - 40 * i, -8));
         }
         ASSERT_TRUE(multi.SetSubButtonFont(0, lang.font));
-        ASSERT_TRUE(multi.SetSubButtonText(0, 6, 0, u"2", 0xFF3B2519u));
+        ASSERT_NO_FATAL_FAILURE(TestKit::CountOnSubButton(multi, 0, u"2", 0xFF3B2519u));
         ASSERT_TRUE(multi.SetPosition(500, 40));
 
         const auto renderAll = [&] {

@@ -59,6 +59,10 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
         ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, TestKit::kLatinFont.c_str(), 12));
         Dress(bars[i], 160, 30, 20 + 30 * i);
         ASSERT_TRUE(bars[i].SetValue(values[i], false));
+        // White in a dark outline, as the game's gauges: the fill and the
+        // trough both lie under it.
+        bars[i].Label().SetTextStyle(kTextOutline);
+        bars[i].Label().SetOutlineColor(0xFF3B2519u);
         ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFFFFFFFFu));
     }
     cGageBox gauge;

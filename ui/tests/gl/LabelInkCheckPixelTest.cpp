@@ -3,6 +3,7 @@
 // asked to be, and ink that leaves its plate, hides under a later box or
 // runs off the screen is named; a label under a dim is left alone.
 
+#include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/LabelInkCheck.h"
 
@@ -207,6 +208,162 @@ TEST_F(LabelEdgeTest, AVerdictAPixelFromItsMarkFailsNoTest)
         ASSERT_EQ(faults.size(), 1u) << c.name << ": " << (faults.empty() ? "no fault" : faults.front());
         EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
         EXPECT_EQ(TestKit::IsNearItsMark(faults.front()), c.near) << c.name << ": " << faults.front();
+    }
+}
+
+// White text in a dark edge of its own, as counts and captions over
+// pictures are written. Where a figure's fill meets its shadow or outline
+// the text's own pixels are grey, a rim of the glyph and no ink of its own,
+// so a count reads on a red balloon; a thin outline, mostly soft pixels,
+// is still the outline, so a name reads on a pale sky. On a pale plate a
+// shadow, that leaves the white's sides bare, still fails.
+struct LabelEdgeStyleCase {
+    const char* name;
+    std::uint32_t plate;
+    std::int32_t style;
+    const char16_t* text;
+    std::int32_t size;
+    const char* fault;
+};
+
+constexpr LabelEdgeStyleCase kLabelEdgeStyleCases[] = {
+    {"a shadowed count on a red balloon", 0xFF8F3A2Bu, kTextShadow, u"12", 15, ""},
+    {"an outlined count on a red balloon", 0xFF8F3A2Bu, kTextOutline, u"12", 15, ""},
+    {"a thin-outlined name on a pale sky", 0xFFA09CC8u, kTextOutline, u"Moonherb", 18, ""},
+    {"a shadowed count on a pale plate", 0xFFD6D6D6u, kTextShadow, u"12", 15, "its ink reads"},
+};
+
+class LabelEdgeStyleTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight> {
+protected:
+    TestKit::cTempDir dir;
+};
+
+TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
+{
+    ASSERT_TRUE(Ready());
+    for (const LabelEdgeStyleCase& c : kLabelEdgeStyleCases) {
+        const std::string file = dir.File(std::string("edge") + std::to_string(&c - kLabelEdgeStyleCases) + ".png");
+        ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, c.plate));
+        cImageBox plate;
+        ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+        ASSERT_TRUE(plate.SetSize(220, 60));
+        plate.SetPosition(40, 50);
+        plate.SetDepth(100);
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 160, 30));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, c.size));
+        label.SetTextOnly(true);
+        label.SetTextStyle(c.style);
+        label.SetOutlineColor(0xFF3B2519u);
+        ASSERT_TRUE(label.DrawTextW(8, (30 - label.GetLineHeight()) / 2, c.text, 0xFFFFFFFFu, true, true));
+        label.SetPosition(70, 66);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
+        } else {
+            ASSERT_FALSE(faults.empty()) << c.name;
+            EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
+        }
+    }
+}
+
+// A scrolling view longer than its box shows the line it scrolls on to cut
+// at its foot; the same text in a plain label is cut.
+TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
+{
+    ASSERT_TRUE(Ready());
+    const std::string file = dir.File("cream.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, kLabelCheckCream));
+    cImageBox plate;
+    ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+    ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+    ASSERT_TRUE(plate.SetSize(260, 80));
+    plate.SetPosition(20, 40);
+    plate.SetDepth(100);
+    const std::u16string text = u"Hearthling\nHearthling\nHearthling";
+    for (const bool scrolling : {true, false}) {
+        cScrollText view;
+        cStaticText plain;
+        cStaticText& label = scrolling ? view : plain;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 40));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
+        label.SetTextOnly(true);
+        if (scrolling) {
+            ASSERT_TRUE(view.AddTextW(4, 0, text, kLabelCheckInk, true));
+        } else {
+            ASSERT_TRUE(plain.DrawTextW(4, 0, text, kLabelCheckInk, true, true));
+        }
+        label.SetPosition(40, 60);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool cut = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink is cut by its own box") != std::string::npos;
+        });
+        EXPECT_EQ(cut, !scrolling) << (scrolling ? "scrolling" : "plain") << ": "
+                                   << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+// A figure on a gauge stands partly on its fill and partly on its trough,
+// the two one plate; the same figure on a fill over a wider panel runs
+// past its plate.
+TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
+{
+    ASSERT_TRUE(Ready());
+    ArgbImage fillPicture;
+    fillPicture.width = 200;
+    fillPicture.height = 24;
+    fillPicture.pixels.assign(std::size_t(fillPicture.width) * fillPicture.height, 0u);
+    for (std::size_t p = 0; p < fillPicture.pixels.size(); ++p) {
+        fillPicture.pixels[p] = p % fillPicture.width < 170 ? 0xFFF2C14Eu : 0u;
+    }
+    const std::string fillFile = dir.File("fill.png");
+    ASSERT_TRUE(WritePngFile(fillFile, fillPicture));
+    const std::string troughFile = dir.File("trough.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(troughFile, 8, 8, 0xFF6E4027u));
+    for (const bool trough : {true, false}) {
+        cImageBox under;
+        ASSERT_TRUE(under.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(under.AddImageFile(FromUtf8(troughFile)));
+        ASSERT_TRUE(trough ? under.SetSize(200, 24) : under.SetSize(280, 80));
+        under.SetPosition(trough ? 40 : 0, trough ? 60 : 30);
+        under.SetDepth(100);
+        cImageBox fill;
+        ASSERT_TRUE(fill.Create(m_renderer.get(), 200, 24));
+        ASSERT_TRUE(fill.AddImageFile(FromUtf8(fillFile)));
+        fill.SetPosition(40, 60);
+        fill.SetDepth(150);
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 24));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 12));
+        label.SetTextOnly(true);
+        label.SetTextStyle(kTextOutline);
+        label.SetOutlineColor(kLabelCheckInk);
+        const std::u16string text = u"Hearthling Hearthling";
+        ASSERT_TRUE(label.DrawTextW(40, (24 - label.GetLineHeight()) / 2, text, 0xFFFFFFFFu, true, true));
+        label.SetPosition(40, 60);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&under);
+            Manager().AddToQueue(&fill);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("runs past the edge of the plate") != std::string::npos;
+        });
+        EXPECT_EQ(past, !trough) << (trough ? "trough" : "panel") << ": "
+                                 << (faults.empty() ? "no fault" : faults.front());
     }
 }
 

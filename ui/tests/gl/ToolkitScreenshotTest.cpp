@@ -47,6 +47,7 @@
 #include "ShootingBoxHost.h"
 #include "CheckBoxFace.h"
 #include "InstallRowBar.h"
+#include "SubButtonCount.h"
 #include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
@@ -494,6 +495,9 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.install.Frame().SetSize(420, 72));
         k.install.Frame().SetColor(kPaper);
         k.install.Frame().SetVisible(true);
+        // Shown, the row's frame is enabled as the game's rows are: a
+        // disabled one is drawn dimmed.
+        k.install.Frame().SetEnable(true);
         ASSERT_TRUE(k.install.Icon().AddImageFile(u"ResourceFiles/System/icon.lsf"));
         ASSERT_TRUE(k.install.SetImageFile(0, u"ResourceFiles/Common/PopupYesBtn.lsf"));
         ASSERT_TRUE(k.install.Label().LoadFont(t.font, 18));
@@ -510,7 +514,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             ASSERT_TRUE(k.multiSelect.SetSubButtonOffset(index, 48 - 40 * i, -8));
         }
         ASSERT_TRUE(k.multiSelect.SetSubButtonFont(0, t.font));
-        ASSERT_TRUE(k.multiSelect.SetSubButtonText(0, 6, 0, u"2", kInk));
+        ASSERT_NO_FATAL_FAILURE(TestKit::CountOnSubButton(k.multiSelect, 0, u"2", kInk));
         ASSERT_TRUE(k.multiSelect.SetPosition(1100, 620));
 
         // Bottom: the carousel above the main button bar, and the bar with

@@ -12,8 +12,8 @@
 namespace Lumra::StandTest {
 namespace {
 
-// The width the portrait pictures share the one hidden surface with.
-constexpr std::uint32_t kWidth = 640;
+// The game's own screen: the town's top bar is laid out for its width.
+constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
 class StandScreenshotTest : public TestKit::GlScreenshotTest<StandRoadTest, kWidth, kHeight> {
