@@ -5,7 +5,6 @@
 #include "client/pets/Pet.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/Log.h"
-#include "framework/SQLite.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 
@@ -48,32 +47,6 @@ protected:
         GetLog()->SetSink(nullptr);
         PetScriptText().clear();
         PetScreensTest::TearDown();
-    }
-
-    // Every row of every table of the user database.
-    std::string AllRows()
-    {
-        std::vector<std::string> tables;
-        cSQLStatement st;
-        EXPECT_TRUE(GetUserDB()->Prepare("select name from sqlite_master where type = 'table' order by name;", st));
-        while (st.Step() == cSQLStatement::kRow) {
-            tables.emplace_back(st.ColumnText(0));
-        }
-        std::string all;
-        for (const std::string& table : tables) {
-            cSQLStatement rows;
-            EXPECT_TRUE(GetUserDB()->Prepare("select * from \"" + table + "\" order by rowid;", rows)) << table;
-            all += table + ":\n";
-            while (rows.Step() == cSQLStatement::kRow) {
-                for (int c = 0; c < rows.ColumnCount(); ++c) {
-                    const char* text = rows.ColumnText(c);
-                    all += text != nullptr ? text : "NULL";
-                    all += '|';
-                }
-                all += '\n';
-            }
-        }
-        return all;
     }
 
     std::vector<std::string> log;
