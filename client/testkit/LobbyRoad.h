@@ -29,6 +29,7 @@
 #include "graphics/TextureManager.h"
 #include "platform/HeadlessWindow.h"
 #include "server/session/BrisaleSession.h"
+#include "server/testkit/ServedRequest.h"
 #include "server/user/BrisaleUserManager.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -98,13 +99,8 @@ public:
     // One request straight to the server; the reply's first byte (0xff: none).
     std::uint8_t Exchange(const cStdPacket& request)
     {
-        received.clear();
-        if (!GetClientSocket()->Send(request)) {
+        if (!ServeRequest(*session, received, request)) {
             return 0xff;
-        }
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
         }
         std::uint8_t result = 0xff;
         if (!received.empty()) {

@@ -96,17 +96,6 @@ std::string NarrowText(const char16_t* text)
 class ShortRequests : public TestKit::cRequestTest {
 protected:
     ShortRequests() : cRequestTest(u"Shorty", 0) {}
-
-    std::vector<cStdPacket> Send(const cStdPacket& request)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        return received;
-    }
 };
 
 TEST_F(ShortRequests, EveryRequestOneByteShortIsRefusedAndChangesNothing)
@@ -134,7 +123,7 @@ TEST_F(ShortRequests, EveryRequestOneByteShortIsRefusedAndChangesNothing)
         const std::vector<DragonHabitat> habitats = user->GetDragonHabitatList();
         const std::uint32_t accountId = session->GetAccountId();
 
-        std::vector<cStdPacket> replies = Send(request);
+        std::vector<cStdPacket> replies = Serve(request);
         if (route->reply == 0) {
             ASSERT_EQ(replies.size(), 1u);
             EXPECT_EQ(replies.front().GetId(), kPacketErrorNotice);
