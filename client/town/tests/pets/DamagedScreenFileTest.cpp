@@ -6,7 +6,6 @@
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
-#include "framework/testkit/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,9 +32,8 @@ protected:
             return;
         }
         // The game directory's pictures, but for one damaged file.
-        fs::remove("ResourceFiles");
         const fs::path damaged = fs::path(GetParam().file).lexically_relative("ResourceFiles");
-        TestKit::LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles", damaged);
+        ASSERT_NO_FATAL_FAILURE(CopyResources({damaged}));
         const fs::path copy = fs::path("ResourceFiles") / damaged;
         fs::resize_file(copy, fs::file_size(copy) / 2);
         // The model script is read once a process; this one must be read from here.
