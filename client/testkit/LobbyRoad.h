@@ -12,6 +12,7 @@
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
+#include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
@@ -157,6 +158,14 @@ public:
         eventDispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
         manager->SetDispatch(eventDispatch.get());
     }
+    // The client events as the game shows them: talks and boxes through the
+    // manager's own view, or talks through `talks` where given. The view
+    // outlives DisconnectClientEvents.
+    void ConnectManagerEvents(cClientEventView* talks = nullptr)
+    {
+        managerView = std::make_unique<cManagerEventView>(*manager);
+        ConnectClientEvents(talks != nullptr ? *talks : *managerView, *managerView);
+    }
     // The manager no longer reaches the events or the dispatch; the dispatch goes.
     void DisconnectClientEvents()
     {
@@ -275,6 +284,8 @@ public:
     FrameSteps steps;
     // While set, a frame drops the client's requests instead of serving them.
     bool serverHeld = false;
+    // The manager's own view of the client events (ConnectManagerEvents).
+    std::unique_ptr<cManagerEventView> managerView;
 
 protected:
     // What a frame does first after the input (a keyboard's poll).
