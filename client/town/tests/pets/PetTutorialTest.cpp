@@ -95,7 +95,6 @@ protected:
         }
         ASSERT_TRUE(player.IsTutorialFinished());
     }
-
 };
 
 TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDeck)
