@@ -107,32 +107,6 @@ bool cStdPacket::WriteBytes(const void* data, std::size_t count)
     return true;
 }
 
-cStdPacket& cStdPacket::WriteU8(std::uint8_t v)
-{
-    WriteBytes(&v, 1);
-    return *this;
-}
-cStdPacket& cStdPacket::WriteU16(std::uint16_t v)
-{
-    WriteBytes(&v, 2);
-    return *this;
-}
-cStdPacket& cStdPacket::WriteU32(std::uint32_t v)
-{
-    WriteBytes(&v, 4);
-    return *this;
-}
-cStdPacket& cStdPacket::WriteU64(std::uint64_t v)
-{
-    WriteBytes(&v, 8);
-    return *this;
-}
-cStdPacket& cStdPacket::WriteFloat(float v)
-{
-    WriteBytes(&v, 4);
-    return *this;
-}
-
 cStdPacket& cStdPacket::WriteWString(std::u16string_view text)
 {
     // Written whole or not at all, terminator included; an embedded zero would
@@ -159,43 +133,6 @@ cStdPacket& cStdPacket::ReadBytes(void* out, std::size_t count)
         m_read += count;
     }
     return *this;
-}
-
-cStdPacket& cStdPacket::ReadU8(std::uint8_t& v)
-{
-    return ReadBytes(&v, 1);
-}
-cStdPacket& cStdPacket::ReadU8(std::int8_t& v)
-{
-    return ReadBytes(&v, 1);
-}
-cStdPacket& cStdPacket::ReadU16(std::uint16_t& v)
-{
-    return ReadBytes(&v, 2);
-}
-cStdPacket& cStdPacket::ReadU16(std::int16_t& v)
-{
-    return ReadBytes(&v, 2);
-}
-cStdPacket& cStdPacket::ReadU32(std::uint32_t& v)
-{
-    return ReadBytes(&v, 4);
-}
-cStdPacket& cStdPacket::ReadU32(std::int32_t& v)
-{
-    return ReadBytes(&v, 4);
-}
-cStdPacket& cStdPacket::ReadU32(float& v)
-{
-    return ReadBytes(&v, 4);
-}
-cStdPacket& cStdPacket::ReadU64(std::uint64_t& v)
-{
-    return ReadBytes(&v, 8);
-}
-cStdPacket& cStdPacket::ReadU64(std::int64_t& v)
-{
-    return ReadBytes(&v, 8);
 }
 
 cStdPacket& cStdPacket::ReadBool(bool& v)
@@ -248,6 +185,16 @@ cStdPacket& cStdPacket::ReadWString(std::u16string& out)
     return *this;
 }
 
+void cStdPacket::ReplaceBody(const std::uint8_t* body, std::size_t size, bool compressed)
+{
+    std::memset(m_buffer + kHeaderSize, 0, kMaxBody);
+    std::memcpy(m_buffer + kHeaderSize, body, size);
+    SetBodySize(size);
+    m_read = kHeaderSize;
+    m_write = kHeaderSize + size;
+    m_buffer[4] = compressed ? 1 : 0;
+}
+
 bool cStdPacket::Decompress()
 {
     if (!IsCompressed()) {
@@ -262,12 +209,7 @@ bool cStdPacket::Decompress()
     if (inflated > kMaxBody) {
         return false;
     }
-    std::memset(m_buffer + kHeaderSize, 0, kMaxBody);
-    std::memcpy(m_buffer + kHeaderSize, scratch, inflated);
-    SetBodySize(inflated);
-    m_read = kHeaderSize;
-    m_write = kHeaderSize + inflated;
-    m_buffer[4] = 0;
+    ReplaceBody(scratch, inflated, false);
     return true;
 }
 
@@ -326,12 +268,7 @@ bool cStdPacket::Compress()
     if (!DeflateOnce(scratch, deflated, m_buffer + kHeaderSize, GetBodySize()) || deflated >= GetBodySize()) {
         return false;
     }
-    std::memset(m_buffer + kHeaderSize, 0, kMaxBody);
-    std::memcpy(m_buffer + kHeaderSize, scratch, deflated);
-    SetBodySize(deflated);
-    m_read = kHeaderSize;
-    m_write = kHeaderSize + deflated;
-    m_buffer[4] = 1;
+    ReplaceBody(scratch, deflated, true);
     return true;
 }
 

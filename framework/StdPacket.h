@@ -47,25 +47,25 @@ public:
     bool IsGood() const { return !m_overflow && !m_underflow; }
 
     bool WriteBytes(const void* data, std::size_t count);
-    cStdPacket& WriteU8(std::uint8_t v);
-    cStdPacket& WriteU16(std::uint16_t v);
-    cStdPacket& WriteU32(std::uint32_t v);
-    cStdPacket& WriteU64(std::uint64_t v);
-    cStdPacket& WriteFloat(float v);
+    cStdPacket& WriteU8(std::uint8_t v) { return Put(v); }
+    cStdPacket& WriteU16(std::uint16_t v) { return Put(v); }
+    cStdPacket& WriteU32(std::uint32_t v) { return Put(v); }
+    cStdPacket& WriteU64(std::uint64_t v) { return Put(v); }
+    cStdPacket& WriteFloat(float v) { return Put(v); }
     // UTF-16 units and one zero terminator.
     cStdPacket& WriteWString(std::u16string_view text);
 
     cStdPacket& ReadBytes(void* out, std::size_t count);
-    cStdPacket& ReadU8(std::uint8_t& v);
-    cStdPacket& ReadU8(std::int8_t& v);
+    cStdPacket& ReadU8(std::uint8_t& v) { return Take(v); }
+    cStdPacket& ReadU8(std::int8_t& v) { return Take(v); }
     cStdPacket& ReadBool(bool& v);
-    cStdPacket& ReadU16(std::uint16_t& v);
-    cStdPacket& ReadU16(std::int16_t& v);
-    cStdPacket& ReadU32(std::uint32_t& v);
-    cStdPacket& ReadU32(std::int32_t& v);
-    cStdPacket& ReadU32(float& v);
-    cStdPacket& ReadU64(std::uint64_t& v);
-    cStdPacket& ReadU64(std::int64_t& v);
+    cStdPacket& ReadU16(std::uint16_t& v) { return Take(v); }
+    cStdPacket& ReadU16(std::int16_t& v) { return Take(v); }
+    cStdPacket& ReadU32(std::uint32_t& v) { return Take(v); }
+    cStdPacket& ReadU32(std::int32_t& v) { return Take(v); }
+    cStdPacket& ReadU32(float& v) { return Take(v); }
+    cStdPacket& ReadU64(std::uint64_t& v) { return Take(v); }
+    cStdPacket& ReadU64(std::int64_t& v) { return Take(v); }
     // Copies the text and its terminator into a caller field of `capacity`
     // units; a text that does not fit with its terminator is not read.
     cStdPacket& ReadWChars(char16_t* out, std::size_t capacity);
@@ -77,9 +77,21 @@ public:
     bool Compress();
 
 private:
+    // A number goes as its bytes in memory; StdPacket.cpp holds the build to
+    // little-endian targets, as the packets are.
+    template <class T> cStdPacket& Put(T v)
+    {
+        WriteBytes(&v, sizeof v);
+        return *this;
+    }
+    template <class T> cStdPacket& Take(T& v) { return ReadBytes(&v, sizeof v); }
+
     bool CanWrite(std::size_t width);
     bool CanRead(std::size_t width);
     void SetBodySize(std::size_t size);
+    // The body becomes `size` bytes (at most kMaxBody), cursors at its ends;
+    // the rest of the buffer is zeroed.
+    void ReplaceBody(const std::uint8_t* body, std::size_t size, bool compressed);
 
     std::uint8_t m_buffer[kBufferSize];
     std::size_t m_read = kHeaderSize;

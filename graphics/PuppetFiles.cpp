@@ -88,6 +88,12 @@ constexpr std::size_t kMinBoneRecord = 29 + 4 + 4 + 6 * 4;
 constexpr std::size_t kMinPartRecord = 38 + 64 + 4 + 4 + 4;
 constexpr std::size_t kMinAnimEntry = 4 + 4 + 6 * 4;
 
+// The placement in file order, for the reader and the writer alike.
+template <class IO, class P> IO& PlacementFields(IO& io, P& p)
+{
+    return io.Field(p.x).Field(p.y).Field(p.length).Field(p.angle).Field(p.scaleX).Field(p.scaleY).Field(p.imageIndex);
+}
+
 } // namespace
 
 bool HasSkeletonMagic(std::span<const std::uint8_t> bytes)
@@ -122,8 +128,7 @@ bool ReadSkeletonFile(std::span<const std::uint8_t> bytes, SkeletonFile& out)
     }
     file.bones.resize(count);
     for (SkeletonBoneRecord& b : file.bones) {
-        in.Field(b.x).Field(b.y).Field(b.length).Field(b.angle).Field(b.scaleX).Field(b.scaleY);
-        in.Field(b.imageIndex).Field(b.flipFlags);
+        PlacementFields(in, b).Field(b.flipFlags);
         if (!ReadText(in, b.name) || !ReadText(in, b.parentName) || !ReadTracks(in, b.tracks)) {
             return false;
         }
@@ -144,8 +149,7 @@ std::vector<std::uint8_t> WriteSkeletonFile(const SkeletonFile& file)
     out.Field(c.blendWeight).Field(c.loop);
     out.Put(static_cast<std::uint32_t>(file.bones.size()));
     for (const SkeletonBoneRecord& b : file.bones) {
-        out.Field(b.x).Field(b.y).Field(b.length).Field(b.angle).Field(b.scaleX).Field(b.scaleY);
-        out.Field(b.imageIndex).Field(b.flipFlags);
+        PlacementFields(out, b).Field(b.flipFlags);
         WriteText(out, b.name);
         WriteText(out, b.parentName);
         WriteTracks(out, b.tracks);
@@ -167,8 +171,7 @@ bool ReadSkinFile(std::span<const std::uint8_t> bytes, SkinFile& out)
     }
     file.parts.resize(count);
     for (SkinPartRecord& p : file.parts) {
-        in.Field(p.x).Field(p.y).Field(p.length).Field(p.angle).Field(p.scaleX).Field(p.scaleY);
-        in.Field(p.imageIndex).Field(p.reserved).Field(p.reservedByte).Field(p.flipFlags).Field(p.depth);
+        PlacementFields(in, p).Field(p.reserved).Field(p.reservedByte).Field(p.flipFlags).Field(p.depth);
         for (float& v : p.baseMatrix) {
             in.Field(v);
         }
@@ -200,8 +203,7 @@ std::vector<std::uint8_t> WriteSkinFile(const SkinFile& file)
     out.Bytes(kSkinMagic, sizeof kSkinMagic);
     out.Put(static_cast<std::uint32_t>(file.parts.size()));
     for (const SkinPartRecord& p : file.parts) {
-        out.Field(p.x).Field(p.y).Field(p.length).Field(p.angle).Field(p.scaleX).Field(p.scaleY);
-        out.Field(p.imageIndex).Field(p.reserved).Field(p.reservedByte).Field(p.flipFlags).Field(p.depth);
+        PlacementFields(out, p).Field(p.reserved).Field(p.reservedByte).Field(p.flipFlags).Field(p.depth);
         for (float v : p.baseMatrix) {
             out.Field(v);
         }

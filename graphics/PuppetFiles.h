@@ -56,8 +56,9 @@ struct BoneTracks {
     bool operator==(const BoneTracks&) const = default;
 };
 
-// Texts in the files are 8-bit; we keep them as UTF-8 bytes.
-struct SkeletonBoneRecord {
+// Where a bone or part sits on its parent, and its image: what the skeleton
+// and skin files both record first, and a live bone keeps.
+struct BonePlacement {
     float x = 0;
     float y = 0;
     float length = 0;
@@ -65,6 +66,11 @@ struct SkeletonBoneRecord {
     float scaleX = 1;
     float scaleY = 1;
     std::int32_t imageIndex = 0;
+    bool operator==(const BonePlacement&) const = default;
+};
+
+// Texts in the files are 8-bit; we keep them as UTF-8 bytes.
+struct SkeletonBoneRecord : BonePlacement {
     std::uint8_t flipFlags = 0;
     std::string name;
     std::string parentName;
@@ -96,14 +102,7 @@ struct SkeletonFile {
     bool operator==(const SkeletonFile&) const = default;
 };
 
-struct SkinPartRecord {
-    float x = 0;
-    float y = 0;
-    float length = 0;
-    float angle = 0;
-    float scaleX = 1;
-    float scaleY = 1;
-    std::int32_t imageIndex = 0;
+struct SkinPartRecord : BonePlacement {
     std::uint32_t reserved = 0;
     std::uint8_t reservedByte = 0;
     std::uint8_t flipFlags = 0;

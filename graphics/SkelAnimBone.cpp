@@ -365,13 +365,7 @@ SkeletonFile cSkelAnimBone::ToFile() const
     file.clock = m_clock;
     for (const auto& bone : m_bones) {
         SkeletonBoneRecord record;
-        record.x = bone->x;
-        record.y = bone->y;
-        record.length = bone->length;
-        record.angle = bone->angle;
-        record.scaleX = bone->scaleX;
-        record.scaleY = bone->scaleY;
-        record.imageIndex = bone->imageIndex;
+        static_cast<BonePlacement&>(record) = *bone;
         record.flipFlags = bone->flipFlags;
         record.name = ToUtf8(bone->name);
         record.parentName = ToUtf8(bone->parentName);
@@ -391,13 +385,7 @@ bool cSkelAnimBone::LoadFromMemory(std::span<const std::uint8_t> bytes)
     m_clock = file.clock;
     for (SkeletonBoneRecord& record : file.bones) {
         auto bone = std::make_unique<SkelBone>(FromUtf8(record.name));
-        bone->x = record.x;
-        bone->y = record.y;
-        bone->length = record.length;
-        bone->angle = record.angle;
-        bone->scaleX = record.scaleX;
-        bone->scaleY = record.scaleY;
-        bone->imageIndex = record.imageIndex;
+        static_cast<BonePlacement&>(*bone) = record;
         bone->flipFlags = record.flipFlags;
         bone->parentName = FromUtf8(record.parentName);
         bone->tracks = std::move(record.tracks);

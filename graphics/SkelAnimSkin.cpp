@@ -143,13 +143,7 @@ bool cSkelAnimSkin::LoadFromMemory(std::span<const std::uint8_t> bytes, const st
     bool ok = true;
     for (const SkinPartRecord& record : file.parts) {
         auto part = std::make_unique<SkinPart>(FromUtf8(record.name));
-        part->x = record.x;
-        part->y = record.y;
-        part->length = record.length;
-        part->angle = record.angle;
-        part->scaleX = record.scaleX;
-        part->scaleY = record.scaleY;
-        part->imageIndex = record.imageIndex;
+        static_cast<BonePlacement&>(*part) = record;
         part->reserved = record.reserved;
         part->reservedByte = record.reservedByte;
         part->flipFlags = record.flipFlags;
@@ -201,13 +195,7 @@ SkinFile cSkelAnimSkin::ToFile()
     SkinFile file;
     for (const auto& part : m_parts) {
         SkinPartRecord record;
-        record.x = part->x;
-        record.y = part->y;
-        record.length = part->length;
-        record.angle = part->angle;
-        record.scaleX = part->scaleX;
-        record.scaleY = part->scaleY;
-        record.imageIndex = part->imageIndex;
+        static_cast<BonePlacement&>(record) = *part;
         record.reserved = part->reserved;
         record.reservedByte = part->reservedByte;
         record.flipFlags = part->flipFlags;

@@ -17,20 +17,13 @@ inline constexpr std::uint8_t kFlipX = 0x40;
 inline constexpr std::uint8_t kFlipY = 0x80;
 
 // One bone of a skeleton; also the first half of a skin part.
-struct SkelBone {
+struct SkelBone : BonePlacement {
     SkelBone() = default;
     explicit SkelBone(std::u16string boneName) : name(std::move(boneName)) {}
     SkelBone(const SkelBone&) = delete;
     SkelBone& operator=(const SkelBone&) = delete;
     virtual ~SkelBone() = default;
 
-    float x = 0;
-    float y = 0;
-    float length = 0;
-    float angle = 0;
-    float scaleX = 1;
-    float scaleY = 1;
-    std::int32_t imageIndex = 0;
     std::uint32_t reserved = 0;
     std::int32_t startFrameOffset = 0;
     std::uint8_t reservedByte = 0;

@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,22 +38,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch copy of the databases (the start writes the user database);
-// everything else is the game directory's own.
-fs::path GameStartScratch(const fs::path& game)
-{
-    const fs::path work = fs::temp_directory_path() / ("wyrm_bench_start_" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "DB");
-    for (const auto& entry : fs::directory_iterator(game / "DB")) {
-        fs::copy_file(entry.path(), work / "DB" / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(game)) {
-        if (entry.path().filename() != "DB") {
-            fs::create_directory_symlink(entry.path(), work / entry.path().filename());
+// A scratch copy of the databases (the start writes the user database),
+// everything else the game directory's own; a bench runs inside it while it
+// lives, and it is gone after.
+class cStartScratch {
+public:
+    explicit cStartScratch(const fs::path& game)
+        : m_work(fs::temp_directory_path() / ("wyrm_bench_start_" + std::to_string(getpid()))),
+          m_previous(fs::current_path())
+    {
+        fs::remove_all(m_work);
+        fs::create_directories(m_work / "DB");
+        for (const auto& entry : fs::directory_iterator(game / "DB")) {
+            fs::copy_file(entry.path(), m_work / "DB" / entry.path().filename());
         }
+        for (const auto& entry : fs::directory_iterator(game)) {
+            if (entry.path().filename() != "DB") {
+                fs::create_directory_symlink(entry.path(), m_work / entry.path().filename());
+            }
+        }
+        fs::current_path(m_work);
     }
-    return work;
+    ~cStartScratch()
+    {
+        fs::current_path(m_previous);
+        fs::remove_all(m_work);
+    }
+    cStartScratch(const cStartScratch&) = delete;
+    cStartScratch& operator=(const cStartScratch&) = delete;
+
+private:
+    fs::path m_work;
+    fs::path m_previous;
+};
+
+// The game's settings and the save, read and checked as the start does: a
+// step of its own.
+bool OpenSettingsAndSave()
+{
+    std::uint8_t language = 0, music = 0, effects = 0;
+    std::string why;
+    if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
+        !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
+        return false;
+    }
+    MarkStartupStep("settings and save check");
+    return true;
+}
+
+// A step's counter name: its words joined by underscores.
+std::string StepCounter(const StartupStep& step)
+{
+    std::string name = step.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
 }
 
 void BM_GameStartToFirstFrame(benchmark::State& state)
@@ -64,28 +103,23 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const fs::path work = GameStartScratch(game);
-    const fs::path previous = fs::current_path();
-    fs::current_path(work);
+    const cStartScratch scratch(game);
     double total = 0.0;
     double totalCpu = 0.0;
     long totalFaults = 0;
     std::vector<StartupStep> steps;
     for (auto _ : state) {
         RestartStartupSteps();
-        std::uint8_t language = 0, music = 0, effects = 0;
         std::string why;
         if (!CheckShippedContent(why)) {
             state.SkipWithError(("the shipped files do not check: " + why).c_str());
             break;
         }
         MarkStartupStep("shipped files check");
-        if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
-            !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
+        if (!OpenSettingsAndSave()) {
             state.SkipWithError("the settings or the save do not open");
             break;
         }
-        MarkStartupStep("settings and save check");
         cGamePlatformFactory platform;
         cTestApp app(platform);
         if (!app.Create(kGLRendererKind, 1280, 960)) {
@@ -100,16 +134,11 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
         steps = StartupSteps();
         app.Release();
     }
-    fs::current_path(previous);
-    fs::remove_all(work);
     state.counters["to_first_frame_ms"] = total;
     state.counters["to_first_frame_cpu_ms"] = totalCpu;
     state.counters["to_first_frame_faults"] = double(totalFaults);
     for (const StartupStep& step : steps) {
-        std::string name = step.name;
-        for (char& c : name) {
-            c = c == ' ' ? '_' : c;
-        }
+        const std::string name = StepCounter(step);
         state.counters[name] = step.ms;
         state.counters[name + "_cpu"] = step.cpuMs;
         state.counters[name + "_faults"] = double(step.pageFaults);
@@ -134,9 +163,7 @@ void BM_WindowedStartToFirstPicture(benchmark::State& state)
     }
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    const fs::path work = GameStartScratch(game);
-    const fs::path previous = fs::current_path();
-    fs::current_path(work);
+    const cStartScratch scratch(game);
     PcConfigData windowed;
     windowed.windowed = 1;
     windowed.width = 1280;
@@ -150,14 +177,10 @@ void BM_WindowedStartToFirstPicture(benchmark::State& state)
             break;
         }
         RestartStartupSteps();
-        std::uint8_t language = 0, music = 0, effects = 0;
-        std::string why;
-        if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effects) || !ReadPcConfig() ||
-            !CheckUserDatabaseFiles(why) || !EnsureUserDatabase()) {
+        if (!OpenSettingsAndSave()) {
             state.SkipWithError("the settings or the save do not open");
             break;
         }
-        MarkStartupStep("settings and save check");
         cGamePlatformFactory platform;
         cTestApp app(platform);
         if (!app.Create(kGLRendererKind, std::uint32_t(PcConfig().width), std::uint32_t(PcConfig().height))) {
@@ -193,17 +216,11 @@ void BM_WindowedStartToFirstPicture(benchmark::State& state)
             break;
         }
     }
-    fs::current_path(previous);
-    fs::remove_all(work);
     state.counters["to_first_picture_ms"] = toPicture;
     state.counters["window_shown_at_ms"] = hiddenUntil;
     state.counters["frames_to_first_picture"] = frames;
     for (const StartupStep& step : steps) {
-        std::string name = step.name;
-        for (char& c : name) {
-            c = c == ' ' ? '_' : c;
-        }
-        state.counters[name] = step.ms;
+        state.counters[StepCounter(step)] = step.ms;
     }
 }
 BENCHMARK(BM_WindowedStartToFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

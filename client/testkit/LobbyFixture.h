@@ -11,6 +11,7 @@
 #include "client/core/Player.h"
 #include "client/testkit/StateFixture.h"
 #include "client/testkit/LobbyRoad.h"
+#include "framework/testkit/TempDir.h"
 #include "graphics/TextureManager.h"
 #include "platform/HeadlessWindow.h"
 #include "ui/ScreenBox.h"
@@ -85,6 +86,14 @@ protected:
         }
         OpenWindow(width, height);
         return true;
+    }
+    // The screens' resource folder made again, linked file by file along
+    // `copied` and those files copied, for a test to damage or remove.
+    void CopyResources(const std::vector<std::filesystem::path>& copied)
+    {
+        ASSERT_TRUE(std::filesystem::is_symlink("ResourceFiles"));
+        std::filesystem::remove("ResourceFiles");
+        TestKit::LinkAllBut(std::filesystem::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles", copied);
     }
     // The puppets' skeletons load their bone images beside ResourceFiles.
     void LinkBoneImages()

@@ -12,6 +12,7 @@
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
+#include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
@@ -29,6 +30,7 @@
 #include "graphics/TextureManager.h"
 #include "platform/HeadlessWindow.h"
 #include "server/session/BrisaleSession.h"
+#include "server/testkit/ServedRequest.h"
 #include "server/user/BrisaleUserManager.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -98,13 +100,8 @@ public:
     // One request straight to the server; the reply's first byte (0xff: none).
     std::uint8_t Exchange(const cStdPacket& request)
     {
-        received.clear();
-        if (!GetClientSocket()->Send(request)) {
+        if (!ServeRequest(*session, received, request)) {
             return 0xff;
-        }
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
         }
         std::uint8_t result = 0xff;
         if (!received.empty()) {
@@ -160,6 +157,14 @@ public:
         manager->SetClientEvents(events.get());
         eventDispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
         manager->SetDispatch(eventDispatch.get());
+    }
+    // The client events as the game shows them: talks and boxes through the
+    // manager's own view, or talks through `talks` where given. The view
+    // outlives DisconnectClientEvents.
+    void ConnectManagerEvents(cClientEventView* talks = nullptr)
+    {
+        managerView = std::make_unique<cManagerEventView>(*manager);
+        ConnectClientEvents(talks != nullptr ? *talks : *managerView, *managerView);
     }
     // The manager no longer reaches the events or the dispatch; the dispatch goes.
     void DisconnectClientEvents()
@@ -279,6 +284,8 @@ public:
     FrameSteps steps;
     // While set, a frame drops the client's requests instead of serving them.
     bool serverHeld = false;
+    // The manager's own view of the client events (ConnectManagerEvents).
+    std::unique_ptr<cManagerEventView> managerView;
 
 protected:
     // What a frame does first after the input (a keyboard's poll).

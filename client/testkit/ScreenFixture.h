@@ -7,6 +7,7 @@
 // game-state manager with its button bar and scripted message-box answers.
 
 #include "client/testkit/ClientSingletons.h"
+#include "client/testkit/ScriptedPresenter.h"
 #include "client/testkit/TestHost.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/GameStateManager.h"
@@ -26,7 +27,6 @@
 #include "ui/UIShader.h"
 #include "ui/testkit/RecordingRenderer.h"
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,25 +37,6 @@ namespace Lumra::ScreenTest {
 struct FakeClock : cClockSource {
     std::uint32_t now = 100000;
     std::uint32_t Now() override { return now; }
-};
-
-// The message box answers from a script; what it was asked is kept.
-class cScriptedAnswers : public cMessagePrompt {
-public:
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        asked.emplace_back(text);
-        kinds.push_back(kind);
-        if (answers.empty()) {
-            return -1;
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<int> answers;
-    std::vector<std::u16string> asked;
-    std::vector<int> kinds;
 };
 
 // An application around the test's window and sound factory; Close counts.
@@ -156,7 +137,8 @@ protected:
     std::unique_ptr<cSoundFactory> sounds;
     std::unique_ptr<cScreenApp> app;
     std::unique_ptr<cGameStateManager> manager;
-    cScriptedAnswers answers;
+    // Past its script the box answers -1, as one closed unanswered.
+    TestKit::ScriptedPresenter answers{-1};
     cGameManager* game = nullptr;
 };
 

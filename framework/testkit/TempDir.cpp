@@ -51,20 +51,33 @@ cScopedCwd::~cScopedCwd()
     std::filesystem::current_path(m_old, ec);
 }
 
-void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to, const std::filesystem::path& copied)
+void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to,
+                const std::vector<std::filesystem::path>& copied)
 {
     namespace fs = std::filesystem;
     fs::create_directories(to);
-    const fs::path first = *copied.begin();
-    const fs::path rest = copied.lexically_relative(first);
     for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
         const fs::path name = entry.path().filename();
-        if (name != first) {
-            fs::create_symlink(entry.path(), to / name);
-        } else if (rest.empty() || rest == ".") {
+        bool whole = false;
+        std::vector<fs::path> below;
+        for (const fs::path& path : copied) {
+            const fs::path first = *path.begin();
+            if (first != name) {
+                continue;
+            }
+            const fs::path rest = path.lexically_relative(first);
+            if (rest.empty() || rest == ".") {
+                whole = true;
+            } else {
+                below.push_back(rest);
+            }
+        }
+        if (whole) {
             fs::copy_file(entry.path(), to / name);
+        } else if (below.empty()) {
+            fs::create_symlink(entry.path(), to / name);
         } else {
-            LinkAllBut(entry.path(), to / name, rest);
+            LinkAllBut(entry.path(), to / name, below);
         }
     }
 }

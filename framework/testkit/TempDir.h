@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Lumra::TestKit {
 
@@ -27,10 +28,16 @@ private:
 };
 
 // Makes `to` hold links to every entry of `from`, except along the relative
-// path `copied`: its folders are made and the file itself is copied, so a test
-// can damage it without touching the original or copying anything else.
+// paths `copied`: their folders are made and the files themselves are copied,
+// so a test can damage or remove them without touching the originals or
+// copying anything else.
 void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to,
-                const std::filesystem::path& copied);
+                const std::vector<std::filesystem::path>& copied);
+inline void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const std::filesystem::path& copied)
+{
+    LinkAllBut(from, to, std::vector<std::filesystem::path>{copied});
+}
 
 // Changes the working directory while alive (the game runs in its game directory).
 class cScopedCwd {

@@ -16,9 +16,7 @@ struct ReadAdventureStageListReq {
     std::uint32_t region_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReadAdventureStageListReq&) const = default;
+    WYRM_FIELD_MESSAGE(ReadAdventureStageListReq);
 };
 
 struct AdventureStageListEntry {
@@ -51,9 +49,7 @@ struct ReadAdventureStageListAns {
         // At least the fixed fields, an empty name and an empty boss list.
         io.List(m.stages, 1 + 4 * 4 + 2 * 2 + 2 + 4 + 4);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReadAdventureStageListAns&) const = default;
+    WYRM_FIELD_MESSAGE(ReadAdventureStageListAns);
 };
 
 // The friend block of the entry request: 48 bytes, of which the owner's key
@@ -88,9 +84,7 @@ struct SelectAdventureStageReq {
             }
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SelectAdventureStageReq&) const = default;
+    WYRM_FIELD_MESSAGE(SelectAdventureStageReq);
 };
 
 struct PartyStatus {
@@ -130,9 +124,7 @@ struct SelectAdventureStageAns {
             io.List(m.party, 4 + DragonStatus::kWireSize);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SelectAdventureStageAns&) const = default;
+    WYRM_FIELD_MESSAGE(SelectAdventureStageAns);
 };
 
 } // namespace Lumra::Msg
@@ -146,9 +138,7 @@ struct GiveUpAdventureStageReq {
     std::uint16_t stage_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GiveUpAdventureStageReq&) const = default;
+    WYRM_FIELD_MESSAGE(GiveUpAdventureStageReq);
 };
 
 struct GiveUpAdventureStageAns {
@@ -157,9 +147,7 @@ struct GiveUpAdventureStageAns {
     std::uint16_t stage_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GiveUpAdventureStageAns&) const = default;
+    WYRM_FIELD_MESSAGE(GiveUpAdventureStageAns);
 };
 
 // Flag 0 gives the stage up; 1 pays to fight the lost battle again.
@@ -170,9 +158,7 @@ struct RestartAdventureStageReq {
     std::uint8_t restart = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id, m.restart); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RestartAdventureStageReq&) const = default;
+    WYRM_FIELD_MESSAGE(RestartAdventureStageReq);
 };
 
 // The head of reply 96; with the flag the gold follows, then the battle
@@ -191,9 +177,7 @@ struct RestartAdventureStageHead {
             io.Field(m.gold);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RestartAdventureStageHead&) const = default;
+    WYRM_FIELD_MESSAGE(RestartAdventureStageHead);
 };
 
 } // namespace Lumra::Msg
@@ -225,9 +209,7 @@ struct GetReportListAns {
     std::vector<ReportLine> lines;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.lines, kReportLineWireSize); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetReportListAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetReportListAns);
 };
 
 } // namespace Lumra::Msg
@@ -242,9 +224,7 @@ struct StartAdventureStageStepReq {
     std::uint16_t stage_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const StartAdventureStageStepReq&) const = default;
+    WYRM_FIELD_MESSAGE(StartAdventureStageStepReq);
 };
 
 struct OpenAdventureStageItemBoxReq {
@@ -253,9 +233,7 @@ struct OpenAdventureStageItemBoxReq {
     std::uint16_t stage_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const OpenAdventureStageItemBoxReq&) const = default;
+    WYRM_FIELD_MESSAGE(OpenAdventureStageItemBoxReq);
 };
 
 // What a stage pays when it is cleared.
@@ -318,9 +296,7 @@ struct OpenAdventureStageItemBoxAns {
             io.Field(m.inventory, m.gold);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const OpenAdventureStageItemBoxAns&) const = default;
+    WYRM_FIELD_MESSAGE(OpenAdventureStageItemBoxAns);
 };
 
 // Item id, count, two zero bytes.

@@ -26,9 +26,7 @@ struct GetMatchCharReq {
             io.Field(m.name);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetMatchCharReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetMatchCharReq);
 };
 
 // One character of an opponent list or a ranking.
@@ -58,9 +56,7 @@ template <std::uint16_t Id> struct ArenaListAns {
     std::vector<ArenaEntry> entries;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.entries, kArenaEntryMinSize); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ArenaListAns&) const = default;
+    WYRM_FIELD_MESSAGE(ArenaListAns);
 };
 using GetMatchCharAns = ArenaListAns<kPacketGetMatchCharAns>;
 using GetRankingAns = ArenaListAns<kPacketGetRankingAns>;
@@ -78,9 +74,7 @@ struct GetRankingReq {
             io.Field(m.name);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetRankingReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetRankingReq);
 };
 
 struct RequestMatchReq {
@@ -90,9 +84,7 @@ struct RequestMatchReq {
     std::uint16_t slot_num = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num, m.slot_num); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestMatchReq&) const = default;
+    WYRM_FIELD_MESSAGE(RequestMatchReq);
 };
 
 // One command of the match playback, laid out as every battle command.
@@ -129,9 +121,7 @@ struct RequestMatchAns {
         io.List(m.commands, MatchCommand::kWireSize).Field(m.results);
         io.List(m.views, 2 + 2 + DnaRecord::kWireSize + DragonStatus::kWireSize).Field(m.points, m.tokens);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestMatchAns&) const = default;
+    WYRM_FIELD_MESSAGE(RequestMatchAns);
 };
 
 } // namespace Lumra::Msg

@@ -65,9 +65,7 @@ struct GetBattleCmdReq {
             io.Field(m.stage_id);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetBattleCmdReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetBattleCmdReq);
 };
 
 // 48 bytes: key, kind, id, position, leader, two zero bytes, seven values.

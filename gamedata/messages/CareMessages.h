@@ -30,9 +30,7 @@ struct DragonVictualReq {
     {
         io.Field(m.dragon_id, m.item_id, m.slot_idx, m.inven_idx);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonVictualReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonVictualReq);
 };
 struct DragonVictualAns {
     static constexpr std::uint16_t kId = kPacketDragonVictualAns;
@@ -47,9 +45,7 @@ struct DragonVictualAns {
         DragonSnapshotFields(io, m.dragon);
         io.Field(m.inventory, m.gold);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonVictualAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonVictualAns);
 };
 
 struct DragonShowerReq {
@@ -57,9 +53,7 @@ struct DragonShowerReq {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonShowerReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonShowerReq);
 };
 struct DragonShowerAns {
     static constexpr std::uint16_t kId = kPacketDragonShowerAns;
@@ -71,9 +65,7 @@ struct DragonShowerAns {
         io.Field(m.dragon_id);
         DragonSnapshotFields(io, m.dragon);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonShowerAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonShowerAns);
 };
 
 } // namespace Lumra::Msg

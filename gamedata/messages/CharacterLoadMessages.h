@@ -19,9 +19,7 @@ struct GetPlayerInfoReq {
     std::uint16_t slot_num = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num, m.slot_num); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetPlayerInfoReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetPlayerInfoReq);
 };
 
 struct GetPlayerInfoAns {

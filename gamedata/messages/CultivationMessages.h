@@ -16,9 +16,7 @@ struct GetCultivationReq {
     std::uint8_t wait = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.plot_id, m.wait); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetCultivationReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetCultivationReq);
 };
 struct GetCultivationAns {
     static constexpr std::uint16_t kId = kPacketGetCultivationAns;
@@ -26,9 +24,7 @@ struct GetCultivationAns {
     std::vector<InvenSlot> inventory; // the whole inventory after the harvest
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.inventory); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetCultivationAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetCultivationAns);
 };
 // What follows the out-of-step code when the plot is still growing.
 struct GetCultivationNotReady {
@@ -36,9 +32,7 @@ struct GetCultivationNotReady {
     float grown_share = 0.0f; // 0 to 1
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.grown_share); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetCultivationNotReady&) const = default;
+    WYRM_FIELD_MESSAGE(GetCultivationNotReady);
 };
 
 struct UpgradeCultivationSystemReq {
@@ -46,18 +40,14 @@ struct UpgradeCultivationSystemReq {
     std::uint32_t plot_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.plot_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UpgradeCultivationSystemReq&) const = default;
+    WYRM_FIELD_MESSAGE(UpgradeCultivationSystemReq);
 };
 struct UpgradeCultivationSystemAns {
     static constexpr std::uint16_t kId = kPacketUpgradeCultivationSystemAns;
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UpgradeCultivationSystemAns&) const = default;
+    WYRM_FIELD_MESSAGE(UpgradeCultivationSystemAns);
 };
 
 } // namespace Lumra::Msg

@@ -14,9 +14,7 @@ struct SelDeckIDReq {
     std::uint16_t deck_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.deck_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SelDeckIDReq&) const = default;
+    WYRM_FIELD_MESSAGE(SelDeckIDReq);
 };
 using SelDeckIDAns = Empty<kPacketSelDeckIDAns>;
 
@@ -25,9 +23,7 @@ struct SetDeckReq {
     std::vector<DeckSlot> slots;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { DeckSlotsFields(io, m.slots); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetDeckReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetDeckReq);
 };
 using SetDeckAns = Empty<kPacketSetDeckAns>;
 

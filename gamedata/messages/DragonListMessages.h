@@ -26,9 +26,7 @@ struct GetPlayerDragonListAns {
             }
         });
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetPlayerDragonListAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetPlayerDragonListAns);
 };
 
 // The first 16 units of a dragon's name, as the name list carries them.
@@ -40,9 +38,7 @@ struct GetPlayerPetListReq {
     std::uint8_t last_batch = 0; // 1 on the client's last batch of the load
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_ids, m.last_batch); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetPlayerPetListReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetPlayerPetListReq);
 };
 
 // Dragons in the record form; also the body of the dragons-added push.
@@ -54,9 +50,7 @@ struct DragonRecordList {
         io.List(m.dragons, kDragonRecordMinSize,
                 [&io](auto& dragon) { io.Via(dragon, WriteDragonRecord, ReadDragonRecord); });
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonRecordList&) const = default;
+    WYRM_FIELD_MESSAGE(DragonRecordList);
 };
 
 struct GetPlayerPetListAns : DragonRecordList {

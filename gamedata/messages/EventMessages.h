@@ -18,9 +18,7 @@ template <std::uint16_t Id> struct EventAnswer {
     std::uint32_t event_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.result, m.event_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventAnswer&) const = default;
+    WYRM_FIELD_MESSAGE(EventAnswer);
 };
 
 using EventSetEventReq = EventAnswer<kPacketEventSetEventReq>;
@@ -44,9 +42,7 @@ struct EventPopupYesNoReq {
     std::int32_t answer = -1;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.result, m.event_id, m.answer); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventPopupYesNoReq&) const = default;
+    WYRM_FIELD_MESSAGE(EventPopupYesNoReq);
 };
 
 // Pushed after a completion changed other events' condition values.
@@ -63,9 +59,7 @@ struct EventValueParams {
     {
         io.List(m.changes, 8, [&io](auto& change) { io.Field(change.event_id, change.value); });
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventValueParams&) const = default;
+    WYRM_FIELD_MESSAGE(EventValueParams);
 };
 
 // The talk events a town character offers.
@@ -74,9 +68,7 @@ struct GetEventListReq {
     std::uint32_t town_character_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.town_character_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetEventListReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetEventListReq);
 };
 struct GetEventListAns {
     static constexpr std::uint16_t kId = kPacketGetEventListAns;
@@ -87,9 +79,7 @@ struct GetEventListAns {
     {
         io.List(m.entries, 14, [&io](auto& e) { io.Field(e.event_id, e.event_pc, e.condition_pc, e.name); });
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetEventListAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetEventListAns);
 };
 
 // Starting one of the character's events; no reply, the error notice on failure.
@@ -98,9 +88,7 @@ struct EventStartReq {
     std::uint32_t event_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventStartReq&) const = default;
+    WYRM_FIELD_MESSAGE(EventStartReq);
 };
 
 using CheckPlayerStateReq = Empty<kPacketCheckPlayerStateReq>;
@@ -112,9 +100,7 @@ struct SetStateIDReq {
     std::uint32_t state_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.state_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetStateIDReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetStateIDReq);
 };
 
 } // namespace Lumra::Msg

@@ -19,9 +19,7 @@ struct EventSetEvent {
     std::uint32_t kind = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.kind); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventSetEvent&) const = default;
+    WYRM_FIELD_MESSAGE(EventSetEvent);
 };
 
 // A run of talk rows, 0-based.
@@ -32,9 +30,7 @@ struct EventTalk {
     std::uint32_t last_row = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.first_row, m.last_row); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventTalk&) const = default;
+    WYRM_FIELD_MESSAGE(EventTalk);
 };
 
 // Break, JumpAndBreak and Compleat: the event id alone.
@@ -43,9 +39,7 @@ template <std::uint16_t Id> struct EventIdPush {
     std::uint32_t event_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventIdPush&) const = default;
+    WYRM_FIELD_MESSAGE(EventIdPush);
 };
 using EventBreak = EventIdPush<kPacketEventBreak>;
 using EventJumpAndBreak = EventIdPush<kPacketEventJumpAndBreak>;
@@ -58,9 +52,7 @@ struct EventOpen {
     std::vector<std::uint32_t> opened;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.opened); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventOpen&) const = default;
+    WYRM_FIELD_MESSAGE(EventOpen);
 };
 
 // The whole inventory and the gold after a reward.
@@ -71,9 +63,7 @@ struct EventReward {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.inventory, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventReward&) const = default;
+    WYRM_FIELD_MESSAGE(EventReward);
 };
 
 // A text popup or a yes/no popup: the event id and the text.
@@ -83,9 +73,7 @@ template <std::uint16_t Id> struct EventTextPush {
     std::u16string text;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.text); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventTextPush&) const = default;
+    WYRM_FIELD_MESSAGE(EventTextPush);
 };
 using EventTextPopup = EventTextPush<kPacketEventTextPopup>;
 using EventYesNoPopup = EventTextPush<kPacketEventYesNoPopup>;
@@ -104,9 +92,7 @@ struct EventAdventureModeOpen {
     std::vector<Stage> stages;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id).List(m.stages, 4); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventAdventureModeOpen&) const = default;
+    WYRM_FIELD_MESSAGE(EventAdventureModeOpen);
 };
 
 // Experience given to the assistant; the growth record's stamina clock field
@@ -118,9 +104,7 @@ struct EventCharExp {
     AssistantUpdate growth;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.exp, m.growth); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventCharExp&) const = default;
+    WYRM_FIELD_MESSAGE(EventCharExp);
 };
 
 // The character's gold and the account's cash after the row.
@@ -131,9 +115,7 @@ struct EventMoney {
     std::int32_t cash = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.gold, m.cash); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventMoney&) const = default;
+    WYRM_FIELD_MESSAGE(EventMoney);
 };
 
 struct EventCheckAction {
@@ -142,9 +124,7 @@ struct EventCheckAction {
     std::uint32_t action_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.action_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventCheckAction&) const = default;
+    WYRM_FIELD_MESSAGE(EventCheckAction);
 };
 
 // The event's stored rows (counted from 1) and its condition value.
@@ -159,9 +139,7 @@ struct EventCondition {
     {
         io.Field(m.event_id, m.event_pc, m.condition_pc, m.value);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EventCondition&) const = default;
+    WYRM_FIELD_MESSAGE(EventCondition);
 };
 
 } // namespace Lumra::Msg

@@ -24,18 +24,14 @@ struct WriteItemExchangeReq {
     {
         io.Field(m.item_id, m.slot_idx, m.inven_idx, m.count, m.price);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const WriteItemExchangeReq&) const = default;
+    WYRM_FIELD_MESSAGE(WriteItemExchangeReq);
 };
 struct WriteItemExchangeAns {
     static constexpr std::uint16_t kId = kPacketWriteItemExchangeAns;
     std::vector<InvenSlot> inventory; // the seller's whole inventory after posting
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const WriteItemExchangeAns&) const = default;
+    WYRM_FIELD_MESSAGE(WriteItemExchangeAns);
 };
 
 // The exchange's item categories: the low 28 bits of a page's list word.
@@ -70,9 +66,7 @@ struct BoardPage {
 template <std::uint16_t Id> struct BoardPageReq : BoardPage {
     static constexpr std::uint16_t kId = Id;
 
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BoardPageReq&) const = default;
+    WYRM_FIELD_MESSAGE(BoardPageReq);
 };
 
 // Category: the top four bits 4 list the other characters' posts; the low
@@ -95,9 +89,7 @@ struct LoadItemExchangeListAns {
                 [&io](auto& p) { io.Field(p.id, p.item_id, p.item_color, p.price, p.item_cnt, p.item_current_lev); });
         io.Field(m.newer, m.older);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LoadItemExchangeListAns&) const = default;
+    WYRM_FIELD_MESSAGE(LoadItemExchangeListAns);
 };
 
 struct CancelItemExchangeReq {
@@ -105,9 +97,7 @@ struct CancelItemExchangeReq {
     std::uint64_t post_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CancelItemExchangeReq&) const = default;
+    WYRM_FIELD_MESSAGE(CancelItemExchangeReq);
 };
 using CancelItemExchangeAns = Empty<kPacketCancelItemExchangeAns>;
 
@@ -117,18 +107,14 @@ struct BuyingItemExchangeReq {
     std::uint8_t count = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id, m.count); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyingItemExchangeReq&) const = default;
+    WYRM_FIELD_MESSAGE(BuyingItemExchangeReq);
 };
 struct BuyingItemExchangeAns {
     static constexpr std::uint16_t kId = kPacketBuyingItemExchangeAns;
     std::int32_t gold = 0; // the buyer's, after paying
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyingItemExchangeAns&) const = default;
+    WYRM_FIELD_MESSAGE(BuyingItemExchangeAns);
 };
 
 } // namespace Lumra::Msg

@@ -78,9 +78,7 @@ struct GetFriendListReq {
     std::uint8_t with_suggestions = 0; // 1: also suggest characters to invite
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.with_suggestions); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetFriendListReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetFriendListReq);
 };
 struct GetFriendListAns {
     static constexpr std::uint16_t kId = kPacketGetFriendListAns;
@@ -95,9 +93,7 @@ struct GetFriendListAns {
             io.List(m.suggestions, kFriendEntryMinSize);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetFriendListAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetFriendListAns);
 };
 
 // Requests naming one relation by the whole 696-byte record; only its keys
@@ -139,9 +135,7 @@ struct FindFriendReq {
     std::u16string name; // the whole name, as typed
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const FindFriendReq&) const = default;
+    WYRM_FIELD_MESSAGE(FindFriendReq);
 };
 
 struct WriteSelfIntroductionReq {
@@ -149,9 +143,7 @@ struct WriteSelfIntroductionReq {
     std::u16string text; // may be empty
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.text); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const WriteSelfIntroductionReq&) const = default;
+    WYRM_FIELD_MESSAGE(WriteSelfIntroductionReq);
 };
 using WriteSelfIntroductionAns = Empty<kPacketWriteSelfIntroductionAns>;
 

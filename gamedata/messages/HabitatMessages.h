@@ -14,9 +14,7 @@ struct DragonHabitatToMoveReq {
     std::uint32_t habitat_id = 0; // the character's own habitat number
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.habitat_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHabitatToMoveReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHabitatToMoveReq);
 };
 struct DragonHabitatToMoveAns {
     static constexpr std::uint16_t kId = kPacketDragonHabitatToMoveAns;
@@ -28,9 +26,7 @@ struct DragonHabitatToMoveAns {
     {
         io.Field(m.dragon_id, m.habitat_id, m.habitat_idx);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHabitatToMoveAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHabitatToMoveAns);
 };
 
 struct DragonHatchingReq {
@@ -39,18 +35,14 @@ struct DragonHatchingReq {
     std::u16string name; // 1 to 16 characters
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.name); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHatchingReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHatchingReq);
 };
 struct DragonHatchingAns {
     static constexpr std::uint16_t kId = kPacketDragonHatchingAns;
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHatchingAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHatchingAns);
 };
 
 } // namespace Lumra::Msg

@@ -14,9 +14,7 @@ struct SetHospitalizationReq {
     std::uint32_t dragon_id = 0; // ignored for the assistant
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.target, m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetHospitalizationReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetHospitalizationReq);
 };
 using SetHospitalizationAns = Empty<kPacketSetHospitalizationAns>;
 
@@ -26,9 +24,7 @@ struct LeaveHospitalReq {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.target, m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LeaveHospitalReq&) const = default;
+    WYRM_FIELD_MESSAGE(LeaveHospitalReq);
 };
 // A discharged dragon: its stats and care values after the stay.
 struct LeaveHospitalDragonAns {
@@ -37,18 +33,14 @@ struct LeaveHospitalDragonAns {
     NurturingElements nurturing;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status, m.nurturing); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LeaveHospitalDragonAns&) const = default;
+    WYRM_FIELD_MESSAGE(LeaveHospitalDragonAns);
 };
 struct LeaveHospitalAssistantAns {
     static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
     AssistantStatus status;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LeaveHospitalAssistantAns&) const = default;
+    WYRM_FIELD_MESSAGE(LeaveHospitalAssistantAns);
 };
 // What follows the out-of-step code while the cure runs (all zero without a stay).
 struct LeaveHospitalNotCured {
@@ -56,9 +48,7 @@ struct LeaveHospitalNotCured {
     CureState cure;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.cure); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LeaveHospitalNotCured&) const = default;
+    WYRM_FIELD_MESSAGE(LeaveHospitalNotCured);
 };
 
 } // namespace Lumra::Msg

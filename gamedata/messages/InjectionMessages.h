@@ -16,9 +16,7 @@ struct DNAInjectionReq {
     std::uint32_t donor_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.receiver_id, m.donor_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DNAInjectionReq&) const = default;
+    WYRM_FIELD_MESSAGE(DNAInjectionReq);
 };
 
 // One skill of the receiver: its id, a listed flag (1 when the receiver is in
@@ -62,9 +60,7 @@ struct DNAInjectionAns {
             io.Field(m.genome, m.status).List(m.skills, 5);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DNAInjectionAns&) const = default;
+    WYRM_FIELD_MESSAGE(DNAInjectionAns);
 };
 
 } // namespace Lumra::Msg

@@ -28,9 +28,7 @@ struct RequestItemMakingReq {
     {
         io.Field(m.shop_kind, m.selection, m.unused, m.count);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemMakingReq&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemMakingReq);
 };
 struct RequestItemMakingAns {
     static constexpr std::uint16_t kId = kPacketRequestItemMakingAns;
@@ -39,9 +37,7 @@ struct RequestItemMakingAns {
     std::uint32_t making_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.making_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemMakingAns&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemMakingAns);
 };
 
 struct RequestItemOrderReq {
@@ -55,9 +51,7 @@ struct RequestItemOrderReq {
     {
         io.Field(m.shop_kind, m.order_sheet_id, m.slot_idx, m.inven_idx);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemOrderReq&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemOrderReq);
 };
 struct RequestItemOrderAns {
     static constexpr std::uint16_t kId = kPacketRequestItemOrderAns;
@@ -70,9 +64,7 @@ struct RequestItemOrderAns {
         io.Field(m.inventory, m.gold);
         MakingListFields(io, m.recipes);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemOrderAns&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemOrderAns);
 };
 
 struct RequestItemReceiveReq {
@@ -81,9 +73,7 @@ struct RequestItemReceiveReq {
     std::uint32_t making_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_kind, m.making_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemReceiveReq&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemReceiveReq);
 };
 struct RequestItemReceiveAns {
     static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
@@ -91,9 +81,7 @@ struct RequestItemReceiveAns {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemReceiveAns&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemReceiveAns);
 };
 // What follows the out-of-step code while the item is still being made.
 struct RequestItemReceiveNotReady {
@@ -101,9 +89,7 @@ struct RequestItemReceiveNotReady {
     float progress = 0.0f;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.progress); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RequestItemReceiveNotReady&) const = default;
+    WYRM_FIELD_MESSAGE(RequestItemReceiveNotReady);
 };
 
 } // namespace Lumra::Msg

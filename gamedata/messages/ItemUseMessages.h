@@ -45,9 +45,7 @@ struct UsingSkillAns {
     {
         io.List(m.changed, 1 + 4 + 4 + DragonStatus::kWireSize);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UsingSkillAns&) const = default;
+    WYRM_FIELD_MESSAGE(UsingSkillAns);
 };
 
 struct UsingItemReq {
@@ -61,9 +59,7 @@ struct UsingItemReq {
     {
         io.Field(m.slot_idx, m.inven_idx, m.target_kind, m.target_id);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UsingItemReq&) const = default;
+    WYRM_FIELD_MESSAGE(UsingItemReq);
 };
 struct UsingItemAns {
     static constexpr std::uint16_t kId = kPacketUsingItemAns;
@@ -86,9 +82,7 @@ struct UsingItemAns {
         }
         io.Field(m.mating_count, m.wait_state, m.health);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UsingItemAns&) const = default;
+    WYRM_FIELD_MESSAGE(UsingItemAns);
 };
 
 struct UsingItemForFriendReq {
@@ -103,9 +97,7 @@ struct UsingItemForFriendReq {
     {
         io.Field(m.slot_idx, m.inven_idx, m.region_id, m.stage_id, m.friend_dragon_id);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UsingItemForFriendReq&) const = default;
+    WYRM_FIELD_MESSAGE(UsingItemForFriendReq);
 };
 struct UsingItemForFriendAns {
     static constexpr std::uint16_t kId = kPacketUsingItemForFriendAns;
@@ -125,9 +117,7 @@ struct UsingItemForFriendAns {
             io.Field(m.friend_dragon_id, m.current_hp, m.max_hp, m.current_mp, m.max_mp);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const UsingItemForFriendAns&) const = default;
+    WYRM_FIELD_MESSAGE(UsingItemForFriendAns);
 };
 
 } // namespace Lumra::Msg

@@ -16,9 +16,7 @@ struct EquipJewelReq {
     std::int8_t jewel_slot = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item, m.jewel, m.jewel_slot); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EquipJewelReq&) const = default;
+    WYRM_FIELD_MESSAGE(EquipJewelReq);
 };
 
 struct ClearJewelReq {
@@ -28,9 +26,7 @@ struct ClearJewelReq {
     std::int8_t jewel_slot = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item, m.jewel_item_id, m.jewel_slot); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ClearJewelReq&) const = default;
+    WYRM_FIELD_MESSAGE(ClearJewelReq);
 };
 
 // The reply to both: the inventory, the gold and every jewel placement after
@@ -42,9 +38,7 @@ template <std::uint16_t Id> struct JewelAns {
     std::vector<JewelPlacement> jewels;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.jewels); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const JewelAns&) const = default;
+    WYRM_FIELD_MESSAGE(JewelAns);
 };
 using EquipJewelAns = JewelAns<kPacketEquipJewelAns>;
 using ClearJewelAns = JewelAns<kPacketClearJewelAns>;

@@ -17,9 +17,7 @@ struct LoadUserListAns {
     std::vector<std::u16string> names;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.names); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LoadUserListAns&) const = default;
+    WYRM_FIELD_MESSAGE(LoadUserListAns);
 };
 
 // Account name and password: creating an account and logging in.
@@ -28,9 +26,7 @@ struct AccountText {
     std::u16string password;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name, m.password); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const AccountText&) const = default;
+    WYRM_FIELD_MESSAGE(AccountText);
 };
 
 struct UserJoinReq : AccountText {
@@ -48,9 +44,7 @@ struct CheckUserInfoAns {
     std::u16string name;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.account_id, m.cash, m.name); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CheckUserInfoAns&) const = default;
+    WYRM_FIELD_MESSAGE(CheckUserInfoAns);
 };
 
 struct GetUserPCSlotInfoReq {
@@ -59,9 +53,7 @@ struct GetUserPCSlotInfoReq {
     std::uint16_t server_num = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetUserPCSlotInfoReq&) const = default;
+    WYRM_FIELD_MESSAGE(GetUserPCSlotInfoReq);
 };
 struct GetUserPCSlotInfoAns {
     static constexpr std::uint16_t kId = kPacketGetUserPCSlotInfoAns;
@@ -76,9 +68,7 @@ struct GetUserPCSlotInfoAns {
     {
         io.List(m.slots, 4, [&io](auto& slot) { io.Field(slot.slot_num, slot.name); });
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetUserPCSlotInfoAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetUserPCSlotInfoAns);
 };
 
 struct CreatePCSlotReq {
@@ -92,9 +82,7 @@ struct CreatePCSlotReq {
     {
         io.Field(m.user_id, m.server_num, m.slot_num, m.name);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CreatePCSlotReq&) const = default;
+    WYRM_FIELD_MESSAGE(CreatePCSlotReq);
 };
 using CreatePCSlotAns = Empty<kPacketCreatePCSlotAns>;
 
@@ -104,9 +92,7 @@ struct EraseASlotReq {
     std::u16string name;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EraseASlotReq&) const = default;
+    WYRM_FIELD_MESSAGE(EraseASlotReq);
 };
 
 } // namespace Lumra::Msg

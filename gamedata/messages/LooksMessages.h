@@ -26,9 +26,7 @@ struct EnhanceItemReq {
     {
         io.Field(m.item_id, m.slot_idx, m.inven_idx, m.material_id, m.material_count);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EnhanceItemReq&) const = default;
+    WYRM_FIELD_MESSAGE(EnhanceItemReq);
 };
 struct EnhanceItemAns {
     static constexpr std::uint16_t kId = kPacketEnhanceItemAns;
@@ -43,9 +41,7 @@ struct EnhanceItemAns {
             io.Field(m.destroyed);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const EnhanceItemAns&) const = default;
+    WYRM_FIELD_MESSAGE(EnhanceItemAns);
 };
 
 struct SetAssistantCostumeReq {
@@ -61,18 +57,14 @@ struct SetAssistantCostumeReq {
     {
         io.Field(m.assistant_id, m.take_off, m.item_id, m.slot_idx, m.inven_idx, m.attribute);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetAssistantCostumeReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetAssistantCostumeReq);
 };
 struct SetAssistantCostumeAns {
     static constexpr std::uint16_t kId = kPacketSetAssistantCostumeAns;
     AssistantStatus status;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetAssistantCostumeAns&) const = default;
+    WYRM_FIELD_MESSAGE(SetAssistantCostumeAns);
 };
 
 struct DyeCostumeReq {
@@ -81,9 +73,7 @@ struct DyeCostumeReq {
     InvenSlot item; // all zero when the body does not hold it whole
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.list_index, m.item); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DyeCostumeReq&) const = default;
+    WYRM_FIELD_MESSAGE(DyeCostumeReq);
 };
 inline constexpr std::size_t kCostumePositions = 9;
 struct DyeCostumeAns {
@@ -97,9 +87,7 @@ struct DyeCostumeAns {
     {
         io.Field(m.inventory, m.gold, m.equipment, m.color);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DyeCostumeAns&) const = default;
+    WYRM_FIELD_MESSAGE(DyeCostumeAns);
 };
 
 struct DyeHairReq {
@@ -109,9 +97,7 @@ struct DyeHairReq {
     std::uint32_t list_index = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.char_id, m.hair_id, m.list_index); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DyeHairReq&) const = default;
+    WYRM_FIELD_MESSAGE(DyeHairReq);
 };
 struct DyeHairAns {
     static constexpr std::uint16_t kId = kPacketDyeHairAns;
@@ -120,9 +106,7 @@ struct DyeHairAns {
     std::uint32_t color = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.color); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DyeHairAns&) const = default;
+    WYRM_FIELD_MESSAGE(DyeHairAns);
 };
 
 struct ChangingHairstyleReq {
@@ -131,9 +115,7 @@ struct ChangingHairstyleReq {
     std::uint32_t list_index = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.char_id, m.list_index); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ChangingHairstyleReq&) const = default;
+    WYRM_FIELD_MESSAGE(ChangingHairstyleReq);
 };
 struct ChangingHairstyleAns {
     static constexpr std::uint16_t kId = kPacketChangingHairstyleAns;
@@ -142,9 +124,7 @@ struct ChangingHairstyleAns {
     std::uint16_t hair_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.hair_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ChangingHairstyleAns&) const = default;
+    WYRM_FIELD_MESSAGE(ChangingHairstyleAns);
 };
 
 } // namespace Lumra::Msg

@@ -17,9 +17,7 @@ struct SendMailReq {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.receiver, m.items, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SendMailReq&) const = default;
+    WYRM_FIELD_MESSAGE(SendMailReq);
 };
 struct SendMailAns {
     static constexpr std::uint16_t kId = kPacketSendMailAns;
@@ -27,9 +25,7 @@ struct SendMailAns {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SendMailAns&) const = default;
+    WYRM_FIELD_MESSAGE(SendMailAns);
 };
 
 struct ReadMailBoxReq {
@@ -44,9 +40,7 @@ struct ReadMailBoxReq {
     std::uint32_t page_size = kMaxPageSize;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mode, m.first, m.last, m.page_size); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReadMailBoxReq&) const = default;
+    WYRM_FIELD_MESSAGE(ReadMailBoxReq);
 };
 // Expired and received flags, id, money, days left, two terminated texts,
 // number and the item count: the least one entry takes.
@@ -83,9 +77,7 @@ struct ReadMailBoxAns {
     {
         io.List(m.mails, kMailEntryMinSize).Field(m.newer, m.older, m.unread);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReadMailBoxAns&) const = default;
+    WYRM_FIELD_MESSAGE(ReadMailBoxAns);
 };
 
 struct ReceiveMailReq {
@@ -93,9 +85,7 @@ struct ReceiveMailReq {
     std::uint64_t mail_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mail_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReceiveMailReq&) const = default;
+    WYRM_FIELD_MESSAGE(ReceiveMailReq);
 };
 struct ReceiveMailAns {
     static constexpr std::uint16_t kId = kPacketReceiveMailAns;
@@ -110,9 +100,7 @@ struct ReceiveMailAns {
     {
         io.Field(m.mail_id, m.inventory, m.gold, m.cash, m.token, m.unread);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ReceiveMailAns&) const = default;
+    WYRM_FIELD_MESSAGE(ReceiveMailAns);
 };
 
 } // namespace Lumra::Msg

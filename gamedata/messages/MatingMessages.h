@@ -17,9 +17,7 @@ struct CreatePetReq {
     std::uint32_t male_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mating_type, m.female_id, m.male_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CreatePetReq&) const = default;
+    WYRM_FIELD_MESSAGE(CreatePetReq);
 };
 struct CreatePetAns {
     static constexpr std::uint16_t kId = kPacketCreatePetAns;
@@ -28,9 +26,7 @@ struct CreatePetAns {
     DragonRecordList born; // always the one new dragon
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.born); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CreatePetAns&) const = default;
+    WYRM_FIELD_MESSAGE(CreatePetAns);
 };
 
 } // namespace Lumra::Msg

@@ -18,9 +18,7 @@ struct AdoptionEggReq {
     std::uint16_t pet_type = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.pet_type); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const AdoptionEggReq&) const = default;
+    WYRM_FIELD_MESSAGE(AdoptionEggReq);
 };
 // Money after payment and the new dragon.
 struct AdoptionEggAns {
@@ -33,9 +31,7 @@ struct AdoptionEggAns {
     {
         io.Field(m.gold, m.cash).Via(m.dragon, WriteDragonRecord, ReadDragonRecord);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const AdoptionEggAns&) const = default;
+    WYRM_FIELD_MESSAGE(AdoptionEggAns);
 };
 
 struct BuyHabitatReq {
@@ -43,9 +39,7 @@ struct BuyHabitatReq {
     std::uint32_t habitat_kind = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.habitat_kind); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyHabitatReq&) const = default;
+    WYRM_FIELD_MESSAGE(BuyHabitatReq);
 };
 struct BuyHabitatAns {
     static constexpr std::uint16_t kId = kPacketBuyHabitatAns;
@@ -54,9 +48,7 @@ struct BuyHabitatAns {
     std::vector<DragonHabitat> habitats; // all of the character's
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.habitats); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyHabitatAns&) const = default;
+    WYRM_FIELD_MESSAGE(BuyHabitatAns);
 };
 
 struct DragonHabitatAdditionReq {
@@ -64,9 +56,7 @@ struct DragonHabitatAdditionReq {
     std::uint32_t habitat_id = 0; // the character's habitat number
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.habitat_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHabitatAdditionReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHabitatAdditionReq);
 };
 struct DragonHabitatAdditionAns {
     static constexpr std::uint16_t kId = kPacketDragonHabitatAdditionAns;
@@ -75,9 +65,7 @@ struct DragonHabitatAdditionAns {
     DragonHabitat habitat;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.habitat); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonHabitatAdditionAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonHabitatAdditionAns);
 };
 
 struct CashPurchaseReq {
@@ -85,18 +73,14 @@ struct CashPurchaseReq {
     std::uint32_t shop_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CashPurchaseReq&) const = default;
+    WYRM_FIELD_MESSAGE(CashPurchaseReq);
 };
 struct CashPurchaseAns {
     static constexpr std::uint16_t kId = kPacketCashPurchaseAns;
     std::int32_t cash = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.cash); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CashPurchaseAns&) const = default;
+    WYRM_FIELD_MESSAGE(CashPurchaseAns);
 };
 
 struct CashExchangeReq {
@@ -104,9 +88,7 @@ struct CashExchangeReq {
     std::uint32_t shop_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CashExchangeReq&) const = default;
+    WYRM_FIELD_MESSAGE(CashExchangeReq);
 };
 struct CashExchangeAns {
     static constexpr std::uint16_t kId = kPacketCashExchangeAns;
@@ -114,9 +96,7 @@ struct CashExchangeAns {
     std::int32_t cash = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CashExchangeAns&) const = default;
+    WYRM_FIELD_MESSAGE(CashExchangeAns);
 };
 
 struct DrawALotteryReq {
@@ -124,9 +104,7 @@ struct DrawALotteryReq {
     std::uint32_t mode = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mode); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DrawALotteryReq&) const = default;
+    WYRM_FIELD_MESSAGE(DrawALotteryReq);
 };
 // The lottery modes (rows of lottery_machine_info): each prize kind in a
 // special and a normal draw.

@@ -21,9 +21,7 @@ struct SetGatherReq {
     {
         io.Field(m.assistant_id, m.dragon_id, m.task_period, m.region_id);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetGatherReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetGatherReq);
 };
 using SetGatherAns = Empty<kPacketSetGatherAns>;
 
@@ -33,9 +31,7 @@ struct GatheringCompleteReq {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.assistant_id, m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GatheringCompleteReq&) const = default;
+    WYRM_FIELD_MESSAGE(GatheringCompleteReq);
 };
 struct GatheringCompleteAns {
     static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
@@ -50,9 +46,7 @@ struct GatheringCompleteAns {
         io.Field(m.assistant_id, m.dragon_id, m.inventory, m.gold);
         GatherListFields(io, m.gatherings);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GatheringCompleteAns&) const = default;
+    WYRM_FIELD_MESSAGE(GatheringCompleteAns);
 };
 // What follows the out-of-step code while the gathering runs.
 struct GatheringNotDone {
@@ -60,9 +54,7 @@ struct GatheringNotDone {
     std::vector<GatherState> gatherings;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { GatherListFields(io, m.gatherings); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GatheringNotDone&) const = default;
+    WYRM_FIELD_MESSAGE(GatheringNotDone);
 };
 
 struct SetFreeActivitiesReq {
@@ -72,9 +64,7 @@ struct SetFreeActivitiesReq {
     std::uint16_t region_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.task_period, m.region_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SetFreeActivitiesReq&) const = default;
+    WYRM_FIELD_MESSAGE(SetFreeActivitiesReq);
 };
 using SetFreeActivitiesAns = Empty<kPacketSetFreeActivitiesAns>;
 
@@ -83,9 +73,7 @@ struct FreeActivitiesingCompleteReq {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const FreeActivitiesingCompleteReq&) const = default;
+    WYRM_FIELD_MESSAGE(FreeActivitiesingCompleteReq);
 };
 struct FreeActivitiesingCompleteAns {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
@@ -101,18 +89,14 @@ struct FreeActivitiesingCompleteAns {
         FreeActivitiesListFields(io, m.activities);
         io.Field(m.status);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const FreeActivitiesingCompleteAns&) const = default;
+    WYRM_FIELD_MESSAGE(FreeActivitiesingCompleteAns);
 };
 struct FreeActivitiesNotDone {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
     std::vector<FreeActivitiesState> activities;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { FreeActivitiesListFields(io, m.activities); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const FreeActivitiesNotDone&) const = default;
+    WYRM_FIELD_MESSAGE(FreeActivitiesNotDone);
 };
 
 } // namespace Lumra::Msg

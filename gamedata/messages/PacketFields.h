@@ -18,7 +18,21 @@
 //     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.id, m.name); }
 //
 // and the same list writes the body (`M` const) and reads it back. Write and
-// Read are then one call each: WriteFields and ReadFields.
+// Read are then one call each: WriteFields and ReadFields, which
+// WYRM_FIELD_MESSAGE(Name); declares together with the member-wise equality.
+// A macro rather than a base class: messages stay aggregates, built from a
+// braced list of their fields.
+#define WYRM_FIELD_MESSAGE(Message)                                                                                    \
+    bool Write(cStdPacket& packet) const                                                                               \
+    {                                                                                                                  \
+        return WriteFields(packet, *this);                                                                             \
+    }                                                                                                                  \
+    bool Read(cStdPacket& packet)                                                                                      \
+    {                                                                                                                  \
+        return ReadFields(packet, *this);                                                                              \
+    }                                                                                                                  \
+    bool operator==(const Message&) const = default
+
 namespace Lumra::Msg {
 
 template <class T>

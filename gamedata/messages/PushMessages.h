@@ -21,9 +21,7 @@ struct RemovedDragon {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RemovedDragon&) const = default;
+    WYRM_FIELD_MESSAGE(RemovedDragon);
 };
 
 // New statistics of some of the character's dragons.
@@ -39,9 +37,7 @@ struct DragonStatsUpdated {
     std::vector<Entry> dragons;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.dragons, 4 + DragonStatus::kWireSize); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonStatsUpdated&) const = default;
+    WYRM_FIELD_MESSAGE(DragonStatsUpdated);
 };
 
 struct DragonsAdded : DragonRecordList {
@@ -69,9 +65,7 @@ struct JewelInfo {
             io.Field(m.costumes, m.status);
         }
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const JewelInfo&) const = default;
+    WYRM_FIELD_MESSAGE(JewelInfo);
 };
 
 } // namespace Lumra::Msg

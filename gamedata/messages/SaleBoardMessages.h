@@ -54,9 +54,7 @@ struct LoadSaleBoardListAns {
         });
         io.Field(m.newer, m.older);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LoadSaleBoardListAns&) const = default;
+    WYRM_FIELD_MESSAGE(LoadSaleBoardListAns);
 };
 
 struct WriteSaleBoardReq {
@@ -70,9 +68,7 @@ struct WriteSaleBoardReq {
     {
         io.Field(m.dragon_id, m.price, m.title, m.description);
     }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const WriteSaleBoardReq&) const = default;
+    WYRM_FIELD_MESSAGE(WriteSaleBoardReq);
 };
 // The reply to writing and to withdrawing: the post's dragon.
 template <std::uint16_t Id> struct SaleBoardDragonAns {
@@ -80,9 +76,7 @@ template <std::uint16_t Id> struct SaleBoardDragonAns {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SaleBoardDragonAns&) const = default;
+    WYRM_FIELD_MESSAGE(SaleBoardDragonAns);
 };
 using WriteSaleBoardAns = SaleBoardDragonAns<kPacketWriteSaleBoardAns>;
 
@@ -91,9 +85,7 @@ struct CancleSaleBoardReq {
     std::uint64_t post_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const CancleSaleBoardReq&) const = default;
+    WYRM_FIELD_MESSAGE(CancleSaleBoardReq);
 };
 using CancleSaleBoardAns = SaleBoardDragonAns<kPacketCancleSaleBoardAns>;
 
@@ -104,9 +96,7 @@ struct ModificationSaleBoardReq {
     std::u16string description;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id, m.title, m.description); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const ModificationSaleBoardReq&) const = default;
+    WYRM_FIELD_MESSAGE(ModificationSaleBoardReq);
 };
 using ModificationSaleBoardAns = Empty<kPacketModificationSaleBoardAns>;
 

@@ -14,9 +14,7 @@ struct DragonFarewellReq {
     std::uint32_t dragon_id = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonFarewellReq&) const = default;
+    WYRM_FIELD_MESSAGE(DragonFarewellReq);
 };
 struct DragonFarewellAns {
     static constexpr std::uint16_t kId = kPacketDragonFarewellAns;
@@ -24,9 +22,7 @@ struct DragonFarewellAns {
     std::int32_t gold = 0; // after the payment for the dragon
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const DragonFarewellAns&) const = default;
+    WYRM_FIELD_MESSAGE(DragonFarewellAns);
 };
 
 using StaminaRecoveryReq = Empty<kPacketStaminaRecoveryReq>;
@@ -36,9 +32,7 @@ template <std::uint16_t Id> struct GoldAns {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GoldAns&) const = default;
+    WYRM_FIELD_MESSAGE(GoldAns);
 };
 using StaminaRecoveryAns = GoldAns<kPacketStaminaRecoveryAns>;
 
@@ -48,9 +42,7 @@ struct RenameOfPetReq {
     std::u16string name; // read whole; the handler judges its length
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.name); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const RenameOfPetReq&) const = default;
+    WYRM_FIELD_MESSAGE(RenameOfPetReq);
 };
 using RenameOfPetAns = Empty<kPacketRenameOfPetAns>;
 

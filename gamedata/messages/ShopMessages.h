@@ -17,9 +17,7 @@ struct BuyItemAcceptReq {
     InvenSlot item;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyItemAcceptReq&) const = default;
+    WYRM_FIELD_MESSAGE(BuyItemAcceptReq);
 };
 struct BuyItemAcceptAns {
     static constexpr std::uint16_t kId = kPacketBuyItemAcceptAns;
@@ -28,9 +26,7 @@ struct BuyItemAcceptAns {
     std::int32_t cash = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.cash); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const BuyItemAcceptAns&) const = default;
+    WYRM_FIELD_MESSAGE(BuyItemAcceptAns);
 };
 
 struct SellItemAcceptReq {
@@ -38,9 +34,7 @@ struct SellItemAcceptReq {
     InvenSlot item;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SellItemAcceptReq&) const = default;
+    WYRM_FIELD_MESSAGE(SellItemAcceptReq);
 };
 struct SellItemAcceptAns {
     static constexpr std::uint16_t kId = kPacketSellItemAcceptAns;
@@ -48,9 +42,7 @@ struct SellItemAcceptAns {
     std::int32_t gold = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const SellItemAcceptAns&) const = default;
+    WYRM_FIELD_MESSAGE(SellItemAcceptAns);
 };
 
 } // namespace Lumra::Msg

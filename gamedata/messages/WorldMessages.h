@@ -15,9 +15,7 @@ struct LoadLocalListAns {
     std::vector<RegionTimeInfo> regions;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { RegionTimesFields(io, m.regions); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const LoadLocalListAns&) const = default;
+    WYRM_FIELD_MESSAGE(LoadLocalListAns);
 };
 
 using GetCompOfEveryDayReq = Empty<kPacketGetCompOfEveryDayReq>;
@@ -27,9 +25,7 @@ struct GetCompOfEveryDayAns {
     std::uint32_t mail_count = 0;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.since_four, m.mail_count); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetCompOfEveryDayAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetCompOfEveryDayAns);
 };
 
 using GetBookInfoReq = Empty<kPacketGetBookInfoReq>;
@@ -38,9 +34,7 @@ struct GetBookInfoAns {
     std::vector<std::uint16_t> pet_types;
 
     template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.pet_types); }
-    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
-    bool operator==(const GetBookInfoAns&) const = default;
+    WYRM_FIELD_MESSAGE(GetBookInfoAns);
 };
 
 } // namespace Lumra::Msg

@@ -1,8 +1,5 @@
 #include "gamedata/testkit/ModelFixtures.h"
 
-#include "framework/testkit/FakeClock.h"
-#include "gamedata/TickCount.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,17 +161,4 @@ TEST(CommonUserData, AddDragonHabitatCopiesAnElementOfItsOwnList)
     EXPECT_TRUE(m.AddDragonHabitat(m.GetDragonHabitatList()[0])); // may reallocate under its own argument
     ASSERT_EQ(m.GetDragonHabitatList().size(), 3u);
     EXPECT_EQ(m.GetDragonHabitatList()[2], (DragonHabitat{1, 1, 3, 0}));
-}
-
-TEST(CommonUserData, TickCountBefore)
-{
-    TestKit::cFakeClock clock(4000);
-    EXPECT_EQ(TickCountBefore(5, true), 0u);
-    EXPECT_EQ(TickCountBefore(4000, false), 0u);
-    EXPECT_EQ(TickCountBefore(3999, false), 1u);
-    clock.Set(9000);
-    EXPECT_EQ(TickCountBefore(5, true), 4000u);
-    // Seconds too many for 32-bit milliseconds still answer 0, not a wrapped clock.
-    clock.Set(kGameClockStart);
-    EXPECT_EQ(TickCountBefore(5000000, true), 0u);
 }

@@ -27,6 +27,9 @@ TEST(TickCountTest, ElapsedTimesBeyondThe32BitRangeGiveZero)
     EXPECT_EQ(TickCountBefore(0x100000000ull, false), 0u);
     EXPECT_EQ(TickCountBefore(~0ull, true), 0u);
     EXPECT_EQ(TickCountBefore(86400, true), 0xF0000000u - 86400000u);
+    // Seconds too many for 32-bit milliseconds still answer 0 at the game clock's start.
+    clock.Set(kGameClockStart);
+    EXPECT_EQ(TickCountBefore(5000000, true), 0u);
 }
 
 } // namespace

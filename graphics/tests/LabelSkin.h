@@ -27,7 +27,7 @@ inline void HangLabelOnBody(cSkelAnimSkin& skin, const cTempDir& dir, float x, f
     SkeletonFile file;
     file.bones.resize(2);
     file.bones[0].name = "root";
-    file.bones[1] = {x, y, 30, angle, 1, 1, 0, 0, "body", "root", {}};
+    file.bones[1] = {{x, y, 30, angle, 1, 1, 0}, 0, "body", "root", {}};
     const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
     ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
     skin.ShowParts();

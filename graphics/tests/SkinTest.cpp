@@ -41,9 +41,9 @@ std::string WriteSkeleton(const TestKit::cTempDir& dir, const std::string& name,
     file.clock.lastFrame = 20;
     file.bones.resize(4);
     file.bones[0].name = "root";
-    file.bones[1] = {bodyX, 0, 30, 0, 1, 1, 0, bodyFlip, "body", "root", {}};
-    file.bones[2] = {5, -10, 20, 0.2f, 1, 1, 0, wingFlip, "wingbone", "body", {}};
-    file.bones[3] = {0, 12, 10, 0, 1, 1, 0, 0, "legbone", "body", {}};
+    file.bones[1] = {{bodyX, 0, 30, 0, 1, 1, 0}, bodyFlip, "body", "root", {}};
+    file.bones[2] = {{5, -10, 20, 0.2f, 1, 1, 0}, wingFlip, "wingbone", "body", {}};
+    file.bones[3] = {{0, 12, 10, 0, 1, 1, 0}, 0, "legbone", "body", {}};
     const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
     return dir.Write(name, std::string(bytes.begin(), bytes.end()));
 }

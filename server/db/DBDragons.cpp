@@ -106,14 +106,19 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
 
 } // namespace
 
-void SetFirstLevelStatus(DragonStatus& s, const PetStatInfo& stat)
+void SetStatusFromStats(DragonStatus& s, const PetStatInfo& stat)
 {
-    s.ability_point = stat.ability_point;
     s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
     s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
     s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
     s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
     s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
+}
+
+void SetFirstLevelStatus(DragonStatus& s, const PetStatInfo& stat)
+{
+    s.ability_point = stat.ability_point;
+    SetStatusFromStats(s, stat);
     s.level = 1;
 }
 

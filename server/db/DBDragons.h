@@ -18,6 +18,9 @@ namespace Lumra::DB {
 // A new dragon's status at level 1 from its kind's stats (with its genome's
 // gains applied): each value current and pure alike. Other fields are left.
 void SetFirstLevelStatus(DragonStatus& status, const PetStatInfo& stat);
+// The same for the hit and magic points (full, at the new maxima), the powers
+// and agility only: level, experience and ability points stay.
+void SetStatusFromStats(DragonStatus& status, const PetStatInfo& stat);
 
 // Dragons: creation, genomes, skills, mating counts, care values and leaving.
 // The key is (account id, server number, slot number); callers own the

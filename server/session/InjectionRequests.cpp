@@ -26,17 +26,6 @@ namespace Lumra {
 
 namespace {
 
-// The receiver's status with the stats of its new genome: full hit and
-// magic points at the new maxima; level, experience and ability points stay.
-void ApplyNewStats(DragonStatus& s, const PetStatInfo& stat)
-{
-    s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
-    s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
-    s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
-    s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
-    s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
-}
-
 // Two different hatched dragons of the character: 0 with their kinds, else
 // the refusal code.
 std::uint32_t CheckInjectionPair(cBrisaleUser& user, std::uint32_t receiverId, std::uint32_t donorId,
@@ -99,7 +88,8 @@ bool InjectGenes(cBrisaleUser& user, std::uint32_t receiverId, std::uint32_t don
         !user.GetDragonStatus(receiverId, status)) {
         return false;
     }
-    ApplyNewStats(status, stat);
+    // The receiver takes the stats of its new genome.
+    DB::SetStatusFromStats(status, stat);
     if (!DB::SetDragonStatus(userId, serverNum, slotNum, receiverId, status) ||
         !DB::DeleteDragonSkillAll(userId, serverNum, slotNum, receiverId) ||
         !DB::CreateDragonSkill(userId, serverNum, slotNum, receiverId, receiverType, genome, skills) ||

@@ -3,6 +3,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "server/testkit/CharacterDbFixture.h"
+#include "server/testkit/ServedRequest.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
@@ -56,16 +57,19 @@ protected:
         received.clear();
     }
 
+    // Every packet the client gets while the request and the frames after it
+    // run (the users' frames too, when asked).
+    std::vector<cStdPacket> Serve(const cStdPacket& request, bool users = false)
+    {
+        EXPECT_TRUE(ServeRequest(*session, received, request, users));
+        return received;
+    }
+
     // Sends one request and runs frames until its single reply has arrived;
     // `result` is the reply's first byte (0xFF when none came).
     cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
+        Serve(request);
         EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
         result = 0xFF;
         if (received.empty()) {

@@ -42,6 +42,20 @@ protected:
         cCharacterDbTest::TearDown();
     }
 
+    // The fixture's user replaced by a new `User` (a test's own kind of user)
+    // logged in as the same character; its user info carries the id alone.
+    template <typename User> void ReplaceUser(User*& made)
+    {
+        made = new User();
+        user.reset(made);
+        ASSERT_TRUE(made->Init(kUser, &session));
+        made->SetCharacterKey(kServer, kSlot);
+        UserInfo info;
+        info.id = kUser;
+        made->SetUserInfo(info);
+        ASSERT_TRUE(made->SetPlayerInfo(player));
+    }
+
     // Puts entries into the in-memory inventory.
     void SetInventory(const std::vector<InvenSlot>& slots)
     {

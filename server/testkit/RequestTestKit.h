@@ -241,31 +241,6 @@ protected:
     }
 
     long long Number(const std::string& sql) { return std::stoll(Scalar(sql).empty() ? "0" : Scalar(sql)); }
-
-    // The rows of the tables, as text, for comparing before and after.
-    std::string Dump(const std::vector<std::string>& tables)
-    {
-        std::string all;
-        for (const std::string& table : tables) {
-            cSQLStatement st;
-            const std::string sql = "select * from \"" + table + "\" order by rowid;";
-            EXPECT_TRUE(GetUserDB()->Prepare(sql, st)) << sql;
-            all += table + ":\n";
-            while (st.Step() == cSQLStatement::kRow) {
-                for (int c = 0; c < st.ColumnCount(); ++c) {
-                    const char* text = st.ColumnText(c);
-                    all += text != nullptr ? text : "NULL";
-                    all += '|';
-                }
-                all += '\n';
-            }
-        }
-        return all;
-    }
-    std::string Dump(std::initializer_list<const char*> tables)
-    {
-        return Dump(std::vector<std::string>(tables.begin(), tables.end()));
-    }
 };
 
 } // namespace Lumra::TestKit

@@ -57,4 +57,35 @@ void cUserDbTest::CopyEvents()
     std::filesystem::copy(PristineGameDir().Path() / "Events", m_dir.Path() / "Events");
 }
 
+std::string cUserDbTest::Dump(const std::vector<std::string>& tables)
+{
+    std::string all;
+    for (const std::string& table : tables) {
+        cSQLStatement st;
+        const std::string sql = "select * from \"" + table + "\" order by rowid;";
+        EXPECT_TRUE(GetUserDB()->Prepare(sql, st)) << sql;
+        all += table + ":\n";
+        while (st.Step() == cSQLStatement::kRow) {
+            for (int c = 0; c < st.ColumnCount(); ++c) {
+                const char* text = st.ColumnText(c);
+                all += text != nullptr ? text : "NULL";
+                all += '|';
+            }
+            all += '\n';
+        }
+    }
+    return all;
+}
+
+std::string cUserDbTest::AllRows()
+{
+    std::vector<std::string> tables;
+    cSQLStatement st;
+    EXPECT_TRUE(GetUserDB()->Prepare("select name from sqlite_master where type = 'table' order by name;", st));
+    while (st.Step() == cSQLStatement::kRow) {
+        tables.emplace_back(st.ColumnText(0));
+    }
+    return Dump(tables);
+}
+
 } // namespace Lumra::TestKit

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Lumra::TestKit {
 
@@ -49,6 +51,15 @@ protected:
     {
         return std::stoll("0" + Scalar("select count(*) from " + tableAndWhere));
     }
+
+    // The rows of the tables, as text, for comparing before and after.
+    std::string Dump(const std::vector<std::string>& tables);
+    std::string Dump(std::initializer_list<const char*> tables)
+    {
+        return Dump(std::vector<std::string>(tables.begin(), tables.end()));
+    }
+    // Every row of every table of the user database, the same way.
+    std::string AllRows();
 
     cTempDir m_dir;
     std::optional<cScopedCwd> m_cwd;

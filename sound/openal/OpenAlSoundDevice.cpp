@@ -29,6 +29,17 @@ bool HadError()
     return alGetError() != AL_NO_ERROR;
 }
 
+// Heard as it is: no position, no distance, stereo straight to the speakers
+// where the driver can.
+void PlaceAtListener(ALuint source, bool directChannels)
+{
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    if (directChannels) {
+        alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    }
+}
+
 } // namespace
 
 cOpenAlSoundDevice* cOpenAlSoundDevice::CreateLoopback(int rate)
@@ -169,12 +180,7 @@ int cOpenAlSoundDevice::CreateVoice(const PcmView& pcm)
         HadError();
         return -1;
     }
-    // Heard as it is: no position, no distance, stereo straight to the speakers.
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    if (m_directChannels) {
-        alSourcei(voice.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
+    PlaceAtListener(voice.source, m_directChannels);
     alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.buffer));
     if (HadError()) {
         alDeleteSources(1, &voice.source);
@@ -206,11 +212,7 @@ int cOpenAlSoundDevice::CreateStream(int channels, int rate)
         HadError();
         return -1;
     }
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    if (m_directChannels) {
-        alSourcei(voice.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
+    PlaceAtListener(voice.source, m_directChannels);
     HadError();
     return AddVoice(std::move(voice));
 }

@@ -8,33 +8,40 @@ namespace {
 
 using SoundTest::ReadFixture;
 
-TEST(OggFileTest, StereoFileDecodesWhole)
+// A file decodes whole, and a chained one keeps its first stream.
+TEST(OggFileTest, FilesDecodeWholeKeepingTheFirstStream)
 {
-    // 44100 frames of stereo: 176400 bytes of 16-bit sound.
-    PcmData pcm;
-    std::string error;
-    ASSERT_TRUE(DecodeOgg(ReadFixture("stereo_44100.ogg"), pcm, error)) << error;
-    EXPECT_EQ(pcm.channels, 2);
-    EXPECT_EQ(pcm.rate, 44100);
-    EXPECT_EQ(pcm.Frames(), 44100u);
-    EXPECT_EQ(pcm.samples.size() * sizeof(std::int16_t), 176400u);
-    // Filled to the end: the last frames are the tone, not zeros.
-    int tail = 0;
-    for (std::size_t i = pcm.samples.size() - 200; i < pcm.samples.size(); ++i) {
-        tail = std::max(tail, std::abs(static_cast<int>(pcm.samples[i])));
+    const struct {
+        const char* file;
+        int channels;
+        int rate;
+        std::size_t frames;
+        bool toneToTheEnd;
+    } cases[] = {
+        // 44100 frames of stereo, the tone to its end.
+        {"stereo_44100.ogg", 2, 44100, 44100, true},
+        // 5000 frames at 22050 Hz, then a second stream of 11025.
+        {"chained.ogg", 1, 22050, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        PcmData pcm;
+        std::string error;
+        ASSERT_TRUE(DecodeOgg(ReadFixture(c.file), pcm, error)) << error;
+        EXPECT_EQ(pcm.channels, c.channels);
+        EXPECT_EQ(pcm.rate, c.rate);
+        EXPECT_EQ(pcm.Frames(), c.frames);
+        // 16-bit sound: two bytes a channel a frame (176400 for the stereo file).
+        EXPECT_EQ(pcm.samples.size() * sizeof(std::int16_t), c.frames * std::size_t(c.channels) * 2);
+        if (c.toneToTheEnd) {
+            // Filled to the end: the last frames are the tone, not zeros.
+            int tail = 0;
+            for (std::size_t i = pcm.samples.size() - 200; i < pcm.samples.size(); ++i) {
+                tail = std::max(tail, std::abs(static_cast<int>(pcm.samples[i])));
+            }
+            EXPECT_GT(tail, 1000);
+        }
     }
-    EXPECT_GT(tail, 1000);
-}
-
-TEST(OggFileTest, ChainedFileKeepsItsFirstStream)
-{
-    // 5000 frames at 22050 Hz, then a second stream of 11025.
-    PcmData pcm;
-    std::string error;
-    ASSERT_TRUE(DecodeOgg(ReadFixture("chained.ogg"), pcm, error)) << error;
-    EXPECT_EQ(pcm.channels, 1);
-    EXPECT_EQ(pcm.rate, 22050);
-    EXPECT_EQ(pcm.Frames(), 5000u);
 }
 
 TEST(OggFileTest, WhatIsNotOggVorbisIsRefused)

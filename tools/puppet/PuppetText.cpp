@@ -54,6 +54,13 @@ std::string Hex(std::uint32_t value)
     return std::string(buffer, result.ptr);
 }
 
+void DumpPlacement(std::ostringstream& out, const BonePlacement& p)
+{
+    out << " x=" << Number(p.x) << " y=" << Number(p.y) << " length=" << Number(p.length)
+        << " angle=" << Number(p.angle) << " sx=" << Number(p.scaleX) << " sy=" << Number(p.scaleY)
+        << " image=" << p.imageIndex;
+}
+
 void DumpTracks(std::ostringstream& out, const BoneTracks& t)
 {
     for (const PositionKey& k : t.position) {
@@ -216,6 +223,11 @@ public:
         }
         return *this;
     }
+    cFields& Placement(BonePlacement& p)
+    {
+        Float("x", p.x).Float("y", p.y).Float("length", p.length).Angle(p.angle);
+        return Float("sx", p.scaleX).Float("sy", p.scaleY).Int("image", p.imageIndex);
+    }
     cFields& Text(const char* key, std::string& value)
     {
         if (auto it = m_values.find(key); it != m_values.end()) {
@@ -313,9 +325,7 @@ bool CompileSkeleton(cParser& parser, std::vector<std::uint8_t>& out, std::strin
             f.Int("evalnext", c.evaluatedNextFrame).Float("weight", c.blendWeight).Int("loop", c.loop);
         } else if (line.word == "bone") {
             SkeletonBoneRecord& b = file.bones.emplace_back();
-            f.Text("name", b.name).Text("parent", b.parentName).Float("x", b.x).Float("y", b.y);
-            f.Float("length", b.length).Angle(b.angle).Float("sx", b.scaleX).Float("sy", b.scaleY);
-            f.Int("image", b.imageIndex).Int("flip", b.flipFlags);
+            f.Text("name", b.name).Text("parent", b.parentName).Placement(b).Int("flip", b.flipFlags);
             if (!f.Done()) {
                 error = where + why;
                 return false;
@@ -347,9 +357,8 @@ bool CompileSkin(cParser& parser, std::vector<std::uint8_t>& out, std::string& e
         cFields f(line, why);
         if (line.word == "part") {
             SkinPartRecord& p = file.parts.emplace_back();
-            f.Text("name", p.name).Text("parent", p.parentName).Float("x", p.x).Float("y", p.y);
-            f.Float("length", p.length).Angle(p.angle).Float("sx", p.scaleX).Float("sy", p.scaleY);
-            f.Int("image", p.imageIndex).Int("reserved", p.reserved).Int("reservedbyte", p.reservedByte);
+            f.Text("name", p.name).Text("parent", p.parentName).Placement(p);
+            f.Int("reserved", p.reserved).Int("reservedbyte", p.reservedByte);
             f.Int("flip", p.flipFlags).Int("depth", p.depth);
         } else if (line.word == "matrix" && !file.parts.empty()) {
             if (line.plain.size() != 16 || !line.values.empty()) {
@@ -453,10 +462,9 @@ bool DumpPuppetBinary(std::span<const std::uint8_t> bytes, std::string& out, std
              << " evalcurrent=" << c.evaluatedCurrentFrame << " evalnext=" << c.evaluatedNextFrame
              << " weight=" << Number(c.blendWeight) << " loop=" << int(c.loop) << '\n';
         for (const SkeletonBoneRecord& b : file.bones) {
-            text << "bone name=" << Escape(b.name) << " parent=" << Escape(b.parentName) << " x=" << Number(b.x)
-                 << " y=" << Number(b.y) << " length=" << Number(b.length) << " angle=" << Number(b.angle)
-                 << " sx=" << Number(b.scaleX) << " sy=" << Number(b.scaleY) << " image=" << b.imageIndex
-                 << " flip=" << int(b.flipFlags) << '\n';
+            text << "bone name=" << Escape(b.name) << " parent=" << Escape(b.parentName);
+            DumpPlacement(text, b);
+            text << " flip=" << int(b.flipFlags) << '\n';
             DumpTracks(text, b.tracks);
         }
     } else if (HasSkinMagic(bytes)) {
@@ -467,10 +475,9 @@ bool DumpPuppetBinary(std::span<const std::uint8_t> bytes, std::string& out, std
         }
         text << "skin\n";
         for (const SkinPartRecord& p : file.parts) {
-            text << "part name=" << Escape(p.name) << " parent=" << Escape(p.parentName) << " x=" << Number(p.x)
-                 << " y=" << Number(p.y) << " length=" << Number(p.length) << " angle=" << Number(p.angle)
-                 << " sx=" << Number(p.scaleX) << " sy=" << Number(p.scaleY) << " image=" << p.imageIndex
-                 << " reserved=" << p.reserved << " reservedbyte=" << int(p.reservedByte)
+            text << "part name=" << Escape(p.name) << " parent=" << Escape(p.parentName);
+            DumpPlacement(text, p);
+            text << " reserved=" << p.reserved << " reservedbyte=" << int(p.reservedByte)
                  << " flip=" << int(p.flipFlags) << " depth=" << p.depth << "\n  matrix";
             for (float v : p.baseMatrix) {
                 text << ' ' << Number(v);

@@ -17,16 +17,7 @@ protected:
         std::vector<BattleMonsterEntry> a, b;
         std::vector<BattleUnitLook> looks, others;
         for (std::size_t i = 0; i < partyCount; ++i) {
-            a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + std::uint32_t(i), std::uint8_t(i)));
-            ReferencePetInfo refer;
-            ASSERT_TRUE(game->GetReferencePet(std::uint32_t(i % 4), refer));
-            BattleUnitLook look;
-            look.genome = refer.genome;
-            look.type = refer.type;
-            look.name = u"Friend";
-            look.status.current_hp = look.status.max_hp = 50;
-            look.status.current_mp = look.status.max_mp = 20;
-            looks.push_back(look);
+            ASSERT_NO_FATAL_FAILURE(AddFriend(a, looks, std::uint32_t(i % 4), std::uint8_t(i), u"Friend", 50, 50, 20));
         }
         for (std::size_t i = 0; i < enemyCount; ++i) {
             b.push_back(BattleEntry(kBattleMonster, 1 + std::uint32_t(i % 3), std::uint8_t(i)));

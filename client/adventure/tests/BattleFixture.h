@@ -78,6 +78,24 @@ protected:
     }
     float Scale() const { return float(Width()) / 710.0f; }
 
+    // A friend's dragon at `place` of a party made for the battle mode: it
+    // looks like reference dragon `refer` and carries its name, HP and MP.
+    void AddFriend(std::vector<BattleMonsterEntry>& party, std::vector<BattleUnitLook>& looks, std::uint32_t refer,
+                   std::uint8_t place, const char16_t* name, std::int32_t hp, std::int32_t maxHp, std::int32_t mp)
+    {
+        party.push_back(TestKit::BattleEntry(0x80 | kBattleOtherDragon, 900 + std::uint32_t(place), place));
+        ReferencePetInfo info;
+        ASSERT_TRUE(game->GetReferencePet(refer, info));
+        BattleUnitLook look;
+        look.genome = info.genome;
+        look.type = info.type;
+        look.name = name;
+        look.status.current_hp = hp;
+        look.status.max_hp = maxHp;
+        look.status.max_mp = look.status.current_mp = mp;
+        looks.push_back(look);
+    }
+
     // One frame of a unit at the clock advanced by `ms`.
     void Step(cBattleStateBar& unit, std::uint32_t ms = 20)
     {

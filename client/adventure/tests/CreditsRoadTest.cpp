@@ -28,7 +28,7 @@ protected:
         // The client events as the game runs them: the ending's event mode
         // reaches the screen through the manager, its talks stay quiet.
         RegisterCreditState(manager->Factory());
-        ConnectEvents(&eventView);
+        ConnectManagerEvents(&eventView);
         // A keeper past the first flight, which left the ending event listed;
         // every stage but the first is cleared already.
         Exec("delete from user_current_event" + Key() + " and event_id = 9");

@@ -330,9 +330,9 @@ private:
 TEST_F(FirstFlightRoadTest, TheFirstFlightsBattlePlaysOnlyOnceNoTalkCoversIt)
 {
     CloseEvents();
-    view = std::make_unique<cManagerEventView>(*manager);
-    cFirstFlightSlowTalks talks(*view);
-    ConnectClientEvents(talks, *view);
+    managerView = std::make_unique<cManagerEventView>(*manager);
+    cFirstFlightSlowTalks talks(*managerView);
+    ConnectClientEvents(talks, *managerView);
     struct Seen {
         std::int32_t state = -1;
         std::size_t command = 0;

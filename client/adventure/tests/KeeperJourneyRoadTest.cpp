@@ -69,13 +69,7 @@ protected:
     // reply of id `answer` (an empty packet when none came).
     cStdPacket Serve(const cStdPacket& request, std::uint16_t answer)
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetUserManager()->Update();
-            GetClientSocket()->Update();
-        }
+        EXPECT_TRUE(TestKit::ServeRequest(*session, received, request, true));
         for (const cStdPacket& packet : received) {
             if (packet.GetId() == answer) {
                 return packet;

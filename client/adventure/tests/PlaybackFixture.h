@@ -91,12 +91,7 @@ protected:
     // One request to the server; its single reply, unread.
     cStdPacket Exchange(const cStdPacket& request)
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
+        EXPECT_TRUE(TestKit::ServeRequest(*session, received, request));
         EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
         return received.empty() ? cStdPacket() : received.front();
     }

@@ -44,7 +44,7 @@ protected:
         RegisterFreeCompany(manager->Factory());
         // The client events as the game runs them: talks and boxes through
         // the manager (the presenter answers them), fed by the dispatch.
-        ConnectEvents();
+        ConnectManagerEvents();
         StepAsTheGame();
     }
 

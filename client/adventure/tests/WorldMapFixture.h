@@ -60,21 +60,12 @@ protected:
     {
         RegisterWorldMap(manager->Factory());
         RegisterCreditState(manager->Factory());
-        ConnectEvents();
-    }
-    // The client events alone: talks and boxes through the manager, or
-    // through `talks` where given, the event modes through the manager, fed
-    // by the dispatch. A road that goes through the town makes the map only
-    // once there.
-    void ConnectEvents(cClientEventView* talks = nullptr)
-    {
-        view = std::make_unique<cManagerEventView>(*manager);
-        ConnectClientEvents(talks != nullptr ? *talks : *view, *view);
+        ConnectManagerEvents();
     }
     void CloseEvents()
     {
         DisconnectClientEvents();
-        view.reset();
+        managerView.reset();
     }
 
     // The game closed: both halves gone, a new session logged in on the same save.
@@ -387,7 +378,6 @@ protected:
 
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
 
-    std::unique_ptr<cManagerEventView> view;
     bool tutorialWindow = false;
     cGameRandom worldMapRandom;
 };

@@ -321,21 +321,8 @@ TEST_F(WorldMapRoadTest, ARegionWithoutItsBattleFileReturnsThePlayerToTownNaming
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
     // The resource folder again, file by file, without the outskirts' battle.
-    namespace fs = std::filesystem;
-    const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
-    ASSERT_TRUE(fs::is_symlink("ResourceFiles"));
-    fs::remove("ResourceFiles");
-    fs::create_directories("ResourceFiles/Battle");
-    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
-        if (entry.path().filename() != "Battle") {
-            fs::create_directory_symlink(entry.path(), fs::path("ResourceFiles") / entry.path().filename());
-        }
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(built / "Battle")) {
-        if (entry.path().filename() != "region_0.xml") {
-            fs::create_symlink(entry.path(), fs::path("ResourceFiles/Battle") / entry.path().filename());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(CopyResources({"Battle/region_0.xml"}));
+    std::filesystem::remove("ResourceFiles/Battle/region_0.xml");
 
     ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
     presenter.shown.clear();
@@ -353,22 +340,9 @@ TEST_F(WorldMapRoadTest, ADamagedRegionLayoutOrGoldPictureIsNamedWhereItIsRead)
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
     namespace fs = std::filesystem;
     const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
-    ASSERT_TRUE(fs::is_symlink("ResourceFiles"));
-    fs::remove("ResourceFiles");
     const char* damaged[] = {"Adventure/region_0.xml", "Icon/gold_coins.lsf"};
-    // The resource folder again, file by file in the two folders.
-    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
-        const fs::path name = entry.path().filename();
-        if (name != "Adventure" && name != "Icon") {
-            fs::create_directories("ResourceFiles");
-            fs::create_directory_symlink(entry.path(), fs::path("ResourceFiles") / name);
-            continue;
-        }
-        fs::create_directories(fs::path("ResourceFiles") / name);
-        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
-            fs::create_symlink(file.path(), fs::path("ResourceFiles") / name / file.path().filename());
-        }
-    }
+    // The resource folder again, file by file in the two folders, the two copied.
+    ASSERT_NO_FATAL_FAILURE(CopyResources({damaged[0], damaged[1]}));
     for (const char* name : damaged) {
         std::ifstream in(built / name, std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

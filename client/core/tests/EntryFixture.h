@@ -3,6 +3,7 @@
 // Shared by the entry screens' tests: see cEntryFixture.
 
 #include "client/testkit/ClientSingletons.h"
+#include "client/testkit/ScriptedPresenter.h"
 #include "client/testkit/TestHost.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
@@ -75,25 +76,6 @@ public:
 
 private:
     cWindowState m_state;
-};
-
-// Records each message and answers from a script (the first button when it runs out).
-class cScriptedPrompt : public cMessagePrompt {
-public:
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        shown.emplace_back(text);
-        kinds.push_back(kind);
-        if (answers.empty()) {
-            return 0;
-        }
-        const std::int32_t answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<std::u16string> shown;
-    std::vector<std::int32_t> kinds;
-    std::deque<std::int32_t> answers;
 };
 
 class cIdleApp : public TestKit::cTestHost {};
@@ -257,7 +239,8 @@ protected:
     // Set by a test that presses keys: polled each frame as the game does.
     cKeyboard* keyboard = nullptr;
     std::unique_ptr<cWindowKeyboard> windowKeys;
-    cScriptedPrompt prompt;
+    // Past its script the prompt answers with the first button.
+    TestKit::ScriptedPresenter prompt;
     cIdleApp app;
     std::vector<std::uint16_t> requests;
 };

@@ -163,7 +163,7 @@ TEST_F(LooseEndsTest, TheErrorNoticeGivesARefusedEventStartsScreenBack)
     cStdPacket refused = notice;
     dispatch.OnPacket(refused);
     EXPECT_FALSE(events.IsHolding());
-    EXPECT_EQ(answers.asked.size(), 1u) << "the notice is still told";
+    EXPECT_EQ(answers.shown.size(), 1u) << "the notice is still told";
 
     // A hold the server's event set is the event's: a notice on the way
     // (a refused state report) leaves it.

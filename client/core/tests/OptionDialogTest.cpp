@@ -121,7 +121,7 @@ TEST_F(OptionDialogTest, ConfirmedLanguageIsSavedAndRestartsInIt)
     ASSERT_TRUE(dialog.LanguageList().IsOpen());
     ASSERT_TRUE(ClickLanguage(1));
 
-    ASSERT_EQ(answers.asked.size(), 1u);
+    ASSERT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(answers.kinds[0], 1) << "a question with two buttons";
     EXPECT_EQ(Saved().language, 3);
     EXPECT_EQ(Saved().music, 5);
@@ -154,7 +154,7 @@ TEST_F(OptionDialogTest, CancelledLanguageLeavesTheFileAndTheList)
     answers.answers = {1};
     ASSERT_TRUE(Click(dialog.LanguageList()));
     ASSERT_TRUE(ClickLanguage(1));
-    ASSERT_EQ(answers.asked.size(), 1u);
+    ASSERT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(Saved().language, 2);
     EXPECT_EQ(dialog.LanguageList().GetSelection(), 0);
     EXPECT_FALSE(manager->IsRestartRequested());
@@ -175,8 +175,8 @@ TEST_F(OptionDialogTest, QuitAsksAndOnlyTheFirstAnswerCloses)
 {
     answers.answers = {1, 0};
     ASSERT_TRUE(Click(dialog.ExitButton()));
-    ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0], game->GetString(1672));
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0], game->GetString(1672));
     EXPECT_EQ(app->closes, 0);
     EXPECT_FALSE(dialog.Closed());
 
@@ -242,7 +242,7 @@ TEST_F(OptionDialogTest, TheLicencesCloseButtonClosesTheLicencesOnly)
     EXPECT_TRUE(dialog.Window().IsVisible());
     EXPECT_TRUE(dialog.ExitButton().IsEnable());
     EXPECT_EQ(app->closes, 0);
-    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_TRUE(answers.shown.empty());
 }
 
 TEST_F(OptionDialogTest, TheWheelScrollsTheLicences)

@@ -13,22 +13,7 @@ protected:
     AccountSwitch() : cLoadedCharacterTest(u"Cinder", 0) {}
 
     // Every packet the client gets while the request and the frames after it run.
-    std::vector<cStdPacket> Run(const cStdPacket& request)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        Frames();
-        return received;
-    }
-
-    void Frames()
-    {
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetUserManager()->Update();
-            GetClientSocket()->Update();
-        }
-    }
+    std::vector<cStdPacket> Run(const cStdPacket& request) { return Serve(request, true); }
 
     // The one reply's result byte; the packet is read past it.
     std::uint8_t Result(std::vector<cStdPacket>& packets, std::uint16_t replyId)
@@ -105,7 +90,7 @@ TEST_F(AccountSwitch, LoggingInAsAnotherAccountReleasesTheFirstUser)
     // left to act on it and push to this session.
     session->Notices().push_back(DragonRemoved(static_cast<std::uint32_t>(std::stoul(dragon)), ada));
     received.clear();
-    Frames();
+    TestKit::ServerFrames(*session, true);
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(Count("dragon_info where id = " + dragon + " and user_id = " + std::to_string(ada)), 1);
 

@@ -30,24 +30,11 @@ protected:
         m_dir.WriteUtf16("Events/event_" + std::to_string(id) + ".pest", text);
     }
 
-    // Runs frames of the session, the users and the client.
-    void Frames()
-    {
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetUserManager()->Update();
-            GetClientSocket()->Update();
-        }
-    }
-
     // Sends a request; the ids of every packet that came back.
     std::vector<std::uint16_t> Push(const cStdPacket& request)
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        Frames();
         std::vector<std::uint16_t> ids;
-        for (const cStdPacket& p : received) {
+        for (const cStdPacket& p : Serve(request, true)) {
             ids.push_back(p.GetId());
         }
         return ids;
@@ -136,7 +123,7 @@ TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
     user->SetUpdate(1);
     EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76}));
     received.clear();
-    Frames();
+    TestKit::ServerFrames(*session, true);
     EXPECT_TRUE(received.empty());
     // Its requests are refused, and nothing of it reached either character.
     EXPECT_EQ(Push(EventRequest<Msg::EventSetEventReq>(901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));

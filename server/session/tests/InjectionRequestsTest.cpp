@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -26,6 +28,19 @@ namespace {
 class InjectionRequests : public TestKit::cEmberTest {
 protected:
     static constexpr std::int32_t kRulePrice = 3000;
+
+    // Each of the loci of chromosome 4 holds its allele on both strands of `genome`.
+    static void ExpectChromosome4(const DnaRecord& genome, cRandomSource& draws,
+                                  std::initializer_list<std::pair<std::uint32_t, std::uint8_t>> alleles)
+    {
+        cDragonGenes genes;
+        ASSERT_TRUE(genes.SetDragonGenome(genome, draws));
+        for (const auto& [locus, allele] : alleles) {
+            for (int strand : {0, 1}) {
+                EXPECT_EQ(genes.GetGene(4, strand, locus), allele) << "locus " << locus << ", strand " << strand;
+            }
+        }
+    }
 
     std::uint32_t AddDragon(std::uint16_t type)
     {
@@ -116,12 +131,7 @@ TEST_F(InjectionRequests, SuccessfulRuleRewritesGenomeStatsAndSkillsAndConsumesT
     ASSERT_EQ(answer.success, 1);
 
     // (4,3) now holds the donor's alleles and (4,9) is cleared; the rest stays.
-    cDragonGenes genes;
-    ASSERT_TRUE(genes.SetDragonGenome(answer.genome, draws));
-    for (int strand : {0, 1}) {
-        EXPECT_EQ(genes.GetGene(4, strand, 3), 1);
-        EXPECT_EQ(genes.GetGene(4, strand, 9), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectChromosome4(answer.genome, draws, {{3, 1}, {9, 0}}));
     DnaRecord untouched = answer.genome;
     untouched.cms[4] = receiverGenome.cms[4];
     EXPECT_EQ(untouched, receiverGenome);
@@ -251,12 +261,7 @@ TEST_F(InjectionRequests, RuleOutsideTheGenomeFailsBeforeAnyGoldIsTaken)
     EXPECT_EQ(answer.gold, gold - 3500);
     EXPECT_EQ(StoredGold(), gold - 3500);
     ASSERT_EQ(answer.success, 1);
-    cDragonGenes genes;
-    ASSERT_TRUE(genes.SetDragonGenome(answer.genome, draws));
-    for (int strand : {0, 1}) {
-        EXPECT_EQ(genes.GetGene(4, strand, 9), 0);
-        EXPECT_EQ(genes.GetGene(4, strand, 6), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectChromosome4(answer.genome, draws, {{9, 0}, {6, 1}}));
     EXPECT_EQ(StoredGenome(0), answer.genome);
 }
 

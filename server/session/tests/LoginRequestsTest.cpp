@@ -1,6 +1,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "server/testkit/CharacterDbFixture.h"
+#include "server/testkit/ServedRequest.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/StorageNotice.h"
@@ -105,12 +106,7 @@ protected:
 TEST_F(LoginRequests, AChangeTheSaveRefusesIsFollowedByAStorageNotice)
 {
     Exec("pragma query_only = 1;");
-    received.clear();
-    ASSERT_TRUE(GetClientSocket()->Send(Join(u"wren", u"hunter22")));
-    for (int i = 0; i < 4; ++i) {
-        session->Update();
-        GetClientSocket()->Update();
-    }
+    ASSERT_TRUE(TestKit::ServeRequest(*session, received, Join(u"wren", u"hunter22")));
     Exec("pragma query_only = 0;");
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].GetId(), kPacketStorageNotice);

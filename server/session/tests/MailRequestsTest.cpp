@@ -293,12 +293,7 @@ TEST_F(MailRequests, MailOfADeletedSenderStaysDeliverable)
     ASSERT_TRUE(Answer(Request(Msg::SendMailReq{u"Ember", {Held(kMailHerb)}, 0}), sent));
     cStdPacket erase(kPacketEraseASlotReq);
     erase.WriteWString(u"bea");
-    received.clear();
-    ASSERT_TRUE(GetClientSocket()->Send(erase));
-    for (int i = 0; i < 4; ++i) {
-        session->Update();
-        GetClientSocket()->Update();
-    }
+    ASSERT_TRUE(TestKit::ServeRequest(*session, received, erase));
     ASSERT_EQ(received.size(), 1u); // the account list
     ASSERT_EQ(Number("select count(*) from pc_info where user_id = " + std::to_string(bea)), 0);
 

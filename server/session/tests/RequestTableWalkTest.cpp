@@ -45,17 +45,7 @@ class RequestTableWalkSession : public TestKit::cLoadedCharacterTest {
 protected:
     RequestTableWalkSession() : cLoadedCharacterTest(u"Walker", 0) {}
 
-    std::vector<cStdPacket> Run(const cStdPacket& request)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetUserManager()->Update();
-            GetClientSocket()->Update();
-        }
-        return received;
-    }
+    std::vector<cStdPacket> Run(const cStdPacket& request) { return Serve(request, true); }
 };
 
 TEST_F(RequestTableWalkSession, EmptyRequestsAreAnsweredAndNeverReportedUnavailable)

@@ -2,7 +2,6 @@
 // (or, without a reply of its own, with the error notice) and changes nothing:
 // no row of the user database and nothing of the character in memory. A
 // missing field never reads as 0.
-#include "framework/SQLite.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/ArenaMessages.h"
@@ -97,29 +96,6 @@ std::string NarrowText(const char16_t* text)
 class ShortRequests : public TestKit::cRequestTest {
 protected:
     ShortRequests() : cRequestTest(u"Shorty", 0) {}
-
-    // Every row of every table of the user database.
-    std::string AllRows()
-    {
-        std::vector<std::string> tables;
-        cSQLStatement st;
-        EXPECT_TRUE(GetUserDB()->Prepare("select name from sqlite_master where type = 'table' order by name;", st));
-        while (st.Step() == cSQLStatement::kRow) {
-            tables.emplace_back(st.ColumnText(0));
-        }
-        return Dump(tables);
-    }
-
-    std::vector<cStdPacket> Send(const cStdPacket& request)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        return received;
-    }
 };
 
 TEST_F(ShortRequests, EveryRequestOneByteShortIsRefusedAndChangesNothing)
@@ -147,7 +123,7 @@ TEST_F(ShortRequests, EveryRequestOneByteShortIsRefusedAndChangesNothing)
         const std::vector<DragonHabitat> habitats = user->GetDragonHabitatList();
         const std::uint32_t accountId = session->GetAccountId();
 
-        std::vector<cStdPacket> replies = Send(request);
+        std::vector<cStdPacket> replies = Serve(request);
         if (route->reply == 0) {
             ASSERT_EQ(replies.size(), 1u);
             EXPECT_EQ(replies.front().GetId(), kPacketErrorNotice);

@@ -22,14 +22,7 @@ protected:
     void SetUp() override
     {
         TestKit::cLoggedInUserTest::SetUp();
-        stamina = new cStaminaUser();
-        user.reset(stamina);
-        ASSERT_TRUE(stamina->Init(kUser, &session));
-        stamina->SetCharacterKey(kServer, kSlot);
-        UserInfo info;
-        info.id = kUser;
-        stamina->SetUserInfo(info);
-        ASSERT_TRUE(stamina->SetPlayerInfo(player));
+        ASSERT_NO_FATAL_FAILURE(ReplaceUser(stamina));
     }
 
     void Assistant(std::int16_t current, std::int16_t maximum, int secondsAgo)

@@ -29,14 +29,7 @@ protected:
     void SetUp() override
     {
         TestKit::cLoggedInUserTest::SetUp();
-        timed = new cTimedUser();
-        user.reset(timed);
-        ASSERT_TRUE(timed->Init(kUser, &session));
-        timed->SetCharacterKey(kServer, kSlot);
-        UserInfo info;
-        info.id = kUser;
-        timed->SetUserInfo(info);
-        ASSERT_TRUE(timed->SetPlayerInfo(player));
+        ASSERT_NO_FATAL_FAILURE(ReplaceUser(timed));
         Exec("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,health,is_wait_state,current_hp,"
              "max_hp,current_mp,max_mp) values(7,1,2,0,2,1,5,30,1,9);");
         AssistantInfo& a = timed->Assistant();

@@ -22,6 +22,7 @@
 
 #include "ShootingBoxHost.h"
 #include "CheckBoxFace.h"
+#include "FormControls.h"
 #include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
@@ -124,24 +125,14 @@ struct Scene {
     cImageBox backdrop;
     cResizingBox panel;
     cStaticText title;
-    cButton button;
-    cCheckBox check;
-    cStaticText checkLabel;
-    cRadioBox radioA, radioB;
-    cStaticText radioLabelA, radioLabelB;
+    TestKit::FormControls form;
     cStaticTextWithProgress quest;
     void Render()
     {
         backdrop.Render();
         panel.Render();
         title.Render();
-        button.Render();
-        check.Render();
-        checkLabel.Render();
-        radioA.Render();
-        radioB.Render();
-        radioLabelA.Render();
-        radioLabelB.Render();
+        form.Render();
         quest.Render();
     }
 };
@@ -180,19 +171,19 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
                           0xFF3B2519u, true, true);
         s.title.SetPosition(60, 44);
 
-        ASSERT_TRUE(s.button.Create(m_renderer.get(), 16, 32));
-        ASSERT_TRUE(s.button.AddImageFile(u"ResourceFiles/Common/PopupYesBtn.lsf"));
-        ASSERT_TRUE(s.button.LoadFont(t.font, 18));
-        s.button.SetTextStyle(kTextOutline);
-        s.button.SetOutlineColor(0xFF3B2519u);
-        s.button.DrawTextW((128 - s.button.MeasureText(t.start)) / 2, (44 - s.button.GetLineHeight()) / 2, t.start,
-                           0xFFFFFFFFu, true, true);
-        s.button.SetPosition(176, 232);
+        ASSERT_TRUE(s.form.button.Create(m_renderer.get(), 16, 32));
+        ASSERT_TRUE(s.form.button.AddImageFile(u"ResourceFiles/Common/PopupYesBtn.lsf"));
+        ASSERT_TRUE(s.form.button.LoadFont(t.font, 18));
+        s.form.button.SetTextStyle(kTextOutline);
+        s.form.button.SetOutlineColor(0xFF3B2519u);
+        s.form.button.DrawTextW((128 - s.form.button.MeasureText(t.start)) / 2,
+                                (44 - s.form.button.GetLineHeight()) / 2, t.start, 0xFFFFFFFFu, true, true);
+        s.form.button.SetPosition(176, 232);
 
-        ASSERT_TRUE(s.check.Create(m_renderer.get(), 24, 24));
-        TestKit::LoadCheckBoxFaces(s.check, dir, false, 6);
-        s.check.SetPosition(90, 96);
-        s.check.SetChecked(true);
+        ASSERT_TRUE(s.form.check.Create(m_renderer.get(), 24, 24));
+        TestKit::LoadCheckBoxFaces(s.form.check, dir, false, 6);
+        s.form.check.SetPosition(90, 96);
+        s.form.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
                                std::uint32_t colour) {
             ASSERT_TRUE(text.Create(m_renderer.get(), 200, 28));
@@ -201,18 +192,18 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
             text.DrawTextW(0, (28 - text.GetLineHeight()) / 2, caption, colour, true, true);
             text.SetPosition(x, y);
         };
-        label(s.checkLabel, t.check, 122, 96, 0xFF3B2519u);
-        ASSERT_TRUE(s.radioA.Create(m_renderer.get(), 24, 24));
-        ASSERT_TRUE(s.radioB.Create(m_renderer.get(), 24, 24));
-        for (cRadioBox* r : {&s.radioA, &s.radioB}) {
+        label(s.form.checkLabel, t.check, 122, 96, 0xFF3B2519u);
+        ASSERT_TRUE(s.form.radioA.Create(m_renderer.get(), 24, 24));
+        ASSERT_TRUE(s.form.radioB.Create(m_renderer.get(), 24, 24));
+        for (cRadioBox* r : {&s.form.radioA, &s.form.radioB}) {
             TestKit::LoadCheckBoxFaces(*r, dir, true, 7);
         }
-        s.radioA.SetGroupStart(true);
-        s.radioA.SetPosition(90, 140);
-        s.radioB.SetPosition(240, 140);
-        s.radioB.Select(true);
-        label(s.radioLabelA, t.slow, 122, 140, 0xFF8C5634u);
-        label(s.radioLabelB, t.fast, 272, 140, 0xFF3B2519u);
+        s.form.radioA.SetGroupStart(true);
+        s.form.radioA.SetPosition(90, 140);
+        s.form.radioB.SetPosition(240, 140);
+        s.form.radioB.Select(true);
+        label(s.form.radioLabelA, t.slow, 122, 140, 0xFF8C5634u);
+        label(s.form.radioLabelB, t.fast, 272, 140, 0xFF3B2519u);
 
         ASSERT_TRUE(s.quest.Create(m_renderer.get(), 300, 30));
         s.quest.SetTextOnly(true);

@@ -46,6 +46,7 @@
 
 #include "ShootingBoxHost.h"
 #include "CheckBoxFace.h"
+#include "FormControls.h"
 #include "InstallRowBar.h"
 #include "SubButtonCount.h"
 #include "ui/tests/GameFonts.h"
@@ -113,11 +114,7 @@ struct Toolkit {
     cStaticText title;
     // First column: a panel of the simple controls.
     cResizingBox panel;
-    cButton button;
-    cCheckBox check;
-    cStaticText checkLabel;
-    cRadioBox radioA, radioB;
-    cStaticText radioLabelA, radioLabelB;
+    TestKit::FormControls form;
     cEditControl edit, secret;
     cSpinTextBox spin;
     cProgressBox progress;
@@ -152,13 +149,7 @@ struct Toolkit {
         backdrop.Render();
         title.Render();
         panel.Render();
-        button.Render();
-        check.Render();
-        checkLabel.Render();
-        radioA.Render();
-        radioB.Render();
-        radioLabelA.Render();
-        radioLabelB.Render();
+        form.Render();
         edit.Render();
         secret.Render();
         spin.Render();
@@ -283,18 +274,18 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // First column, in a panel: button, check, radios, edit fields, spin.
         ASSERT_TRUE(k.panel.LoadXML(r, u"ResourceFiles/Common/PopupWnd.xml", 370, 330));
         k.panel.SetPosition(20, 60);
-        ASSERT_TRUE(k.button.Create(r, 16, 32));
-        ASSERT_TRUE(k.button.AddImageFile(u"ResourceFiles/Common/PopupYesBtn.lsf"));
-        ASSERT_TRUE(k.button.LoadFont(t.font, 18));
-        k.button.SetTextStyle(kTextOutline);
-        k.button.SetOutlineColor(kInk);
-        k.button.DrawTextW((128 - k.button.MeasureText(t.start)) / 2, (44 - k.button.GetLineHeight()) / 2, t.start,
-                           0xFFFFFFFFu, true, true);
-        k.button.SetPosition(44, 84);
-        ASSERT_TRUE(k.check.Create(r, 24, 24));
-        TestKit::LoadCheckBoxFaces(k.check, dir, false, 6);
-        k.check.SetPosition(190, 94);
-        k.check.SetChecked(true);
+        ASSERT_TRUE(k.form.button.Create(r, 16, 32));
+        ASSERT_TRUE(k.form.button.AddImageFile(u"ResourceFiles/Common/PopupYesBtn.lsf"));
+        ASSERT_TRUE(k.form.button.LoadFont(t.font, 18));
+        k.form.button.SetTextStyle(kTextOutline);
+        k.form.button.SetOutlineColor(kInk);
+        k.form.button.DrawTextW((128 - k.form.button.MeasureText(t.start)) / 2,
+                                (44 - k.form.button.GetLineHeight()) / 2, t.start, 0xFFFFFFFFu, true, true);
+        k.form.button.SetPosition(44, 84);
+        ASSERT_TRUE(k.form.check.Create(r, 24, 24));
+        TestKit::LoadCheckBoxFaces(k.form.check, dir, false, 6);
+        k.form.check.SetPosition(190, 94);
+        k.form.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
                                std::uint32_t colour) {
             ASSERT_TRUE(text.Create(r, 150, 28));
@@ -303,17 +294,17 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             text.DrawTextW(0, (28 - text.GetLineHeight()) / 2, caption, colour, true, true);
             text.SetPosition(x, y);
         };
-        label(k.checkLabel, t.check, 220, 95, kInk);
-        ASSERT_TRUE(k.radioA.Create(r, 24, 24));
-        ASSERT_TRUE(k.radioB.Create(r, 24, 24));
-        for (cRadioBox* radio : {&k.radioA, &k.radioB}) {
+        label(k.form.checkLabel, t.check, 220, 95, kInk);
+        ASSERT_TRUE(k.form.radioA.Create(r, 24, 24));
+        ASSERT_TRUE(k.form.radioB.Create(r, 24, 24));
+        for (cRadioBox* radio : {&k.form.radioA, &k.form.radioB}) {
             TestKit::LoadCheckBoxFaces(*radio, dir, true, 7);
         }
-        k.radioA.SetGroupStart(true);
-        k.radioA.SetPosition(44, 146);
-        k.radioB.SetPosition(190, 146);
-        label(k.radioLabelA, t.slow, 74, 147, 0xFF8C5634u);
-        label(k.radioLabelB, t.fast, 220, 147, kInk);
+        k.form.radioA.SetGroupStart(true);
+        k.form.radioA.SetPosition(44, 146);
+        k.form.radioB.SetPosition(190, 146);
+        label(k.form.radioLabelA, t.slow, 74, 147, 0xFF8C5634u);
+        label(k.form.radioLabelB, t.fast, 220, 147, kInk);
         for (cEditControl* field : {&k.edit, &k.secret}) {
             ASSERT_TRUE(field->Create(r, 320, 34));
             field->SetColor(0xFFFFFFFFu);
@@ -329,7 +320,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         k.edit.Select(true);
         // Selected once the edit fields exist: making an edit field clears
         // the run of radio boxes before it.
-        k.radioB.Select(true);
+        k.form.radioB.Select(true);
         ASSERT_TRUE(k.spin.Create(&m_window, r, 24, 20, t.font, 16, 6, 2, kInk));
         k.spin.NumberText().SetSize(130, 40);
         k.spin.NumberText().SetColor(kPaper);

@@ -43,17 +43,7 @@ protected:
         const std::uint32_t refers[] = {0, 3, 5, 1};
         const char16_t* names[] = {u"Ember", u"Ripple", u"Moss", u"Cinder"};
         for (std::uint8_t i = 0; i < partySize; ++i) {
-            a.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
-            ReferencePetInfo refer;
-            ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
-            BattleUnitLook look;
-            look.genome = refer.genome;
-            look.type = refer.type;
-            look.name = names[i];
-            look.status.max_hp = 60;
-            look.status.current_hp = 60 - 15 * i;
-            look.status.max_mp = look.status.current_mp = 30;
-            looks.push_back(look);
+            ASSERT_NO_FATAL_FAILURE(AddFriend(a, looks, refers[i], i, names[i], 60 - 15 * i, 60, 30));
         }
         for (std::uint8_t i = 0; i < 3; ++i) {
             b.push_back(BattleEntry(kBattleMonster, std::uint32_t(1 + i), i));
@@ -265,16 +255,7 @@ TEST_P(BattleScreenshotTest, EveryMonsterWearsAHideOfItsOwn)
     // The keeper's Hearthling, Brookfin and Mossback.
     const std::uint32_t refers[] = {0, 3, 5};
     for (std::uint8_t i = 0; i < 3; ++i) {
-        party.push_back(BattleEntry(0x80 | kBattleOtherDragon, 900 + i, i));
-        ReferencePetInfo refer;
-        ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
-        BattleUnitLook look;
-        look.genome = refer.genome;
-        look.type = refer.type;
-        look.name = u"Keeper's";
-        look.status.max_hp = look.status.current_hp = 60;
-        look.status.max_mp = look.status.current_mp = 30;
-        looks.push_back(look);
+        ASSERT_NO_FATAL_FAILURE(AddFriend(party, looks, refers[i], i, u"Keeper's", 60, 60, 30));
     }
     // The Sprig, the Drakelet, the Salamander and the Serpent.
     for (std::uint8_t i = 0; i < 4; ++i) {

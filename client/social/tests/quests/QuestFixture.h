@@ -146,8 +146,7 @@ protected:
         // request still queued recorded.
         steps = {false, true, true, true};
         // The client events as the game shows them, fed by the dispatch.
-        view = std::make_unique<cManagerEventView>(*manager);
-        ConnectClientEvents(*view, *view);
+        ConnectManagerEvents();
         popup.renderer = &Renderer();
         manager->SetQuestPopup(&popup);
     }
@@ -159,7 +158,7 @@ protected:
         DisconnectClientEvents();
         popup.Drop();
         RecordedRoadTest::TearDown();
-        view.reset();
+        managerView.reset();
     }
 
     // Through the lobby into the game.
@@ -194,7 +193,6 @@ protected:
         }
     }
 
-    std::unique_ptr<cManagerEventView> view;
     cScriptedQuestPopup popup;
 };
 

@@ -41,8 +41,7 @@ protected:
         }
         // The client events as the game runs them: the pushes through the
         // dispatch, boxes through the manager, their frame as the game's.
-        view = std::make_unique<cManagerEventView>(*manager);
-        ConnectClientEvents(*view, *view);
+        ConnectManagerEvents();
         prompt.manager = manager.get();
         manager->SetMessagePrompt(&prompt);
         steps.player = true;
@@ -58,10 +57,9 @@ protected:
     {
         DisconnectClientEvents();
         cAssistantMenuTest::TearDown();
-        view.reset();
+        managerView.reset();
     }
 
-    std::unique_ptr<cManagerEventView> view;
     EventStartPrompt prompt;
 };
 

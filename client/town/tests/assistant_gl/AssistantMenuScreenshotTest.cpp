@@ -4,7 +4,6 @@
 
 #include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
-#include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
@@ -23,7 +22,6 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/HeadlessWindow.h"
-#include "server/user/BrisaleUserManager.h"
 #include "platform/RecordingMessageBox.h"
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
@@ -366,11 +364,7 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
          ", 0, 0, 34, 1, datetime('now','localtime'), 2, 1, null, 0)");
     // The client events as the game runs them.
     cManagerEventView view(*manager);
-    events = std::make_unique<cClientEventManager>(view, view, *GetClientSocket(),
-                                                   *cSingleTone<cGameManager>::GetInstance());
-    manager->SetClientEvents(events.get());
-    cPacketDispatch dispatch(player, *manager, events.get());
-    manager->SetDispatch(&dispatch);
+    ConnectClientEvents(view, view);
     std::vector<std::uint32_t> popupShot;
     bool fadingAtShot = true;
     int overlayAtShot = -1;
@@ -380,22 +374,14 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
         popupShot = Shoot("assistant_menu_event_popup", &box);
     };
     EnterLobby();
+    // The road's frames as the game runs them: the portraits, the client
+    // events and the server's timers.
+    steps = {true, true, true};
     for (int i = 0; i < 400 && boxes.shown.empty(); ++i) {
-        window.QueueFrame({});
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        player.Update();
-        manager->Update();
-        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() && manager->IsSettled()) {
-            events->Update();
-        }
-        session->Update();
-        GetUserManager()->Update();
+        Frames(1);
     }
     boxes.shoot = nullptr;
-    manager->SetDispatch(nullptr);
-    manager->SetClientEvents(nullptr);
+    DisconnectClientEvents();
     events.reset();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], Text(30653));

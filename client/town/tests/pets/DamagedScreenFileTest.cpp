@@ -5,9 +5,7 @@
 #include "client/pets/Pet.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/Log.h"
-#include "framework/SQLite.h"
 #include "framework/Text.h"
-#include "framework/testkit/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,9 +32,8 @@ protected:
             return;
         }
         // The game directory's pictures, but for one damaged file.
-        fs::remove("ResourceFiles");
         const fs::path damaged = fs::path(GetParam().file).lexically_relative("ResourceFiles");
-        TestKit::LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles", damaged);
+        ASSERT_NO_FATAL_FAILURE(CopyResources({damaged}));
         const fs::path copy = fs::path("ResourceFiles") / damaged;
         fs::resize_file(copy, fs::file_size(copy) / 2);
         // The model script is read once a process; this one must be read from here.
@@ -48,32 +45,6 @@ protected:
         GetLog()->SetSink(nullptr);
         PetScriptText().clear();
         PetScreensTest::TearDown();
-    }
-
-    // Every row of every table of the user database.
-    std::string AllRows()
-    {
-        std::vector<std::string> tables;
-        cSQLStatement st;
-        EXPECT_TRUE(GetUserDB()->Prepare("select name from sqlite_master where type = 'table' order by name;", st));
-        while (st.Step() == cSQLStatement::kRow) {
-            tables.emplace_back(st.ColumnText(0));
-        }
-        std::string all;
-        for (const std::string& table : tables) {
-            cSQLStatement rows;
-            EXPECT_TRUE(GetUserDB()->Prepare("select * from \"" + table + "\" order by rowid;", rows)) << table;
-            all += table + ":\n";
-            while (rows.Step() == cSQLStatement::kRow) {
-                for (int c = 0; c < rows.ColumnCount(); ++c) {
-                    const char* text = rows.ColumnText(c);
-                    all += text != nullptr ? text : "NULL";
-                    all += '|';
-                }
-                all += '\n';
-            }
-        }
-        return all;
     }
 
     std::vector<std::string> log;

@@ -29,8 +29,7 @@ protected:
             return;
         }
         // The events reach the screens as in the game.
-        eventView = std::make_unique<cManagerEventView>(*manager);
-        ConnectClientEvents(*eventView, *eventView);
+        ConnectManagerEvents();
         playEvents = true;
         RegisterAssistantMenu(manager->Factory());
         ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
@@ -42,7 +41,7 @@ protected:
         manager.reset();
         DisconnectClientEvents();
         events.reset();
-        eventView.reset();
+        managerView.reset();
         PetScreensTest::TearDown();
     }
 
@@ -96,8 +95,6 @@ protected:
         }
         ASSERT_TRUE(player.IsTutorialFinished());
     }
-
-    std::unique_ptr<cManagerEventView> eventView;
 };
 
 TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDeck)

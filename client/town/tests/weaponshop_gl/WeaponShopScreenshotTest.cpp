@@ -28,7 +28,23 @@
 namespace Lumra::WeaponShopTest {
 namespace {
 
-using WeaponShopScreenshotTest = ShopScreenshotTest<WeaponShopRoadTest>;
+class WeaponShopScreenshotTest : public ShopScreenshotTest<WeaponShopRoadTest> {
+protected:
+    // The hospital's remedies page with its recipes shown.
+    void OpenHospitalRemedies(cHospital*& opened)
+    {
+        EnterShop(kStateHospital);
+        ASSERT_FALSE(HasFatalFailure());
+        auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+        Frames(40);
+        ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
+        ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
+        ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+        Frames(20);
+        ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
+        opened = &hospital;
+    }
+};
 
 // The keeper's lit pixels in the shot that no panel of `panels` covers.
 std::size_t KeeperSeenOutside(const std::vector<std::uint32_t>& shot, const cCharacter& keeper,
@@ -137,19 +153,13 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
 // recipes with only her cap showing.
 TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
 {
-    EnterShop(kStateHospital);
+    cHospital* hospital = nullptr;
+    OpenHospitalRemedies(hospital);
     ASSERT_FALSE(HasFatalFailure());
-    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
-    Frames(40);
-    ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
-    ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
-    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
-    Frames(20);
-    ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
     const std::vector<std::uint32_t> remedies = Shoot("hospital_remedies");
     const cCharacter& keeper = *Portrait(cHospital::kNpc);
     EXPECT_GT(
-        KeeperSeenOutside(remedies, keeper, {&hospital.Making().RecipeList(), &hospital.Making().IngredientList()}),
+        KeeperSeenOutside(remedies, keeper, {&hospital->Making().RecipeList(), &hospital->Making().IngredientList()}),
         15000u);
 }
 
@@ -158,15 +168,9 @@ TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
 // seen beside the recipes, not hidden under them with only her cap showing.
 TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperWhoSpeaks)
 {
-    EnterShop(kStateHospital);
+    cHospital* hospital = nullptr;
+    OpenHospitalRemedies(hospital);
     ASSERT_FALSE(HasFatalFailure());
-    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
-    Frames(40);
-    ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
-    ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
-    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
-    Frames(20);
-    ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
     ASSERT_TRUE(manager->Player().SetCharacterLine(cHospital::kNpc, TextOf(cHospital::kTextMaking)));
     // The whole line typed out.
     Frames(120);
