@@ -33,7 +33,7 @@ bool cInstallButton::Create(cRenderer* renderer, std::uint32_t frameWidth, std::
         !m_progress.Create(renderer, BarWidth(kLabelWidth), kBarHeight, nullptr, 0)) {
         return false;
     }
-    m_progress.backgroundFirst = true;
+    m_progress.SetBackgroundFirst(true);
     m_label.SetTextOnly(true);
     iconOffsetX = iconOffsetY = 0;
     faceOffsetX = faceOffsetY = 0;

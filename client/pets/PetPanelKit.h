@@ -47,7 +47,7 @@ inline bool MakePetGauges(cProgressBox& hp, cProgressBox& mp, cRenderer* rendere
             !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
             return false;
         }
-        g.gauge->backgroundFirst = true;
+        g.gauge->SetBackgroundFirst(true);
         g.gauge->Label().SetTextStyle(kTextOutline);
         g.gauge->Label().SetOutlineColor(0xFF000000u);
     }

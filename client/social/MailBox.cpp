@@ -454,7 +454,7 @@ bool cMailBox::BuildRows()
     m_gift.SetShown(false);
     Show(m_compose, true);
     DeleteRows();
-    m_list.PageBox().currentPage = 0;
+    m_list.PageBox().SetCurrentPage(0);
     cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t i = 0; i < m_mails.size(); ++i) {
         auto row = std::make_unique<cInstallButton>();

@@ -313,7 +313,7 @@ bool cFreeCompany::BuildNewList()
         m_newEntries.push_back(std::move(entry));
         DrawNewEntry(i, false);
     }
-    m_newList.PageBox().currentPage = 0;
+    m_newList.PageBox().SetCurrentPage(0);
     m_newList.SetEnable(true);
     m_newList.ArrangeItems();
     m_newList.SetVisible(true);
@@ -397,7 +397,7 @@ bool cFreeCompany::BuildStartedList()
         }
         m_startedEntries.push_back(std::move(entry));
     }
-    m_startedList.PageBox().currentPage = 0;
+    m_startedList.PageBox().SetCurrentPage(0);
     m_startedList.ArrangeItems();
     Show(m_startedList, true);
     m_startedCount = std::int32_t(m_startedEntries.size());
@@ -542,7 +542,7 @@ bool cFreeCompany::OpenRewardWindow()
     if (quest.cash > 0) {
         AddRewardEntry(coinIcon, TextOf(kCompanyTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
     }
-    m_rewardList.PageBox().currentPage = 0;
+    m_rewardList.PageBox().SetCurrentPage(0);
     m_rewardList.ArrangeItems();
     return Manager().SwitchBarGroup(kGroupReward);
 }

@@ -264,7 +264,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
                            std::int32_t(screen.height) - std::int32_t(m_progress.GetHeight()) -
                                std::int32_t(m_back.GetHeight()) - 16);
     m_progress.SetRowCount(5);
-    m_progress.PageBox().currentPage = 0;
+    m_progress.PageBox().SetCurrentPage(0);
     Show(m_progress, false);
     return true;
 }

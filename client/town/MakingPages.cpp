@@ -438,7 +438,7 @@ void cMakingDialog::ClearProgressEntries()
     m_entries.clear();
     m_entryIndices.clear();
     m_entryTexts.clear();
-    m_progress.PageBox().currentPage = 0;
+    m_progress.PageBox().SetCurrentPage(0);
 }
 
 bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)

@@ -158,7 +158,7 @@ bool cPatientList::BuildRows()
 {
     m_list.RemoveAllItems();
     m_patients.clear();
-    m_list.PageBox().currentPage = 0;
+    m_list.PageBox().SetCurrentPage(0);
     cPlayer& player = Manager().Player();
     std::vector<CureState> assistantStays;
     player.GetCureStateList(0, assistantStays);

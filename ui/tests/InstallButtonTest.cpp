@@ -35,7 +35,7 @@ TEST_F(InstallButtonTest, CreateMakesThePartsAtTheirSizes)
     EXPECT_TRUE(row.Label().IsTextOnly());
     EXPECT_EQ(row.ProgressBar().GetWidth(), 196u) << "208 x 0.94, rounded";
     EXPECT_EQ(row.ProgressBar().GetHeight(), 8u);
-    EXPECT_TRUE(row.ProgressBar().backgroundFirst);
+    EXPECT_TRUE(row.ProgressBar().IsBackgroundFirst());
 }
 
 TEST_F(InstallButtonTest, LayoutPlacesEveryPartFromTheFrame)

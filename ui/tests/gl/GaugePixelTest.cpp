@@ -41,7 +41,7 @@ protected:
     void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
     {
         ASSERT_TRUE(DressQuestBar(bar, width));
-        bar.backgroundFirst = true;
+        bar.SetBackgroundFirst(true);
         bar.SetDepth(900);
         ASSERT_TRUE(bar.SetPosition(x, y));
     }

@@ -343,7 +343,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.progress.Create(r, 300, 14, t.font.c_str(), 12));
         ASSERT_TRUE(DressQuestBar(k.progress, 300));
         k.progress.BgLeft().SetColor(0xFFFFFFFFu);
-        k.progress.backgroundFirst = true;
+        k.progress.SetBackgroundFirst(true);
         k.progress.SetBarWidth(320);
         ASSERT_TRUE(k.progress.SetValue(0.7f, true));
         ASSERT_TRUE(k.progress.SetPosition(44, 410));
@@ -456,7 +456,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // three-piece frame with its label.
         ASSERT_TRUE(k.gauge.Create(r, 300, 14, nullptr, 0));
         ASSERT_TRUE(DressQuestBar(k.gauge, 300));
-        k.gauge.backgroundFirst = true;
+        k.gauge.SetBackgroundFirst(true);
         ASSERT_TRUE(k.gauge.SetDecreaseImage(kQuestBarMainMiddle));
         k.gauge.DecreaseOverlay().SetColor(0xFFE04030u);
         k.gauge.SetBarWidth(320);
