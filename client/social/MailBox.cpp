@@ -480,9 +480,8 @@ bool cMailBox::BuildRows()
         row->SetTextStyle(kTextOutline);
         row->SetOutlineColor(UiLook::kInk);
         row->SetSound(kControlPressed, kRowSound, sounds);
-        row->iconOffsetX = 0;
-        row->iconOffsetY = 0;
-        row->faceOffsetX = kFaceGap;
+        row->SetIconOffset(0, 0);
+        row->SetFaceOffset(kFaceGap, 0);
         row->ResizeProgressBar();
         row->UpdateLayout();
         m_rows.push_back(std::move(row));

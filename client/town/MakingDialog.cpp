@@ -228,7 +228,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
         return false;
     }
     m_quantity.SetVertical(false);
-    m_quantity.m_gap = 12;
+    m_quantity.SetGap(12);
     m_quantity.SetPosition(std::int32_t(screen.width) / 2, m_confirm.GetY() + 270);
     m_quantity.SetRange(1, 99);
     m_quantity.IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, manager->Sounds());

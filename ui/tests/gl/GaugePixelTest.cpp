@@ -95,7 +95,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
 
     cScrollSelector carousel;
     ASSERT_TRUE(carousel.Create(kGaugePixelWidth, kGaugePixelHeight, nullptr, cScrollSelector::kModeCarousel));
-    carousel.minScale = 0.5f;
+    carousel.SetMinScale(0.5f);
     std::vector<std::unique_ptr<cButton>> items;
     for (int i = 0; i < 7; ++i) {
         auto button = std::make_unique<cButton>();

@@ -334,7 +334,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         k.spin.NumberText().SetColor(kPaper);
         k.spin.IncreaseButton().SetColor(0xFFF2C14Eu);
         k.spin.DecreaseButton().SetColor(0xFF8C5634u);
-        k.spin.m_gap = 4;
+        k.spin.SetGap(4);
         k.spin.SetValue(1234567);
         k.spin.SetPosition(44 + 85, 290 + 20);
 
@@ -381,7 +381,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // a quest line with its progress.
         ASSERT_TRUE(k.list.Create(r, 200, 170));
         k.list.SetPosition(430, 60);
-        k.list.m_spacing = 4;
+        k.list.SetSpacing(4);
         for (std::size_t i = 0; i < 6; ++i) {
             k.listItems.push_back(std::make_unique<cButton>());
             cButton& item = *k.listItems.back();
@@ -517,7 +517,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // a balloon on two of its buttons and one button disabled.
         ASSERT_TRUE(k.carousel.Create(kToolkitScreenshotWidth, kToolkitScreenshotHeight - 100, nullptr,
                                       cScrollSelector::kModeCarousel));
-        k.carousel.minScale = 0.5f;
+        k.carousel.SetMinScale(0.5f);
         for (int i = 0; i < 5; ++i) {
             auto item = std::make_unique<cButton>();
             ASSERT_TRUE(item->Create(r, 90, 90));
