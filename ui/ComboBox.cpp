@@ -103,7 +103,7 @@ bool cComboBox::SetItems(std::u16string_view faceImage, const std::string& faceF
         m_itemButtons.push_back(std::move(item));
     }
     m_list.SetSize(widest, std::max(listHeight, 1u));
-    m_list.m_spacing = kItemSpacing;
+    m_list.SetSpacing(kItemSpacing);
     for (const auto& item : m_itemButtons) {
         m_list.AddItem(item.get());
     }

@@ -100,7 +100,7 @@ bool cGageBox::Render()
                                                          &m_mainMiddle, &m_bgMiddle,  &m_label};
     const std::initializer_list<cUIBoxWithFP*> backFirst{&m_bgMiddle, &m_mainLeft,   &m_mainRight, &m_increase,
                                                          &m_decrease, &m_mainMiddle, &m_label};
-    for (cUIBoxWithFP* piece : backgroundFirst ? backFirst : fillFirst) {
+    for (cUIBoxWithFP* piece : m_backgroundFirst ? backFirst : fillFirst) {
         if (!piece->Render()) {
             return false;
         }

@@ -33,10 +33,10 @@ bool cInstallButton::Create(cRenderer* renderer, std::uint32_t frameWidth, std::
         !m_progress.Create(renderer, BarWidth(kLabelWidth), kBarHeight, nullptr, 0)) {
         return false;
     }
-    m_progress.backgroundFirst = true;
+    m_progress.SetBackgroundFirst(true);
     m_label.SetTextOnly(true);
-    iconOffsetX = iconOffsetY = 0;
-    faceOffsetX = faceOffsetY = 0;
+    SetIconOffset(0, 0);
+    SetFaceOffset(0, 0);
     return true;
 }
 
@@ -63,8 +63,8 @@ bool cInstallButton::SetPosition(std::int32_t x, std::int32_t y)
 bool cInstallButton::UpdateLayout()
 {
     const std::int32_t fx = m_frame.GetX(), fy = m_frame.GetY();
-    m_icon.SetPosition(fx + iconOffsetX, fy + iconOffsetY);
-    if (labelOverFrame) {
+    m_icon.SetPosition(fx + m_iconOffsetX, fy + m_iconOffsetY);
+    if (m_labelOverFrame) {
         m_label.SetPosition(fx, fy);
     } else {
         m_label.SetPosition(m_icon.GetX() + std::int32_t(m_icon.GetWidth()), fy);
@@ -74,8 +74,8 @@ bool cInstallButton::UpdateLayout()
     if (!m_progress.SetPosition(barX, fy + std::int32_t(m_label.GetHeight()))) {
         return false;
     }
-    std::int32_t x = m_label.GetX() + std::int32_t(m_label.GetWidth()) + faceOffsetX;
-    std::int32_t y = fy + faceOffsetY + std::int32_t(GetHeight() / 2u) - std::int32_t(m_height / 2u);
+    std::int32_t x = m_label.GetX() + std::int32_t(m_label.GetWidth()) + m_faceOffsetX;
+    std::int32_t y = fy + m_faceOffsetY + std::int32_t(GetHeight() / 2u) - std::int32_t(m_height / 2u);
     if (m_offsetApplied) {
         x += m_pressOffsetX;
         y += m_pressOffsetY;
@@ -90,7 +90,7 @@ bool cInstallButton::SetPositionF(float x, float y)
         return false;
     }
     const float fx = m_frame.GetXf(), fy = m_frame.GetYf();
-    m_icon.SetPositionF(fx + float(iconOffsetX), fy + float(iconOffsetY));
+    m_icon.SetPositionF(fx + float(m_iconOffsetX), fy + float(m_iconOffsetY));
     // The float layout always puts the label right of the icon.
     m_label.SetPositionF(m_icon.GetXf() + float(m_icon.GetWidth()), fy);
     const std::int32_t barX =
@@ -141,7 +141,7 @@ bool cInstallButton::Render()
     if (!m_frame.Render()) {
         return false;
     }
-    if (drawFace && !cButton::Render()) {
+    if (m_drawFace && !cButton::Render()) {
         return false;
     }
     return m_icon.Render() && m_label.Render() && m_progress.Render();

@@ -54,11 +54,28 @@ public:
     std::uint32_t GetFaceWidth() const { return m_width; }
     std::uint32_t GetFaceHeight() const { return m_height; }
 
-    // Owners write these, then call UpdateLayout (or SetPosition).
-    std::int32_t iconOffsetX = 0, iconOffsetY = 0; // from the frame
-    std::int32_t faceOffsetX = 0, faceOffsetY = 0; // from the label's right edge and the frame's top
-    bool drawFace = true;
-    bool labelOverFrame = false;
+    // Owners set these, then call UpdateLayout (or SetPosition).
+    // The icon's offset from the frame.
+    void SetIconOffset(std::int32_t x, std::int32_t y)
+    {
+        m_iconOffsetX = x;
+        m_iconOffsetY = y;
+    }
+    std::int32_t GetIconOffsetX() const { return m_iconOffsetX; }
+    std::int32_t GetIconOffsetY() const { return m_iconOffsetY; }
+    // The face's offset from the label's right edge and the frame's top.
+    void SetFaceOffset(std::int32_t x, std::int32_t y)
+    {
+        m_faceOffsetX = x;
+        m_faceOffsetY = y;
+    }
+    std::int32_t GetFaceOffsetX() const { return m_faceOffsetX; }
+    std::int32_t GetFaceOffsetY() const { return m_faceOffsetY; }
+    // Without its face the row is a picture with a label.
+    void SetFaceDrawn(bool drawn) { m_drawFace = drawn; }
+    bool IsFaceDrawn() const { return m_drawFace; }
+    void SetLabelOverFrame(bool over) { m_labelOverFrame = over; }
+    bool IsLabelOverFrame() const { return m_labelOverFrame; }
 
 private:
     // The face's own position, bypassing the row's SetPosition.
@@ -68,6 +85,10 @@ private:
     cImageBox m_frame;
     cStaticText m_label;
     cProgressBox m_progress;
+    std::int32_t m_iconOffsetX = 0, m_iconOffsetY = 0;
+    std::int32_t m_faceOffsetX = 0, m_faceOffsetY = 0;
+    bool m_drawFace = true;
+    bool m_labelOverFrame = false;
 };
 
 } // namespace Lumra

@@ -26,7 +26,7 @@ public:
         if (!Bar().Create(renderer, LoadingBarWidth(width), LoadingBarHeight(height), fontName, fontSize)) {
             return false;
         }
-        Bar().backgroundFirst = true;
+        Bar().SetBackgroundFirst(true);
         m_barMade = true;
         if (!T::Create(renderer, width, height)) {
             return false;

@@ -24,9 +24,7 @@ bool cPageBox::Create(cRenderer* renderer, std::uint32_t width, const std::strin
         return false;
     }
     m_label.SetTextOnly(true);
-    currentPage = 0;
-    previousPage = 0;
-    pageCount = 1;
+    ResetPages(1);
     if (!UpdateLabel()) {
         return false;
     }
@@ -35,10 +33,10 @@ bool cPageBox::Create(cRenderer* renderer, std::uint32_t width, const std::strin
 
 bool cPageBox::ProcessInput(const UIInputEvent* events, int count)
 {
-    if (!enabled) {
+    if (!m_enabled) {
         return true;
     }
-    if (buttonsShown && (!m_prev.ProcessInput(events, count) || !m_next.ProcessInput(events, count))) {
+    if (m_buttonsShown && (!m_prev.ProcessInput(events, count) || !m_next.ProcessInput(events, count))) {
         return false;
     }
     if (!m_label.ProcessInput(events, count)) {
@@ -52,30 +50,30 @@ bool cPageBox::ProcessInput(const UIInputEvent* events, int count)
     } else {
         return true;
     }
-    previousPage = currentPage;
-    currentPage = std::clamp(currentPage + step, 0, std::max(pageCount, 1) - 1);
+    m_previousPage = m_currentPage;
+    m_currentPage = std::clamp(m_currentPage + step, 0, std::max(m_pageCount, 1) - 1);
     return UpdateLabel();
 }
 
 bool cPageBox::TurnByWheel(std::int32_t notches)
 {
     const std::int32_t step = notches > 0 ? -1 : 1;
-    const std::int32_t next = std::clamp(currentPage + step, 0, std::max(pageCount, 1) - 1);
-    if (!enabled || !buttonsShown || notches == 0 || next == currentPage) {
+    const std::int32_t next = std::clamp(m_currentPage + step, 0, std::max(m_pageCount, 1) - 1);
+    if (!m_enabled || !m_buttonsShown || notches == 0 || next == m_currentPage) {
         return false;
     }
     (step < 0 ? m_prev : m_next).SetState(kControlClicked);
-    previousPage = currentPage;
-    currentPage = next;
+    m_previousPage = m_currentPage;
+    m_currentPage = next;
     return UpdateLabel();
 }
 
 bool cPageBox::Render()
 {
-    if (!visible) {
+    if (!m_visible) {
         return true;
     }
-    if (buttonsShown && (!m_prev.Render() || !m_next.Render())) {
+    if (m_buttonsShown && (!m_prev.Render() || !m_next.Render())) {
         return false;
     }
     return m_label.Render();
@@ -91,21 +89,21 @@ bool cPageBox::Release()
 bool cPageBox::UpdateLabel()
 {
     char digits[32];
-    char* end = std::to_chars(digits, digits + 12, currentPage + 1).ptr;
+    char* end = std::to_chars(digits, digits + 12, m_currentPage + 1).ptr;
     *end++ = '/';
-    end = std::to_chars(end, digits + sizeof(digits), pageCount).ptr;
+    end = std::to_chars(end, digits + sizeof(digits), m_pageCount).ptr;
     const std::string_view text(digits, std::size_t(end - digits));
     const std::int32_t width = m_label.MeasureTextA(text);
     const std::int32_t x = std::int32_t(m_label.GetWidth() / 2) - width / 2;
     const std::int32_t y = std::int32_t(m_label.GetHeight() / 2) - m_label.GetLineHeight() / 2;
-    return m_label.DrawTextA(x, y, text, labelColor, true, true);
+    return m_label.DrawTextA(x, y, text, m_labelColor, true, true);
 }
 
 bool cPageBox::SetPosition(std::int32_t x, std::int32_t y)
 {
     m_x = x;
     m_y = y;
-    if (!buttonsShown) {
+    if (!m_buttonsShown) {
         return m_label.SetPosition(x, y);
     }
     return m_prev.SetPosition(x, y) && m_label.SetPosition(x + std::int32_t(m_prev.GetWidth()), y) &&
@@ -114,7 +112,7 @@ bool cPageBox::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cPageBox::SetButtonsShown(bool shown)
 {
-    buttonsShown = shown;
+    m_buttonsShown = shown;
     return SetPosition(m_x, m_y);
 }
 
@@ -136,7 +134,7 @@ std::uint32_t cPageBox::Span(std::pair<std::int64_t, std::int64_t> (*along)(cons
 {
     auto [first, length] = along(m_label);
     std::int64_t low = first, high = first + length - 1;
-    if (buttonsShown) {
+    if (m_buttonsShown) {
         for (const cButton* button : {&m_prev, &m_next}) {
             const auto [start, size] = along(*button);
             low = std::min(low, start);

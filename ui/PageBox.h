@@ -12,7 +12,7 @@ namespace Lumra {
 
 // Previous-page and next-page buttons around a label reading
 // "current/total". Owners may set the page count and the current page
-// directly and then call UpdateLabel.
+// and then call UpdateLabel.
 class cPageBox : public cRoot {
 public:
     cPageBox() = default;
@@ -33,33 +33,54 @@ public:
     bool SetPosition(std::int32_t x, std::int32_t y);
     // Without buttons the label stands alone at the position.
     bool SetButtonsShown(bool shown);
+    // Shows or hides the buttons where they stand, nothing placed anew: for
+    // owners that place the buttons apart from the label themselves.
+    void SetButtonsShownInPlace(bool shown) { m_buttonsShown = shown; }
+    bool AreButtonsShown() const { return m_buttonsShown; }
     // The span of the parts shown, edge pixels included.
     std::uint32_t GetWidth() const;
     std::uint32_t GetHeight() const;
     bool SetVisible(bool show)
     {
-        visible = show;
+        m_visible = show;
         return true;
     }
+    bool IsVisible() const { return m_visible; }
     bool SetEnable(bool enable)
     {
-        enabled = enable;
+        m_enabled = enable;
         return true;
     }
+    bool IsEnable() const { return m_enabled; }
+
+    // The page shown (from 0) and the page count; the label shows them at the
+    // next UpdateLabel.
+    std::int32_t GetCurrentPage() const { return m_currentPage; }
+    std::int32_t GetPreviousPage() const { return m_previousPage; }
+    std::int32_t GetPageCount() const { return m_pageCount; }
+    void SetCurrentPage(std::int32_t page) { m_currentPage = page; }
+    void SetPageCount(std::int32_t count) { m_pageCount = count; }
+    // Turns to `page`, the page left kept as the previous one.
+    void TurnTo(std::int32_t page)
+    {
+        m_previousPage = m_currentPage;
+        m_currentPage = page;
+    }
+    // The first of `count` pages, none turned from.
+    void ResetPages(std::int32_t count)
+    {
+        m_pageCount = count;
+        m_currentPage = 0;
+        m_previousPage = 0;
+    }
+    void SetLabelColor(std::uint32_t argb) { m_labelColor = argb; }
+    std::uint32_t GetLabelColor() const { return m_labelColor; }
 
     cButton& PrevButton() { return m_prev; }
     cButton& NextButton() { return m_next; }
     cStaticText& Label() { return m_label; }
     std::int32_t GetX() const { return m_x; }
     std::int32_t GetY() const { return m_y; }
-
-    std::int32_t currentPage = 0;
-    std::int32_t previousPage = 0;
-    std::int32_t pageCount = 1;
-    std::uint32_t labelColor = 0xFFDCDCDCu;
-    bool visible = true;
-    bool enabled = true;
-    bool buttonsShown = true;
 
 private:
     // From the first to the last pixel of the label and, while shown, the
@@ -70,6 +91,13 @@ private:
     cButton m_next;
     cStaticText m_label;
     std::int32_t m_x = 0, m_y = 0;
+    std::int32_t m_currentPage = 0;
+    std::int32_t m_previousPage = 0;
+    std::int32_t m_pageCount = 1;
+    std::uint32_t m_labelColor = 0xFFDCDCDCu;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_buttonsShown = true;
 };
 
 // The pages that n items fill at `perPage` a page: at least one.

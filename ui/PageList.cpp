@@ -130,8 +130,8 @@ bool cPageList::SetupItem(cButton* item)
 
 void cPageList::RecountPages()
 {
-    m_pageBox.pageCount = PageCountFor(m_items.size(), PerPage());
-    m_pageBox.currentPage = std::clamp(m_pageBox.currentPage, 0, m_pageBox.pageCount - 1);
+    m_pageBox.SetPageCount(PageCountFor(m_items.size(), PerPage()));
+    m_pageBox.SetCurrentPage(std::clamp(m_pageBox.GetCurrentPage(), 0, m_pageBox.GetPageCount() - 1));
     m_pageBox.UpdateLabel();
 }
 
@@ -162,8 +162,7 @@ bool cPageList::RemoveItem(cButton* item)
 bool cPageList::RemoveAllItems()
 {
     m_items.clear();
-    m_pageBox.pageCount = 1;
-    m_pageBox.currentPage = 0;
+    m_pageBox.ResetPages(1);
     return m_pageBox.UpdateLabel();
 }
 
@@ -180,8 +179,7 @@ bool cPageList::ShowItemPage(const cButton* item)
         return false;
     }
     const std::int32_t page = std::int32_t((it - m_items.begin()) / per);
-    m_pageBox.previousPage = m_pageBox.currentPage;
-    m_pageBox.currentPage = std::clamp(page, 0, m_pageBox.pageCount - 1);
+    m_pageBox.TurnTo(std::clamp(page, 0, m_pageBox.GetPageCount() - 1));
     // The label follows the page it shows.
     m_pageBox.UpdateLabel();
     ArrangeItems();
@@ -190,17 +188,17 @@ bool cPageList::ShowItemPage(const cButton* item)
 
 bool cPageList::SetPageTextColor(std::uint32_t argb)
 {
-    if (argb == m_pageBox.labelColor) {
+    if (argb == m_pageBox.GetLabelColor()) {
         return true;
     }
-    m_pageBox.labelColor = argb;
+    m_pageBox.SetLabelColor(argb);
     return m_pageBox.UpdateLabel();
 }
 
 bool cPageList::SetVisible(bool show)
 {
     m_frame.SetVisible(show);
-    m_pageBox.visible = show;
+    m_pageBox.SetVisible(show);
     m_visible = show;
     return true;
 }
@@ -222,7 +220,7 @@ bool cPageList::SetPosition(std::int32_t x, std::int32_t y)
 bool cPageList::SetColumnCount(std::int32_t columns)
 {
     m_columns = columns;
-    m_pageBox.currentPage = 0;
+    m_pageBox.SetCurrentPage(0);
     m_pageBox.UpdateLabel();
     ArrangeItems();
     NotifyItems();
@@ -232,7 +230,7 @@ bool cPageList::SetColumnCount(std::int32_t columns)
 bool cPageList::SetRowCount(std::int32_t rows)
 {
     m_rows = rows;
-    m_pageBox.currentPage = std::clamp(m_pageBox.currentPage, 0, std::max(m_pageBox.pageCount, 1) - 1);
+    m_pageBox.SetCurrentPage(std::clamp(m_pageBox.GetCurrentPage(), 0, std::max(m_pageBox.GetPageCount(), 1) - 1));
     m_pageBox.UpdateLabel();
     ArrangeItems();
     NotifyItems();
@@ -246,7 +244,7 @@ std::vector<cButton*> cPageList::PageItems() const
     if (per <= 0) {
         return page;
     }
-    const std::size_t first = std::size_t(m_pageBox.currentPage) * std::size_t(per);
+    const std::size_t first = std::size_t(m_pageBox.GetCurrentPage()) * std::size_t(per);
     for (std::size_t i = first; i < m_items.size() && i < first + std::size_t(per); ++i) {
         page.push_back(m_items[i]);
     }

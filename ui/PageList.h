@@ -88,8 +88,8 @@ public:
     bool NotifyItems();
     bool UpdateLayout();
 
-    std::int32_t GetCurrentPage() const { return m_pageBox.currentPage; }
-    std::int32_t GetPageCount() const { return m_pageBox.pageCount; }
+    std::int32_t GetCurrentPage() const { return m_pageBox.GetCurrentPage(); }
+    std::int32_t GetPageCount() const { return m_pageBox.GetPageCount(); }
     std::int32_t GetRowCount() const { return m_rows; }
     std::int32_t GetColumnCount() const { return m_columns; }
     std::int32_t GetX() const { return m_x; }

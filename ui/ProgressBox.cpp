@@ -69,7 +69,7 @@ bool cProgressBox::ProcessInput(const UIInputEvent* events, int count)
 
 std::array<cUIBoxWithFP*, 7> cProgressBox::DrawOrder()
 {
-    if (backgroundFirst) {
+    if (m_backgroundFirst) {
         return {&m_bgLeft, &m_bgMiddle, &m_bgRight, &m_mainLeft, &m_mainRight, &m_mainMiddle, &m_label};
     }
     return {&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft, &m_bgMiddle, &m_bgRight, &m_label};

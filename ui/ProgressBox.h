@@ -72,8 +72,9 @@ public:
     cStaticText& Label() { return m_label; }
     const cStaticText& Label() const { return m_label; }
 
-    // Owners set it: the background is queued before the fill.
-    bool backgroundFirst = false;
+    // The background is queued before the fill.
+    void SetBackgroundFirst(bool first) { m_backgroundFirst = first; }
+    bool IsBackgroundFirst() const { return m_backgroundFirst; }
     // How many pixels the label stands above the bar's middle, for a font
     // whose figures sit low in their line.
     void SetLabelRise(std::int32_t rise) { m_labelRise = rise; }
@@ -94,6 +95,7 @@ protected:
     std::int32_t m_x = 0, m_y = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    bool m_backgroundFirst = false;
     std::int32_t m_labelRise = 0;
 };
 

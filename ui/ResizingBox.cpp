@@ -254,11 +254,11 @@ bool cResizingBox::UpdateLayout()
         }
         y += first->IsVisible() ? PieceHeight(first) : 0;
     }
-    if (labelFollowsSize &&
+    if (m_labelFollowsSize &&
         (std::int32_t(m_label.GetWidth()) != m_width || std::int32_t(m_label.GetHeight()) != m_height)) {
         m_label.SetSize(std::uint32_t(std::max(m_width, 1)), std::uint32_t(std::max(m_height, 1)));
     }
-    m_label.SetPosition(m_x + labelOffsetX, m_y + labelOffsetY);
+    m_label.SetPosition(m_x + m_labelOffsetX, m_y + m_labelOffsetY);
     return true;
 }
 

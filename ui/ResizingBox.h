@@ -97,9 +97,17 @@ public:
     cStaticText& Label() { return m_label; }
     const std::vector<cImageBox*>& Pieces() const { return m_pieces; }
 
-    // Owners write these, then lay out.
-    std::int32_t labelOffsetX = 0, labelOffsetY = 0;
-    bool labelFollowsSize = true;
+    // Owners set these, then lay out.
+    void SetLabelOffset(std::int32_t x, std::int32_t y)
+    {
+        m_labelOffsetX = x;
+        m_labelOffsetY = y;
+    }
+    std::int32_t GetLabelOffsetX() const { return m_labelOffsetX; }
+    std::int32_t GetLabelOffsetY() const { return m_labelOffsetY; }
+    // The label is resized with the frame.
+    void SetLabelFollowsSize(bool follows) { m_labelFollowsSize = follows; }
+    bool DoesLabelFollowSize() const { return m_labelFollowsSize; }
 
 protected:
     bool UpdateLayout();
@@ -113,6 +121,10 @@ protected:
     std::vector<cImageBox*> m_pieces;
     bool m_visible = true;
     bool m_enabled = true;
+
+private:
+    std::int32_t m_labelOffsetX = 0, m_labelOffsetY = 0;
+    bool m_labelFollowsSize = true;
 };
 
 } // namespace Lumra

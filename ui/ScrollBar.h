@@ -44,10 +44,30 @@ public:
     cImageBox& VerticalThumb() { return m_verticalThumb; }
 
     // Set by the owner: where the contents start and how large they are.
-    std::int32_t m_contentX = 0, m_contentY = 0;
-    std::int32_t m_contentWidth = 0, m_contentHeight = 0;
-    bool m_horizontalEnabled = true, m_verticalEnabled = true;
-    std::int32_t m_tapThresholdX = 10, m_tapThresholdY = 10;
+    void SetContent(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+    {
+        m_contentX = x;
+        m_contentY = y;
+        m_contentWidth = width;
+        m_contentHeight = height;
+    }
+    std::int32_t GetContentX() const { return m_contentX; }
+    std::int32_t GetContentY() const { return m_contentY; }
+    std::int32_t GetContentWidth() const { return m_contentWidth; }
+    std::int32_t GetContentHeight() const { return m_contentHeight; }
+    // The axes a drag scrolls along.
+    void SetHorizontalEnabled(bool on) { m_horizontalEnabled = on; }
+    void SetVerticalEnabled(bool on) { m_verticalEnabled = on; }
+    bool IsHorizontalEnabled() const { return m_horizontalEnabled; }
+    bool IsVerticalEnabled() const { return m_verticalEnabled; }
+    // How far a press may move along each axis and still be a tap.
+    void SetTapThreshold(std::int32_t x, std::int32_t y)
+    {
+        m_tapThresholdX = x;
+        m_tapThresholdY = y;
+    }
+    std::int32_t GetTapThresholdX() const { return m_tapThresholdX; }
+    std::int32_t GetTapThresholdY() const { return m_tapThresholdY; }
 
 private:
     void Animate();
@@ -57,6 +77,10 @@ private:
     std::int32_t RangeX() const;
     std::int32_t RangeY() const;
 
+    std::int32_t m_contentX = 0, m_contentY = 0;
+    std::int32_t m_contentWidth = 0, m_contentHeight = 0;
+    bool m_horizontalEnabled = true, m_verticalEnabled = true;
+    std::int32_t m_tapThresholdX = 10, m_tapThresholdY = 10;
     std::int32_t m_offsetX = 0, m_offsetY = 0;
     std::int32_t m_releaseDeltaX = 0, m_releaseDeltaY = 0;
     InputEvent m_lastEvent;

@@ -15,7 +15,7 @@ bool cScrollList::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t
         return false;
     }
     // Lists scroll vertically unless their owner says otherwise.
-    m_scrollBar.m_horizontalEnabled = false;
+    m_scrollBar.SetHorizontalEnabled(false);
     m_scrollBar.HorizontalThumb().SetVisible(false);
     m_items.clear();
     UpdateLayout();
@@ -73,10 +73,7 @@ void cScrollList::UpdateLayout()
             sy += h;
         }
     }
-    m_scrollBar.m_contentX = 0;
-    m_scrollBar.m_contentY = 0;
-    m_scrollBar.m_contentWidth = m_horizontal ? sx : maxWidth;
-    m_scrollBar.m_contentHeight = m_horizontal ? maxHeight : sy;
+    m_scrollBar.SetContent(0, 0, m_horizontal ? sx : maxWidth, m_horizontal ? maxHeight : sy);
     m_scrollBar.UpdateThumb();
 }
 

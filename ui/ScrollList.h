@@ -34,12 +34,30 @@ public:
     // Events as the items got them in the last frame.
     const std::vector<UIInputEvent>& ItemEvents() const { return m_itemEvents; }
 
+    // Owners set these, then lay out.
+    // The gap between neighbouring items.
+    void SetSpacing(std::int32_t spacing) { m_spacing = spacing; }
+    std::int32_t GetSpacing() const { return m_spacing; }
+    // Where the first item lies from the list's corner.
+    void SetItemOrigin(std::int32_t x, std::int32_t y)
+    {
+        m_itemOriginX = x;
+        m_itemOriginY = y;
+    }
+    std::int32_t GetItemOriginX() const { return m_itemOriginX; }
+    std::int32_t GetItemOriginY() const { return m_itemOriginY; }
+    // Items in a row rather than a column.
+    void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
+    bool IsHorizontal() const { return m_horizontal; }
+    // The last item added comes first.
+    void SetReverse(bool reverse) { m_reverse = reverse; }
+    bool IsReverse() const { return m_reverse; }
+
+private:
     std::int32_t m_spacing = 0;
     std::int32_t m_itemOriginX = 0, m_itemOriginY = 0;
     bool m_horizontal = false;
     bool m_reverse = false;
-
-private:
     std::vector<cUIBoxWithFP*> m_items;
     cScrollBar m_scrollBar;
     std::vector<UIInputEvent> m_itemEvents;

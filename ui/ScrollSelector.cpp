@@ -66,8 +66,8 @@ bool cScrollSelector::AddItem(cButton* button)
     // price) still read on the faded picture.
     button->SetTextDims(false);
     m_items.push_back(button);
-    if (selected == -1) {
-        selected = 0;
+    if (m_selected == -1) {
+        m_selected = 0;
     }
     Select(-1);
     return true;
@@ -81,7 +81,7 @@ float cScrollSelector::Centre(std::size_t index) const
 
 void cScrollSelector::LayOutAround(float centreX)
 {
-    const auto sel = std::size_t(selected);
+    const auto sel = std::size_t(m_selected);
     const float screenBottom = float(m_height);
     cButton* middle = m_items[sel];
     const float middleX = centreX - middle->GetWidthF() / 2.0f;
@@ -89,14 +89,14 @@ void cScrollSelector::LayOutAround(float centreX)
     float edge = middleX;
     for (std::size_t i = sel; i-- > 0;) {
         cButton* item = m_items[i];
-        const float x = edge - gap - item->GetWidthF();
+        const float x = edge - m_gap - item->GetWidthF();
         item->SetPositionF(x, screenBottom - item->GetHeightF());
         edge = x;
     }
     edge = middleX + std::trunc(middle->GetWidthF());
     for (std::size_t i = sel + 1; i < m_items.size(); ++i) {
         cButton* item = m_items[i];
-        const float x = edge + gap;
+        const float x = edge + m_gap;
         item->SetPositionF(x, screenBottom - item->GetHeightF());
         edge = x + item->GetWidthF();
     }
@@ -104,15 +104,15 @@ void cScrollSelector::LayOutAround(float centreX)
 
 bool cScrollSelector::Select(std::int32_t index)
 {
-    if (m_mode != kModeCarousel || selected == -1 || m_items.empty()) {
+    if (m_mode != kModeCarousel || m_selected == -1 || m_items.empty()) {
         return true;
     }
     for (cButton* item : m_items) {
         item->SetScale(1.0f, 1.0f);
     }
     const auto count = std::int32_t(m_items.size());
-    selected = (index >= 0 && index < count) ? index : count / 2 - 1 + count % 2;
-    settled = selected;
+    m_selected = (index >= 0 && index < count) ? index : count / 2 - 1 + count % 2;
+    m_settled = m_selected;
     LayOutAround(float(m_width / 2));
     for (cButton* item : m_items) {
         item->SetEnable(true);
@@ -124,14 +124,14 @@ bool cScrollSelector::Select(std::int32_t index)
 
 void cScrollSelector::Rescale()
 {
-    if (m_mode != kModeCarousel || selected < 0 || m_items.empty() || m_width < 2) {
+    if (m_mode != kModeCarousel || m_selected < 0 || m_items.empty() || m_width < 2) {
         return;
     }
     const float half = float(m_width / 2);
     for (int pass = 0; pass < kMaxRescalePasses; ++pass) {
         std::vector<float> closeness(m_items.size());
-        std::int32_t best = selected;
-        float bestCloseness = m_items[std::size_t(selected)]->GetScaleX();
+        std::int32_t best = m_selected;
+        float bestCloseness = m_items[std::size_t(m_selected)]->GetScaleX();
         const float selectedScale = bestCloseness;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const float m = 1.0f - std::fabs(half - Centre(i)) / half;
@@ -139,7 +139,7 @@ void cScrollSelector::Rescale()
             if (m > bestCloseness) {
                 best = std::int32_t(i);
                 bestCloseness = m;
-            } else if (std::int32_t(i) < selected && std::fabs(m - selectedScale) < 0.001f && !m_nudging) {
+            } else if (std::int32_t(i) < m_selected && std::fabs(m - selectedScale) < 0.001f && !m_nudging) {
                 // Two items equally near: nudge the row a pixel so one wins
                 // (once; a nudge inside a nudge rescales as it stands).
                 m_nudging = true;
@@ -148,37 +148,38 @@ void cScrollSelector::Rescale()
                 return;
             }
         }
-        selected = best;
+        m_selected = best;
         bool anyChanged = false;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             cButton* item = m_items[i];
-            const float scale = std::clamp(closeness[i], minScale, maxScale);
+            const float scale = std::clamp(closeness[i], m_minScale, m_maxScale);
             if (scale != item->GetScaleX()) {
                 item->SetScale(scale, scale);
                 item->SetEnable(false);
                 anyChanged = true;
             }
         }
-        cButton* chosen = m_items[std::size_t(selected)];
-        if (Near(chosen->GetScaleX(), maxScale) && chosen->GetScaleX() != maxScale) {
-            chosen->SetScale(maxScale, maxScale);
+        cButton* chosen = m_items[std::size_t(m_selected)];
+        if (Near(chosen->GetScaleX(), m_maxScale) && chosen->GetScaleX() != m_maxScale) {
+            chosen->SetScale(m_maxScale, m_maxScale);
         }
         if (!anyChanged) {
             break;
         }
-        LayOutAround(Centre(std::size_t(selected)));
+        LayOutAround(Centre(std::size_t(m_selected)));
     }
-    cButton* chosen = m_items[std::size_t(selected)];
-    const bool full = chosen->GetScaleX() == maxScale;
+    cButton* chosen = m_items[std::size_t(m_selected)];
+    const bool full = chosen->GetScaleX() == m_maxScale;
     chosen->SetEnable(full);
-    if (!full && std::abs(selected - settled) < 2) {
+    if (!full && std::abs(m_selected - m_settled) < 2) {
         return;
     }
-    if ((m_snapMode || target == selected) && selected != m_indexAtPress && m_moveSound && selected != settled) {
+    if ((m_snapMode || m_target == m_selected) && m_selected != m_indexAtPress && m_moveSound &&
+        m_selected != m_settled) {
         m_moveSound->Stop();
         m_moveSound->Play();
     }
-    settled = selected;
+    m_settled = m_selected;
 }
 
 void cScrollSelector::FinishSnap()
@@ -186,7 +187,7 @@ void cScrollSelector::FinishSnap()
     Rescale();
     m_snapping = false;
     // Reported once, in the frame the row comes to rest on a new item.
-    changed = selected != m_indexAtPress;
+    m_changed = m_selected != m_indexAtPress;
 }
 
 void cScrollSelector::Scroll(float dx, bool forced)
@@ -196,12 +197,12 @@ void cScrollSelector::Scroll(float dx, bool forced)
     }
     const auto last = std::int32_t(m_items.size()) - 1;
     // The end items stop at the far screen edge while they are selected.
-    if (dx > 0.0f && selected == 0 && Near(m_items.front()->GetScaleX(), minScale)) {
+    if (dx > 0.0f && m_selected == 0 && Near(m_items.front()->GetScaleX(), m_minScale)) {
         const float centre = Centre(0);
         if (centre + dx > float(m_width)) {
             dx = float(m_width) - centre;
         }
-    } else if (dx < 0.0f && selected == last && Near(m_items.back()->GetScaleX(), minScale)) {
+    } else if (dx < 0.0f && m_selected == last && Near(m_items.back()->GetScaleX(), m_minScale)) {
         const float centre = Centre(std::size_t(last));
         if (centre + dx < 0.0f) {
             dx = -centre;
@@ -234,7 +235,7 @@ void cScrollSelector::HandleMouse(const UIInputEvent* events, int count)
     if (event.code == kMouseLeftPressed) {
         m_lastX = m_pressX = event.x;
         m_lastY = m_pressY = event.y;
-        m_indexAtPress = settled;
+        m_indexAtPress = m_settled;
         m_pressed = true;
         m_pressedItem = ItemAt(event.x, event.y);
         m_pressTime = timeGetTime();
@@ -255,9 +256,9 @@ void cScrollSelector::HandleRelease(std::int32_t x, std::int32_t y)
     const auto count = std::int32_t(m_items.size());
     const std::int32_t moved = std::abs(m_pressX - x);
     const std::int32_t hit = ItemAt(x, y);
-    if (hit >= 0 && moved <= m_dragThreshold && hit == m_pressedItem && hit != selected && hit != settled) {
-        target = std::clamp(settled + (hit - selected), 0, count - 1);
-        m_travelRight = selected < hit;
+    if (hit >= 0 && moved <= m_dragThreshold && hit == m_pressedItem && hit != m_selected && hit != m_settled) {
+        m_target = std::clamp(m_settled + (hit - m_selected), 0, count - 1);
+        m_travelRight = m_selected < hit;
         m_snapMode = false;
         m_snapping = true;
         return;
@@ -271,15 +272,15 @@ void cScrollSelector::HandleRelease(std::int32_t x, std::int32_t y)
         const float speed = float(moved) / float(m_width) * 1.6f * (1.0f - float(elapsed) / float(m_flingWindow));
         const auto n = std::int32_t(std::floor(float(count - 1) * speed + 0.5f));
         const std::int32_t step = std::max(n, 1);
-        if (x < m_pressX && selected != count - 1) {
-            target = std::min(settled + step, count - 1);
+        if (x < m_pressX && m_selected != count - 1) {
+            m_target = std::min(m_settled + step, count - 1);
             m_travelRight = true;
             m_snapMode = false;
             m_snapping = true;
             return;
         }
-        if (x > m_pressX && selected != 0) {
-            target = std::max(settled - step, 0);
+        if (x > m_pressX && m_selected != 0) {
+            m_target = std::max(m_settled - step, 0);
             m_travelRight = false;
             m_snapMode = false;
             m_snapping = true;
@@ -295,7 +296,7 @@ void cScrollSelector::SnapStep()
     const float c = float(m_width / 2);
     const float dt = float(m_frameDelta);
     if (!m_snapMode) {
-        const auto t = std::size_t(std::clamp(target, 0, std::int32_t(m_items.size()) - 1));
+        const auto t = std::size_t(std::clamp(m_target, 0, std::int32_t(m_items.size()) - 1));
         const float l = Centre(t);
         const bool atFull = Near(m_items[t]->GetScaleX(), 1.0f);
         if (m_travelRight ? c > l : c < l) {
@@ -307,14 +308,14 @@ void cScrollSelector::SnapStep()
             return;
         }
         float e = dt * 1.5f * (m_travelRight ? -1.0f : 1.0f);
-        if (std::int32_t(t) == selected) {
+        if (std::int32_t(t) == m_selected) {
             e = m_travelRight ? std::max(e, c - l) : std::min(e, c - l);
         }
         Scroll(e, true);
         return;
     }
-    cButton* chosen = m_items[std::size_t(selected)];
-    const float h = Centre(std::size_t(selected));
+    cButton* chosen = m_items[std::size_t(m_selected)];
+    const float h = Centre(std::size_t(m_selected));
     if (Near(chosen->GetScaleX(), 1.0f) && std::fabs(h - c) <= kSelectorEpsilon) {
         FinishSnap();
         return;
@@ -340,8 +341,8 @@ bool cScrollSelector::ProcessInput(const UIInputEvent* events, int count)
     const std::uint32_t now = timeGetTime();
     m_frameDelta = std::min(std::int32_t(now - m_lastFrameTime), kMaxFrameDelta);
     m_frameDelta = std::max(m_frameDelta, 0);
-    if (changed && !m_pressed) {
-        changed = false;
+    if (m_changed && !m_pressed) {
+        m_changed = false;
     }
     for (cButton* item : m_items) {
         if (!item->ProcessInput(events, count)) {
@@ -386,10 +387,10 @@ void cScrollSelector::Clear()
         item->SetTextDims(true);
     }
     m_items.clear();
-    selected = -1;
-    target = 0;
-    settled = 0;
-    changed = false;
+    m_selected = -1;
+    m_target = 0;
+    m_settled = 0;
+    m_changed = false;
     m_indexAtPress = 0;
     m_pressed = false;
     m_snapping = false;

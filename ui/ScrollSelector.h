@@ -17,8 +17,8 @@ class cSoundFactory;
 // screen: the item nearest the centre is selected and drawn full size, the
 // others shrink with their distance and fade, their labels kept at full
 // colour. Drag, fling or click an item to bring it to the centre; at rest
-// the nearest item is snapped exactly there. Owners poll selected, settled
-// and changed after each ProcessInput.
+// the nearest item is snapped exactly there. Owners poll the selected and
+// settled items and whether the selection changed after each ProcessInput.
 class cScrollSelector : public cRoot {
 public:
     enum : std::int32_t { kModeCarousel = 3 };
@@ -48,15 +48,22 @@ public:
     // when disabled) and the selection.
     void Clear();
 
-    // Owners read these directly after ProcessInput.
-    std::int32_t selected = -1;
-    std::int32_t target = 0;
-    std::int32_t settled = 0;
-    bool changed = false;
-    // All owners narrow the shrink to 0.9 after Create.
-    float minScale = 0.25f;
-    float maxScale = 1.0f;
-    float gap = 0.0f;
+    // Owners read these after ProcessInput: the item at the centre (-1
+    // without items), the one a click or fling travels to, the one last at
+    // rest, and whether a release left another item selected.
+    std::int32_t GetSelected() const { return m_selected; }
+    std::int32_t GetTarget() const { return m_target; }
+    std::int32_t GetSettled() const { return m_settled; }
+    bool IsChanged() const { return m_changed; }
+    // The scales items shrink between; all owners narrow the shrink to 0.9
+    // after Create.
+    void SetMinScale(float scale) { m_minScale = scale; }
+    void SetMaxScale(float scale) { m_maxScale = scale; }
+    float GetMinScale() const { return m_minScale; }
+    float GetMaxScale() const { return m_maxScale; }
+    // The room between neighbouring items.
+    void SetGap(float gap) { m_gap = gap; }
+    float GetGap() const { return m_gap; }
 
     bool SetEnable(bool enable)
     {
@@ -88,6 +95,13 @@ private:
     float Centre(std::size_t index) const;
     std::int32_t ItemAt(std::int32_t x, std::int32_t y) const;
 
+    std::int32_t m_selected = -1;
+    std::int32_t m_target = 0;
+    std::int32_t m_settled = 0;
+    bool m_changed = false;
+    float m_minScale = 0.25f;
+    float m_maxScale = 1.0f;
+    float m_gap = 0.0f;
     std::uint32_t m_width = 0, m_height = 0;
     cSoundFactory* m_sounds = nullptr;
     std::int32_t m_mode = 0;

@@ -88,14 +88,13 @@ void cScrollText::TakeExtent()
     m_extentTop = font->GetDrawnTop();
     m_extentRight = font->GetDrawnRight();
     m_extentBottom = font->GetDrawnBottom();
-    m_scrollBar.m_contentX = m_extentLeft;
-    m_scrollBar.m_contentY = m_extentTop;
     // Nothing drawn (an empty text) leaves the extent inverted at the ends
     // of the range: no content, not a difference that overflows.
-    m_scrollBar.m_contentWidth =
+    const std::int32_t width =
         m_extentRight > m_extentLeft ? std::int32_t(std::int64_t(m_extentRight) - m_extentLeft) : 0;
-    m_scrollBar.m_contentHeight =
+    const std::int32_t height =
         m_extentBottom > m_extentTop ? std::int32_t(std::int64_t(m_extentBottom) - m_extentTop) : 0;
+    m_scrollBar.SetContent(m_extentLeft, m_extentTop, width, height);
     m_scrollBar.UpdateThumb();
 }
 

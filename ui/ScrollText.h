@@ -41,7 +41,11 @@ public:
     const std::vector<Line<std::string>>& LinesA() const { return m_linesA; }
     const std::vector<Line<std::u16string>>& LinesW() const { return m_linesW; }
 
-    std::int32_t m_extentLeft = 0, m_extentTop = 0, m_extentRight = 0, m_extentBottom = 0;
+    // Where the last drawing put ink, as the font measured it.
+    std::int32_t GetExtentLeft() const { return m_extentLeft; }
+    std::int32_t GetExtentTop() const { return m_extentTop; }
+    std::int32_t GetExtentRight() const { return m_extentRight; }
+    std::int32_t GetExtentBottom() const { return m_extentBottom; }
 
 private:
     void TakeExtent();
@@ -55,6 +59,7 @@ private:
     std::vector<Line<std::string>> m_linesA;
     std::vector<Line<std::u16string>> m_linesW;
     cScrollBar m_scrollBar;
+    std::int32_t m_extentLeft = 0, m_extentTop = 0, m_extentRight = 0, m_extentBottom = 0;
 };
 
 } // namespace Lumra

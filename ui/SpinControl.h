@@ -94,9 +94,12 @@ public:
     // The number as last drawn.
     const std::u16string& Shown() const { return m_shown; }
 
-    std::int32_t m_gap = 0;
+    // The room between the number and the buttons.
+    void SetGap(std::int32_t gap) { m_gap = gap; }
+    std::int32_t GetGap() const { return m_gap; }
 
 private:
+    std::int32_t m_gap = 0;
     cStaticText m_text;
     std::int32_t m_textX = 0, m_textY = 0;
     std::uint32_t m_textColor = 0xFFFFFFFFu;

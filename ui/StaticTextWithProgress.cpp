@@ -53,7 +53,7 @@ bool cStaticTextWithProgress::AddProgressBar(std::uint32_t width, const std::str
         return false;
     }
     bar.BgLeft().SetColor(0xFFFFFFFFu);
-    bar.backgroundFirst = true;
+    bar.SetBackgroundFirst(true);
     bar.SetBarWidth(width);
     bar.Label().SetTextStyle(kTextOutline);
     bar.Label().SetOutlineColor(labelOutlineColor);

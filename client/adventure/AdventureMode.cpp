@@ -188,7 +188,7 @@ bool cAdventureMode::BuildWidgets()
     m_progress.SetBarWidth(std::uint32_t(barWidth));
     // The groove is queued first, the fill over it: the other way round the
     // groove hid the fill and the bar stayed empty at every step.
-    m_progress.backgroundFirst = true;
+    m_progress.SetBackgroundFirst(true);
     // White figures outlined in ink read on the gold fill and the dark groove alike.
     m_progress.Label().SetTextStyle(kTextOutline);
     m_progress.Label().SetOutlineColor(0xFF3B2519u);

@@ -136,7 +136,7 @@ bool cBattleStateBar::InitBars(const char16_t* hpBar, const char16_t* hpGrowing,
             !bar.Create(m_renderer, 1, 1, font.empty() ? nullptr : font.c_str(), 10)) {
             return false;
         }
-        bar.backgroundFirst = true;
+        bar.SetBackgroundFirst(true);
         if (!bar.SetBgMiddleImage(images.back, 0) || !bar.SetMainMiddleImage(images.fill, 0) ||
             !bar.SetIncreaseImage(images.growing) || !bar.SetDecreaseImage(images.shrinking)) {
             return false;

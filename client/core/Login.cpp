@@ -312,9 +312,8 @@ bool cLogin::BuildAccountList()
     if (!m_accountList.Create(renderer, kListWidth, kListMaxHeight)) {
         return false;
     }
-    m_accountList.m_spacing = 6;
-    m_accountList.m_itemOriginX = 5;
-    m_accountList.m_itemOriginY = 4;
+    m_accountList.SetSpacing(6);
+    m_accountList.SetItemOrigin(5, 4);
     m_accountList.SetPosition(listX, infoY + std::int32_t(m_listInfo.GetHeight()) + 4);
 
     // New, log in and delete in a row under the list; options in the corner.

@@ -140,7 +140,7 @@ bool cOptionDialog::CreateSpinner(cSpinTextBox& spinner, const std::string& font
     spinner.SetRange(0, 10);
     spinner.IncreaseButton().SetSound(kControlPressed, kSpinUpSound, m_app->SoundFactory());
     spinner.DecreaseButton().SetSound(kControlPressed, kSpinDownSound, m_app->SoundFactory());
-    spinner.m_gap = 4;
+    spinner.SetGap(4);
     spinner.Layout();
     return true;
 }

@@ -336,7 +336,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_adventureGauge->HideBackground();
     m_adventureGauge->DisableBackground();
-    m_expGauge->backgroundFirst = true;
+    m_expGauge->SetBackgroundFirst(true);
     const std::int32_t gaugeX = m_statusBar->GetX() + 20;
     m_expGauge->SetPosition(gaugeX, barY + 8);
     m_adventureGauge->SetPosition(gaugeX, barY + 28);

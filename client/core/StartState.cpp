@@ -90,7 +90,7 @@ bool cStartState::Init(cClientHost* app, cRenderer* renderer)
                            m_notice.GetY() + std::int32_t(m_notice.GetHeight()) - kBarHeight - 16);
     // The fill in the game's ember over the grey track.
     m_progress.MainMiddle().SetColor(0xffe2643bu);
-    m_progress.backgroundFirst = true;
+    m_progress.SetBackgroundFirst(true);
     m_progress.SetValue(0.0f, true);
     m_progress.SetVisible(false);
     m_progress.SetEnable(false);

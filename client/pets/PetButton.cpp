@@ -192,7 +192,7 @@ bool cPetButton::CreateStatusBars()
         if (!gauge->Create(m_renderer, 1, 1, nullptr, 0)) {
             return false;
         }
-        gauge->backgroundFirst = true;
+        gauge->SetBackgroundFirst(true);
         if (images == &kHpGauge) {
             // The HP background is the gauge's whole back, shown in white.
             ok = ok && gauge->SetBgMiddleImage(images->background, 0);

@@ -47,7 +47,7 @@ inline bool MakePetGauges(cProgressBox& hp, cProgressBox& mp, cRenderer* rendere
             !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
             return false;
         }
-        g.gauge->backgroundFirst = true;
+        g.gauge->SetBackgroundFirst(true);
         // The figures and their slash sit low in the line: lifted a pixel,
         // they stay on the thin bar.
         g.gauge->SetLabelRise(1);

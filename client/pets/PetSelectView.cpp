@@ -126,7 +126,7 @@ bool cPetSelectView::BuildPageList()
         pageList.Frame().SetVisible(false);
         // The party has no pictures for turning pages (its one page needs
         // none): without them the buttons would draw as blank boxes.
-        pageList.PageBox().buttonsShown = false;
+        pageList.PageBox().SetButtonsShown(false);
     }
     switch (kind) {
     case kPetViewDeck: {
@@ -648,7 +648,7 @@ bool cPetSelectView::Relist(const std::vector<cPetButton*>& buttons)
     for (cPetButton* button : buttons) {
         pageList.AddItem(button);
     }
-    pageList.PageBox().currentPage = 0;
+    pageList.PageBox().SetCurrentPage(0);
     pageList.PageBox().UpdateLabel();
     pageList.ArrangeItems();
     ShowCurrentPage();

@@ -693,7 +693,7 @@ bool cPetSelectView::ClearPetButtons()
 {
     if (!pageList.Items().empty()) {
         pageList.RemoveAllItems();
-        pageList.PageBox().currentPage = 0;
+        pageList.PageBox().SetCurrentPage(0);
         pageList.PageBox().UpdateLabel();
     }
     for (cPetButton* button : petButtons) {
@@ -938,7 +938,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         sorting.Enable(true);
         pageList.SetEnable(true);
         LockPaging(false);
-        pageList.PageBox().currentPage = 0;
+        pageList.PageBox().SetCurrentPage(0);
         pageList.PageBox().UpdateLabel();
         pageList.ArrangeItems();
         ShowCurrentPage();

@@ -107,7 +107,7 @@ bool cPetSelectView::BuildDeckButtons()
     UpdateHpMpBars();
     UpdateDeckEnables();
     const auto selected = std::int32_t(ClientPlayer().GetPlayerInfo().sel_deck_id);
-    pageList.PageBox().currentPage = std::max(0, std::min(selected, pageList.GetPageCount() - 1));
+    pageList.PageBox().SetCurrentPage(std::max(0, std::min(selected, pageList.GetPageCount() - 1)));
     pageList.PageBox().UpdateLabel();
     pageList.ArrangeItems();
     ShowCurrentPage();
@@ -286,7 +286,7 @@ bool cPetSelectView::SelectPetInDeck(std::int32_t deck, std::uint32_t petId)
 
 bool cPetSelectView::SetDeckPage(std::int32_t page)
 {
-    pageList.PageBox().currentPage = std::max(0, std::min(page, pageList.GetPageCount() - 1));
+    pageList.PageBox().SetCurrentPage(std::max(0, std::min(page, pageList.GetPageCount() - 1)));
     pageList.PageBox().UpdateLabel();
     pageList.ArrangeItems();
     ShowCurrentPage();

@@ -91,7 +91,7 @@ bool cPetSelectView::SortPets()
         std::sort(records.rbegin(), records.rend(), greater);
     }
     pageList.RemoveAllItems();
-    pageList.PageBox().currentPage = 0;
+    pageList.PageBox().SetCurrentPage(0);
     pageList.PageBox().UpdateLabel();
     for (cPetButton* button : petButtons) {
         button->SetVisible(false);

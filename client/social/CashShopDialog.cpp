@@ -116,9 +116,8 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
         if (!list.Create(renderer, kCashShopListWidth, kCashShopListHeight)) {
             return false;
         }
-        list.m_spacing = 6;
-        list.m_itemOriginX = 4;
-        list.m_itemOriginY = 4;
+        list.SetSpacing(6);
+        list.SetItemOrigin(4, 4);
     }
     // The rows, as the shop tables hold them.
     for (const CashShopInfo& info : Game().CashShop()) {

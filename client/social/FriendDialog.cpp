@@ -176,9 +176,8 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
             !m_frames[i].LoadXML(renderer, kFriendFrameLayout, kFriendListWidth, kFriendListHeight)) {
             return false;
         }
-        m_lists[i].m_spacing = 4;
-        m_lists[i].m_itemOriginX = 6;
-        m_lists[i].m_itemOriginY = 6;
+        m_lists[i].SetSpacing(4);
+        m_lists[i].SetItemOrigin(6, 6);
         // A notice is a nicety: the dialog works without one.
         const std::u16string_view empty = TextOf(kTextEmptyTabs + std::uint32_t(i));
         m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kFriendListWidth - 24, empty);

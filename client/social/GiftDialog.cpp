@@ -234,7 +234,7 @@ bool cGiftDialog::InitCountPopup()
     m_spinner.IncreaseButton().AddImageFile(UiLook::kSpinUp);
     m_spinner.NumberText().AddImageFile(UiLook::kSpinField);
     m_spinner.SetVertical(false);
-    m_spinner.m_gap = 12;
+    m_spinner.SetGap(12);
     m_spinner.SetRange(1, 99);
     m_spinner.Layout();
     m_spinner.SetPosition(W / 2, m_countPopup.GetY() + 218);

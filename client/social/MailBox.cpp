@@ -454,7 +454,7 @@ bool cMailBox::BuildRows()
     m_gift.SetShown(false);
     Show(m_compose, true);
     DeleteRows();
-    m_list.PageBox().currentPage = 0;
+    m_list.PageBox().SetCurrentPage(0);
     cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t i = 0; i < m_mails.size(); ++i) {
         auto row = std::make_unique<cInstallButton>();
@@ -480,9 +480,8 @@ bool cMailBox::BuildRows()
         row->SetTextStyle(kTextOutline);
         row->SetOutlineColor(UiLook::kInk);
         row->SetSound(kControlPressed, kRowSound, sounds);
-        row->iconOffsetX = 0;
-        row->iconOffsetY = 0;
-        row->faceOffsetX = kFaceGap;
+        row->SetIconOffset(0, 0);
+        row->SetFaceOffset(kFaceGap, 0);
         row->ResizeProgressBar();
         row->UpdateLayout();
         m_rows.push_back(std::move(row));

@@ -121,7 +121,7 @@ bool cQuestBoard::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t
     if (!cWindow::Create(renderer, width, height) || !m_scrollBar.Create(renderer, width, height)) {
         return false;
     }
-    m_scrollBar.m_horizontalEnabled = false;
+    m_scrollBar.SetHorizontalEnabled(false);
     m_scrollBar.HorizontalThumb().SetVisible(false);
     return BuildRows(true, 14, 12);
 }
@@ -318,10 +318,7 @@ void cQuestBoard::LayoutRows()
         content += height + kRowGap;
         tallest = std::max(tallest, height);
     }
-    m_scrollBar.m_contentX = 0;
-    m_scrollBar.m_contentY = 0;
-    m_scrollBar.m_contentWidth = std::int32_t(GetWidth());
-    m_scrollBar.m_contentHeight = content + tallest;
+    m_scrollBar.SetContent(0, 0, std::int32_t(GetWidth()), content + tallest);
     m_scrollBar.UpdateThumb();
 }
 

@@ -139,8 +139,8 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!m_rewardList.Create(renderer, kBoardWidth, kRewardHeight)) {
         return false;
     }
-    m_rewardList.m_itemOriginX = 14;
-    m_rewardList.m_spacing = 2;
+    m_rewardList.SetItemOrigin(14, 0);
+    m_rewardList.SetSpacing(2);
     m_rewardList.SetEnable(false);
     m_rewardList.SetVisible(false);
 

@@ -150,9 +150,9 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     m_pageBox.NextButton().SetPosition(W - quarter, 0);
     m_pageBox.SetPosition((W - kTurnLabelWidth) / 2,
                           m_readingPanel.GetY() + std::int32_t(m_readingPanel.GetHeight()) - kTurnLabelHeight);
-    m_pageBox.buttonsShown = true;
-    m_pageBox.pageCount = 1;
-    m_pageBox.currentPage = 0;
+    // The turn areas stay where they were placed.
+    m_pageBox.SetButtonsShownInPlace(true);
+    m_pageBox.ResetPages(1);
     m_pageBox.UpdateLabel();
     m_pageBox.SetVisible(false);
     m_pageBox.SetEnable(false);
@@ -291,9 +291,7 @@ bool cStudy::OpenBook()
     m_readingPanel.SetVisible(true);
     m_pageBox.SetVisible(true);
     m_pageBox.SetEnable(true);
-    m_pageBox.pageCount = PageCountOf(std::int32_t(m_selectedBook));
-    m_pageBox.previousPage = 0;
-    m_pageBox.currentPage = 0;
+    m_pageBox.ResetPages(PageCountOf(std::int32_t(m_selectedBook)));
     m_pageBox.UpdateLabel();
     if (!ShowPage()) {
         return false;
@@ -319,7 +317,7 @@ bool cStudy::ShowPage()
 {
     const auto book = std::int32_t(m_selectedBook);
     m_shownTitle = BookTitle(book);
-    m_shownText = PageText(book, m_pageBox.currentPage);
+    m_shownText = PageText(book, m_pageBox.GetCurrentPage());
     // The text replaces the last page; the title goes over it.
     if (!m_readingPanel.DrawTextW(12, 60, m_shownText, kWhite, true, false)) {
         return false;

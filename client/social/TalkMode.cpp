@@ -79,11 +79,10 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
         return false;
     }
     m_list.SetPosition(m_background.GetX() + 2, m_background.GetY() + 1);
-    m_list.m_spacing = 1;
+    m_list.SetSpacing(1);
     // The buttons lie on the sheet, inside the panel's frame.
-    m_list.m_itemOriginX = kListInset;
-    m_list.m_itemOriginY = kListInset;
-    m_list.m_horizontal = false;
+    m_list.SetItemOrigin(kListInset, kListInset);
+    m_list.SetHorizontal(false);
     m_list.SetEnable(false);
     m_list.SetVisible(false);
     return SetMode(kModeIdle);

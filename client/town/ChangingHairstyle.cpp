@@ -137,9 +137,9 @@ bool cChangingHairstyle::UpdateChoose()
         return true;
     }
     cPlayer& player = manager->Player();
-    if (m_carousel.changed && !m_carousel.IsPressed() && m_carousel.selected >= 0 &&
-        std::size_t(m_carousel.selected) < m_carouselMap.size()) {
-        const auto item = std::size_t(m_carousel.selected);
+    if (m_carousel.IsChanged() && !m_carousel.IsPressed() && m_carousel.GetSelected() >= 0 &&
+        std::size_t(m_carousel.GetSelected()) < m_carouselMap.size()) {
+        const auto item = std::size_t(m_carousel.GetSelected());
         if (item + 1 < m_carouselMap.size()) {
             const auto hair = std::uint16_t(m_carouselMap[item]);
             if (player.GetAssistantInfo().hair_id != hair) {

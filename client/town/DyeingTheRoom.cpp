@@ -112,11 +112,11 @@ bool cDyeingTheRoom::Update()
 
 std::int32_t cDyeingTheRoom::NewlyCentred() const
 {
-    if (!m_carousel.changed || m_carousel.IsPressed() || m_carousel.selected < 0 ||
-        std::size_t(m_carousel.selected) >= m_carouselMap.size()) {
+    if (!m_carousel.IsChanged() || m_carousel.IsPressed() || m_carousel.GetSelected() < 0 ||
+        std::size_t(m_carousel.GetSelected()) >= m_carouselMap.size()) {
         return -1;
     }
-    return m_carousel.selected;
+    return m_carousel.GetSelected();
 }
 
 std::uint32_t cDyeingTheRoom::CandidateColor(std::int32_t item) const

@@ -313,7 +313,7 @@ bool cFreeCompany::BuildNewList()
         m_newEntries.push_back(std::move(entry));
         DrawNewEntry(i, false);
     }
-    m_newList.PageBox().currentPage = 0;
+    m_newList.PageBox().SetCurrentPage(0);
     m_newList.SetEnable(true);
     m_newList.ArrangeItems();
     m_newList.SetVisible(true);
@@ -380,9 +380,8 @@ bool cFreeCompany::BuildStartedList()
         label.SetSize(kStartedLabelWidth, kStartedLabelHeight);
         // The hidden icon keeps the label on the sheet of the row's plate.
         entry->Icon().SetSize(kStartedIconWidth, kStartedIconWidth);
-        entry->iconOffsetX = kStartedIconX;
-        entry->iconOffsetY = kStartedIconY;
-        entry->faceOffsetX = kStartedFaceOffset;
+        entry->SetIconOffset(kStartedIconX, kStartedIconY);
+        entry->SetFaceOffset(kStartedFaceOffset, 0);
         cProgressBox& gauge = entry->ProgressBar();
         gauge.SetBgMiddleImage(kGaugeBgMiddle, kCompanyGaugeMiddleWidth);
         gauge.SetMainMiddleImage(kGaugeMainMiddle, kCompanyGaugeMiddleWidth);
@@ -397,7 +396,7 @@ bool cFreeCompany::BuildStartedList()
         }
         m_startedEntries.push_back(std::move(entry));
     }
-    m_startedList.PageBox().currentPage = 0;
+    m_startedList.PageBox().SetCurrentPage(0);
     m_startedList.ArrangeItems();
     Show(m_startedList, true);
     m_startedCount = std::int32_t(m_startedEntries.size());
@@ -464,7 +463,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     }
     entry->Frame().AddImageFile(kRewardButton);
     Show(entry->Frame(), true);
-    entry->drawFace = false;
+    entry->SetFaceDrawn(false);
     cStaticText& label = entry->Label();
     label.LoadFont(m_font, 14);
     label.SetSize(kRewardLabelWidth, kRewardLabelHeight);
@@ -473,8 +472,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     // The label keeps its place beside the icon's well whether or not the icon loads.
     entry->Icon().SetSize(kRewardIconSize, kRewardIconSize);
     entry->Icon().SetVisible(iconShown);
-    entry->iconOffsetX = kRewardIconX;
-    entry->iconOffsetY = kRewardIconY;
+    entry->SetIconOffset(kRewardIconX, kRewardIconY);
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(kBlack);
     // Name over amount, each on one line within the row, the pair centred
@@ -542,7 +540,7 @@ bool cFreeCompany::OpenRewardWindow()
     if (quest.cash > 0) {
         AddRewardEntry(coinIcon, TextOf(kCompanyTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
     }
-    m_rewardList.PageBox().currentPage = 0;
+    m_rewardList.PageBox().SetCurrentPage(0);
     m_rewardList.ArrangeItems();
     return Manager().SwitchBarGroup(kGroupReward);
 }

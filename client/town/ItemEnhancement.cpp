@@ -161,7 +161,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     if (!m_progress.Create(renderer, 1, 1, nullptr, 0)) {
         return false;
     }
-    m_progress.backgroundFirst = true;
+    m_progress.SetBackgroundFirst(true);
     if (!m_progress.SetBgLeftImage(kEnhanceBarBackground[0]) ||
         !m_progress.SetBgMiddleImage(kEnhanceBarBackground[1], kBarMiddleWidth) ||
         !m_progress.SetBgRightImage(kEnhanceBarBackground[2]) || !m_progress.MainLeft().AddImageFile(kBarFill[0]) ||

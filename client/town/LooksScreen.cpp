@@ -123,7 +123,7 @@ bool MakeCarousel(cScrollSelector& carousel, cSoundFactory* sounds)
     if (sounds != nullptr && !carousel.InitSound()) {
         return false;
     }
-    carousel.minScale = 0.9f;
+    carousel.SetMinScale(0.9f);
     return true;
 }
 

@@ -228,7 +228,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
         return false;
     }
     m_quantity.SetVertical(false);
-    m_quantity.m_gap = 12;
+    m_quantity.SetGap(12);
     m_quantity.SetPosition(std::int32_t(screen.width) / 2, m_confirm.GetY() + 270);
     m_quantity.SetRange(1, 99);
     m_quantity.IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, manager->Sounds());
@@ -264,7 +264,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
                            std::int32_t(screen.height) - std::int32_t(m_progress.GetHeight()) -
                                std::int32_t(m_back.GetHeight()) - 16);
     m_progress.SetRowCount(5);
-    m_progress.PageBox().currentPage = 0;
+    m_progress.PageBox().SetCurrentPage(0);
     Show(m_progress, false);
     return true;
 }

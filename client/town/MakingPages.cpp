@@ -438,7 +438,7 @@ void cMakingDialog::ClearProgressEntries()
     m_entries.clear();
     m_entryIndices.clear();
     m_entryTexts.clear();
-    m_progress.PageBox().currentPage = 0;
+    m_progress.PageBox().SetCurrentPage(0);
 }
 
 bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
@@ -467,9 +467,8 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     // The label keeps its place beside the icon's well whether or not the icon loads.
     entry->Icon().SetSize(kIconSize, kIconSize);
     entry->Icon().SetVisible(iconShown);
-    entry->iconOffsetX = kIconX;
-    entry->iconOffsetY = kIconY;
-    entry->faceOffsetX = kFaceOffset;
+    entry->SetIconOffset(kIconX, kIconY);
+    entry->SetFaceOffset(kFaceOffset, 0);
     entry->SetSound(kControlPressed, UiLook::kSelect04, sounds);
 
     cProgressBox& gauge = entry->ProgressBar();

@@ -158,7 +158,7 @@ bool cPatientList::BuildRows()
 {
     m_list.RemoveAllItems();
     m_patients.clear();
-    m_list.PageBox().currentPage = 0;
+    m_list.PageBox().SetCurrentPage(0);
     cPlayer& player = Manager().Player();
     std::vector<CureState> assistantStays;
     player.GetCureStateList(0, assistantStays);
@@ -212,9 +212,8 @@ bool cPatientList::AddRow(eKind kind, std::uint32_t id, const std::u16string& na
     const bool icon = row.Icon().AddImageFile(kWardPatientIcon);
     row.Icon().SetSize(kWardIconSize, kWardIconSize);
     row.Icon().SetVisible(icon);
-    row.iconOffsetX = kWardIconX;
-    row.iconOffsetY = kWardIconY;
-    row.faceOffsetX = kWardFaceOffset;
+    row.SetIconOffset(kWardIconX, kWardIconY);
+    row.SetFaceOffset(kWardFaceOffset, 0);
     row.SetSound(kControlPressed, UiLook::kSelect04, Manager().Sounds());
     cProgressBox& gauge = row.ProgressBar();
     ShopDialog::DressMakingGauge(gauge, kWardGaugeMiddleWidth);

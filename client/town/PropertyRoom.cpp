@@ -238,7 +238,7 @@ bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
 
 const InvenSlot* cPropertyRoom::CentredCostume() const
 {
-    const std::int32_t selected = m_carousel.selected;
+    const std::int32_t selected = m_carousel.GetSelected();
     if (selected < 0 || std::size_t(selected) >= m_carouselMap.size()) {
         return nullptr;
     }
@@ -359,11 +359,11 @@ bool cPropertyRoom::Update()
     if (!FeedInput(input, m_background, m_filterBand, m_listStrip, m_status)) {
         return false;
     }
-    const std::int32_t before = m_carousel.selected;
+    const std::int32_t before = m_carousel.GetSelected();
     if (!FeedInput(input, m_carousel)) {
         return false;
     }
-    if (m_carousel.selected != before) {
+    if (m_carousel.GetSelected() != before) {
         RefreshWornMarks();
     }
     if (!FeedEach(input, m_buttons, m_tabs, m_filters)) {

@@ -224,7 +224,7 @@ bool cTradeDialog::InitControls()
     m_quantity->SetPosition(W / 2, m_window->GetY() + 218);
     m_quantity->SetRange(1, kMaxSpin);
     m_quantity->SetVertical(false);
-    m_quantity->m_gap = 12;
+    m_quantity->SetGap(12);
     m_quantity->Layout();
     m_quantity->IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, m_app->SoundFactory());
     m_quantity->DecreaseButton().SetSound(kControlPressed, UiLook::kSelect03, m_app->SoundFactory());

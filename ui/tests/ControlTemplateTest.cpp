@@ -201,7 +201,7 @@ TEST_F(ControlTemplateTest, LoadingBarSizeFollowsTheControl)
         EXPECT_EQ(box.GetWidth(), c.width);
         EXPECT_EQ(box.Bar().GetWidth(), c.barWidth);
         EXPECT_EQ(box.Bar().GetHeight(), c.barHeight);
-        EXPECT_TRUE(box.Bar().backgroundFirst);
+        EXPECT_TRUE(box.Bar().IsBackgroundFirst());
         ASSERT_TRUE(box.SetPosition(10, 20));
         // Centred across, just below the middle line.
         EXPECT_EQ(box.Bar().GetX(), 10 + std::int32_t(c.width / 2) - std::int32_t(c.barWidth / 2));

@@ -129,7 +129,7 @@ TEST_F(GageBoxTest, QueueOrderFollowsBackgroundFirst)
                                                &bar.BgLeft(),   &bar.BgMiddle(),  &bar.BgRight()};
     EXPECT_EQ(Queued(), fillFirst);
     Manager().Release();
-    bar.backgroundFirst = true;
+    bar.SetBackgroundFirst(true);
     ASSERT_TRUE(bar.Render());
     std::vector<const cUIBoxWithFP*> backFirst{&bar.BgLeft(),   &bar.BgMiddle(),  &bar.BgRight(),
                                                &bar.MainLeft(), &bar.MainRight(), &bar.MainMiddle()};

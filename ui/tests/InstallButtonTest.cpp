@@ -15,8 +15,7 @@ protected:
     {
         ASSERT_TRUE(row.Create(&renderer, 300, 72));
         ASSERT_TRUE(row.Icon().AddImageFile(Image(64, 64)));
-        row.iconOffsetX = 4;
-        row.iconOffsetY = 4;
+        row.SetIconOffset(4, 4);
         ASSERT_TRUE(row.SetPosition(100, 50));
     }
 };
@@ -35,7 +34,7 @@ TEST_F(InstallButtonTest, CreateMakesThePartsAtTheirSizes)
     EXPECT_TRUE(row.Label().IsTextOnly());
     EXPECT_EQ(row.ProgressBar().GetWidth(), 196u) << "208 x 0.94, rounded";
     EXPECT_EQ(row.ProgressBar().GetHeight(), 8u);
-    EXPECT_TRUE(row.ProgressBar().backgroundFirst);
+    EXPECT_TRUE(row.ProgressBar().IsBackgroundFirst());
 }
 
 TEST_F(InstallButtonTest, LayoutPlacesEveryPartFromTheFrame)
@@ -56,9 +55,8 @@ TEST_F(InstallButtonTest, LayoutPlacesEveryPartFromTheFrame)
     for (const Case& c : cases) {
         cInstallButton row;
         Make(row);
-        row.labelOverFrame = c.labelOverFrame;
-        row.faceOffsetX = c.faceOffsetX;
-        row.faceOffsetY = c.faceOffsetY;
+        row.SetLabelOverFrame(c.labelOverFrame);
+        row.SetFaceOffset(c.faceOffsetX, c.faceOffsetY);
         ASSERT_TRUE(row.UpdateLayout());
         EXPECT_EQ(row.Icon().GetX(), 104) << c.what;
         EXPECT_EQ(row.Icon().GetY(), 54) << c.what;
@@ -133,7 +131,7 @@ TEST_F(InstallButtonTest, RenderQueuesFrameThenFaceThenTheRest)
     EXPECT_EQ(Manager().Queue()[3].box, &row.Label());
     const std::size_t all = Manager().Queue().size();
     Manager().Release();
-    row.drawFace = false;
+    row.SetFaceDrawn(false);
     ASSERT_TRUE(row.Render());
     EXPECT_EQ(Manager().Queue().size(), all - 1);
     // Drawing the queue puts every part back where it was.
@@ -146,8 +144,8 @@ TEST_F(InstallButtonTest, FloatLayoutIgnoresFaceOffsetsAndTheLabelFlag)
 {
     cInstallButton row;
     Make(row);
-    row.faceOffsetX = 10;
-    row.labelOverFrame = true;
+    row.SetFaceOffset(10, 0);
+    row.SetLabelOverFrame(true);
     ASSERT_TRUE(row.SetPositionF(100.25f, 50.5f));
     EXPECT_FLOAT_EQ(row.GetXf(), 100.25f);
     EXPECT_FLOAT_EQ(row.Icon().GetXf(), 104.25f);

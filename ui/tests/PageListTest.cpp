@@ -111,7 +111,7 @@ protected:
             }
             const std::int32_t x = std::int32_t(reference.GetWidth() / 2) - reference.MeasureTextA(text) / 2;
             const std::int32_t y = std::int32_t(reference.GetHeight() / 2) - reference.GetLineHeight() / 2;
-            reference.DrawTextA(x, y, text, box.labelColor, true, true);
+            reference.DrawTextA(x, y, text, box.GetLabelColor(), true, true);
             if (reference.GetPixels() == box.Label().GetPixels()) {
                 return text;
             }
@@ -505,12 +505,12 @@ TEST_F(PageListTest, PageBoxWithoutButtonsShowsTheLabelAloneAtItsPosition)
     ASSERT_TRUE(Manager().Render());
     EXPECT_EQ(renderer.draws.size(), 1u) << "the label alone";
 
-    // Owners set the pages directly and redraw the label.
-    box.pageCount = 4;
-    box.currentPage = 2;
+    // Owners set the pages and redraw the label.
+    box.SetPageCount(4);
+    box.SetCurrentPage(2);
     ASSERT_TRUE(box.UpdateLabel());
     EXPECT_EQ(LabelReads(box, Labels()), "3/4");
-    box.labelColor = 0xFFFFFFFFu;
+    box.SetLabelColor(0xFFFFFFFFu);
     ASSERT_TRUE(box.UpdateLabel());
     EXPECT_EQ(LabelReads(box, Labels()), "3/4");
 }

@@ -45,7 +45,7 @@ protected:
     void Make(int count, float minScale = 0.9f)
     {
         ASSERT_TRUE(selector.Create(app, cScrollSelector::kModeCarousel));
-        selector.minScale = minScale;
+        selector.SetMinScale(minScale);
         for (int i = 0; i < count; ++i) {
             auto button = std::make_unique<cButton>();
             ASSERT_TRUE(button->Create(&renderer, 100, 80));
@@ -68,27 +68,27 @@ protected:
         int changes = 0;
         for (int frame = 0; frame < 2000 && selector.IsSnapping(); ++frame) {
             EXPECT_TRUE(Frame(kMouseNoMessage, x));
-            changes += selector.changed ? 1 : 0;
+            changes += selector.IsChanged() ? 1 : 0;
         }
         EXPECT_FALSE(selector.IsSnapping());
         // A few quiet frames: the flag must not come back.
         for (int frame = 0; frame < 3; ++frame) {
             EXPECT_TRUE(Frame(kMouseNoMessage, x));
-            changes += selector.changed ? 1 : 0;
+            changes += selector.IsChanged() ? 1 : 0;
         }
         return changes;
     }
     void ExpectAtRest()
     {
-        const int s = selector.selected;
+        const int s = selector.GetSelected();
         EXPECT_NEAR(Centre(s), kCentre, 0.01f);
         EXPECT_FLOAT_EQ(items[std::size_t(s)]->GetScaleX(), 1.0f);
         EXPECT_TRUE(items[std::size_t(s)]->IsEnable());
-        EXPECT_EQ(selector.settled, s);
+        EXPECT_EQ(selector.GetSettled(), s);
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_NEAR(items[i]->GetYf() + items[i]->GetHeightF(), float(kScreenH), 0.01f) << i;
-            EXPECT_GE(items[i]->GetScaleX(), selector.minScale) << i;
-            EXPECT_LE(items[i]->GetScaleX(), selector.maxScale) << i;
+            EXPECT_GE(items[i]->GetScaleX(), selector.GetMinScale()) << i;
+            EXPECT_LE(items[i]->GetScaleX(), selector.GetMaxScale()) << i;
         }
     }
 
@@ -113,10 +113,10 @@ TEST_F(ScrollSelectorTest, SelectCentresTheMiddleItemAndShrinksItsNeighbours)
         SCOPED_TRACE(testing::Message() << c.count << " items, Select(" << c.request << ")");
         selector.Release();
         items.clear();
-        selector.selected = -1;
+        selector.Clear();
         Make(c.count);
         ASSERT_TRUE(selector.Select(c.request));
-        EXPECT_EQ(selector.selected, c.selected);
+        EXPECT_EQ(selector.GetSelected(), c.selected);
         ExpectAtRest();
         for (int i = 0; i + 1 < c.count; ++i) {
             const cButton& left = *items[std::size_t(i)];
@@ -149,7 +149,7 @@ TEST_F(ScrollSelectorTest, ScaleFollowsDistanceWithinTheLimits)
     // Items beyond the floor stay at it.
     selector.Release();
     items.clear();
-    selector.selected = -1;
+    selector.Clear();
     Make(12, 0.9f);
     for (const auto& item : items) {
         EXPECT_GE(item->GetScaleX(), 0.9f);
@@ -166,7 +166,7 @@ TEST_F(ScrollSelectorTest, ClickOnTheSelectedItemNeitherMovesNorReports)
     ASSERT_TRUE(Frame(kMouseLeftReleased, int(kCentre) + 6, 740));
     EXPECT_EQ(Settle(), 0);
     EXPECT_FLOAT_EQ(Centre(2), before);
-    EXPECT_EQ(selector.selected, 2);
+    EXPECT_EQ(selector.GetSelected(), 2);
 }
 
 TEST_F(ScrollSelectorTest, ClickOnAnotherItemTravelsItToTheCentreAndReportsOnce)
@@ -177,9 +177,9 @@ TEST_F(ScrollSelectorTest, ClickOnAnotherItemTravelsItToTheCentreAndReportsOnce)
     ASSERT_TRUE(Frame(kMouseLeftPressed, x, y));
     ASSERT_TRUE(Frame(kMouseLeftReleased, x + 3, y));
     EXPECT_TRUE(selector.IsSnapping());
-    EXPECT_EQ(selector.target, 5);
+    EXPECT_EQ(selector.GetTarget(), 5);
     EXPECT_EQ(Settle(), 1);
-    EXPECT_EQ(selector.selected, 5);
+    EXPECT_EQ(selector.GetSelected(), 5);
     ExpectAtRest();
     const auto plays = std::count_if(device.Calls().begin(), device.Calls().end(),
                                      [](const std::string& call) { return call.rfind("Play", 0) == 0; });
@@ -191,30 +191,30 @@ TEST_F(ScrollSelectorTest, FastFlingTravelsByTheFormulaAndNeverPastTheEnd)
     // Items as wide as the screen: the drag itself moves the selection by
     // less than one place, so the target shows the fling alone.
     ASSERT_TRUE(selector.Create(app, cScrollSelector::kModeCarousel));
-    selector.minScale = 0.9f;
+    selector.SetMinScale(0.9f);
     for (int i = 0; i < 9; ++i) {
         auto button = std::make_unique<cButton>();
         ASSERT_TRUE(button->Create(&renderer, 1000, 80));
         ASSERT_TRUE(selector.AddItem(button.get()));
         items.push_back(std::move(button));
     }
-    ASSERT_EQ(selector.settled, 4);
+    ASSERT_EQ(selector.GetSettled(), 4);
     ASSERT_TRUE(Frame(kMouseLeftPressed, 700));
     ASSERT_TRUE(Frame(kMouseLeftHeld, 550, 720, 50));
     ASSERT_TRUE(Frame(kMouseLeftReleased, 400, 720, 50));
     // floor(8 x (300 / 1024 x 1.6 x 0.75) + 0.5) = 3
-    EXPECT_EQ(selector.settled, 4);
-    EXPECT_EQ(selector.target, 7);
+    EXPECT_EQ(selector.GetSettled(), 4);
+    EXPECT_EQ(selector.GetTarget(), 7);
     EXPECT_EQ(Settle(), 1);
-    EXPECT_EQ(selector.selected, 7);
+    EXPECT_EQ(selector.GetSelected(), 7);
     ExpectAtRest();
     // From item 7 the same fling stops at the last item.
     ASSERT_TRUE(Frame(kMouseLeftPressed, 700));
     ASSERT_TRUE(Frame(kMouseLeftHeld, 550, 720, 50));
     ASSERT_TRUE(Frame(kMouseLeftReleased, 400, 720, 50));
-    EXPECT_EQ(selector.target, 8);
+    EXPECT_EQ(selector.GetTarget(), 8);
     EXPECT_EQ(Settle(), 1);
-    EXPECT_EQ(selector.selected, 8);
+    EXPECT_EQ(selector.GetSelected(), 8);
     ExpectAtRest();
 }
 
@@ -230,7 +230,7 @@ TEST_F(ScrollSelectorTest, SlowDragSnapsTheNearestItem)
     ASSERT_TRUE(Frame(kMouseLeftReleased, 400, 720, 60));
     EXPECT_TRUE(selector.IsSnapping());
     const int changes = Settle(400);
-    EXPECT_EQ(selector.selected, 6);
+    EXPECT_EQ(selector.GetSelected(), 6);
     EXPECT_EQ(changes, 1);
     ExpectAtRest();
 }
@@ -247,7 +247,7 @@ TEST_F(ScrollSelectorTest, EndItemsStopAtTheFarScreenEdge)
     EXPECT_NEAR(Centre(0), float(kScreenW), 0.01f);
     ASSERT_TRUE(Frame(kMouseLeftReleased, 1000, 720, 600));
     Settle();
-    EXPECT_EQ(selector.selected, 0);
+    EXPECT_EQ(selector.GetSelected(), 0);
     ExpectAtRest();
 
     ASSERT_TRUE(selector.Select(4));
@@ -259,7 +259,7 @@ TEST_F(ScrollSelectorTest, EndItemsStopAtTheFarScreenEdge)
     EXPECT_NEAR(Centre(4), 0.0f, 0.01f);
     ASSERT_TRUE(Frame(kMouseLeftReleased, 0, 720, 600));
     Settle();
-    EXPECT_EQ(selector.selected, 4);
+    EXPECT_EQ(selector.GetSelected(), 4);
     ExpectAtRest();
 }
 
@@ -273,9 +273,9 @@ TEST_F(ScrollSelectorTest, ReleaseDuringAGlideIsIgnoredButLetsGoOfTheRow)
     ASSERT_TRUE(Frame(kMouseLeftPressed, 300));
     ASSERT_TRUE(Frame(kMouseLeftReleased, 100));
     EXPECT_FALSE(selector.IsPressed());
-    EXPECT_EQ(selector.target, 5);
+    EXPECT_EQ(selector.GetTarget(), 5);
     Settle(100);
-    EXPECT_EQ(selector.selected, 5);
+    EXPECT_EQ(selector.GetSelected(), 5);
     // With the button up, moving the mouse does not drag the row.
     const float before = Centre(5);
     ASSERT_TRUE(Frame(kMouseNoMessage, 600));

@@ -102,11 +102,10 @@ TEST_F(ScrollTest, LayoutStacksItemsAndSetsTheContentSize)
     for (const Case& c : cases) {
         cScrollList l;
         ASSERT_TRUE(l.Create(&renderer, 100, 200));
-        l.m_horizontal = c.horizontal;
-        l.m_reverse = c.reverse;
-        l.m_spacing = c.spacing;
-        l.m_itemOriginX = 5;
-        l.m_itemOriginY = 7;
+        l.SetHorizontal(c.horizontal);
+        l.SetReverse(c.reverse);
+        l.SetSpacing(c.spacing);
+        l.SetItemOrigin(5, 7);
         cListedBox boxes[3];
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(boxes[i].Create(&renderer, 100, 50));
@@ -117,8 +116,8 @@ TEST_F(ScrollTest, LayoutStacksItemsAndSetsTheContentSize)
         EXPECT_EQ(boxes[0].GetY(), c.firstY);
         EXPECT_EQ(boxes[2].GetX(), c.lastX);
         EXPECT_EQ(boxes[2].GetY(), c.lastY);
-        EXPECT_EQ(l.GetScrollBar().m_contentWidth, c.contentW);
-        EXPECT_EQ(l.GetScrollBar().m_contentHeight, c.contentH);
+        EXPECT_EQ(l.GetScrollBar().GetContentWidth(), c.contentW);
+        EXPECT_EQ(l.GetScrollBar().GetContentHeight(), c.contentH);
         l.Release();
     }
 }
@@ -352,8 +351,7 @@ TEST_F(ScrollTest, BarQueuesOnlyItsThumbs)
 {
     cScrollBar bar;
     ASSERT_TRUE(bar.Create(&renderer, 100, 100));
-    bar.m_contentWidth = 300;
-    bar.m_contentHeight = 300;
+    bar.SetContent(0, 0, 300, 300);
     bar.UpdateThumb();
     const UIInputEvent press{kMouseLeftPressed, 10, 10};
     for (int i = 0; i < 20; ++i) {

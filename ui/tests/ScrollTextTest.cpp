@@ -111,18 +111,18 @@ TEST_F(ScrollTextTest, ScrollRangeFollowsTheTextJustDrawn)
     const cFont* font = text.GetFont();
     text.AddTextA(0, 0, "short", 0xFFFFFFFFu, true);
     cScrollBar& bar = text.GetScrollBar();
-    EXPECT_EQ(bar.m_contentY, font->GetDrawnTop());
-    EXPECT_EQ(bar.m_contentHeight, font->GetDrawnBottom() - font->GetDrawnTop());
-    EXPECT_LT(bar.m_contentHeight, 60);
+    EXPECT_EQ(bar.GetContentY(), font->GetDrawnTop());
+    EXPECT_EQ(bar.GetContentHeight(), font->GetDrawnBottom() - font->GetDrawnTop());
+    EXPECT_LT(bar.GetContentHeight(), 60);
     EXPECT_FALSE(bar.VerticalThumb().IsVisible()) << "a text that fits has no thumb";
 
     text.AddTextA(0, 0, Lines(0, 9), 0xFFFFFFFFu, true);
     const std::int32_t lh = text.GetLineHeight();
     ASSERT_GT(lh, 0);
-    EXPECT_EQ(bar.m_contentX, font->GetDrawnLeft());
-    EXPECT_EQ(bar.m_contentWidth, font->GetDrawnRight() - font->GetDrawnLeft());
-    EXPECT_GE(bar.m_contentHeight, 9 * lh);
-    EXPECT_EQ(text.m_extentBottom, font->GetDrawnBottom());
+    EXPECT_EQ(bar.GetContentX(), font->GetDrawnLeft());
+    EXPECT_EQ(bar.GetContentWidth(), font->GetDrawnRight() - font->GetDrawnLeft());
+    EXPECT_GE(bar.GetContentHeight(), 9 * lh);
+    EXPECT_EQ(text.GetExtentBottom(), font->GetDrawnBottom());
 
     // Drag far up and let go: it springs back to the end of the text.
     Hold(55, {40, 25, 10, -5, -20, -35, -50, -65, -80, -95, -110, -125, -140, -155, -170, -185, -200});
@@ -130,7 +130,7 @@ TEST_F(ScrollTextTest, ScrollRangeFollowsTheTextJustDrawn)
     for (int i = 0; i < 30; ++i) {
         Send(kMouseNone, 60, -200, 10);
     }
-    EXPECT_EQ(Offset(), -(bar.m_contentHeight - 60));
+    EXPECT_EQ(Offset(), -(bar.GetContentHeight() - 60));
 
     // Replacing the text scrolls back to the top.
     text.AddTextA(0, 0, Lines(0, 9), 0xFFFFFFFFu, true);
@@ -143,8 +143,8 @@ TEST_F(ScrollTextTest, AnEmptyTextHasNoScrollRange)
     Make();
     EXPECT_TRUE(text.AddTextW(0, 0, u"", 0xFFFFFFFFu, true));
     cScrollBar& bar = text.GetScrollBar();
-    EXPECT_EQ(bar.m_contentWidth, 0);
-    EXPECT_EQ(bar.m_contentHeight, 0);
+    EXPECT_EQ(bar.GetContentWidth(), 0);
+    EXPECT_EQ(bar.GetContentHeight(), 0);
     EXPECT_FALSE(bar.VerticalThumb().IsVisible());
 }
 
@@ -226,7 +226,7 @@ TEST_F(ScrollTextTest, JapaneseLinesScrollLikeAnyOther)
     const auto& p = text.GetPixels();
     EXPECT_GT(std::count_if(p.begin(), p.end(), [](std::uint32_t v) { return (v >> 24) != 0; }), 50);
     const std::int32_t lh = text.GetLineHeight();
-    ASSERT_GT(text.GetScrollBar().m_contentHeight, 60);
+    ASSERT_GT(text.GetScrollBar().GetContentHeight(), 60);
 
     text.calls.clear();
     Hold(55, {40, 20, 0, -20, -40});

@@ -246,7 +246,7 @@ TEST_F(SpinControlTest, TextBoxLaysOutAroundItsCentre)
     cSpinTextBox spin;
     ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, TestKit::kLatinFontPath, 16, 0, 0, 0xFFFFFFFFu));
     spin.NumberText().SetSize(60, 30);
-    spin.m_gap = 4;
+    spin.SetGap(4);
     spin.SetPosition(200, 100);
     // Vertical: 60 + 20 + 4 wide, centred on x; buttons stacked on y.
     EXPECT_EQ(spin.NumberText().GetX(), 158);

@@ -252,7 +252,7 @@ TEST_F(OptionDialogTest, TheWheelScrollsTheLicences)
     cScrollText& view = dialog.LicenceView();
     const auto [x, y] = Centre(view);
     cScrollBar& bar = view.GetScrollBar();
-    const std::int32_t range = bar.m_contentHeight - std::int32_t(bar.GetHeight());
+    const std::int32_t range = bar.GetContentHeight() - std::int32_t(bar.GetHeight());
     ASSERT_GT(range, 0) << "the texts are longer than the view";
     EXPECT_EQ(bar.GetOffsetY(), 0);
     ASSERT_TRUE(Step({WindowEvent::Wheel(-3, x, y)}));

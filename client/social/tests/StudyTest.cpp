@@ -101,7 +101,7 @@ protected:
         ASSERT_NE(back, nullptr);
         ClickAt(Centre(*back));
     }
-    std::u16string PageLabel() { return Text(Study().PageBox().currentPage, Study().PageBox().pageCount); }
+    std::u16string PageLabel() { return Text(Study().PageBox().GetCurrentPage(), Study().PageBox().GetPageCount()); }
     static std::u16string Text(std::int32_t page, std::int32_t count)
     {
         return u"" + std::u16string(1, char16_t(u'1' + page)) + u"/" + std::u16string(1, char16_t(u'0' + count));
@@ -144,7 +144,7 @@ TEST_F(StudyTest, StartsClosedAndHiddenWithBothBackButtonsOnTheBar)
     EXPECT_FALSE(Study().IsShown());
     EXPECT_FALSE(Study().BookList().IsVisible());
     EXPECT_FALSE(Study().ReadingPanel().IsVisible());
-    EXPECT_FALSE(Study().PageBox().visible);
+    EXPECT_FALSE(Study().PageBox().IsVisible());
     EXPECT_NE(Bar().GetButton(3, cStudy::kBackKey), nullptr);
     EXPECT_NE(Bar().GetButton(4, cStudy::kBackKey), nullptr);
     // The turning areas: the outer quarters of the screen down to the bar.
@@ -217,7 +217,7 @@ TEST_F(StudyTest, TheThreePageBookIsReadPageByPageAndClampedAtBothEnds)
     EXPECT_FALSE(player.IsCharacterShown(kLibrarian));
     EXPECT_FALSE(Study().BookList().IsVisible());
     EXPECT_TRUE(Study().ReadingPanel().IsVisible());
-    EXPECT_TRUE(Study().PageBox().visible);
+    EXPECT_TRUE(Study().PageBox().IsVisible());
     EXPECT_EQ(Bar().GetCurrentGroup(), 4);
     EXPECT_EQ(PageLabel(), u"1/3");
     EXPECT_EQ(Study().ShownTitle(), cStudy::BookTitle(3));
@@ -233,14 +233,14 @@ TEST_F(StudyTest, TheThreePageBookIsReadPageByPageAndClampedAtBothEnds)
     };
     for (const Step& step : steps) {
         ClickAt(step.right ? RightQuarter() : LeftQuarter());
-        EXPECT_EQ(Study().PageBox().currentPage, step.page) << step.what;
+        EXPECT_EQ(Study().PageBox().GetCurrentPage(), step.page) << step.what;
         EXPECT_EQ(PageLabel(), Text(step.page, 3)) << step.what;
         EXPECT_EQ(Study().ShownText(), cStudy::PageText(3, step.page)) << step.what;
         EXPECT_FALSE(Study().ShownText().empty()) << step.what;
     }
     // A click in the middle of the page turns nothing.
     ClickAt(Centre(Study().ReadingPanel()));
-    EXPECT_EQ(Study().PageBox().currentPage, 1);
+    EXPECT_EQ(Study().PageBox().GetCurrentPage(), 1);
 }
 
 TEST_F(StudyTest, EveryOtherBookHasOnePageThatDoesNotTurn)
@@ -251,7 +251,7 @@ TEST_F(StudyTest, EveryOtherBookHasOnePageThatDoesNotTurn)
     EXPECT_EQ(PageLabel(), u"1/1");
     ClickAt(RightQuarter());
     ClickAt(LeftQuarter());
-    EXPECT_EQ(Study().PageBox().currentPage, 0);
+    EXPECT_EQ(Study().PageBox().GetCurrentPage(), 0);
     EXPECT_EQ(Study().ShownText(), cStudy::PageText(38, 0));
     for (std::int32_t book = 0; book < cStudy::kBookCount; ++book) {
         EXPECT_EQ(cStudy::PageCountOf(book), book == 3 ? 3 : 1) << book;
@@ -272,8 +272,8 @@ TEST_F(StudyTest, LeavingABookGivesAFreshListAndLeavingTheListClosesTheDialog)
     ClickBack(4);
     EXPECT_EQ(Study().GetMode(), cStudy::kModeList);
     EXPECT_FALSE(Study().ReadingPanel().IsVisible());
-    EXPECT_FALSE(Study().PageBox().visible);
-    EXPECT_FALSE(Study().PageBox().enabled);
+    EXPECT_FALSE(Study().PageBox().IsVisible());
+    EXPECT_FALSE(Study().PageBox().IsEnable());
     EXPECT_TRUE(Study().BookList().IsVisible());
     EXPECT_TRUE(player.IsCharacterShown(kLibrarian));
     EXPECT_EQ(LibrarianLine(), game->GetString(69));

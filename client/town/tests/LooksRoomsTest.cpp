@@ -68,13 +68,13 @@ protected:
     // Clicks carousel item j (bringing it to the centre) and waits for it to settle.
     void Centre(cScrollSelector& carousel, std::int32_t j)
     {
-        for (int tries = 0; tries < 20 && carousel.selected != j; ++tries) {
+        for (int tries = 0; tries < 20 && carousel.GetSelected() != j; ++tries) {
             Click(*carousel.Items()[std::size_t(j)]);
             for (int i = 0; i < 60 && carousel.IsSnapping(); ++i) {
                 Frame();
             }
         }
-        ASSERT_EQ(carousel.selected, j);
+        ASSERT_EQ(carousel.GetSelected(), j);
     }
     cCharacter& Assistant() const
     {
@@ -291,7 +291,7 @@ TEST_F(LooksRoomsTest, HairDyeRoomPreviewsRestoresAndDyes)
     const auto items = std::int32_t(room->CarouselMap().size());
     const auto entryOf = [&](std::int32_t item) { return std::size_t(room->CarouselMap()[std::size_t(item)]); };
     ASSERT_GE(items, 3);
-    const std::int32_t centred = room->Carousel().selected;
+    const std::int32_t centred = room->Carousel().GetSelected();
     EXPECT_TRUE(centred == items - 1 || room->Entries()[entryOf(centred)].color == own);
     std::int32_t other = 0;
     while (other + 1 < items && room->Entries()[entryOf(other)].color == own) {
@@ -346,7 +346,7 @@ TEST_F(LooksRoomsTest, HairstyleRoomPreviewsChangesAndRestores)
     const auto items = room->CarouselMap().size();
     ASSERT_GE(items, 3u);
     EXPECT_EQ(room->CarouselMap().back(), cChangingHairstyle::kRandomHair);
-    const auto selected = std::size_t(room->Carousel().selected);
+    const auto selected = std::size_t(room->Carousel().GetSelected());
     EXPECT_TRUE(selected + 1 == items || room->CarouselMap()[selected] == own);
     std::size_t other = 0;
     while (room->CarouselMap()[other] == own) {

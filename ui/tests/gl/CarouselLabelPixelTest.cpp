@@ -72,18 +72,18 @@ TEST_F(CarouselLabelPixelTest, PricesReadOnEverySwatchChosenOrFaded)
 {
     cScrollSelector carousel;
     ASSERT_TRUE(carousel.Create(kWidth, kHeight, nullptr, cScrollSelector::kModeCarousel));
-    carousel.minScale = 0.9f;
+    carousel.SetMinScale(0.9f);
     std::vector<std::unique_ptr<cButton>> items;
     for (const CarouselLabelSwatch& swatch : kCarouselLabelSwatches) {
         items.push_back(PriceSwatch(swatch.tint));
         ASSERT_TRUE(carousel.AddItem(items.back().get()));
     }
-    ASSERT_EQ(carousel.selected, 2);
+    ASSERT_EQ(carousel.GetSelected(), 2);
     const auto shot = Frame([&] { ASSERT_TRUE(carousel.Render()); });
     Save(shot, "carousel_labels.png");
     for (std::size_t i = 0; i < items.size(); ++i) {
         // The side items are faded (disabled) and only the chosen one is not.
-        EXPECT_EQ(items[i]->IsDimmed(), std::int32_t(i) != carousel.selected) << kCarouselLabelSwatches[i].name;
+        EXPECT_EQ(items[i]->IsDimmed(), std::int32_t(i) != carousel.GetSelected()) << kCarouselLabelSwatches[i].name;
         EXPECT_GT(WhiteLetters(shot, *items[i]), 20u) << kCarouselLabelSwatches[i].name;
     }
 

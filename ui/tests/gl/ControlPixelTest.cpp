@@ -310,7 +310,7 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
         cScrollList list;
         ASSERT_TRUE(list.Create(m_renderer.get(), 200, 150));
         list.SetPosition(20, 20);
-        list.m_spacing = 4;
+        list.SetSpacing(4);
         std::vector<std::unique_ptr<cButton>> items;
         for (const std::u16string& caption : t.items) {
             items.push_back(std::make_unique<cButton>());
@@ -337,7 +337,7 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
         spin.NumberText().SetColor(0xFFF7EBD3u);
         spin.IncreaseButton().SetColor(0xFFF2C14Eu);
         spin.DecreaseButton().SetColor(0xFF8C5634u);
-        spin.m_gap = 4;
+        spin.SetGap(4);
         spin.SetValue(1234567);
         spin.SetPosition(340, 60);
 

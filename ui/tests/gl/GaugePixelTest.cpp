@@ -41,7 +41,7 @@ protected:
     void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
     {
         ASSERT_TRUE(DressQuestBar(bar, width));
-        bar.backgroundFirst = true;
+        bar.SetBackgroundFirst(true);
         bar.SetDepth(900);
         ASSERT_TRUE(bar.SetPosition(x, y));
     }
@@ -99,7 +99,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
 
     cScrollSelector carousel;
     ASSERT_TRUE(carousel.Create(kGaugePixelWidth, kGaugePixelHeight, nullptr, cScrollSelector::kModeCarousel));
-    carousel.minScale = 0.5f;
+    carousel.SetMinScale(0.5f);
     std::vector<std::unique_ptr<cButton>> items;
     for (int i = 0; i < 7; ++i) {
         auto button = std::make_unique<cButton>();

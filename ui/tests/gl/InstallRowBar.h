@@ -25,9 +25,8 @@ inline void DressInstallRowBar(cInstallButton& row, std::uint32_t width)
     ASSERT_TRUE(bar.SetMainRightImage(kQuestBarMainRight));
     bar.SetBarWidth(width);
     bar.SetValue(0.6f, true);
-    row.iconOffsetX = 8;
-    row.iconOffsetY = 4;
-    row.faceOffsetX = 8;
+    row.SetIconOffset(8, 4);
+    row.SetFaceOffset(8, 0);
 }
 
 } // namespace Lumra::TestKit

@@ -326,7 +326,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         k.spin.NumberText().SetColor(kPaper);
         k.spin.IncreaseButton().SetColor(0xFFF2C14Eu);
         k.spin.DecreaseButton().SetColor(0xFF8C5634u);
-        k.spin.m_gap = 4;
+        k.spin.SetGap(4);
         k.spin.SetValue(1234567);
         k.spin.SetPosition(44 + 85, 290 + 20);
 
@@ -335,7 +335,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.progress.Create(r, 300, 14, t.font.c_str(), 12));
         ASSERT_TRUE(DressQuestBar(k.progress, 300));
         k.progress.BgLeft().SetColor(0xFFFFFFFFu);
-        k.progress.backgroundFirst = true;
+        k.progress.SetBackgroundFirst(true);
         k.progress.SetBarWidth(320);
         ASSERT_TRUE(k.progress.SetValue(0.7f, true));
         ASSERT_TRUE(k.progress.SetPosition(44, 410));
@@ -373,7 +373,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // a quest line with its progress.
         ASSERT_TRUE(k.list.Create(r, 200, 170));
         k.list.SetPosition(430, 60);
-        k.list.m_spacing = 4;
+        k.list.SetSpacing(4);
         for (std::size_t i = 0; i < 6; ++i) {
             k.listItems.push_back(std::make_unique<cButton>());
             cButton& item = *k.listItems.back();
@@ -448,7 +448,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // three-piece frame with its label.
         ASSERT_TRUE(k.gauge.Create(r, 300, 14, nullptr, 0));
         ASSERT_TRUE(DressQuestBar(k.gauge, 300));
-        k.gauge.backgroundFirst = true;
+        k.gauge.SetBackgroundFirst(true);
         ASSERT_TRUE(k.gauge.SetDecreaseImage(kQuestBarMainMiddle));
         k.gauge.DecreaseOverlay().SetColor(0xFFE04030u);
         k.gauge.SetBarWidth(320);
@@ -512,7 +512,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // a balloon on two of its buttons and one button disabled.
         ASSERT_TRUE(k.carousel.Create(kToolkitScreenshotWidth, kToolkitScreenshotHeight - 100, nullptr,
                                       cScrollSelector::kModeCarousel));
-        k.carousel.minScale = 0.5f;
+        k.carousel.SetMinScale(0.5f);
         for (int i = 0; i < 5; ++i) {
             auto item = std::make_unique<cButton>();
             ASSERT_TRUE(item->Create(r, 90, 90));

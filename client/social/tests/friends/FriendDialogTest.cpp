@@ -241,7 +241,7 @@ TEST_F(FriendRoadTest, ManyFriendsScrollInTheirList)
     cScrollList& list = dialog.List(0);
     const std::int32_t rowHeight = std::int32_t(dialog.Rows(0)[0].button->GetHeight());
     // More rows than the list shows at once: the last lies below its foot.
-    EXPECT_GT(list.GetScrollBar().m_contentHeight, std::int32_t(list.GetHeight()));
+    EXPECT_GT(list.GetScrollBar().GetContentHeight(), std::int32_t(list.GetHeight()));
     EXPECT_GT(dialog.Rows(0)[6].button->GetY() + rowHeight, std::int32_t(list.GetHeight()));
     // Dragging the list up brings the last rows into view.
     const std::int32_t firstY = dialog.Rows(0)[0].button->GetY();

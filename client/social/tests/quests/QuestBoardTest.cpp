@@ -219,7 +219,7 @@ TEST_F(QuestBoardTest, FilterEmptinessAndBrokenScripts)
     events->Clear();
     auto board = MakeBoard();
     EXPECT_TRUE(board->Rows().empty());
-    EXPECT_EQ(board->ScrollBar().m_contentHeight, 4);
+    EXPECT_EQ(board->ScrollBar().GetContentHeight(), 4);
 
     // Several running: the filter lists only its own.
     WriteQuest(70200, cEvent::kConditionStages, {u"0", u"1"});

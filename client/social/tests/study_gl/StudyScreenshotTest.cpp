@@ -96,7 +96,7 @@ TEST_P(StudyScreenshots, BookListBesideTheLibrarianAndABookOpen)
 
     // Book 3 open on its second page.
     ASSERT_TRUE(study.ReadBook(3));
-    study.PageBox().currentPage = 1;
+    study.PageBox().SetCurrentPage(1);
     ASSERT_TRUE(study.PageBox().UpdateLabel());
     ASSERT_TRUE(study.ShowPage());
     Settle(study);
