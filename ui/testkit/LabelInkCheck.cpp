@@ -551,8 +551,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             continue;
         }
         const auto* view = dynamic_cast<const cScrollText*>(label);
-        const bool scrolls =
-            view != nullptr && view->m_extentBottom - view->m_extentTop > entry.bounds.bottom - entry.bounds.top + 1;
+        const bool scrolls = view != nullptr && view->GetExtentBottom() - view->GetExtentTop() >
+                                                    entry.bounds.bottom - entry.bounds.top + 1;
         if (ink.CutByBox(scrolls)) {
             faults.push_back(name + ": its ink is cut by its own box");
         }
