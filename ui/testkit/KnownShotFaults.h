@@ -54,7 +54,6 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"ui_bar_controls_ja", "label 64x64 at (53,400) size 11: its ink runs past"},
     {"ui_toolkit_en", "label 320x34 at (44,190) size 16: its ink runs past"},
     {"ui_toolkit_en", "label 64x64 at (832,720) size 13: its ink runs past"},
-    {"ui_toolkit_ja", "label 260x24 at (64,440) size 18: its ink is cut"},
 };
 
 // A fault so near its mark that another processor's rasteriser could put it
