@@ -5,6 +5,8 @@
 #include "graphics/Freetype2.h"
 #include "platform/Window.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 namespace {
@@ -60,30 +62,26 @@ bool cIconTextBox::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cIconTextBox::UpdateLayout()
 {
-    return m_icon.SetPosition(m_x, m_y) && m_label.SetPosition(m_x + std::int32_t(m_icon.GetWidth()), m_y);
+    // A label taller than the icon stands out evenly above and below it.
+    const std::int32_t rise = std::int32_t(m_icon.GetHeight() / 2) - std::int32_t(m_label.GetHeight() / 2);
+    return m_icon.SetPosition(m_x, m_y) &&
+           m_label.SetPosition(m_x + std::int32_t(m_icon.GetWidth()), m_y + std::min(rise, 0));
 }
 
 bool cIconTextBox::SetIconAndText(std::u16string_view iconFile, std::u16string_view text, std::uint32_t argb)
 {
-    if (!m_icon.SetImageFile(0, iconFile)) {
-        return false;
-    }
-    if (!m_label.SetSize(m_label.GetWidth(), m_icon.GetHeight()) || !UpdateLayout()) {
-        return false;
-    }
-    return DrawLabel(text, argb);
-}
-
-bool cIconTextBox::DrawLabel(std::u16string_view text, std::uint32_t argb)
-{
     cFreetype2* font = m_label.GetFont();
-    if (font == nullptr) {
+    if (font == nullptr || !m_icon.SetImageFile(0, iconFile)) {
         return false;
     }
+    // As tall as the icon, or as the text where it is taller: a box of the
+    // icon's height would cut a tall line's glyphs.
     std::int32_t breaks = 0;
     font->MeasureText(text, &breaks, kTextX, 0, nullptr);
-    const std::uint32_t lines = std::uint32_t(breaks) + 1;
-    const std::uint32_t block = std::uint32_t(m_label.GetLineHeight()) * lines;
+    const std::uint32_t block = std::uint32_t(m_label.GetLineHeight()) * (std::uint32_t(breaks) + 1);
+    if (!m_label.SetSize(m_label.GetWidth(), std::max(m_icon.GetHeight(), block)) || !UpdateLayout()) {
+        return false;
+    }
     const std::int32_t y = std::int32_t(m_label.GetHeight() / 2) - std::int32_t(block / 2);
     return m_label.DrawTextW(kTextX, y, text, argb, true, false);
 }

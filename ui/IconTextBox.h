@@ -28,7 +28,8 @@ public:
     bool Release();
     bool SetPosition(std::int32_t x, std::int32_t y);
     bool UpdateLayout();
-    // The icon from the file (image 0); the label takes the icon's height.
+    // The icon from the file (image 0); the label takes the icon's height,
+    // or its text's where that is taller, its middle on the icon's.
     bool SetIconAndText(std::u16string_view iconFile, std::u16string_view text, std::uint32_t argb);
     bool SetVisible(bool show);
     bool SetEnable(bool enable);
@@ -41,8 +42,6 @@ public:
     cStaticText& Label() { return m_label; }
 
 private:
-    bool DrawLabel(std::u16string_view text, std::uint32_t argb);
-
     cAPI* m_window = nullptr;
     cRenderer* m_renderer = nullptr;
     cImageBox m_icon;

@@ -211,6 +211,9 @@ void cQuestDialog::SetDepth(std::int32_t depth)
     m_questList.PageBox().Label().SetDepth(depth + 1);
     for (QuestListEntry& entry : m_questButtons) {
         entry.button->SetDepth(depth + 1);
+        if (entry.mark != nullptr) {
+            entry.mark->SetDepth(depth + 1);
+        }
     }
     m_rewardList.SetDepth(depth + 1);
     if (m_board != nullptr) {
@@ -255,14 +258,22 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
     const std::u16string mark = events != nullptr && events->IsConditionMet(eventId) ? u"!" : u"?";
     const std::int32_t width = std::int32_t(button.GetWidth());
     const std::int32_t height = std::int32_t(button.GetHeight());
-    button.SetFontSize(26);
-    // The mark's tan is its circle's own shade: an ink outline draws it out.
-    button.SetTextStyle(kTextOutline);
-    button.SetOutlineColor(UiLook::kInk);
-    if (!button.DrawTextW(16, std::int32_t(std::uint32_t(height - button.GetLineHeight()) / 2), mark, kMarkColour, true,
-                          true)) {
+    entry.mark = std::make_unique<cStaticText>();
+    cStaticText& markLabel = *entry.mark;
+    if (!markLabel.Create(button.GetRenderer(), std::uint32_t(kQuestNameLeft), std::uint32_t(height)) ||
+        !markLabel.LoadFont(UiFontFile(), 26)) {
         return false;
     }
+    markLabel.SetTextOnly(true);
+    // The mark's tan is its circle's own shade: an ink outline draws it out.
+    markLabel.SetTextStyle(kTextOutline);
+    markLabel.SetOutlineColor(UiLook::kInk);
+    if (!markLabel.DrawTextW(16, std::int32_t(std::uint32_t(height - markLabel.GetLineHeight()) / 2), mark, kMarkColour,
+                             true, true)) {
+        return false;
+    }
+    button.SetTextStyle(kTextOutline);
+    button.SetOutlineColor(UiLook::kInk);
     // The name stands whole right of its mark: on one line, or two.
     const std::int32_t room = width - kQuestNameLeft - kQuestNameRight;
     FitLabelToPlate(button, shown, kQuestNameSize, room, height - 6);
@@ -270,11 +281,12 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
     const std::int32_t nameWidth = button.MeasureText(shown, &breaks);
     const std::int32_t nameHeight = button.GetLineHeight() * (breaks + 1);
     if (!button.DrawTextW(kQuestNameLeft + std::max(0, (room - nameWidth) / 2), (height - nameHeight) / 2, shown,
-                          kWhite, false, true)) {
+                          kWhite, true, true)) {
         return false;
     }
     button.SetSound(kControlPressed, SocialLook::kButtonSound, Manager().Sounds());
     button.SetDepth(m_descWindow.GetDepth() + 1);
+    markLabel.SetDepth(button.GetDepth());
     m_buttonNames.push_back(shown);
     m_buttonMarks.push_back(mark);
     return true;
@@ -425,8 +437,29 @@ bool cQuestDialog::Render()
         return true;
     }
     cStaticText* notice = ShownPageNotice();
-    return m_descWindow.Render() && m_questList.Render() && m_listTitle.Render() && m_rewardList.Render() &&
-           (m_board == nullptr || m_board->Render()) && m_titleBox.Render() && (notice == nullptr || notice->Render());
+    return m_descWindow.Render() && m_questList.Render() && RenderMarks() && m_listTitle.Render() &&
+           m_rewardList.Render() && (m_board == nullptr || m_board->Render()) && m_titleBox.Render() &&
+           (notice == nullptr || notice->Render());
+}
+
+// Each shown button's mark over its circle, following the button as it is
+// placed and pressed.
+bool cQuestDialog::RenderMarks()
+{
+    if (!m_questList.IsVisible()) {
+        return true;
+    }
+    for (const cButton* item : m_questList.PageItems()) {
+        for (QuestListEntry& entry : m_questButtons) {
+            if (entry.button.get() == item && entry.mark != nullptr) {
+                entry.mark->SetPosition(item->GetX(), item->GetY());
+                if (!entry.mark->Render()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 cStaticText* cQuestDialog::ShownPageNotice() const

@@ -25,6 +25,9 @@ class cQuestBoard;
 struct QuestListEntry {
     std::uint32_t eventId = 0;
     std::unique_ptr<cButton> button;
+    // The "?" or "!" over the button's circle, a label of its own so the
+    // name's label stands on the button's plate alone.
+    std::unique_ptr<cStaticText> mark;
 };
 
 // The quest journal of the main menu bar: the running quests listed page by
@@ -91,6 +94,7 @@ private:
     bool AddReward(const std::u16string& icon, const std::u16string& label);
     void DeleteQuestButtons();
     void DeleteRewardIcons();
+    bool RenderMarks();
 
     cResizingBox m_descWindow;
     cStaticText m_titleBox;

@@ -36,10 +36,6 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"lobby_name_emoji_en", "label 300x44 at (490,452) size 17: its ink runs past"},
     {"looks_hairstyle_room_ja", "label 108x135 at (472,825) size 14: its ink reads"},
     {"making_orders_en", "label 140x19 at (895,429) size 12: its ink runs past"},
-    {"pet_item_strip_en", "label 48x32 at (616,77) size 16: its ink reads"},
-    {"pet_item_strip_ja", "label 48x32 at (616,77) size 16: its ink reads"},
-    {"pet_item_used_en", "label 48x32 at (616,77) size 16: its ink reads"},
-    {"pet_item_used_ja", "label 48x32 at (616,77) size 16: its ink reads"},
     {"pet_menu_injection_en", "label 128x128 at (751,744) size 15: its ink runs past"},
     {"pet_menu_injection_ja", "label 128x128 at (751,744) size 15: its ink runs past"},
     {"pet_menu_new_dragon_en", "label 192x32 at (738,279) size 18: its ink reads"},
@@ -49,17 +45,11 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"pet_new_presentation_en", "label 192x32 at (738,279) size 18: its ink reads"},
     {"pet_rename_box_en", "label 300x44 at (490,459) size 17: its ink runs past"},
     {"pet_rename_box_ja", "label 300x44 at (490,459) size 17: its ink runs past"},
-    {"quest_journal_en", "label 172x56 at (720,306) size 15: its ink runs past"},
-    {"quest_journal_en", "label 172x56 at (720,370) size 12: its ink runs past"},
-    {"quest_journal_ja", "label 172x56 at (720,306) size 15: its ink runs past"},
-    {"quest_journal_ja", "label 172x56 at (720,370) size 15: its ink runs past"},
-    {"quest_journal_ja", "label 172x56 at (720,434) size 15: its ink runs past"},
     {"ui_bar_controls_en", "label 64x64 at (404,400) size 13: its ink runs past"},
     {"ui_bar_controls_en", "label 64x64 at (53,400) size 13: its ink runs past"},
     {"ui_bar_controls_ja", "label 64x64 at (53,400) size 11: its ink runs past"},
     {"ui_toolkit_en", "label 320x34 at (44,190) size 16: its ink runs past"},
     {"ui_toolkit_en", "label 64x64 at (832,720) size 13: its ink runs past"},
-    {"ui_toolkit_ja", "label 260x24 at (64,440) size 18: its ink is cut"},
 };
 
 // A fault so near its mark that another processor's rasteriser could put it

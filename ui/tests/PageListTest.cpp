@@ -527,15 +527,17 @@ TEST_F(PageListTest, IconTextBoxCentresItsTextBesideTheIcon)
     EXPECT_EQ(box.Label().GetWidth(), 320u);
     EXPECT_EQ(box.Label().GetHeight(), 40u);
 
-    // The ink lies from x = 16, centred on the label's middle row.
+    // The ink lies from x = 16, centred on the icon's middle row; rows are
+    // counted from the icon's top.
     const auto inkRows = [&](std::int32_t& top, std::int32_t& bottom, std::int32_t& left) {
         top = 1000, bottom = -1, left = 1000;
         const auto& pixels = box.Label().GetPixels();
-        for (std::int32_t y = 0; y < 40; ++y) {
+        const std::int32_t rise = box.Label().GetY() - box.Icon().GetY();
+        for (std::int32_t y = 0; y < std::int32_t(box.Label().GetHeight()); ++y) {
             for (std::int32_t x = 0; x < 320; ++x) {
                 if ((pixels[std::size_t(y) * 320 + std::size_t(x)] >> 24) > 0x80u) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+                    top = std::min(top, rise + y);
+                    bottom = std::max(bottom, rise + y);
                     left = std::min(left, x);
                 }
             }
@@ -556,6 +558,20 @@ TEST_F(PageListTest, IconTextBoxCentresItsTextBesideTheIcon)
     EXPECT_GE(top, 20 - line);
     EXPECT_LE(bottom, 20 + line);
     EXPECT_GT(bottom - top, line);
+    // A text taller than the icon takes a label as tall as its lines, whose
+    // middle is the icon's: none of it is cut.
+    for (const std::u16string_view text : {u"Moon\nherb\nleaf", u"Moon\nherb\nleaf\nroot"}) {
+        ASSERT_TRUE(box.SetIconAndText(File("icon.png"), text, 0xFF3B2519u));
+        const std::int32_t lines = std::int32_t(std::count(text.begin(), text.end(), u'\n')) + 1;
+        EXPECT_EQ(box.Label().GetHeight(), std::uint32_t(lines * line)) << lines;
+        EXPECT_EQ(box.Label().GetY() + std::int32_t(box.Label().GetHeight() / 2), 60 + 20) << lines;
+        inkRows(top, bottom, left);
+        EXPECT_GT(top, box.Label().GetY() - 60) << lines;
+        EXPECT_LT(bottom, box.Label().GetY() - 60 + std::int32_t(box.Label().GetHeight()) - 1) << lines;
+    }
+    ASSERT_TRUE(box.SetIconAndText(File("icon.png"), u"Moonherb", 0xFF3B2519u));
+    EXPECT_EQ(box.Label().GetY(), 60);
+    EXPECT_EQ(box.Label().GetHeight(), 40u);
 
     // It reads the window's mouse itself: a movable label follows a drag.
     box.Label().SetMovable(true);

@@ -9,6 +9,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/ImageBox.h"
 
 #include <algorithm>
 #include <array>
@@ -25,12 +26,26 @@ protected:
     void TearDown() override
     {
         dialog.reset();
+        backdrop.reset();
         PetViewShotTest::TearDown();
     }
-    // The view, the directing dialog over it, or both.
+    // The view, the directing dialog over it, or both, over the screen's
+    // backdrop where one is set.
     bool DrawScreen() override
     {
-        return (view == nullptr || view->Render()) && (dialog == nullptr || dialog->Render());
+        return (backdrop == nullptr || backdrop->Render()) && (view == nullptr || view->Render()) &&
+               (dialog == nullptr || dialog->Render());
+    }
+    // The world map's backdrop, fitted as the map fits it: the party view
+    // stands over it in the game.
+    void ShowWorldMapBackdrop()
+    {
+        backdrop = std::make_unique<cImageBox>();
+        ASSERT_TRUE(backdrop->Create(&Renderer(), 1, 1));
+        ASSERT_TRUE(backdrop->AddImageFile(u"ResourceFiles/BG/bg00011.lsf"));
+        ASSERT_TRUE(backdrop->SetSize(710, 1136));
+        ASSERT_TRUE(manager->FitBackground(backdrop.get()));
+        backdrop->SetDepth(0);
     }
     // Twelve of each item a dragon can take, in the bag on both halves.
     void FillBagWithDragonItems()
@@ -44,6 +59,7 @@ protected:
     }
 
     std::unique_ptr<cPetDirectingDlg> dialog;
+    std::unique_ptr<cImageBox> backdrop;
 };
 
 // The picture against its committed reference, in the test's language.
@@ -224,6 +240,8 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     FillBagWithDragonItems();
     ASSERT_FALSE(HasFatalFailure());
 
+    ShowWorldMapBackdrop();
+    ASSERT_FALSE(HasFatalFailure());
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_TRUE(v.BuildItemButtons());
     const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
@@ -276,6 +294,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     ASSERT_EQ(v.ReplyError(), 0);
     Shoot("pet_item_used");
 
+    backdrop.reset();
     view.reset();
     dialog = std::make_unique<cPetDirectingDlg>();
     ASSERT_TRUE(dialog->Init(&app, gl.get()));

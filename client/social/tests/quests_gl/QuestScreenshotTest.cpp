@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace Lumra::QuestTest {
 namespace {
@@ -239,6 +240,27 @@ TEST_P(QuestScreenshotTest, QuestJournal)
         EXPECT_LE(button.MeasureText(name, &breaks), std::int32_t(button.GetWidth()) - 40 - 8) << ToUtf8(name);
         EXPECT_LE((breaks + 1) * button.GetLineHeight(), std::int32_t(button.GetHeight()) - 6) << ToUtf8(name);
         EXPECT_GE(button.GetFontSize(), 11) << ToUtf8(name);
+        // The mark is a label of its own over the circle: the name's ink
+        // starts right of it, on the button's plate.
+        const cStaticText* mark = journal.QuestButtons()[i].mark.get();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetX(), button.GetX());
+        EXPECT_EQ(mark->GetY(), button.GetY());
+        const auto inkSpan = [](const cStaticText& label) {
+            const std::vector<std::uint32_t> ink = label.GetPixels();
+            const std::size_t w = label.GetWidth();
+            std::int32_t left = std::int32_t(w), right = -1;
+            for (std::size_t p = 0; p < ink.size(); ++p) {
+                if ((ink[p] >> 24) != 0) {
+                    left = std::min(left, std::int32_t(p % w));
+                    right = std::max(right, std::int32_t(p % w));
+                }
+            }
+            return std::pair{left, right};
+        };
+        const auto [markLeft, markRight] = inkSpan(*mark);
+        EXPECT_LE(markLeft, markRight) << ToUtf8(journal.ButtonMarks()[i]);
+        EXPECT_GT(inkSpan(button).first, markRight) << ToUtf8(name);
     }
 }
 
