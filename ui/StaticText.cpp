@@ -58,8 +58,9 @@ bool cStaticText::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t
     // A new face is loaded by LoadFont; the old one goes with its font.
     m_font = std::make_unique<cFreetype2>();
     m_empty = true;
-    m_textStyle = kTextPlain;
-    m_outlineColor = 0xFF000000u;
+    m_textStyle = m_drawnStyle = kTextPlain;
+    m_outlineColor = m_drawnOutline = 0xFF000000u;
+    m_drawnOutlines.clear();
     return true;
 }
 
@@ -74,6 +75,8 @@ bool cStaticText::Release()
     m_uploaded = false;
     m_textWidth = m_textHeight = 0;
     m_empty = true;
+    m_drawnStyle = kTextPlain;
+    m_drawnOutlines.clear();
     return true;
 }
 
@@ -111,6 +114,8 @@ bool cStaticText::MakeTextTexture(std::uint32_t width, std::uint32_t height)
     std::vector<std::uint32_t>().swap(m_pixels);
     m_textWidth = m_textHeight = 0;
     m_empty = true;
+    m_drawnStyle = kTextPlain;
+    m_drawnOutlines.clear();
     if (m_renderer == nullptr || width == 0 || height == 0) {
         return false;
     }
@@ -247,6 +252,10 @@ bool cStaticText::ComposeText(std::uint32_t argb, bool replace)
     if (!TakePixels(!(replace && whole))) {
         return false;
     }
+    if (replace) {
+        m_drawnStyle = kTextPlain;
+        m_drawnOutlines.clear();
+    }
     if (whole) {
         ComposeCoverage(m_font->GetBuffer(), m_pixels.data(), m_pixels.size(), argb, replace);
         return true;
@@ -300,6 +309,13 @@ bool cStaticText::DrawStyled(std::int32_t x, std::int32_t y, std::basic_string_v
     if (!ok) {
         return false;
     }
+    if (m_textStyle != kTextPlain) {
+        m_drawnStyle = m_textStyle;
+        m_drawnOutline = m_outlineColor;
+        if (std::find(m_drawnOutlines.begin(), m_drawnOutlines.end(), m_outlineColor) == m_drawnOutlines.end()) {
+            m_drawnOutlines.push_back(m_outlineColor);
+        }
+    }
     return Upload();
 }
 
@@ -325,6 +341,8 @@ bool cStaticText::EraseText()
         Upload();
     }
     m_empty = true;
+    m_drawnStyle = kTextPlain;
+    m_drawnOutlines.clear();
     return true;
 }
 

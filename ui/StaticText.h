@@ -75,6 +75,14 @@ public:
     std::int32_t GetTextStyle() const { return m_textStyle; }
     void SetOutlineColor(std::uint32_t argb) { m_outlineColor = argb; }
     std::uint32_t GetOutlineColor() const { return m_outlineColor; }
+    // The outline or shadow composed into the text since it was last drawn
+    // afresh (plain for none) and its colour: a label may draw an outlined
+    // line and then a plain one, the style it is left in.
+    std::int32_t GetDrawnTextStyle() const { return m_drawnStyle; }
+    std::uint32_t GetDrawnOutlineColor() const { return m_drawnOutline; }
+    // Every colour an outline or shadow was composed in since then (a name
+    // and the line under it may each have their own).
+    const std::vector<std::uint32_t>& GetDrawnOutlineColors() const { return m_drawnOutlines; }
     // Whether the text dims with a disabled box (the default). A label that
     // must read on a faded picture keeps its own colours.
     void SetTextDims(bool dims) { m_textDims = dims; }
@@ -115,6 +123,9 @@ protected:
     std::unique_ptr<cFreetype2> m_font;
     std::uint32_t m_outlineColor = 0xFF000000u;
     std::int32_t m_textStyle = kTextPlain;
+    std::int32_t m_drawnStyle = kTextPlain;
+    std::uint32_t m_drawnOutline = 0xFF000000u;
+    std::vector<std::uint32_t> m_drawnOutlines;
     bool m_textOnly = false;
     bool m_textDims = true;
     bool m_empty = true;

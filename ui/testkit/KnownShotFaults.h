@@ -29,26 +29,12 @@ inline constexpr KnownShotFault kKnownFigureFaults[] = {
 // Labels whose inks, sizes or places are still to mend.
 inline constexpr KnownShotFault kKnownLabelFaults[] = {
     {"beauty_parlor_menu_en", "label 96x96 at (820,864) size 9: its ink runs past"},
-    {"free_company_started_en", "label 240x84 at (812,240) size 13: its ink reads"},
-    {"friend_own_profile_ja", "label 300x44 at (490,628) size 17: its ink runs past"},
-    {"gift_dialog_en", "label 144x30 at (638,543) size 16: its ink runs past"},
-    {"hospital_ward_en", "label 140x19 at (889,297) size 12: its ink runs past"},
-    {"lobby_name_emoji_en", "label 300x44 at (490,452) size 17: its ink runs past"},
     {"looks_hairstyle_room_ja", "label 108x135 at (472,825) size 14: its ink reads"},
-    {"making_orders_en", "label 140x19 at (895,429) size 12: its ink runs past"},
     {"pet_menu_injection_en", "label 128x128 at (751,744) size 15: its ink runs past"},
     {"pet_menu_injection_ja", "label 128x128 at (751,744) size 15: its ink runs past"},
-    {"pet_menu_new_dragon_en", "label 192x32 at (738,279) size 18: its ink reads"},
-    {"pet_new_presentation_0_en", "label 192x32 at (738,279) size 18: its ink reads"},
-    {"pet_new_presentation_1_en", "label 192x32 at (738,279) size 18: its ink reads"},
-    {"pet_new_presentation_bare_en", "label 192x32 at (738,279) size 18: its ink reads"},
-    {"pet_new_presentation_en", "label 192x32 at (738,279) size 18: its ink reads"},
-    {"pet_rename_box_en", "label 300x44 at (490,459) size 17: its ink runs past"},
-    {"pet_rename_box_ja", "label 300x44 at (490,459) size 17: its ink runs past"},
     {"ui_bar_controls_en", "label 64x64 at (404,400) size 13: its ink runs past"},
     {"ui_bar_controls_en", "label 64x64 at (53,400) size 13: its ink runs past"},
     {"ui_bar_controls_ja", "label 64x64 at (53,400) size 11: its ink runs past"},
-    {"ui_toolkit_en", "label 320x34 at (44,190) size 16: its ink runs past"},
     {"ui_toolkit_en", "label 64x64 at (832,720) size 13: its ink runs past"},
 };
 

@@ -1,6 +1,7 @@
 #include "ui/testkit/LabelInkCheck.h"
 
 #include "graphics/Matrix4.h"
+#include "ui/EditControl.h"
 #include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
@@ -73,6 +74,8 @@ struct LabelPixels {
     // Every pixel the text touches, texture-sized.
     std::vector<std::uint8_t> touched;
     UIBounds ink{0, 0, -1, -1};
+    // A text field's caret as drawn over it: no text, nor what lies around.
+    UIBounds caret{0, 0, -1, -1};
     // Glyph cores on the box's left, right, top and bottom rows: a few
     // there are a glyph cut (one is a slash's foot reaching the edge).
     std::size_t onEdge[4] = {0, 0, 0, 0};
@@ -101,13 +104,15 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
         common.emplace_back(count, colour);
     }
     if (common.size() < 2) {
-        return label.GetOutlineColor() & 0xFFFFFFu;
+        return label.GetDrawnOutlineColor() & 0xFFFFFFu;
     }
     std::partial_sort(common.begin(), common.begin() + 2, common.end(), std::greater<>());
     // Where the outline was drawn in the colour it was asked in, that is
     // the edge: a thin one, mostly soft pixels, has few solid ones and
-    // borders the empty ones less than the fill it rings.
-    const std::uint32_t asked = label.GetOutlineColor() & 0xFFFFFFu;
+    // borders the empty ones less than the fill it rings. Round a small
+    // glyph (a star) it may have hardly any solid pixels, so its pixels
+    // covered at least half count too.
+    const std::uint32_t asked = label.GetDrawnOutlineColor() & 0xFFFFFFu;
     if (!NearColour(common[0].second, asked, 24)) {
         std::size_t askedCount = 0;
         std::uint32_t askedColour = asked;
@@ -117,7 +122,10 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
                 askedColour = colour;
             }
         }
-        if (askedCount >= 8) {
+        const auto halfCovered = std::count_if(texels.begin(), texels.end(), [&](std::uint32_t texel) {
+            return (texel >> 24) >= 0x80 && NearColour(texel & 0xFFFFFFu, asked, 24);
+        });
+        if (askedCount >= 8 || halfCovered >= 8) {
             return askedColour;
         }
     }
@@ -211,10 +219,12 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
     const std::int32_t bw = at.right - at.left + 1;
     const std::int32_t bh = at.bottom - at.top + 1;
     const std::uint32_t vertex = label.GetTextColor();
-    const bool styled = label.GetTextStyle() != kTextPlain;
-    const std::uint32_t outline =
-        label.GetTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th) : label.GetOutlineColor() & 0xFFFFFFu;
+    // The style the text was drawn in, not the one the label was left in.
+    const bool styled = label.GetDrawnTextStyle() != kTextPlain;
+    const std::uint32_t outline = label.GetDrawnTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th)
+                                                                            : label.GetDrawnOutlineColor() & 0xFFFFFFu;
     const std::uint32_t fill = styled ? FillColour(texels, outline) : 0;
+    const std::vector<std::uint32_t>& drawnOutlines = label.GetDrawnOutlineColors();
     out.touched.assign(texels.size(), 0);
     bool any = false;
     for (std::uint32_t ty = 0; ty < th; ++ty) {
@@ -230,7 +240,13 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
             }
             const std::int32_t sx = at.left + std::int32_t(std::int64_t(tx) * bw / std::int32_t(tw));
             const std::int32_t sy = at.top + std::int32_t(std::int64_t(ty) * bh / std::int32_t(th));
-            const bool edge = styled && NearColour(texel & 0xFFFFFFu, outline, 24);
+            // Each pass's outline is an edge, not only the one the colours
+            // tell (a name's outline and the line's under it).
+            const bool edge =
+                styled && (NearColour(texel & 0xFFFFFFu, outline, 24) ||
+                           std::any_of(drawnOutlines.begin(), drawnOutlines.end(), [&](std::uint32_t colour) {
+                               return NearColour(texel & 0xFFFFFFu, colour & 0xFFFFFFu, 24);
+                           }));
             if (edge) {
                 out.edgeX.push_back(sx);
                 out.edgeY.push_back(sy);
@@ -257,7 +273,7 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
 }
 
 // Whether a screen pixel falls on a pixel of the label's own glyphs (the
-// text's pixels stretched over the box it is drawn in).
+// text's pixels stretched over the box it is drawn in) or on its caret.
 class GlyphCover {
 public:
     GlyphCover(const cStaticText& label, const UIBounds& at, const LabelPixels& ink)
@@ -268,6 +284,10 @@ public:
 
     bool operator()(std::int32_t sx, std::int32_t sy) const
     {
+        const UIBounds& caret = m_ink.caret;
+        if (sx >= caret.left && sx <= caret.right && sy >= caret.top && sy <= caret.bottom) {
+            return true;
+        }
         if (sx < m_at.left || sy < m_at.top) {
             return false;
         }
@@ -292,7 +312,7 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
                         std::uint32_t height)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
-    if (!ink.edgeX.empty() && label.GetTextStyle() == kTextOutline) {
+    if (!ink.edgeX.empty() && label.GetDrawnTextStyle() == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(pixel(ink.edgeX[i], ink.edgeY[i])));
@@ -447,8 +467,9 @@ bool PiecesHold(const std::vector<ShotBox>& boxes, std::size_t plate, const UIBo
 }
 
 // Whether the plate is a gauge's fill over its trough: a box of the same
-// place and size drawn just under it. The two are one plate, and the text
-// on it may stand partly on each.
+// place and size drawn just under it, or under the caps of the two (short
+// pieces on the fill's rows, on its span or at its ends). The two are one
+// plate, and the text on it may stand partly on each.
 bool OverItsTrough(const std::vector<ShotBox>& boxes, std::size_t plate)
 {
     const UIBounds& fill = boxes[plate].bounds;
@@ -458,10 +479,29 @@ bool OverItsTrough(const std::vector<ShotBox>& boxes, std::size_t plate)
             continue;
         }
         const UIBounds& b = below.bounds;
+        const std::int32_t width = b.right - b.left + 1;
+        const bool cap = std::abs(b.top - fill.top) <= 4 && std::abs(b.bottom - fill.bottom) <= 4 &&
+                         width * 4 <= fill.right - fill.left + 1 && b.right >= fill.left - 1 &&
+                         b.left <= fill.right + 1;
+        if (cap) {
+            continue;
+        }
         return std::abs(b.left - fill.left) <= 4 && std::abs(b.top - fill.top) <= 4 &&
                std::abs(b.right - fill.right) <= 4 && std::abs(b.bottom - fill.bottom) <= 4 && b.bottom - b.top <= 40;
     }
     return false;
+}
+
+// Where a text field's caret is drawn over it in this frame, if it is.
+UIBounds CaretOver(const std::vector<ShotBox>& boxes, const cStaticText& label)
+{
+    const auto* field = dynamic_cast<const cEditControl*>(&label);
+    if (field == nullptr) {
+        return {0, 0, -1, -1};
+    }
+    const cUIBoxWithFP* caret = &const_cast<cEditControl*>(field)->Caret();
+    const auto drawn = std::find_if(boxes.begin(), boxes.end(), [&](const ShotBox& b) { return b.box == caret; });
+    return drawn == boxes.end() ? UIBounds{0, 0, -1, -1} : drawn->bounds;
 }
 
 } // namespace
@@ -535,7 +575,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (underCover) {
             continue;
         }
-        const LabelPixels ink = ReadLabel(*label, entry.bounds);
+        LabelPixels ink = ReadLabel(*label, entry.bounds);
+        ink.caret = CaretOver(boxes, *label);
         if (ink.coreX.size() < 4) {
             continue;
         }
@@ -604,8 +645,16 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             }
             std::nth_element(lum.begin(), lum.begin() + std::ptrdiff_t(lum.size() / 2), lum.end());
             group.touched = ink.touched;
-            group.edgeX = ink.edgeX;
-            group.edgeY = ink.edgeY;
+            // Only the edge along this group's own glyphs is theirs: a plain
+            // line under an outlined one reads on what lies around it.
+            for (std::size_t e = 0; e < ink.edgeX.size(); ++e) {
+                if (Contains({group.ink.left - 2, group.ink.top - 2, group.ink.right + 2, group.ink.bottom + 2},
+                             {ink.edgeX[e], ink.edgeY[e], ink.edgeX[e], ink.edgeY[e]}, 0)) {
+                    group.edgeX.push_back(ink.edgeX[e]);
+                    group.edgeY.push_back(ink.edgeY[e]);
+                }
+            }
+            group.caret = ink.caret;
             measured = std::min(measured, MeasuredContrast(*label, entry.bounds, group, lum[lum.size() / 2], needed,
                                                            shot, width, height));
         }

@@ -5,7 +5,11 @@
 // (relative luminance, 4.5:1; 3:1 for titles of 24 px and more), is not
 // covered by a box drawn over it, is not cut by its own box (a scrolling
 // view's head and foot aside) or the screen, and stays on the plate it sits
-// on (the last box drawn under its middle).
+// on (the last box drawn under its middle; a gauge's fill and its trough,
+// their caps between them or not, are one). Outlined text is read against
+// its outline in the colour it was drawn in, a line drawn plain after it
+// against what lies around that line; a text field's caret is neither ink
+// nor what lies around it.
 
 #include "ui/UIManager.h"
 

@@ -3,6 +3,7 @@
 // asked to be, and ink that leaves its plate, hides under a later box or
 // runs off the screen is named; a label under a dim is left alone.
 
+#include "ui/EditControl.h"
 #include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/LabelInkCheck.h"
@@ -315,8 +316,8 @@ TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
 }
 
 // A figure on a gauge stands partly on its fill and partly on its trough,
-// the two one plate; the same figure on a fill over a wider panel runs
-// past its plate.
+// the two one plate, whether or not the fill's caps are drawn between them;
+// the same figure on a fill over a wider panel runs past its plate.
 TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
 {
     ASSERT_TRUE(Ready());
@@ -331,13 +332,25 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
     ASSERT_TRUE(WritePngFile(fillFile, fillPicture));
     const std::string troughFile = dir.File("trough.png");
     ASSERT_TRUE(TestKit::WriteSolidPng(troughFile, 8, 8, 0xFF6E4027u));
-    for (const bool trough : {true, false}) {
+    for (const int layout : {0, 1, 2}) {
+        // A trough, a trough and the fill's caps, a wider panel.
+        const bool trough = layout != 2;
+        const bool caps = layout == 1;
         cImageBox under;
         ASSERT_TRUE(under.Create(m_renderer.get(), 8, 8));
         ASSERT_TRUE(under.AddImageFile(FromUtf8(troughFile)));
         ASSERT_TRUE(trough ? under.SetSize(200, 24) : under.SetSize(280, 80));
         under.SetPosition(trough ? 40 : 0, trough ? 60 : 30);
         under.SetDepth(100);
+        cImageBox leftCap, rightCap;
+        for (cImageBox* cap : {&leftCap, &rightCap}) {
+            ASSERT_TRUE(cap->Create(m_renderer.get(), 8, 8));
+            ASSERT_TRUE(cap->AddImageFile(FromUtf8(troughFile)));
+            ASSERT_TRUE(cap->SetSize(8, 24));
+            cap->SetDepth(120);
+        }
+        leftCap.SetPosition(32, 60);
+        rightCap.SetPosition(210, 60);
         cImageBox fill;
         ASSERT_TRUE(fill.Create(m_renderer.get(), 200, 24));
         ASSERT_TRUE(fill.AddImageFile(FromUtf8(fillFile)));
@@ -355,6 +368,10 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
         label.SetDepth(200);
         const std::vector<std::uint32_t> shot = Frame([&] {
             Manager().AddToQueue(&under);
+            if (caps) {
+                Manager().AddToQueue(&leftCap);
+                Manager().AddToQueue(&rightCap);
+            }
             Manager().AddToQueue(&fill);
             Manager().AddToQueue(&label);
         });
@@ -362,8 +379,137 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
         const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
             return fault.find("runs past the edge of the plate") != std::string::npos;
         });
-        EXPECT_EQ(past, !trough) << (trough ? "trough" : "panel") << ": "
-                                 << (faults.empty() ? "no fault" : faults.front());
+        EXPECT_EQ(past, !trough) << (caps     ? "caps"
+                                     : trough ? "trough"
+                                              : "panel")
+                                 << ": " << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+// A gold star in a thin dark outline, hardly a solid pixel of it, reads on
+// a cream panel against its outline; in an outline as pale as the panel it
+// does not.
+TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
+{
+    ASSERT_TRUE(Ready());
+    const std::string file = dir.File("cream.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, kLabelCheckCream));
+    cImageBox plate;
+    ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+    ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+    ASSERT_TRUE(plate.SetSize(220, 60));
+    plate.SetPosition(40, 50);
+    plate.SetDepth(100);
+    for (const std::uint32_t outline : {0xFF3B2519u, 0xFFEFE2C4u}) {
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 160, 32));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 18));
+        label.SetTextOnly(true);
+        label.SetTextStyle(kTextOutline);
+        label.SetOutlineColor(outline);
+        ASSERT_TRUE(label.DrawTextW(60, 0, u"\u2605", 0xFFFFD400u, true, true));
+        label.SetPosition(70, 64);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool unread = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink reads") != std::string::npos;
+        });
+        EXPECT_EQ(unread, outline != 0xFF3B2519u)
+            << std::hex << outline << ": " << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+// A label may draw an outlined name and then a plain line under it, left
+// in the plain style: the name's outline is still its edge, not ink of its
+// own on the dark band, while the plain line is read as ink; in a pale ink
+// on the cream sheet it is named.
+TEST_F(LabelEdgeStyleTest, AnOutlinedLineKeepsItsEdgeUnderAPlainOne)
+{
+    ASSERT_TRUE(Ready());
+    const std::string creamFile = dir.File("cream.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(creamFile, 8, 8, kLabelCheckCream));
+    const std::string bandFile = dir.File("band.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(bandFile, 8, 8, 0xFF5E3C1Cu));
+    cImageBox sheet, band;
+    ASSERT_TRUE(sheet.Create(m_renderer.get(), 8, 8));
+    ASSERT_TRUE(sheet.AddImageFile(FromUtf8(creamFile)));
+    ASSERT_TRUE(sheet.SetSize(240, 90));
+    sheet.SetPosition(40, 30);
+    sheet.SetDepth(100);
+    ASSERT_TRUE(band.Create(m_renderer.get(), 8, 8));
+    ASSERT_TRUE(band.AddImageFile(FromUtf8(bandFile)));
+    ASSERT_TRUE(band.SetSize(240, 34));
+    band.SetPosition(40, 36);
+    band.SetDepth(150);
+    for (const std::uint32_t goalInk : {kLabelCheckInk, 0xFFFFF4DCu}) {
+        cStaticText label;
+        ASSERT_TRUE(label.Create(m_renderer.get(), 200, 76));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 13));
+        label.SetTextOnly(true);
+        label.SetTextStyle(kTextOutline);
+        label.SetOutlineColor(0xFF6A4420u);
+        ASSERT_TRUE(label.DrawTextW(8, 8, u"~ Hearthling Drake ~", 0xFFFDD65Au, true, true));
+        label.SetTextStyle(kTextPlain);
+        ASSERT_TRUE(label.DrawTextW(8, 44, u"Hearth", goalInk, false, true));
+        label.SetPosition(60, 36);
+        label.SetDepth(200);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&sheet);
+            Manager().AddToQueue(&band);
+            Manager().AddToQueue(&label);
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool unread = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink reads") != std::string::npos;
+        });
+        EXPECT_EQ(unread, goalInk != kLabelCheckInk)
+            << std::hex << goalInk << ": " << (faults.empty() ? "no fault" : faults.front());
+    }
+}
+
+// A text field's caret just after its last letter is no ink past the
+// field's plate; a dark mark of the same size drawn there by another box
+// is.
+TEST_F(LabelEdgeStyleTest, AFieldsCaretIsNoInk)
+{
+    ASSERT_TRUE(Ready());
+    const std::string creamFile = dir.File("cream.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(creamFile, 8, 8, kLabelCheckCream));
+    const std::string markFile = dir.File("mark.png");
+    ASSERT_TRUE(TestKit::WriteSolidPng(markFile, 8, 8, 0xFF000000u));
+    for (const bool caret : {true, false}) {
+        cEditControl field;
+        ASSERT_TRUE(field.Create(m_renderer.get(), 240, 44));
+        ASSERT_TRUE(field.AddImageFile(FromUtf8(creamFile)));
+        ASSERT_TRUE(field.SetSize(240, 44));
+        ASSERT_TRUE(field.LoadFont(TestKit::kLatinFont, 17));
+        field.SetTextStyle({8, 12, kLabelCheckInk});
+        field.SetPosition(40, 60);
+        field.SetDepth(200);
+        ASSERT_TRUE(field.InsertText(u"Hearth_"));
+        field.Select(caret);
+        cImageBox mark;
+        ASSERT_TRUE(mark.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(mark.AddImageFile(FromUtf8(markFile)));
+        const cUIBoxWithFP& shown = field.Caret();
+        ASSERT_TRUE(mark.SetSize(shown.GetWidth(), shown.GetHeight()));
+        mark.SetPosition(shown.GetX(), shown.GetY());
+        mark.SetDepth(250);
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            field.Render();
+            if (!caret) {
+                Manager().AddToQueue(&mark);
+            }
+        });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink runs past") != std::string::npos;
+        });
+        EXPECT_EQ(past, !caret) << (caret ? "caret" : "mark") << ": " << (faults.empty() ? "no fault" : faults.front());
     }
 }
 
