@@ -20,10 +20,24 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Lumra {
 namespace {
+
+// Whether one of the faults is of the kind.
+bool Says(const std::vector<std::string>& faults, std::string_view kind)
+{
+    return std::any_of(faults.begin(), faults.end(),
+                       [kind](const std::string& fault) { return fault.find(kind) != std::string::npos; });
+}
+
+// The first fault said, for a failure's message.
+std::string FirstOf(const std::vector<std::string>& faults)
+{
+    return faults.empty() ? "no fault" : faults.front();
+}
 
 constexpr std::uint32_t kLabelCheckWidth = 320;
 constexpr std::uint32_t kLabelCheckHeight = 160;
@@ -123,7 +137,7 @@ TEST_P(LabelInkCheckPixelTest, NamesWhatAPlayerCannotRead)
         const auto named = std::find_if(faults.begin(), faults.end(), [&](const std::string& fault) {
             return fault.find(c.fault) != std::string::npos;
         });
-        EXPECT_NE(named, faults.end()) << c.name << ": " << (faults.empty() ? "no fault" : faults.front());
+        EXPECT_NE(named, faults.end()) << c.name << ": " << FirstOf(faults);
     }
 }
 
@@ -206,7 +220,7 @@ TEST_F(LabelEdgeTest, AVerdictAPixelFromItsMarkFailsNoTest)
             EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
             continue;
         }
-        ASSERT_EQ(faults.size(), 1u) << c.name << ": " << (faults.empty() ? "no fault" : faults.front());
+        ASSERT_EQ(faults.size(), 1u) << c.name << ": " << FirstOf(faults);
         EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.name << ": " << faults.front();
         EXPECT_EQ(TestKit::IsNearItsMark(faults.front()), c.near) << c.name << ": " << faults.front();
     }
@@ -307,11 +321,8 @@ TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
             Manager().AddToQueue(&label);
         });
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
-        const bool cut = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink is cut by its own box") != std::string::npos;
-        });
-        EXPECT_EQ(cut, !scrolling) << (scrolling ? "scrolling" : "plain") << ": "
-                                   << (faults.empty() ? "no fault" : faults.front());
+        const bool cut = Says(faults, "its ink is cut by its own box");
+        EXPECT_EQ(cut, !scrolling) << (scrolling ? "scrolling" : "plain") << ": " << FirstOf(faults);
     }
 }
 
@@ -376,13 +387,8 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
             Manager().AddToQueue(&label);
         });
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
-        const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("runs past the edge of the plate") != std::string::npos;
-        });
-        EXPECT_EQ(past, !trough) << (caps     ? "caps"
-                                     : trough ? "trough"
-                                              : "panel")
-                                 << ": " << (faults.empty() ? "no fault" : faults.front());
+        const bool past = Says(faults, "runs past the edge of the plate");
+        EXPECT_EQ(past, !trough) << (caps ? "caps" : trough ? "trough" : "panel") << ": " << FirstOf(faults);
     }
 }
 
@@ -415,11 +421,8 @@ TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
             Manager().AddToQueue(&label);
         });
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
-        const bool unread = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink reads") != std::string::npos;
-        });
-        EXPECT_EQ(unread, outline != 0xFF3B2519u)
-            << std::hex << outline << ": " << (faults.empty() ? "no fault" : faults.front());
+        const bool unread = Says(faults, "its ink reads");
+        EXPECT_EQ(unread, outline != 0xFF3B2519u) << std::hex << outline << ": " << FirstOf(faults);
     }
 }
 
@@ -463,11 +466,8 @@ TEST_F(LabelEdgeStyleTest, AnOutlinedLineKeepsItsEdgeUnderAPlainOne)
             Manager().AddToQueue(&label);
         });
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
-        const bool unread = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink reads") != std::string::npos;
-        });
-        EXPECT_EQ(unread, goalInk != kLabelCheckInk)
-            << std::hex << goalInk << ": " << (faults.empty() ? "no fault" : faults.front());
+        const bool unread = Says(faults, "its ink reads");
+        EXPECT_EQ(unread, goalInk != kLabelCheckInk) << std::hex << goalInk << ": " << FirstOf(faults);
     }
 }
 
@@ -506,10 +506,8 @@ TEST_F(LabelEdgeStyleTest, AFieldsCaretIsNoInk)
             }
         });
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
-        const bool past = std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink runs past") != std::string::npos;
-        });
-        EXPECT_EQ(past, !caret) << (caret ? "caret" : "mark") << ": " << (faults.empty() ? "no fault" : faults.front());
+        const bool past = Says(faults, "its ink runs past");
+        EXPECT_EQ(past, !caret) << (caret ? "caret" : "mark") << ": " << FirstOf(faults);
     }
 }
 
