@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -250,6 +251,21 @@ constexpr LabelEdgeStyleCase kLabelEdgeStyleCases[] = {
 
 class LabelEdgeStyleTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight> {
 protected:
+    // A flat plate of one colour, sized, placed and at its depth.
+    void MakePlate(cImageBox& plate, std::uint32_t argb, std::uint32_t width, std::uint32_t height, std::int32_t x,
+                   std::int32_t y, std::int32_t depth)
+    {
+        char name[24];
+        std::snprintf(name, sizeof name, "plate_%08x.png", argb);
+        const std::string file = dir.File(name);
+        ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, argb));
+        ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
+        ASSERT_TRUE(plate.SetSize(width, height));
+        plate.SetPosition(x, y);
+        plate.SetDepth(depth);
+    }
+
     TestKit::cTempDir dir;
 };
 
@@ -257,14 +273,8 @@ TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
 {
     ASSERT_TRUE(Ready());
     for (const LabelEdgeStyleCase& c : kLabelEdgeStyleCases) {
-        const std::string file = dir.File(std::string("edge") + std::to_string(&c - kLabelEdgeStyleCases) + ".png");
-        ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, c.plate));
         cImageBox plate;
-        ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
-        ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
-        ASSERT_TRUE(plate.SetSize(220, 60));
-        plate.SetPosition(40, 50);
-        plate.SetDepth(100);
+        ASSERT_NO_FATAL_FAILURE(MakePlate(plate, c.plate, 220, 60, 40, 50, 100));
         cStaticText label;
         ASSERT_TRUE(label.Create(m_renderer.get(), 160, 30));
         ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, c.size));
@@ -293,14 +303,8 @@ TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
 TEST_F(LabelEdgeStyleTest, AScrollingViewsFootIsNoCut)
 {
     ASSERT_TRUE(Ready());
-    const std::string file = dir.File("cream.png");
-    ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, kLabelCheckCream));
     cImageBox plate;
-    ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
-    ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
-    ASSERT_TRUE(plate.SetSize(260, 80));
-    plate.SetPosition(20, 40);
-    plate.SetDepth(100);
+    ASSERT_NO_FATAL_FAILURE(MakePlate(plate, kLabelCheckCream, 260, 80, 20, 40, 100));
     const std::u16string text = u"Hearthling\nHearthling\nHearthling";
     for (const bool scrolling : {true, false}) {
         cScrollText view;
@@ -398,14 +402,8 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
 TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
 {
     ASSERT_TRUE(Ready());
-    const std::string file = dir.File("cream.png");
-    ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, kLabelCheckCream));
     cImageBox plate;
-    ASSERT_TRUE(plate.Create(m_renderer.get(), 8, 8));
-    ASSERT_TRUE(plate.AddImageFile(FromUtf8(file)));
-    ASSERT_TRUE(plate.SetSize(220, 60));
-    plate.SetPosition(40, 50);
-    plate.SetDepth(100);
+    ASSERT_NO_FATAL_FAILURE(MakePlate(plate, kLabelCheckCream, 220, 60, 40, 50, 100));
     for (const std::uint32_t outline : {0xFF3B2519u, 0xFFEFE2C4u}) {
         cStaticText label;
         ASSERT_TRUE(label.Create(m_renderer.get(), 160, 32));
@@ -433,21 +431,9 @@ TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
 TEST_F(LabelEdgeStyleTest, AnOutlinedLineKeepsItsEdgeUnderAPlainOne)
 {
     ASSERT_TRUE(Ready());
-    const std::string creamFile = dir.File("cream.png");
-    ASSERT_TRUE(TestKit::WriteSolidPng(creamFile, 8, 8, kLabelCheckCream));
-    const std::string bandFile = dir.File("band.png");
-    ASSERT_TRUE(TestKit::WriteSolidPng(bandFile, 8, 8, 0xFF5E3C1Cu));
     cImageBox sheet, band;
-    ASSERT_TRUE(sheet.Create(m_renderer.get(), 8, 8));
-    ASSERT_TRUE(sheet.AddImageFile(FromUtf8(creamFile)));
-    ASSERT_TRUE(sheet.SetSize(240, 90));
-    sheet.SetPosition(40, 30);
-    sheet.SetDepth(100);
-    ASSERT_TRUE(band.Create(m_renderer.get(), 8, 8));
-    ASSERT_TRUE(band.AddImageFile(FromUtf8(bandFile)));
-    ASSERT_TRUE(band.SetSize(240, 34));
-    band.SetPosition(40, 36);
-    band.SetDepth(150);
+    ASSERT_NO_FATAL_FAILURE(MakePlate(sheet, kLabelCheckCream, 240, 90, 40, 30, 100));
+    ASSERT_NO_FATAL_FAILURE(MakePlate(band, 0xFF5E3C1Cu, 240, 34, 40, 36, 150));
     for (const std::uint32_t goalInk : {kLabelCheckInk, 0xFFFFF4DCu}) {
         cStaticText label;
         ASSERT_TRUE(label.Create(m_renderer.get(), 200, 76));
