@@ -6,6 +6,7 @@
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/LogFile.h"
+#include "framework/LogWithoutLock.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
 #include "framework/ShippedFiles.h"
@@ -24,10 +25,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace Lumra {
 
 namespace {
+
+// The save's lock while the game in its directory holds it.
+std::optional<cSaveLock>* g_startSaveLock = nullptr;
+
+class cStartupSaveLockScope {
+public:
+    explicit cStartupSaveLockScope(std::optional<cSaveLock>& lock) { g_startSaveLock = &lock; }
+    ~cStartupSaveLockScope() { g_startSaveLock = nullptr; }
+    cStartupSaveLockScope(const cStartupSaveLockScope&) = delete;
+    cStartupSaveLockScope& operator=(const cStartupSaveLockScope&) = delete;
+};
 
 // The box says `said` where it is given (the player's own language),
 // otherwise the English reason; the log and standard error keep the reason.
@@ -39,6 +52,11 @@ int Fail(cPlatformFactory& platform, const std::string& why, const std::u16strin
                  "The lines above and wyrmhollow.log in the game directory say more.\n"
                  "Run it from its game directory (./tools/run_game.sh does).\n",
                  why.c_str());
+    // A failed start writes nothing more to the save: let go of it before the
+    // box, which may stay up (or its process outlive the game) a long time.
+    if (g_startSaveLock != nullptr) {
+        g_startSaveLock->reset();
+    }
     const std::unique_ptr<cSystemMessageBox> box(platform.CreateMessageBox());
     if (box != nullptr) {
         box->Show(!said.empty() ? said : FromUtf8("Wyrmhollow could not start: " + why + "."), u"Wyrmhollow", kMBOk);
@@ -174,13 +192,23 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
         return Fail(platform, "the window size in DB/pcconfig.ecb is not a size (run with the argument cfg)");
     }
 
-    cTestApp app(platform, client);
-    if (!app.Create(config.rendererKind, width, height)) {
-        return Fail(platform, app.CreateFailure());
+    // The failure is said once the application let go of everything it
+    // held: the box stands alone, and nothing writes the save after it.
+    int code = 0;
+    std::optional<std::string> failure;
+    {
+        cTestApp app(platform, client);
+        if (!app.Create(config.rendererKind, width, height)) {
+            failure = app.CreateFailure();
+        } else {
+            code = app.Run();
+            if (!app.StartFailure().empty()) {
+                failure = app.StartFailure();
+            }
+        }
     }
-    const int code = app.Run();
-    if (!app.StartFailure().empty()) {
-        return Fail(platform, app.StartFailure());
+    if (failure.has_value()) {
+        return Fail(platform, *failure);
     }
     return code;
 }
@@ -189,9 +217,9 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
 {
     // Before the log is opened: a second copy must not start the first one's
     // log afresh.
-    cSaveLock lock;
+    std::optional<cSaveLock> lock(std::in_place);
     std::string lockProblem;
-    const eSaveLock locked = lock.Take(kSaveLockFile, lockProblem);
+    const eSaveLock locked = lock->Take(kSaveLockFile, lockProblem);
     if (locked == eSaveLock::InUse) {
         return Fail(platform,
                     std::string("the save ") + kUserDBFile +
@@ -211,10 +239,13 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
     if (!logOpen) {
         GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", logPath);
     }
+    // An end by a signal is said in it too.
+    SayUnlockedLinesIn(logFile.Descriptor());
     if (locked == eSaveLock::ReadOnly) {
         // A read-only game directory is said as such where the save is written.
         GetLog()->Write(kLogWarn, u"main, the save is not locked against a second copy: %s", lockProblem);
     }
+    const cStartupSaveLockScope held(lock);
     return RunGame(args, platform);
 }
 

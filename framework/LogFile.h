@@ -22,6 +22,8 @@ public:
     void Write(int level, const std::u16string& line);
     // A sink for cLog that writes here; this object must outlive its use.
     cLog::Sink Sink();
+    // The open file's descriptor; -1 when none is open.
+    int Descriptor() const { return m_file != nullptr ? fileno(m_file) : -1; }
 
 private:
     std::FILE* m_file = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/sdl/DisplayLoss.h"
 
 #include "framework/Log.h"
+#include "framework/LogWithoutLock.h"
+#include "platform/sdl/BoxProcess.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -48,6 +51,72 @@ void LogLoss(Display* display)
                     std::string(name != nullptr ? name : ""));
 }
 
+// The display's local socket ("/tmp/.X11-unix/X0" for ":0"); empty for a
+// display elsewhere.
+std::string LocalSocketOf(const char* display)
+{
+    std::string name = display != nullptr ? display : "";
+    if (name.rfind("unix:", 0) == 0) {
+        name.erase(0, 4);
+    }
+    if (name.empty() || name[0] != ':') {
+        return {};
+    }
+    const std::size_t digits = name.find_first_not_of("0123456789", 1);
+    const std::string number = name.substr(1, digits == std::string::npos ? std::string::npos : digits - 1);
+    return number.empty() ? std::string() : "/tmp/.X11-unix/X" + number;
+}
+
+// Whether a server still listens on `socketPath`, a display's socket (the abstract one
+// Xvfb and Xorg open on Linux, then the file). Only calls safe in a signal
+// handler.
+bool DisplayListens(const char* socketPath)
+{
+    for (int abstract = 1; abstract >= 0; --abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t length = std::strlen(socketPath);
+        std::memcpy(address.sun_path + abstract, socketPath, length);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) {
+            return true;
+        }
+        const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstract + length);
+        const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0;
+        ::close(fd);
+        if (answered) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the display at `socketPath` went away: a server that is going may
+// still take connections for a while on a busy machine, so it is given
+// that long to stop. Only calls safe in a signal handler.
+bool DisplayGone(const char* socketPath)
+{
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        if (!DisplayListens(socketPath)) {
+            return true;
+        }
+        const timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// In a message box's own process (SDL's fork) a failure of its display ends
+// it at once, writing nothing: the game says what happened once the box
+// returns. Left to Xlib it would wait for ever for a window that is gone.
+[[noreturn]] void EndBoxOnConnectionLost(Display* display)
+{
+    const std::string path = LocalSocketOf(DisplayString(display));
+    EndBoxProcess(!path.empty() && path.size() < sizeof(sockaddr_un::sun_path) && DisplayGone(path.c_str())
+                      ? eBoxEnd::DisplayLost
+                      : eBoxEnd::ConnectionLost);
+}
+
 void LogFailedStart(const char* name, std::u16string_view when)
 {
     GetLog()->Write(kLogFail, u"cSdlAPI, the display \"%s\" was lost%s: the start failed",
@@ -56,6 +125,9 @@ void LogFailedStart(const char* name, std::u16string_view when)
 
 int OnConnectionLost(Display* display)
 {
+    if (InBoxProcess()) {
+        EndBoxOnConnectionLost(display);
+    }
     if (display == nullptr || display != g_watched.load()) {
         // SDL's connection before the window is watched, or a message box's
         // own: on return Xlib would end the process with exit(1) and run the
@@ -94,6 +166,13 @@ int OnConnectionLost(Display* display)
 // log, the game goes on, and a lost connection then ends it in order.
 int OnProtocolError(Display* display, XErrorEvent* error)
 {
+    if (InBoxProcess()) {
+        // The box's window is its process's only one.
+        if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+            EndBoxProcess(eBoxEnd::WindowGone);
+        }
+        return 0;
+    }
     const bool ofWindow = error->resourceid != 0 && error->resourceid == g_watchedWindow.load() &&
                           (error->error_code == BadWindow || error->error_code == BadDrawable);
     if (ofWindow) {
@@ -138,67 +217,19 @@ bool X11Window(SDL_Window* window, Display*& display, Window& xwindow)
     return true;
 }
 
-// The display's local socket ("/tmp/.X11-unix/X0" for ":0"); empty for a
-// display elsewhere.
-std::string LocalSocketOf(const char* display)
-{
-    std::string name = display != nullptr ? display : "";
-    if (name.rfind("unix:", 0) == 0) {
-        name.erase(0, 4);
-    }
-    if (name.empty() || name[0] != ':') {
-        return {};
-    }
-    const std::size_t digits = name.find_first_not_of("0123456789", 1);
-    const std::string number = name.substr(1, digits == std::string::npos ? std::string::npos : digits - 1);
-    return number.empty() ? std::string() : "/tmp/.X11-unix/X" + number;
-}
-
 struct sigaction g_previousSegv;
 struct sigaction g_previousBus;
 char g_socketPath[sizeof(sockaddr_un::sun_path)] = {};
-char g_displayName[64] = {};
-
-// Whether a server still listens on the display's socket (the abstract one
-// Xvfb and Xorg open on Linux, then the file). Only calls safe in a signal
-// handler.
-bool DisplayListens()
-{
-    for (int abstract = 1; abstract >= 0; --abstract) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::size_t length = std::strlen(g_socketPath);
-        std::memcpy(address.sun_path + abstract, g_socketPath, length);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0) {
-            return true;
-        }
-        const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstract + length);
-        const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0;
-        ::close(fd);
-        if (answered) {
-            return true;
-        }
-    }
-    return false;
-}
+// The fault handler's one line, made when the guard is set up: in the handler
+// no allocation, lock or stdio is safe (the fault may be inside malloc).
+char g_faultLine[256] = {};
 
 void OnFaultWhileMaking(int signal, siginfo_t*, void*)
 {
-    // A server that is going may still take connections for a while on a
-    // busy machine; a fault of the game's own is reported that much later.
-    bool gone = false;
-    for (int attempt = 0; attempt < 150 && !gone; ++attempt) {
-        gone = !DisplayListens();
-        if (!gone) {
-            const timespec pause{0, 20 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-    }
-    if (gone) {
+    // A fault of the game's own is reported that much later.
+    if (DisplayGone(g_socketPath)) {
         g_lost = true;
-        // The fault is inside the driver, never inside the log.
-        LogFailedStart(g_displayName, u" while the game window was made");
+        SayWithoutLock(g_faultLine);
         ::_exit(1);
     }
     // A fault of its own: on return it happens again, handled as without
@@ -217,7 +248,10 @@ cDisplayGoneGuard::cDisplayGoneGuard()
         return;
     }
     std::memcpy(g_socketPath, path.c_str(), path.size() + 1);
-    std::strncpy(g_displayName, display, sizeof g_displayName - 1);
+    // As LogFailedStart says it, in the log file's own form.
+    std::snprintf(g_faultLine, sizeof g_faultLine,
+                  "fail: cSdlAPI, the display \"%.64s\" was lost while the game window was made: the start failed\n",
+                  display);
     struct sigaction action {};
     action.sa_sigaction = &OnFaultWhileMaking;
     action.sa_flags = SA_SIGINFO;
@@ -255,6 +289,13 @@ void WatchDisplayLoss(SDL_Window* window)
     // SDL puts its own in place while it connects.
     HandleDisplayFailures();
     XSetIOErrorExitHandler(display, &OnConnectionLostExit, nullptr);
+}
+
+void NoteDisplayLostUnderBox()
+{
+    if (!g_lost.exchange(true)) {
+        LogFailedStart(std::getenv("DISPLAY"), u" while a message box showed");
+    }
 }
 
 bool DisplayLost()

@@ -25,6 +25,8 @@ namespace Lumra {
 // - A request the display refuses is logged instead of ending the process;
 //   one refused because another program destroyed the game's window counts
 //   as the window gone: the game ends as when it closes.
+// - In a message box's own process (BoxProcess.h) either failure ends that
+//   process at once, writing nothing; the game says it once the box returns.
 
 // Mesa's GLX reads its answers through xcb and takes a missing answer from a
 // connection that broke meanwhile for a real one: a display that goes while
@@ -49,6 +51,9 @@ void HandleDisplayFailures();
 // Watches the X connection of `window`, the game's own; nothing for other
 // video drivers. Null stops the watch (the window is released).
 void WatchDisplayLoss(SDL_Window* window);
+// The display went away while a message box showed (its own process saw
+// it): said as a failed start, and the display is touched no more.
+void NoteDisplayLostUnderBox();
 // Whether the watched display went away, or another program destroyed the
 // watched window: either way it must not be destroyed or waited on again.
 bool DisplayLost();

@@ -1,8 +1,11 @@
 #include "platform/sdl/SdlMessageBox.h"
 
+#include "framework/Log.h"
 #include "framework/Text.h"
+#include "platform/sdl/BoxProcess.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/TerminationSignals.h"
 
 #include <SDL.h>
 
@@ -12,6 +15,29 @@
 #include <vector>
 
 namespace Lumra {
+
+namespace {
+
+void SayHowTheBoxEnded(eBoxEnd end)
+{
+    switch (end) {
+    case eBoxEnd::WindowGone:
+        GetLog()->Write(kLogWarn, u"cSdlAPI, the message box was destroyed by another program");
+        break;
+    case eBoxEnd::ConnectionLost:
+        GetLog()->Write(kLogWarn, u"cSdlAPI, the display closed the message box's connection");
+        break;
+    case eBoxEnd::DisplayLost:
+        NoteDisplayLostUnderBox();
+        break;
+    case eBoxEnd::None:
+    case eBoxEnd::Ended:
+        // A signal's end is said where it is taken.
+        break;
+    }
+}
+
+} // namespace
 
 int cSdlMessageBox::Show(std::u16string_view text, std::u16string_view caption, int buttons)
 {
@@ -35,8 +61,8 @@ int cSdlMessageBox::Show(std::u16string_view text, std::u16string_view caption, 
                                     static_cast<int>(data.size()), data.data(), nullptr};
     int answer = data.front().buttonid;
     // A display that went has no screen to show a box on; nor have the
-    // dummy and offscreen drivers.
-    if (DisplayLost()) {
+    // dummy and offscreen drivers. A game asked to end asks nothing more.
+    if (DisplayLost() || TerminationRequested()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
         return data.front().buttonid;
     }
@@ -44,7 +70,19 @@ int cSdlMessageBox::Show(std::u16string_view text, std::u16string_view caption, 
     const char* driver = video.Ok() ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool screen =
         driver != nullptr && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
-    if (!screen || SDL_ShowMessageBox(&box, &answer) != 0) {
+    if (!screen) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+        return data.front().buttonid;
+    }
+    eBoxEnd end = eBoxEnd::None;
+    int shown = 0;
+    {
+        const cBoxProcessWatch watch;
+        shown = SDL_ShowMessageBox(&box, &answer);
+        end = watch.End();
+    }
+    SayHowTheBoxEnded(end);
+    if (shown != 0) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
         return data.front().buttonid;
     }

@@ -1,10 +1,12 @@
 #include "platform/sdl/TerminationSignals.h"
 
+#include "framework/LogWithoutLock.h"
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -14,16 +16,32 @@ namespace Lumra {
 namespace {
 
 std::atomic<bool> g_requested{false};
+std::atomic<void (*)()> g_onRequest{nullptr};
 
 // Long enough to release everything in order (the sanitizer build on a busy
 // machine included), short enough for a session that is ending.
 constexpr std::chrono::seconds kGrace{5};
 
-void SayOnStderr(const char* text)
+const char* SignalName(int signal)
 {
-    // Not the log: the process may be destroying it meanwhile.
-    const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
-    static_cast<void>(written);
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
+// Not through the log: the game may be tearing it down meanwhile.
+void Say(const char* level, const char* text, int signal)
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "%s: main, %s (%s)\n", level, text, SignalName(signal));
+    SayWithoutLock(line);
 }
 
 sigset_t TerminationSet()
@@ -42,16 +60,25 @@ void WaitForTermination(sigset_t set)
     while (sigwait(&set, &signal) != 0) {
     }
     g_requested = true;
-    SayOnStderr("Wyrmhollow: asked to end by a signal: the game ends as when its window closes.\n");
-    // A second signal ends it at once.
+    Say("warn", "asked to end by a signal: the game ends as when its window closes", signal);
+    if (void (*call)() = g_onRequest.load(); call != nullptr) {
+        call();
+    }
     const timespec grace{static_cast<time_t>(kGrace.count()), 0};
-    int again = 0;
     siginfo_t info{};
-    again = sigtimedwait(&set, &info, &grace);
+    int again = -1;
+    do {
+        again = sigtimedwait(&set, &info, &grace);
+    } while (again < 0 && errno == EINTR);
     if (again > 0) {
         signal = again;
+        Say("fail", "asked again to end by a signal: the game ends now", signal);
+    } else {
+        char text[100];
+        std::snprintf(text, sizeof text, "the game did not end within %d s of the signal: it ends now",
+                      static_cast<int>(kGrace.count()));
+        Say("fail", text, signal);
     }
-    SayOnStderr("Wyrmhollow: the game did not end in time after the signal: it ends now.\n");
     std::signal(signal, SIG_DFL);
     sigset_t one;
     sigemptyset(&one);
@@ -77,6 +104,11 @@ void EndOnTerminationSignals()
 bool TerminationRequested()
 {
     return g_requested.load();
+}
+
+void CallOnTerminationRequest(void (*call)())
+{
+    g_onRequest = call;
 }
 
 } // namespace Lumra

@@ -7,6 +7,14 @@
 // Its log times the start from the game's own start, not the shell's.
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
+#include "framework/LogFile.h"
+#include "framework/LogWithoutLock.h"
+#include "framework/SaveLock.h"
+#include "platform/sdl/DisplayLoss.h"
+
+#include <SDL.h>
+
 // After GoogleTest: Xlib defines None as a macro.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,6 +22,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -344,6 +353,8 @@ public:
         fs::remove(m_dir / "wyrmhollow.log");
         m_pid = fork();
         if (m_pid == 0) {
+            // A group of its own: whatever it starts can be found by it.
+            setpgid(0, 0);
             const int err = ::open(m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(m_dir.c_str()) != 0 ||
                 setenv("DISPLAY", display.c_str(), 1) != 0) {
@@ -351,6 +362,11 @@ public:
             }
             execl(WYRM_GAME_EXE, WYRM_GAME_EXE, static_cast<char*>(nullptr));
             _exit(127);
+        }
+        if (m_pid > 0) {
+            // Set on both sides, so it holds before either goes on.
+            setpgid(m_pid, m_pid);
+            m_group = m_pid;
         }
         m_started = Clock::now();
     }
@@ -361,6 +377,10 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, &status, 0);
         }
+        if (m_group > 0) {
+            // Whatever of it a failing test left.
+            kill(-m_group, SIGKILL);
+        }
         std::error_code ignored;
         fs::remove(m_stderr, ignored);
     }
@@ -368,6 +388,8 @@ public:
     cGameStartRun& operator=(const cGameStartRun&) = delete;
 
     pid_t Pid() const { return m_pid; }
+    // The game's process group (its number the game's).
+    pid_t Group() const { return m_group; }
     Clock::time_point Started() const { return m_started; }
     // The log and standard error together.
     std::string Said() const { return ReadFile(m_dir / "wyrmhollow.log") + ReadFile(m_stderr); }
@@ -412,6 +434,7 @@ private:
     fs::path m_dir;
     fs::path m_stderr;
     pid_t m_pid = 0;
+    pid_t m_group = 0;
     int m_status = 0;
     Clock::time_point m_started;
 };
@@ -643,6 +666,30 @@ void GameStartBreakGameDirectory(const fs::path& from, const fs::path& to)
     ASSERT_EQ(broke, SQLITE_OK);
 }
 
+// The viewable top-level windows on the display (there is no window manager)
+// but those of process `except` (its _NET_WM_PID).
+std::vector<Window> GameStartShownWindows(Display* display, pid_t except = 0)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    std::vector<Window> shown;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n) != 0) {
+        for (unsigned int i = 0; i < n; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                (except == 0 || FindWindowOf(display, children[i], except, pidAtom) != children[i])) {
+                shown.push_back(children[i]);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return shown;
+}
+
 // Whether a window of any client is mapped on the display (the box: there
 // is no window manager).
 bool GameStartAWindowShows(const std::string& name)
@@ -651,19 +698,7 @@ bool GameStartAWindowShows(const std::string& name)
     if (display == nullptr) {
         return false;
     }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int n = 0;
-    bool shows = false;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n) != 0) {
-        for (unsigned int i = 0; i < n && !shows; ++i) {
-            XWindowAttributes attributes{};
-            shows = XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-    }
+    const bool shows = !GameStartShownWindows(display).empty();
     XCloseDisplay(display);
     return shows;
 }
@@ -766,6 +801,180 @@ TEST_F(GameStart, EndsWithinSecondsOfSigterm)
             EXPECT_TRUE(FailureLines(said).empty()) << said;
         }
     }
+}
+
+// A copy of the game directory whose start screen's logo is empty: the
+// start fails once the window is made, and says so in a message box.
+void GameStartEmptyTheLogo(const fs::path& from, const fs::path& to)
+{
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const char* name : kPlayerFiles) {
+        fs::remove(to / name);
+    }
+    std::ofstream(to / "ResourceFiles/Common/logo1_1.lsf", std::ios::binary | std::ios::trunc);
+}
+
+// Waits until no process of the group is left, reaping those handed to this
+// process as it waits; false when one outlives `timeout`.
+bool GameStartGroupEnds(pid_t group, std::chrono::seconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        int status = 0;
+        while (waitpid(-group, &status, WNOHANG) > 0) {
+        }
+        if (kill(-group, 0) != 0 && errno == ESRCH) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A failed start's box goes with the game, however either is ended: a
+// signal to the game, or another program destroying the box's window or
+// ending its connection (as xdotool windowclose and xkill do). The game ends
+// within seconds with the failed start's status, no process of its group is
+// left (SDL shows the box from a process of its own), and the save is free
+// for the next start.
+TEST_F(GameStart, AFailedStartsBoxGoesWithTheGameWhateverEndsIt)
+{
+    enum class How { Signal, DestroyWindow, KillClient };
+    struct Ending {
+        const char* name;
+        How how;
+        int signal;
+        const char* said;
+    };
+    const Ending endings[] = {
+        {"SIGTERM", How::Signal, SIGTERM,
+         "asked to end by a signal: the game ends as when its window closes (SIGTERM)"},
+        {"SIGINT", How::Signal, SIGINT, "asked to end by a signal: the game ends as when its window closes (SIGINT)"},
+        {"SIGHUP", How::Signal, SIGHUP, "asked to end by a signal: the game ends as when its window closes (SIGHUP)"},
+        {"the box's window destroyed", How::DestroyWindow, 0, "the message box was destroyed by another program"},
+        {"the box's window killed", How::KillClient, 0, "the display closed the message box's connection"},
+    };
+    // Orphans of the game's group come here, so none is left to the system.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    const fs::path dir = fs::temp_directory_path() / ("wyrm_box_start_" + std::to_string(getpid()));
+    GameStartEmptyTheLogo(m_game, dir);
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        cGameStartRun game(dir, server.Name());
+        ASSERT_GT(game.Pid(), 0);
+        const pid_t group = game.Group();
+        ASSERT_TRUE(game.WaitForLine("start-up stopped", kStartTimeout)) << game.Said();
+        EXPECT_NE(game.Said().find("logo1_1.lsf"), std::string::npos) << game.Said();
+        std::vector<Window> shown;
+        const auto deadline = Clock::now() + kStartTimeout;
+        while ((shown = GameStartShownWindows(display, game.Pid())).empty() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(shown.size(), 1u) << "no message box on the display; " << game.Said();
+        switch (ending.how) {
+        case How::Signal:
+            ASSERT_EQ(kill(game.Pid(), ending.signal), 0);
+            break;
+        case How::DestroyWindow:
+            XDestroyWindow(display, shown.front());
+            break;
+        case How::KillClient:
+            XKillClient(display, shown.front());
+            break;
+        }
+        XSync(display, False);
+        const bool ended = game.WaitForEnd(kGameStartEndLimit);
+        const std::string said = game.Said();
+        ASSERT_TRUE(ended) << "still running " << kGameStartEndLimit.count() << " s later:\n" << said;
+        EXPECT_TRUE(WIFEXITED(game.EndStatus()) && WEXITSTATUS(game.EndStatus()) == 1)
+            << GameStartHowItEnded(game.EndStatus()) << "\n"
+            << said;
+        EXPECT_TRUE(GameStartGroupEnds(group, kGameStartEndLimit)) << "a process of the game's group outlived it";
+        EXPECT_NE(said.find(ending.said), std::string::npos) << said;
+        EXPECT_TRUE(GameStartShownWindows(display).empty()) << "the box stayed on the display";
+        cSaveLock next;
+        std::string why;
+        EXPECT_EQ(next.Take((dir / kSaveLockFile).string(), why), eSaveLock::Taken) << why;
+    }
+    XCloseDisplay(display);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// A fault while the game window is made, with the display gone, is said
+// from the fault's handler by a line made beforehand alone: with another
+// thread inside the log (as a fault inside the allocator or the log would
+// leave it), the process still ends at once as a failed start.
+TEST_F(GameStart, AFaultWhileTheWindowIsMadeIsSaidWithoutTheLog)
+{
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    const fs::path logPath = fs::temp_directory_path() / ("wyrm_fault_" + std::to_string(getpid()) + ".log");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(ready[0]);
+        close(go[1]);
+        setenv("DISPLAY", server.Name().c_str(), 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            _exit(3);
+        }
+        SayUnlockedLinesIn(::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        static std::atomic<bool> inside{false};
+        const cLogSinkScope held([](int, const std::u16string&) {
+            inside = true;
+            for (;;) {
+                pause();
+            }
+        });
+        std::thread([] { GetLog()->Write(kLogProgress, u"a line that never ends"); }).detach();
+        while (!inside) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const cDisplayGoneGuard guard;
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) {
+            _exit(4);
+        }
+        raise(SIGSEGV);
+        _exit(5);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char c = 0;
+    const bool madeReady = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (madeReady) {
+        server.End();
+    }
+    const bool went = write(go[1], &c, 1) == 1;
+    close(go[1]);
+    int status = 0;
+    const bool ended = WaitForExit(pid, std::chrono::seconds(kGameStartEndLimit), status);
+    const std::string log = ReadFile(logPath);
+    fs::remove(logPath);
+    ASSERT_TRUE(madeReady && went) << GameStartHowItEnded(status);
+    ASSERT_TRUE(ended) << "still running " << kGameStartEndLimit.count() << " s after the fault; log:\n" << log;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << GameStartHowItEnded(status);
+    EXPECT_NE(log.find("fail: cSdlAPI, the display \"" + server.Name() +
+                       "\" was lost while the game window was made: the start failed\n"),
+              std::string::npos)
+        << log;
 }
 
 } // namespace
