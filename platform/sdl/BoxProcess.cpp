@@ -83,14 +83,19 @@ cBoxProcessWatch::cBoxProcessWatch()
         pthread_atfork(nullptr, nullptr, &AfterForkInChild);
         CallOnTerminationRequest(&EndTheBox);
     });
-    if (BoxPage* page = g_page.load(); page != nullptr) {
+    BoxPage* page = g_page.load();
+    if (page != nullptr) {
         page->pid = 0;
         page->end = static_cast<int>(eBoxEnd::None);
-        page->ending = TerminationRequested();
+        page->ending = false;
     }
     g_game = ::getpid();
     g_watchingThread = pthread_self();
     g_watching = true;
+    // After the line above: a request the hook saw first is kept.
+    if (page != nullptr && TerminationRequested()) {
+        page->ending = true;
+    }
 }
 
 cBoxProcessWatch::~cBoxProcessWatch()

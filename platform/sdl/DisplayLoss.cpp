@@ -67,9 +67,9 @@ std::string LocalSocketOf(const char* display)
     return number.empty() ? std::string() : "/tmp/.X11-unix/X" + number;
 }
 
-// Whether a server still listens on `socketPath`, a display's socket (the abstract one
-// Xvfb and Xorg open on Linux, then the file). Only calls safe in a signal
-// handler.
+// Whether a server still listens on a display's socket `socketPath` (the
+// abstract one Xvfb and Xorg open on Linux, then the file). Only calls safe
+// in a signal handler.
 bool DisplayListens(const char* socketPath)
 {
     for (int abstract = 1; abstract >= 0; --abstract) {

@@ -311,7 +311,9 @@ TEST_F(GameStart, EndsAsAClosedWindowWhenItsDisplayGoesAway)
     bool started = false;
     int status = 0;
     while (!started && Clock::now() < startDeadline) {
-        started = ReadFile(logPath).find(kStartLine) != std::string::npos;
+        // In play: the window showed, not only the screen set up.
+        const std::string log = ReadFile(logPath);
+        started = log.find(kStartLine) != std::string::npos && GameStartFirstFrameMs(log) >= 0;
         if (!started && waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = 0;
             FAIL() << "the game ended before its start screen (status " << status << "); log:\n" << ReadFile(logPath);
