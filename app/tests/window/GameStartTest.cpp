@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -240,7 +241,9 @@ TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
 // writes it to the pipe), so the test can end it under the game.
 class cOwnXServer {
 public:
-    cOwnXServer()
+    // At display `number` when given (it writes the number once it listens);
+    // no server when that one is taken.
+    explicit cOwnXServer(int number = -1)
     {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -250,19 +253,25 @@ public:
         if (m_pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            const std::string display = ":" + std::to_string(number);
+            if (number >= 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                       "-nolisten", "tcp", static_cast<char*>(nullptr));
+            } else {
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         close(fds[1]);
-        std::string number;
+        std::string written;
         char c = 0;
         while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
+            written += c;
         }
         close(fds[0]);
-        if (!number.empty()) {
-            m_display = ":" + number;
+        if (!written.empty()) {
+            m_display = ":" + written;
         }
     }
     ~cOwnXServer() { End(); }
@@ -286,6 +295,15 @@ private:
     pid_t m_pid = 0;
     std::string m_display;
 };
+
+// An X server far above the numbers other servers take first: once it ends,
+// no other server starts at its address while the game asks whether it went.
+void GameStartServerFarUp(std::optional<cOwnXServer>& own)
+{
+    for (int number = 700; number < 740 && (!own.has_value() || own->Name().empty()); ++number) {
+        own.emplace(number);
+    }
+}
 
 // The display going away under the running game ends it as a closed window
 // does: the log says the display was lost, everything is released in order,
@@ -707,10 +725,12 @@ bool GameStartAWindowShows(const std::string& name)
 
 TEST_F(GameStart, AFailedStartWhoseBoxLosesItsDisplayStillExitsAsAFailure)
 {
-    cOwnXServer server;
-    if (server.Name().empty()) {
+    std::optional<cOwnXServer> own;
+    GameStartServerFarUp(own);
+    if (own->Name().empty()) {
         GTEST_SKIP() << "no Xvfb of the test's own";
     }
+    cOwnXServer& server = *own;
     const fs::path dir = fs::temp_directory_path() / ("wyrm_broken_start_" + std::to_string(getpid()));
     GameStartBreakGameDirectory(m_game, dir);
     {
@@ -918,10 +938,12 @@ TEST_F(GameStart, AFailedStartsBoxGoesWithTheGameWhateverEndsIt)
 // leave it), the process still ends at once as a failed start.
 TEST_F(GameStart, AFaultWhileTheWindowIsMadeIsSaidWithoutTheLog)
 {
-    cOwnXServer server;
-    if (server.Name().empty()) {
+    std::optional<cOwnXServer> own;
+    GameStartServerFarUp(own);
+    if (own->Name().empty()) {
         GTEST_SKIP() << "no Xvfb of the test's own";
     }
+    cOwnXServer& server = *own;
     const fs::path logPath = fs::temp_directory_path() / ("wyrm_fault_" + std::to_string(getpid()) + ".log");
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
