@@ -7,14 +7,17 @@
 namespace Lumra::TestKit {
 
 // What may stand where the game expects a data file: a FIFO (an open for
-// reading waits for a writer), a link to /dev/zero (endless bytes), a folder.
-enum class eOddFile { Fifo, DevZeroLink, Folder };
-inline constexpr eOddFile kOddFiles[] = {eOddFile::Fifo, eOddFile::DevZeroLink, eOddFile::Folder};
+// reading waits for a writer), a link to /dev/zero (endless bytes), a folder,
+// a socket or a link to one (neither opens at all).
+enum class eOddFile { Fifo, DevZeroLink, Folder, Socket, SocketLink };
+inline constexpr eOddFile kOddFiles[] = {eOddFile::Fifo, eOddFile::DevZeroLink, eOddFile::Folder, eOddFile::Socket,
+                                         eOddFile::SocketLink};
 
-// "a FIFO", "a link to /dev/zero", "a folder".
+// "a FIFO", "a link to /dev/zero", "a folder", "a socket", "a link to a socket".
 const char* OddFileName(eOddFile kind);
 
-// Puts `kind` at `path` in place of whatever was there (its folders made).
+// Puts `kind` at `path` in place of whatever was there (its folders made); a
+// linked socket is made beside it, at `path` + ".socket".
 void PlaceOddFile(const std::string& path, eOddFile kind);
 
 // Runs `call` and tells whether it returned on its own. Should it wait on
