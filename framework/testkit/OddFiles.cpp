@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -85,6 +86,19 @@ void PlaceOddFile(const std::string& path, eOddFile kind)
     if (!made) {
         throw std::runtime_error("cannot place " + std::string(OddFileName(kind)) + " at " + path);
     }
+}
+
+std::uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
 }
 
 bool ReturnsWithoutWaiting(const std::function<void()>& call, const std::vector<std::string>& fifos)

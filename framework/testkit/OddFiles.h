@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ const char* OddFileName(eOddFile kind);
 // Puts `kind` at `path` in place of whatever was there (its folders made); a
 // linked socket is made beside it, at `path` + ".socket".
 void PlaceOddFile(const std::string& path, eOddFile kind);
+
+// The bytes this process has read through read(2) so far: a reader that must
+// refuse a swollen file unread is held to it by what it read meanwhile.
+std::uint64_t BytesReadSoFar();
 
 // Runs `call` and tells whether it returned on its own. Should it wait on
 // one of `fifos` (in an open or a read) past a generous grace, the FIFO's far

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -70,20 +69,6 @@ const Reader kReaders[] = {
     {"CheckDatabaseFile", [](const std::string& path, std::string& why) { return CheckDatabaseFile(path, why); }},
     {"CheckDatabaseLength", [](const std::string& path, std::string& why) { return CheckDatabaseLength(path, why); }},
 };
-
-// The bytes this process has read through read(2) so far.
-std::uint64_t BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return 0;
-}
 
 } // namespace FileKindsTest
 } // namespace
@@ -175,9 +160,9 @@ TEST(FileKinds, AShippedFileOfAnotherSizeIsRefusedUnread)
         SCOPED_TRACE(reader.name);
         ClearLoadFailure();
         std::string reason;
-        const std::uint64_t before = BytesRead();
+        const std::uint64_t before = TestKit::BytesReadSoFar();
         EXPECT_FALSE(reader.read(path, reason));
-        EXPECT_LT(BytesRead() - before, std::uint64_t{1} << 20) << "read before it was refused";
+        EXPECT_LT(TestKit::BytesReadSoFar() - before, std::uint64_t{1} << 20) << "read before it was refused";
         EXPECT_EQ(ToUtf8(LastLoadFailure().path), path);
         EXPECT_EQ(ToUtf8(LastLoadFailure().reason), said);
         if (!reason.empty()) {
