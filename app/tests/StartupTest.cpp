@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Lumra {
 namespace {
@@ -668,9 +669,29 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
             }
         }
     };
+    // Runs its probe at the first frame, once the start is done and its
+    // workers (which read the game directory) are finished.
+    class cProbingWindow : public cHeadlessAPI {
+    public:
+        explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
+        bool Pump() override
+        {
+            if (m_probe) {
+                std::exchange(m_probe, nullptr)();
+            }
+            return cHeadlessAPI::Pump();
+        }
+
+    private:
+        std::function<void()> m_probe;
+    };
     class cLinkingProbe : public cStartupPlatform {
     public:
-        cAPI* CreateWindow(int kind) override
+        cAPI* CreateWindow(int) override
+        {
+            return new cProbingWindow([this] { Probe(); });
+        }
+        void Probe()
         {
             TestKit::cTempDir other;
             const fs::path game = elsewhere ? other.Path() : fs::current_path();
@@ -699,9 +720,12 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
                 secondErr = testing::internal::GetCapturedStderr();
                 secondLogMade = elsewhere && fs::exists("wyrmhollow.log");
             }
+            // The second's start read its own list of shipped files; the first
+            // checks with its own again.
+            std::string why;
+            EXPECT_TRUE(LoadShippedList(why)) << why;
             // (The second's own lines go to the one log of this process.)
             firstLogKept = !logBefore.empty() && FileBytes("wyrmhollow.log").starts_with(logBefore);
-            return cStartupPlatform::CreateWindow(kind);
         }
         std::function<void(const fs::path&, const fs::path&)> link;
         bool elsewhere = false;
