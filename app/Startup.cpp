@@ -69,9 +69,13 @@ int Fail(cPlatformFactory& platform, const std::string& why, const std::u16strin
 // alone); empty when either cannot be read.
 std::u16string TextInSettingsLanguage(std::uint32_t id)
 {
+    // SQLite would wait on a FIFO in the database's place: it is opened only
+    // once the list of shipped files finds it whole.
+    constexpr char kTextDatabase[] = "DB/brisale.db";
     ConfigRecord settings;
     cSQLite db;
-    if (!ReadConfigFile(kConfigFilePath, settings) || !db.Open("DB/brisale.db", cSQL::kReadOnly)) {
+    if (std::string why; !ReadConfigFile(kConfigFilePath, settings) || !LoadShippedList(why) ||
+                         !CheckShippedFile(kTextDatabase, &why) || !db.Open(kTextDatabase, cSQL::kReadOnly)) {
         return {};
     }
     auto first = [](cSQLStatement* st, auto key) {
@@ -94,6 +98,12 @@ std::u16string TextInSettingsLanguage(std::uint32_t id)
 }
 
 constexpr std::uint32_t kTextSecondCopy = 1587;
+
+std::string SaveInUse(const std::string& held)
+{
+    return std::string("the save ") + kUserDBFile + " is in use by another copy of the game; close that one first (" +
+           held + ")";
+}
 
 bool EqualsIgnoringCase(const std::string& text, const char* word)
 {
@@ -127,8 +137,7 @@ bool CheckShippedContent(std::string& why)
     // The databases, which SQLite opens, are checked here whole; every other
     // shipped file as it is read.
     for (const char* database : {"DB/brisale.db", "DB/server.db", "DB/user.init.db"}) {
-        if (std::string problem; !CheckShippedFile(database, &problem)) {
-            why = database + (" is " + problem);
+        if (!CheckShippedFileSaying(database, why)) {
             return false;
         }
     }
@@ -163,6 +172,9 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     if (bool full = false; !EnsureUserDatabase(&full)) {
         return Fail(platform, std::string("DB/user.db is missing and cannot be made from DB/user.init.db") +
                                   (full ? ": the disk is full. Free some space, then start the game again" : ""));
+    }
+    if (std::string held; HoldSaveOnceMade(kUserDBFile, held) == eSaveLock::InUse) {
+        return Fail(platform, SaveInUse(held));
     }
     MarkStartupStep("settings and save check");
     if (showConfig) {
@@ -219,12 +231,16 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
     // log afresh.
     std::optional<cSaveLock> lock(std::in_place);
     std::string lockProblem;
-    const eSaveLock locked = lock->Take(kSaveLockFile, lockProblem);
+    eSaveLock locked = lock->Take(kSaveLockFile, lockProblem);
+    if (locked == eSaveLock::Taken || locked == eSaveLock::ReadOnly) {
+        // The save itself: another copy may play it through other names.
+        if (std::string held; lock->HoldSave(kUserDBFile, held) == eSaveLock::InUse) {
+            locked = eSaveLock::InUse;
+            lockProblem = held;
+        }
+    }
     if (locked == eSaveLock::InUse) {
-        return Fail(platform,
-                    std::string("the save ") + kUserDBFile +
-                        " is in use by another copy of the game; close that one first (" + lockProblem + ")",
-                    TextInSettingsLanguage(kTextSecondCopy));
+        return Fail(platform, SaveInUse(lockProblem), TextInSettingsLanguage(kTextSecondCopy));
     }
     if (locked == eSaveLock::Unavailable) {
         // Unlocked, a second copy could play the same save and start this one's log afresh.

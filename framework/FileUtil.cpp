@@ -39,7 +39,9 @@ const char* WhyNotAFile(mode_t mode)
 
 int Refuse(int fd, const std::string& path, std::string reason, std::string& why)
 {
-    ::close(fd);
+    if (fd >= 0) {
+        ::close(fd);
+    }
     GetLog()->Write(kLogFail, u"file %s is refused: %s", path, reason);
     why = std::move(reason);
     return -1;
@@ -56,7 +58,13 @@ int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        why = std::strerror(errno);
+        const int error = errno;
+        // A socket (or a device without its driver) does not open at all; it
+        // is named for what it is, not for the error of its open.
+        if (struct stat entry{}; error != ENOENT && ::stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+            return Refuse(-1, path, WhyNotAFile(entry.st_mode), why);
+        }
+        why = std::strerror(error);
         return -1;
     }
     struct stat info {};
@@ -68,6 +76,12 @@ int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64
     }
     if (!S_ISREG(info.st_mode)) {
         return Refuse(fd, path, WhyNotAFile(info.st_mode), why);
+    }
+    // A shipped file of another size than the listed one is refused before a
+    // byte of it is read (the list reports it).
+    if (!CheckShippedSize(path, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)), why)) {
+        ::close(fd);
+        return -1;
     }
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         return Refuse(fd, path,

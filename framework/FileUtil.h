@@ -22,7 +22,8 @@ inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
 
 // Opens `path` for reading without ever waiting: a FIFO, a device, a socket
 // or a folder in a file's place is refused, as is a file of more than
-// `maxBytes`. Returns the descriptor (close-on-exec, blocking again) and the
+// `maxBytes` and a shipped file whose size is not the listed one (before a
+// byte of it is read; see ShippedFiles.h). Returns the descriptor (close-on-exec, blocking again) and the
 // file's size, or -1 with `why` saying what stood in the way ("it is a FIFO,
 // not a file"). A refused kind or size is also a failure line in the log
 // naming the file; a missing file is the caller's to tell.

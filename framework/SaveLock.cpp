@@ -44,14 +44,17 @@ int LockNow(int fd)
     return locked;
 }
 
-std::atomic<const cSaveLock*> g_heldLock{nullptr};
+std::atomic<cSaveLock*> g_heldLock{nullptr};
 
 } // namespace
 
 cSaveLock::~cSaveLock()
 {
-    const cSaveLock* self = this;
+    cSaveLock* self = this;
     g_heldLock.compare_exchange_strong(self, nullptr);
+    if (m_saveFd >= 0) {
+        ::close(m_saveFd);
+    }
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
     }
@@ -124,9 +127,45 @@ eSaveLock cSaveLock::Take(const std::string& lockPath, std::string& why)
     m_folderFd = folderFd;
     m_path = lockPath;
     // The process's first: the game's one lock (a test may take more).
-    const cSaveLock* none = nullptr;
+    cSaveLock* none = nullptr;
     g_heldLock.compare_exchange_strong(none, this);
     return eSaveLock::Taken;
+}
+
+eSaveLock cSaveLock::HoldSave(const std::string& savePath, std::string& why)
+{
+    if (m_saveFd >= 0) {
+        return eSaveLock::Taken;
+    }
+    // Opened as the start opens the save to judge it: never waiting on a FIFO.
+    int fd = -1;
+    do {
+        fd = ::open(savePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return eSaveLock::Taken;
+    }
+    if (struct stat info{}; ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return eSaveLock::Taken;
+    }
+    if (LockNow(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            why = savePath + " is held by another process (the save file itself is locked)";
+            return eSaveLock::InUse;
+        }
+        return eSaveLock::Taken;
+    }
+    m_saveFd = fd; // held to the end of the run
+    return eSaveLock::Taken;
+}
+
+eSaveLock HoldSaveOnceMade(const std::string& savePath, std::string& why)
+{
+    cSaveLock* held = g_heldLock.load();
+    return held == nullptr ? eSaveLock::Taken : held->HoldSave(savePath, why);
 }
 
 bool cSaveLock::StillSole() const

@@ -19,13 +19,15 @@ enum class eSaveLock {
                  // user's file, a file system without locks): nothing is held
 };
 
-// A lock the system holds for the process (flock on the lock file and on the
-// folder that holds it), so a copy that is killed leaves nothing held, and a
-// second copy of the game on the same save is told the save is in use before
-// it touches anything. The folder cannot be deleted under a running copy as
-// the lock file can; where it cannot be locked (some network file systems)
-// the lock file alone stands, and the save is then written only while the
-// lock file's name still names the file held.
+// A lock the system holds for the process (flock on the lock file, on the
+// folder that holds it and on the save file itself), so a copy that is killed
+// leaves nothing held, and a second copy of the game on the same save is told
+// the save is in use before it touches anything, even one that reaches the
+// save through other names (its files linked into a folder made afresh).
+// The folder cannot be deleted under a running copy as the lock file can;
+// where it cannot be locked (some network file systems) the lock file alone
+// stands, and the save is then written only while the lock file's name still
+// names the file held.
 class cSaveLock {
 public:
     cSaveLock() = default;
@@ -35,6 +37,12 @@ public:
 
     // Takes the lock without waiting; `why` says what stood in the way.
     eSaveLock Take(const std::string& lockPath, std::string& why);
+    // Holds the save file itself (whatever names it). Taken also when there
+    // is no save yet (hold it once it is made), or it is no file or does not
+    // open (judged where it is opened), or its file system locks nothing
+    // (the folder and the lock file stand alone); InUse when another copy
+    // holds it.
+    eSaveLock HoldSave(const std::string& savePath, std::string& why);
     bool Held() const { return m_fd >= 0; }
     // Still this copy's alone: the folder is held, or the lock file's name
     // still names the file held (not deleted and made afresh by another copy).
@@ -44,8 +52,13 @@ public:
 private:
     int m_fd = -1;
     int m_folderFd = -1; // the lock file's folder, when it could be locked
+    int m_saveFd = -1;   // the save, once held
     std::string m_path;
 };
+
+// The process's save lock (when it holds one) holds the save just made, as
+// HoldSave does; Taken when it holds none.
+eSaveLock HoldSaveOnceMade(const std::string& savePath, std::string& why);
 
 // False while this process holds a save lock that is no longer its alone;
 // true when it holds none (tests, tools, a read-only folder).

@@ -7,6 +7,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -285,14 +286,31 @@ bool CheckShippedBytes(std::string_view path, const void* data, std::size_t size
     return false;
 }
 
-bool CheckShippedFile(const std::string& path, std::string* why)
+bool CheckShippedSize(std::string_view path, std::uint64_t size, std::string& why)
+{
+    ShippedEntry entry;
+    if (!FindShippedEntry(path, entry) || size == entry.size) {
+        return true;
+    }
+    why = ShippedDifference(entry, size, {});
+    SetShippedRefused(path, why);
+    ReportLoadFailure(kShippedFilesReporter, path, FromUtf8(why));
+    return false;
+}
+
+namespace {
+
+enum class eShippedFinding { Whole, Differs, NotAFile };
+
+eShippedFinding FindShippedFileWhole(const std::string& path, std::string& why)
 {
     ShippedEntry entry;
     if (!FindShippedEntry(path, entry)) {
-        return true;
+        return eShippedFinding::Whole;
     }
     // Opened without waiting on a FIFO, and read no further than the file's
-    // size: an endless device in its place is refused, not hashed for ever.
+    // size: an endless device in its place is refused, not hashed for ever;
+    // one of another size than listed is refused unread.
     std::uint64_t length = 0;
     std::string refused;
     const int fd = OpenRegularFile(path, kMaxDataFileBytes, length, refused);
@@ -301,17 +319,25 @@ bool CheckShippedFile(const std::string& path, std::string* why)
         if (fd >= 0) {
             ::close(fd);
         }
-        // One missing or not to be opened is its reader's to name; only what
-        // is no file at all is refused here.
-        if (struct stat info{}; ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
-            return true;
+        // One missing or not to be opened is its reader's to name; what is no
+        // file at all, or a file of another size, is refused here.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return eShippedFinding::Whole;
+        }
+        if (S_ISREG(info.st_mode)) {
+            const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+            if (size == entry.size) {
+                return eShippedFinding::Whole;
+            }
+            why = ShippedDifference(entry, size, {});
+            SetShippedRefused(path, why);
+            return eShippedFinding::Differs;
         }
         SetShippedRefused(path, refused);
         ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(refused));
-        if (why != nullptr) {
-            *why = refused;
-        }
-        return false;
+        why = refused;
+        return eShippedFinding::NotAFile;
     }
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, kShippedHashBytes);
@@ -329,11 +355,39 @@ bool CheckShippedFile(const std::string& path, std::string* why)
         failed ? "damaged: it cannot be read whole" : ShippedDifference(entry, size, ShippedHex(hash));
     SetShippedRefused(path, problem);
     if (problem.empty()) {
-        return true;
+        return eShippedFinding::Whole;
     }
     ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(problem));
+    why = problem;
+    return eShippedFinding::Differs;
+}
+
+} // namespace
+
+bool CheckShippedFile(const std::string& path, std::string* why)
+{
+    std::string problem;
+    if (FindShippedFileWhole(path, problem) == eShippedFinding::Whole) {
+        return true;
+    }
     if (why != nullptr) {
-        *why = problem;
+        *why = std::move(problem);
+    }
+    return false;
+}
+
+bool CheckShippedFileSaying(const std::string& path, std::string& said)
+{
+    std::string problem;
+    switch (FindShippedFileWhole(path, problem)) {
+    case eShippedFinding::Whole:
+        return true;
+    case eShippedFinding::Differs:
+        said = path + " is " + problem;
+        return false;
+    case eShippedFinding::NotAFile:
+        said = path + " cannot be read (" + problem + ")";
+        return false;
     }
     return false;
 }

@@ -47,10 +47,19 @@ bool CheckShippedBytes(std::string_view path, const void* data, std::size_t size
 // The same for a file mapped again and again (a font): once found whole, a
 // path is not hashed again while the list stays loaded.
 bool CheckShippedBytesOnce(std::string_view path, const void* data, std::size_t size);
+// Checks a listed file's size as it is opened, before a byte of it is read:
+// one of another size than the listed one is refused and reported as
+// CheckShippedBytes reports it, and `why` says what differs. True when the
+// path is not listed (or no list is loaded) or its size is the listed one.
+bool CheckShippedSize(std::string_view path, std::uint64_t size, std::string& why);
 // Reads a listed file whole and checks it (files other readers open: the
 // databases, streams); true when it is missing, left to its reader to name.
 // `why` is set on failure ("cut short: ...", "damaged: ...").
 bool CheckShippedFile(const std::string& path, std::string* why = nullptr);
+// CheckShippedFile with its finding said of the file in one sentence, as a
+// failed start tells it: "DB/server.db is cut short: ...", "DB/brisale.db
+// cannot be read (it is a FIFO, not a file)".
+bool CheckShippedFileSaying(const std::string& path, std::string& said);
 
 // The reason the list refused `path` at its last read; empty when it did not,
 // so a reader that reports the failed read again names the real reason.

@@ -158,6 +158,20 @@ bool CheckDatabaseFile(const std::string& path, std::string& why)
 
 bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why)
 {
+    // SQLite opens the save's write-ahead log and its index beside it, and
+    // would fail every step on a FIFO or a device there without naming it.
+    for (const char* beside : {"-wal", "-shm"}) {
+        const std::string path = userPath + beside;
+        std::uint64_t size = 0;
+        std::string reason;
+        const int fd = OpenRegularFile(path, UINT64_MAX, size, reason);
+        if (fd >= 0) {
+            ::close(fd);
+        } else if (struct stat entry{}; ::stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+            why = path + " cannot be read (" + reason + ")";
+            return false;
+        }
+    }
     const bool fromTemplate = !PathEntryExists(userPath);
     const std::string& path = fromTemplate ? templatePath : userPath;
     // Nothing there at all is EnsureUserDatabase's to report. The save itself

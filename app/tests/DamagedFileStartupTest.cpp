@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,10 +81,17 @@ private:
     FrameClock& m_clock;
 };
 
-enum class eDamage { Empty, Half, Flipped, FlippedHead, Fifo, DevZeroLink };
+enum class eDamage { Empty, Half, Flipped, FlippedHead, Fifo, DevZeroLink, Swollen };
+
+// A swollen file: sparse, far larger than anything the start reads.
+constexpr std::uint64_t kSwollenBytes = std::uint64_t{256} << 20;
 
 void Damage(const fs::path& file, eDamage how)
 {
+    if (how == eDamage::Swollen) {
+        fs::resize_file(file, kSwollenBytes);
+        return;
+    }
     if (how == eDamage::Fifo || how == eDamage::DevZeroLink) {
         TestKit::PlaceOddFile(file.string(),
                               how == eDamage::Fifo ? TestKit::eOddFile::Fifo : TestKit::eOddFile::DevZeroLink);
@@ -112,6 +120,7 @@ void Damage(const fs::path& file, eDamage how)
         break;
     case eDamage::Fifo:
     case eDamage::DevZeroLink:
+    case eDamage::Swollen:
         break;
     }
     fs::remove(file);
@@ -194,6 +203,9 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::DevZeroLink},
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Fifo},
         {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::DevZeroLink},
+        // One swollen far past its listed size is refused unread, as it is opened.
+        {"login logo", "ResourceFiles/Common/logo1_1.lsf", eDamage::Swollen},
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Swollen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + ": " + c.file);
@@ -207,8 +219,12 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         const auto started = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
         int code = 0;
+        const std::uint64_t readBefore = TestKit::BytesReadSoFar();
         // A reader that waited on a FIFO would hold the start: released, it fails here.
         EXPECT_TRUE(TestKit::ReturnsWithoutWaiting([&] { code = RunGame({"wyrmhollow"}, platform); }, {c.file}));
+        if (c.how == eDamage::Swollen) {
+            EXPECT_LT(TestKit::BytesReadSoFar() - readBefore, kSwollenBytes) << "the swollen file was read";
+        }
         const std::string err = testing::internal::GetCapturedStderr();
         GetLog()->SetSink(nullptr);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,10 +1,12 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "framework/FileUtil.h"
+#include "framework/Log.h"
 #include "framework/PcConfig.h"
 #include "framework/SaveLock.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "framework/UserDatabaseFile.h"
 #include "framework/testkit/FileSystemFaults.h"
 #include "framework/testkit/OddFiles.h"
 #include "framework/SingleTone.h"
@@ -21,10 +23,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Lumra {
 namespace {
@@ -416,14 +420,16 @@ TEST_F(StartupTest, ALockFileDeletedWhileTheGameRunsStillKeepsASecondCopyOut)
     EXPECT_TRUE(platform.firstStillSole);
 }
 
-// A FIFO or an endless device in place of a settings file never holds the
-// start: the game goes on or stops, and the log names the file.
+// A FIFO, an endless device, a socket or a folder in place of a settings
+// file, the save, its template or the save's write-ahead log or index never
+// holds the start: the game goes on or stops, and the log names the file.
 TEST_F(StartupTest, ASettingsFileThatIsNoFileNeverHoldsTheStartAndIsNamed)
 {
     namespace fs = std::filesystem;
-    const char* files[] = {"DB/config.eca", "DB/pcconfig.ecb", "DB/user.db", "DB/user.init.db"};
+    const char* files[] = {"DB/config.eca",   "DB/pcconfig.ecb", "DB/user.db",
+                           "DB/user.init.db", "DB/user.db-wal",  "DB/user.db-shm"};
     for (const char* file : files) {
-        for (const TestKit::eOddFile kind : {TestKit::eOddFile::Fifo, TestKit::eOddFile::DevZeroLink}) {
+        for (const TestKit::eOddFile kind : TestKit::kOddFiles) {
             SCOPED_TRACE(std::string(file) + " as " + TestKit::OddFileName(kind));
             const std::string kept = fs::is_regular_file(file) ? FileBytes(file) : std::string();
             fs::remove("wyrmhollow.log");
@@ -541,6 +547,227 @@ TEST_F(StartupTest, ADamagedShippedDatabaseStopsTheStartNamingIt)
         EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(c.said), std::string::npos);
         std::filesystem::remove(c.file);
         std::ofstream(c.file, std::ios::binary) << whole;
+    }
+}
+
+} // namespace
+} // namespace Lumra
+
+namespace Lumra {
+namespace {
+
+// The save's template that is no database stops the start in one sentence
+// saying the real reason: what stands in its place, or the size that differs
+// from the shipped one.
+TEST_F(StartupTest, ATemplateThatIsNoDatabaseIsNamedForWhatItIs)
+{
+    namespace fs = std::filesystem;
+    const std::string shipped = std::to_string(fs::file_size(kUserDBTemplateFile));
+    const std::string whole = FileBytes(kUserDBTemplateFile);
+    const struct {
+        const char* what;
+        void (*place)();
+        std::string said;
+    } cases[] = {
+        {"a FIFO", [] { TestKit::PlaceOddFile(kUserDBTemplateFile, TestKit::eOddFile::Fifo); },
+         "DB/user.init.db cannot be read (it is a FIFO, not a file)"},
+        {"a socket", [] { TestKit::PlaceOddFile(kUserDBTemplateFile, TestKit::eOddFile::Socket); },
+         "DB/user.init.db cannot be read (it is a socket, not a file)"},
+        {"a link to a socket", [] { TestKit::PlaceOddFile(kUserDBTemplateFile, TestKit::eOddFile::SocketLink); },
+         "DB/user.init.db cannot be read (it is a socket, not a file)"},
+        {"a link to a device", [] { TestKit::PlaceOddFile(kUserDBTemplateFile, TestKit::eOddFile::DevZeroLink); },
+         "DB/user.init.db cannot be read (it is a device, not a file)"},
+        {"2 GiB", [] { fs::resize_file(kUserDBTemplateFile, std::uintmax_t{2} << 30); },
+         "DB/user.init.db is damaged: 2147483648 bytes where " + shipped + " were shipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        int code = 0;
+        EXPECT_TRUE(
+            TestKit::ReturnsWithoutWaiting([&] { code = RunGame({"wyrmhollow"}, platform); }, {kUserDBTemplateFile}));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, kExitStartFailed);
+        EXPECT_NE(err.find("Wyrmhollow could not start: " + c.said + ".\n"), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_EQ(ToUtf8(platform.boxes.ShownBoxes()[0].text), "Wyrmhollow could not start: " + c.said + ".");
+        EXPECT_FALSE(fs::exists(kUserDBFile));
+        fs::remove(kUserDBTemplateFile);
+        std::ofstream(kUserDBTemplateFile, std::ios::binary) << whole;
+        TestKit::ResetSingletons();
+    }
+}
+
+// A second copy says so in the settings language only from a text database
+// found whole: one that is no file, or damaged, is never opened (SQLite would
+// wait on a FIFO), and the box says it in English.
+TEST_F(StartupTest, ASecondCopyOpensTheTextDatabaseOnlyOnceFoundWhole)
+{
+    namespace fs = std::filesystem;
+    ConfigRecord settings;
+    settings.language = 3;
+    ASSERT_TRUE(WriteConfigFile(kConfigFilePath, settings));
+    const std::string whole = FileBytes("DB/brisale.db");
+    cSaveLock first;
+    std::string why;
+    ASSERT_EQ(first.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
+    const struct {
+        const char* what;
+        void (*place)(const std::string& whole);
+    } cases[] = {
+        {"a FIFO", [](const std::string&) { TestKit::PlaceOddFile("DB/brisale.db", TestKit::eOddFile::Fifo); }},
+        {"a socket", [](const std::string&) { TestKit::PlaceOddFile("DB/brisale.db", TestKit::eOddFile::Socket); }},
+        {"cut short",
+         [](const std::string& bytes) {
+             fs::remove("DB/brisale.db");
+             std::ofstream("DB/brisale.db", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place(whole);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        int code = 0;
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting(
+            [&] { code = RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"); }, {"DB/brisale.db"}));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, kExitStartFailed);
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_TRUE(ToUtf8(platform.boxes.ShownBoxes()[0].text)
+                        .starts_with("Wyrmhollow could not start: the save DB/user.db is in use by another copy"))
+            << ToUtf8(platform.boxes.ShownBoxes()[0].text);
+        fs::remove("DB/brisale.db");
+        std::ofstream("DB/brisale.db", std::ios::binary) << whole;
+    }
+    // Whole, it speaks the settings language.
+    cStartupPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), kExitStartFailed);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find("すでにこのセーブデータで起動しています"),
+              std::string::npos);
+}
+
+// Every file of the running copy's DB folder but its lock file linked into a
+// folder made afresh under the same name, or into another game directory: a
+// second copy started there finds a free folder and lock file but the same
+// save, and says the save is in use and stops, leaving the first one's log;
+// the first plays on. Whether the running copy made the save or found it.
+TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
+{
+    namespace fs = std::filesystem;
+    // Links every entry of `from` but the lock file into `to`.
+    const auto linkSave = [](const fs::path& from, const fs::path& to) {
+        fs::create_directories(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+            if (entry.path().filename() != "user.db.lock") {
+                fs::create_hard_link(entry.path(), to / entry.path().filename());
+            }
+        }
+    };
+    // Runs its probe at the first frame, once the start is done and its
+    // workers (which read the game directory) are finished.
+    class cProbingWindow : public cHeadlessAPI {
+    public:
+        explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
+        bool Pump() override
+        {
+            if (m_probe) {
+                std::exchange(m_probe, nullptr)();
+            }
+            return cHeadlessAPI::Pump();
+        }
+
+    private:
+        std::function<void()> m_probe;
+    };
+    class cLinkingProbe : public cStartupPlatform {
+    public:
+        cAPI* CreateWindow(int) override
+        {
+            return new cProbingWindow([this] { Probe(); });
+        }
+        void Probe()
+        {
+            TestKit::cTempDir other;
+            const fs::path game = elsewhere ? other.Path() : fs::current_path();
+            if (elsewhere) {
+                fs::copy_file(kShippedListFile, game / kShippedListFile);
+                fs::create_directory_symlink(fs::canonical("ResourceFiles"), game / "ResourceFiles");
+                link("DB", game / "DB");
+            } else {
+                fs::rename("DB", "DB.old");
+                link("DB.old", "DB");
+            }
+            GetLog()->Write(kLogProgress, u"the first copy plays");
+            const std::string logBefore = FileBytes("wyrmhollow.log");
+            {
+                const TestKit::cScopedCwd there(game);
+                // Only a start that would stop is run here, inside the first.
+                cSaveLock probe;
+                std::string why;
+                keptOut = probe.Take(kSaveLockFile, why) == eSaveLock::Taken &&
+                          probe.HoldSave(kUserDBFile, why) == eSaveLock::InUse;
+            }
+            if (keptOut) {
+                const TestKit::cScopedCwd there(game);
+                testing::internal::CaptureStderr();
+                secondCode = RunGameInDirectory({"wyrmhollow"}, second, "wyrmhollow.log");
+                secondErr = testing::internal::GetCapturedStderr();
+                secondLogMade = elsewhere && fs::exists("wyrmhollow.log");
+            }
+            // The second's start read its own list of shipped files; the first
+            // checks with its own again.
+            std::string why;
+            EXPECT_TRUE(LoadShippedList(why)) << why;
+            // (The second's own lines go to the one log of this process.)
+            firstLogKept = !logBefore.empty() && FileBytes("wyrmhollow.log").starts_with(logBefore);
+        }
+        std::function<void(const fs::path&, const fs::path&)> link;
+        bool elsewhere = false;
+        bool keptOut = false;
+        cStartupPlatform second;
+        int secondCode = 0;
+        std::string secondErr;
+        bool secondLogMade = false;
+        bool firstLogKept = false;
+    };
+    for (const bool elsewhere : {false, true}) {
+        for (const bool savedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(elsewhere ? "another game directory" : "a DB folder made afresh") +
+                         (savedBefore ? ", the save there before" : ", the save made by this run"));
+            fs::remove_all("DB.old");
+            for (const char* made : {"DB/user.db", "DB/user.db-wal", "DB/user.db-shm", "DB/user.db.lock"}) {
+                fs::remove(made);
+            }
+            if (savedBefore) {
+                cStartupPlatform earlier;
+                ASSERT_EQ(RunGame({"wyrmhollow"}, earlier), 0);
+                TestKit::ResetSingletons();
+                ASSERT_TRUE(fs::exists(kUserDBFile));
+            }
+            cLinkingProbe platform;
+            platform.link = linkSave;
+            platform.elsewhere = elsewhere;
+            EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+            TestKit::ResetSingletons();
+            EXPECT_TRUE(platform.keptOut);
+            EXPECT_EQ(platform.secondCode, kExitStartFailed);
+            EXPECT_NE(platform.secondErr.find("the save DB/user.db is in use by another copy of the game"),
+                      std::string::npos)
+                << platform.secondErr;
+            EXPECT_EQ(platform.second.boxes.ShownBoxes().size(), 1u);
+            EXPECT_FALSE(platform.secondLogMade);
+            EXPECT_TRUE(platform.firstLogKept);
+            if (!elsewhere) {
+                // The folder made afresh is the game's folder from now on.
+                fs::remove_all("DB.old");
+            }
+        }
     }
 }
 

@@ -4,9 +4,12 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,9 +24,35 @@ const char* OddFileName(eOddFile kind)
         return "a link to /dev/zero";
     case eOddFile::Folder:
         return "a folder";
+    case eOddFile::Socket:
+        return "a socket";
+    case eOddFile::SocketLink:
+        return "a link to a socket";
     }
     return "?";
 }
+
+namespace {
+
+// A socket bound at `path`, left there once closed.
+bool PlaceOddFileSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
 
 void PlaceOddFile(const std::string& path, eOddFile kind)
 {
@@ -44,10 +73,32 @@ void PlaceOddFile(const std::string& path, eOddFile kind)
     case eOddFile::Folder:
         made = fs::create_directory(where);
         break;
+    case eOddFile::Socket:
+        made = PlaceOddFileSocket(path);
+        break;
+    case eOddFile::SocketLink:
+        fs::remove_all(path + ".socket");
+        // The link names its neighbour, wherever the path is taken from.
+        made = PlaceOddFileSocket(path + ".socket") &&
+               ::symlink((where.filename().string() + ".socket").c_str(), path.c_str()) == 0;
+        break;
     }
     if (!made) {
         throw std::runtime_error("cannot place " + std::string(OddFileName(kind)) + " at " + path);
     }
+}
+
+std::uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
 }
 
 bool ReturnsWithoutWaiting(const std::function<void()>& call, const std::vector<std::string>& fifos)

@@ -2,7 +2,9 @@
 // folder) is refused at once, by every reader, and the log names the file.
 
 #include "framework/FileUtil.h"
+#include "framework/LoadFailure.h"
 #include "framework/LogFile.h"
+#include "framework/ShippedFiles.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/testkit/OddFiles.h"
@@ -10,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -124,6 +129,83 @@ TEST(FileKinds, ASaveOrTemplateThatIsNoFileIsNeitherCopiedNorWaitedOn)
             {save}));
         EXPECT_FALSE(checked);
         EXPECT_NE(why.find(save), std::string::npos) << why;
+    }
+}
+
+// A shipped file of another size than the listed one (a sparse file of many
+// megabytes in a small picture's place) is refused by every reader as it is
+// opened, named for its size, before a byte of it is read or held.
+TEST(FileKinds, AShippedFileOfAnotherSizeIsRefusedUnread)
+{
+    using namespace FileKindsTest;
+    TestKit::cTempDir dir;
+    const TestKit::cScopedCwd cwd(dir.Path());
+    const std::string path = "ResourceFiles/Common/logo1_1.lsf";
+    const std::string bytes = "LSF a small picture";
+    dir.Write(path, bytes);
+    dir.Write(kShippedListFile, FormatShippedList({{path, {bytes.size(), ShippedHash(bytes.data(), bytes.size())}}}));
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+    struct ListForgotten {
+        ~ListForgotten() { ForgetShippedList(); }
+    } forgotten;
+    constexpr std::uint64_t kSwollen = std::uint64_t{64} << 20;
+    std::filesystem::resize_file(path, kSwollen);
+    const std::string said =
+        "damaged: " + std::to_string(kSwollen) + " bytes where " + std::to_string(bytes.size()) + " were shipped";
+    std::vector<Reader> readers(std::begin(kReaders), std::end(kReaders));
+    readers.push_back(
+        {"CheckShippedFile", [](const std::string& p, std::string& w) { return CheckShippedFile(p, &w); }});
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        ClearLoadFailure();
+        std::string reason;
+        const std::uint64_t before = TestKit::BytesReadSoFar();
+        EXPECT_FALSE(reader.read(path, reason));
+        EXPECT_LT(TestKit::BytesReadSoFar() - before, std::uint64_t{1} << 20) << "read before it was refused";
+        EXPECT_EQ(ToUtf8(LastLoadFailure().path), path);
+        EXPECT_EQ(ToUtf8(LastLoadFailure().reason), said);
+        if (!reason.empty()) {
+            EXPECT_NE(reason.find(said), std::string::npos) << reason;
+        }
+    }
+    dir.Write(path, bytes);
+    EXPECT_TRUE(CheckShippedFile(path, &why)) << why;
+}
+
+// SQLite opens the save's write-ahead log and index beside it itself: what
+// is no file there stops the start naming it, before the save is opened,
+// whether the save is there or is still to be made.
+TEST(FileKinds, AWriteAheadLogOrIndexThatIsNoFileIsNamedBeforeTheSaveOpens)
+{
+    for (const char* beside : {"-wal", "-shm"}) {
+        for (const bool saved : {true, false}) {
+            for (const TestKit::eOddFile kind : TestKit::kOddFiles) {
+                SCOPED_TRACE(std::string(beside) + (saved ? " beside the save" : " before the save is made") + " as " +
+                             TestKit::OddFileName(kind));
+                TestKit::cTempDir dir;
+                const std::string save = dir.File("DB/user.db");
+                const std::string tmpl = dir.Write("DB/user.init.db", std::string("SQLite format 3\0", 16) + "pages");
+                if (saved) {
+                    dir.Write("DB/user.db", std::string("SQLite format 3\0", 16) + "pages");
+                }
+                const std::string odd = save + beside;
+                TestKit::PlaceOddFile(odd, kind);
+                FileKindsTest::cLogLines log;
+                bool checked = true;
+                std::string why;
+                EXPECT_TRUE(
+                    TestKit::ReturnsWithoutWaiting([&] { checked = CheckUserDatabaseFiles(save, tmpl, why); }, {odd}));
+                EXPECT_FALSE(checked);
+                EXPECT_TRUE(why.starts_with(odd + " cannot be read (it is a")) << why;
+                EXPECT_NE(log.Text().find("file " + odd + " is refused: it is a"), std::string::npos) << log.Text();
+                // A log or index that is a file, or none, is SQLite's own.
+                std::filesystem::remove(odd);
+                EXPECT_TRUE(CheckUserDatabaseFiles(save, tmpl, why)) << why;
+                dir.Write(std::string("DB/user.db") + beside, "");
+                EXPECT_TRUE(CheckUserDatabaseFiles(save, tmpl, why)) << why;
+            }
+        }
     }
 }
 

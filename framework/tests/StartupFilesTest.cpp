@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/testkit/FileSystemFaults.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,52 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     // The first copy gone, the one holding the lock file writes.
     first.reset();
     EXPECT_TRUE(SaveLockStillSole());
+}
+
+// The save is held itself, whatever names it: a second copy that reaches it
+// through a hard link in a folder of its own (a free folder, a free lock
+// file) is told it is in use, whether the first held it as it started or once
+// it made it; nothing there yet, or no file there, holds nothing and never waits.
+TEST(SaveLock, ASaveLinkedUnderAnotherNameIsStillHeld)
+{
+    for (const bool madeLater : {false, true}) {
+        SCOPED_TRACE(madeLater ? "the save made after the lock was taken" : "the save there before");
+        TestKit::cTempDir dir;
+        std::filesystem::create_directories(dir.Path() / "DB");
+        const std::string save = dir.File("DB/user.db");
+        if (!madeLater) {
+            dir.Write("DB/user.db", "the save");
+        }
+        std::string why;
+        auto first = std::make_unique<cSaveLock>();
+        ASSERT_EQ(first->Take(dir.File("DB/user.db.lock"), why), eSaveLock::Taken) << why;
+        if (madeLater) {
+            EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << "nothing to hold yet";
+            dir.Write("DB/user.db", "the save");
+            EXPECT_EQ(HoldSaveOnceMade(save, why), eSaveLock::Taken) << why;
+        } else {
+            EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << why;
+        }
+        std::filesystem::create_directories(dir.Path() / "DB.linked");
+        std::filesystem::create_hard_link(save, dir.Path() / "DB.linked/user.db");
+        cSaveLock second;
+        ASSERT_EQ(second.Take(dir.File("DB.linked/user.db.lock"), why), eSaveLock::Taken) << why;
+        EXPECT_EQ(second.HoldSave(dir.File("DB.linked/user.db"), why), eSaveLock::InUse);
+        EXPECT_NE(why.find("DB.linked/user.db is held by another process"), std::string::npos) << why;
+        first.reset();
+        EXPECT_EQ(second.HoldSave(dir.File("DB.linked/user.db"), why), eSaveLock::Taken) << why;
+    }
+    TestKit::cTempDir dir;
+    for (const TestKit::eOddFile kind : TestKit::kOddFiles) {
+        SCOPED_TRACE(TestKit::OddFileName(kind));
+        const std::string save = dir.File("DB/user.db");
+        TestKit::PlaceOddFile(save, kind);
+        cSaveLock lock;
+        std::string why;
+        eSaveLock held = eSaveLock::InUse;
+        EXPECT_TRUE(TestKit::ReturnsWithoutWaiting([&] { held = lock.HoldSave(save, why); }, {save}));
+        EXPECT_EQ(held, eSaveLock::Taken);
+    }
 }
 
 // Anything in the lock file's place but another copy's hold leaves the save
