@@ -139,7 +139,8 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
         if (!user.GetDragonInfo(party[i].id, dragon)) {
             return false;
         }
-        for (const DragonSkill& s : dragon.skills) {
+        // A dragon down before the battle starts fights none of it.
+        for (const DragonSkill& s : dragon.status.current_hp > 0 ? dragon.skills : std::vector<DragonSkill>{}) {
             if (s.is_learn && cBattleCmd::IsActiveKind(SkillType(game.Skills(), s.skill_id))) {
                 held[i].insert(s.skill_id);
             }

@@ -46,7 +46,7 @@ std::uint32_t JourneySeed()
 std::uint32_t JourneyTableSeeds()
 {
     const char* seeds = std::getenv("WYRM_BATTLE_TABLE_SEEDS");
-    return seeds != nullptr ? std::uint32_t(std::strtoul(seeds, nullptr, 10)) : 12u;
+    return seeds != nullptr ? std::uint32_t(std::strtoul(seeds, nullptr, 10)) : 40u;
 }
 
 struct JourneyStage {
@@ -391,14 +391,14 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     // The battles on the way are worth watching.
     const std::string figures = table.Markdown();
     std::printf("[ journey  ] %zu battles played for the table:\n%s", table.Battles(), figures.c_str());
-    // A dozen seeds a battle read a share to within some fifteen points:
-    // the bounds are the goals widened by that much (the tool's many seeds
-    // hold them exactly), so battles that end in a blow or two still fail.
+    // Forty seeds a battle read a share to within some fifteen points: the
+    // bounds are the goals widened by that much (the tool's many seeds hold
+    // them exactly), so battles that end in a blow or two still fail.
     TestKit::StageBattleGoals bounds;
     bounds.ordinaryWins = 0.75;
     bounds.bossWinsLow = 0.4;
     bounds.bossWinsHigh = 0.95;
-    bounds.skillShare = 0.15;
+    bounds.skillShare = 0.08;
     for (const std::string& fault : table.Faults(bounds)) {
         ADD_FAILURE() << fault;
     }

@@ -722,7 +722,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 
 class ShippedGuardianBattle : public ShippedContentBattle {
 protected:
-    static constexpr std::uint32_t kGuardian = 5; // the Mossback Elder
+    static constexpr std::uint32_t kGuardian = 10; // the Mossback Elder of the Elder's Clearing
 
     // A party of new dragons of these references, as the genome grants them
     // their skills; the entries the deck would give.
