@@ -59,6 +59,22 @@ std::set<std::string> Set(const std::vector<std::string>& values)
     return {values.begin(), values.end()};
 }
 
+// The monsters the stage scripts' battle steps (kind 1) name in their third row.
+std::set<std::string> StageMonsters()
+{
+    std::set<std::string> monsters;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentTest::SourceFile("stages"))) {
+        const Table rows = ReadTsv(entry.path().string());
+        for (std::size_t column = 1; rows.size() > 2 && column < rows[0].size() && column < rows[2].size(); ++column) {
+            std::istringstream ids(rows[0][column] == "1" ? rows[2][column] : "");
+            for (std::string id; std::getline(ids, id, ',');) {
+                monsters.insert(id);
+            }
+        }
+    }
+    return monsters;
+}
+
 class ContentRows : public ::testing::Test {
 protected:
     cDb game{GameFile("DB/brisale.db")};
@@ -253,8 +269,9 @@ TEST_F(ContentRows, EveryMonsterHasItsReferencePetSpeciesDropsSkillsAndRegions)
             for (const std::string& skill : SplitList(*m[4])) {
                 EXPECT_LT(std::stoul(skill), skillCount) << "monster " << id;
             }
+            // Met somewhere: in a region's hunts, or only in a stage's battles.
             const auto where = SplitList(*m[5]);
-            EXPECT_FALSE(where.empty());
+            EXPECT_TRUE(!where.empty() || StageMonsters().count(id)) << "monster " << id;
             EXPECT_GE(SplitList(*m[6]).size(), where.size()) << "monster " << id;
             for (const std::string& region : where) {
                 EXPECT_TRUE(regions.count(region)) << "monster " << id << " in region " << region;

@@ -351,6 +351,18 @@ std::span<const cBattleCmd::SkillKindRow> cBattleCmd::SkillKinds()
     return rows;
 }
 
+bool cBattleCmd::HandlesKind(const SkillKindRow& row, std::uint32_t kind)
+{
+    // A kind is one bit; a value with several bits has no handler.
+    return kind != 0 && (kind & (kind - 1)) == 0 && (row.kinds & kind) != 0;
+}
+
+bool cBattleCmd::IsActiveKind(std::uint32_t kind)
+{
+    const std::span<const SkillKindRow> rows = SkillKinds();
+    return std::any_of(rows.begin(), rows.end(), [kind](const SkillKindRow& r) { return HandlesKind(r, kind); });
+}
+
 bool cBattleCmd::ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint32_t& chosen)
 {
     cRandomSource& rng = Rng();
@@ -443,10 +455,7 @@ int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std
     x.status.current_mp = Lower(x.status.current_mp, info ? info->usage : 0);
 
     const std::span<const SkillKindRow> rows = SkillKinds();
-    const auto row = std::find_if(rows.begin(), rows.end(), [k](const SkillKindRow& r) {
-        // A kind is one bit; a value with several bits has no handler.
-        return k != 0 && (k & (k - 1)) == 0 && (r.kinds & k) != 0;
-    });
+    const auto row = std::find_if(rows.begin(), rows.end(), [k](const SkillKindRow& r) { return HandlesKind(r, k); });
     if (row == rows.end()) {
         return -1;
     }

@@ -81,12 +81,17 @@ public:
 
     struct SkillUse;
 
+    // Whether a skill of this kind is one a unit uses on its turn (rather
+    // than one that works by itself).
+    static bool IsActiveKind(std::uint32_t kind);
+
 private:
     // The skill the acting unit uses this turn, if it uses one (draws first).
     bool ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint32_t& chosen);
     // Skill kinds and their handlers.
     struct SkillKindRow;
     static std::span<const SkillKindRow> SkillKinds();
+    static bool HandlesKind(const SkillKindRow& row, std::uint32_t kind);
     BattleCommand AttackOne(SkillUse& use);
     BattleCommand AttackAll(SkillUse& use);
     BattleCommand Drain(SkillUse& use);

@@ -4,7 +4,10 @@
 // (stamina waited for, the party set from the herd, the first pair of one
 // species bred), until every stage is cleared; then the game started again,
 // the town's portal and the credits. The number of stage plays it took and
-// the keeper's time are printed.
+// the keeper's time are printed. Each battle of a stage not cleared yet is
+// also played over a few more seeds with the same party, and the table of
+// those battles must meet the goals of a battle worth watching
+// (tools/battle_table.sh plays many more and writes the README's table).
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/CreditState.h"
@@ -15,6 +18,7 @@
 #include "gamedata/messages/DeckMessages.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "gamedata/messages/MatingMessages.h"
+#include "server/testkit/StageBattleTable.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"
 
@@ -36,6 +40,13 @@ std::uint32_t JourneySeed()
 {
     const char* seed = std::getenv("WYRM_JOURNEY_SEED");
     return seed != nullptr ? std::uint32_t(std::strtoul(seed, nullptr, 10)) : 46u;
+}
+
+// The seeds each battle of a stage not cleared yet is played over for the table.
+std::uint32_t JourneyTableSeeds()
+{
+    const char* seeds = std::getenv("WYRM_BATTLE_TABLE_SEEDS");
+    return seeds != nullptr ? std::uint32_t(std::strtoul(seeds, nullptr, 10)) : 40u;
 }
 
 struct JourneyStage {
@@ -229,8 +240,12 @@ protected:
 
     // A battle step fought; a lost battle is given up, as the keeper who
     // does not pay for a second try does. True when it was won.
-    bool FightBattle(const JourneyStage& s)
+    bool FightBattle(const JourneyStage& s, std::int32_t step)
     {
+        if (s.clears == 0) {
+            EXPECT_TRUE(table.Sample(User(), s.region, s.stage, std::uint32_t(step), JourneyTableSeeds()))
+                << "stage " << s.region << "/" << s.stage << " step " << step;
+        }
         Msg::GetBattleCmdReq battle;
         battle.region_id = s.region;
         battle.kind = 2;
@@ -282,7 +297,7 @@ protected:
                 box.region_id = s.region;
                 box.stage_id = s.stage;
                 Serve(TestKit::RoadPacket(box), Msg::OpenAdventureStageItemBoxAns::kId);
-            } else if (kind == 1 && !FightBattle(s)) {
+            } else if (kind == 1 && !FightBattle(s, step)) {
                 return false;
             }
             Msg::StartAdventureStageStepReq next;
@@ -320,6 +335,7 @@ protected:
     int battles = 0;
     int losses = 0;
     std::string lost;
+    TestKit::cStageBattleTable table;
     std::size_t party = 0;
     std::uint16_t pairType = 0;
 };
@@ -371,6 +387,24 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     EXPECT_GT(herdAtBreeding, 2u);
     EXPECT_NE(pairType, 0);
     EXPECT_LE(Minutes(), 4u * 60u) << "the credits within a few hours";
+
+    // The battles on the way are worth watching.
+    const std::string figures = table.Markdown();
+    std::printf("[ journey  ] %zu battles played for the table:\n%s", table.Battles(), figures.c_str());
+    // Forty seeds a battle read a share to within some fifteen points: the
+    // bounds are the goals widened by that much (the tool's many seeds hold
+    // them exactly), so battles that end in a blow or two still fail.
+    TestKit::StageBattleGoals bounds;
+    bounds.ordinaryWins = 0.75;
+    bounds.bossWinsLow = 0.4;
+    bounds.bossWinsHigh = 0.95;
+    bounds.skillShare = 0.08;
+    for (const std::string& fault : table.Faults(bounds)) {
+        ADD_FAILURE() << fault;
+    }
+    if (const char* readme = std::getenv("WYRM_BATTLE_TABLE")) {
+        EXPECT_TRUE(TestKit::cStageBattleTable::WriteInto(readme, figures)) << readme;
+    }
 
     // The game started again: the town's portal leads to the credits.
     ASSERT_NO_FATAL_FAILURE(OpenGame());

@@ -10,6 +10,7 @@
 #include "framework/LoadFailure.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "gamedata/messages/DeckMessages.h"
 #include "graphics/SpriteFile.h"
 
 #include <fstream>
@@ -269,6 +270,21 @@ TEST_F(WorldMapRoadTest, TheSecondQuestIsMetByClearingTheFirstStageOfTheWoods)
     }
     ASSERT_GE(player.GetAssistantInfo().status.level, kWoodsLevel);
     EXPECT_EQ(DbValue(quest), 0) << "the outskirts do not meet it";
+    // She leads every dragon she has by now into the woods, as a keeper
+    // does: their last battle is too much for her first dragon alone.
+    cBrisaleUser* keeper = session->GetUser();
+    Msg::SetDeckReq deck;
+    for (std::size_t i = 0; i < keeper->GetDragonCount() && deck.slots.size() < 4; ++i) {
+        DeckSlot slot;
+        ASSERT_TRUE(keeper->GetDragonID(int(i), slot.pet_id));
+        slot.deck_index = std::uint8_t(deck.slots.size());
+        slot.leader = deck.slots.empty() ? 1 : 0;
+        deck.slots.push_back(slot);
+    }
+    ASSERT_TRUE(TestKit::ServeRequest(*session, received, TestKit::RoadPacket(deck), true));
+    std::vector<DeckSlot> led;
+    ASSERT_TRUE(keeper->CheckBattlePetsInDeck(std::int16_t(keeper->GetPlayerInfo().sel_deck_id), led));
+    ASSERT_EQ(led.size(), deck.slots.size());
 
     ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));

@@ -79,7 +79,7 @@ INSERT INTO skill_info_of_skill_db VALUES
   (4,1,0,60,0,1,1,0,'ResourceFiles/Icon/Skill/skill_4.lsf',12004,12104,2),  -- Quick Reflex (now and then turns a landed blow back on its attacker)
   (5,4,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
   (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Lulling Scales (puts the target to sleep)
-  (7,2048,10,30,0,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum (heals one ally)
+  (7,2048,6,30,0,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum (heals one ally)
   (8,1024,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_8.lsf',12008,12108,2),  -- Battle Fervor (its user's next two actions)
   (9,16384,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_9.lsf',12009,12109,2),  -- Hearty Constitution
   (10,32768,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_10.lsf',12010,12110,2),  -- Deep Reserves
@@ -105,9 +105,18 @@ INSERT INTO skill_effect_info VALUES
 INSERT INTO monster_info VALUES
   -- id,refer_pet_id,max_hp,max_mp,exp,striking_power,defensive_power,agility,min_level,max_level,
   -- item_list,item_drop_rate (%),skill_list,region_list,emergence_rate,gold,cash
+  -- the wild monsters of the hunts and the first flight, met by a keeper's first dragons
   (1,10,40,10,12,6,4,5,1,3,'101,106','30,15','0,3','0,1','40,50',12,0),  -- Sprig Wyrmling
   (2,13,55,12,18,8,9,4,2,5,'103,104,34','25,10,5','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
   (3,11,90,40,50,7,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','2','60',60,0),  -- Ashen Salamander
   (4,12,130,60,80,8,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','3','70',95,0),  -- Mire Serpent
-  -- the guardian holds out against a fresh pair of dragons and mostly falls to a party of four
-  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)
+  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1),  -- Mossback Elder (met in Mossglen's hunts)
+  -- the stages' monsters, met by a party: a dragon's blow deals some ten times its striking
+  -- power, so their hit points are a few of the party's rounds (an ordinary battle some three,
+  -- a boss four or five, won on most first tries; tools/battle_table.sh measures them on the
+  -- keeper's journey)
+  (6,10,900,10,12,6,4,5,1,3,'101,106','30,15','0,3','','',12,0),  -- Sprig Wyrmling
+  (7,13,900,12,18,6,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
+  (8,11,600,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
+  (9,12,650,60,80,6,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','','',95,0),  -- Mire Serpent
+  (10,14,2200,50,150,12,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','','',200,1);  -- Mossback Elder (guardian of Mossglen)

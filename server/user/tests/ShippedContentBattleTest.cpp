@@ -722,7 +722,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 
 class ShippedGuardianBattle : public ShippedContentBattle {
 protected:
-    static constexpr std::uint32_t kGuardian = 5; // the Mossback Elder
+    static constexpr std::uint32_t kGuardian = 10; // the Mossback Elder of the Elder's Clearing
 
     // A party of new dragons of these references, as the genome grants them
     // their skills; the entries the deck would give.
@@ -776,7 +776,9 @@ TEST_F(ShippedGuardianBattle, TheElderDefeatsAFreshPairButNotAFullParty)
     std::printf("[ guardian ] the Elder against 2 new dragons: %d of %d won; 3: %d; 4: %d; 4 of every species: %d\n",
                 pair, kFights, three, full, mixed);
     EXPECT_LE(pair, kFights / 5) << "a fresh pair is beaten";
-    EXPECT_GE(full, kFights * 7 / 10) << "a full party wins";
+    // A boss is won on most first tries, but not nearly all.
+    EXPECT_GE(full, kFights * 6 / 10) << "a full party wins";
+    EXPECT_LE(full, kFights * 9 / 10) << "a full party is not sure to win";
 }
 
 } // namespace
