@@ -13,10 +13,12 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "graphics/Texture.h"
 #include "server/user/ServerEventManager.h"
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -260,6 +262,9 @@ protected:
                     }
                 }
             }
+            if (m_effectsChecked != nullptr) {
+                CheckEffectsWhole();
+            }
             if (pending != nullptr && --wait == 0) {
                 ShootBanner(*pending, pendingWhat);
                 pending = nullptr;
@@ -296,7 +301,76 @@ protected:
         EXPECT_GT(letters, 150u) << what << ": the name's letters are drawn";
     }
 
+    // Each battle effect picture newly shown, the field's banner and every
+    // frame of a skill's effect, is drawn whole: where its quad's edge lies
+    // on the screen, the shot with it shows nothing of it along that edge.
+    void CheckEffectsWhole()
+    {
+        struct Shown {
+            std::string what;
+            std::int32_t x, y, w, h;
+            std::function<void(bool)> show;
+        };
+        std::vector<Shown> shown;
+        cImageBox& banner = mode.Banner();
+        std::uint32_t bannerWidth = 0, bannerHeight = 0;
+        if (banner.IsVisible() && banner.GetImage(banner.GetImageFrame()) != nullptr &&
+            banner.GetImage(banner.GetImageFrame())->GetSize(&bannerWidth, &bannerHeight)) {
+            // The picture is drawn at its own size from the box's corner.
+            shown.push_back({"banner_" + std::to_string(banner.GetImageFrame()), banner.GetX(), banner.GetY(),
+                             std::int32_t(std::min(bannerWidth, banner.GetWidth())),
+                             std::int32_t(std::min(bannerHeight, banner.GetHeight())),
+                             [&banner](bool on) { banner.SetVisible(on); }});
+        }
+        for (const auto& unit : mode.Units()) {
+            for (const cBattleStateBar::SkillEffect& effect : unit->SkillEffects()) {
+                cAnimationBox* box = effect.box.get();
+                if (box->IsVisible()) {
+                    shown.push_back(
+                        {"skill_" + std::to_string(effect.skill) + "_" + std::to_string(box->GetCurrentFrameIndex()),
+                         box->GetX(), box->GetY(), box->GetWidth(), box->GetHeight(),
+                         [box](bool on) { box->SetVisible(on); }});
+                }
+            }
+        }
+        for (const Shown& one : shown) {
+            if (!m_effectsChecked->insert(one.what).second) {
+                continue;
+            }
+            const std::vector<std::uint32_t> with = Shoot("battle_effect_" + one.what);
+            one.show(false);
+            const std::vector<std::uint32_t> without = Shoot("battle_effect_bare");
+            one.show(true);
+            const auto differs = [&](std::int32_t x, std::int32_t y) {
+                const std::size_t at = std::size_t(y) * TestKit::kShotWidth + std::size_t(x);
+                for (int shift : {0, 8, 16}) {
+                    if (std::abs(std::int32_t((with[at] >> shift) & 0xFFu) -
+                                 std::int32_t((without[at] >> shift) & 0xFFu)) > 24) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            const std::int32_t right = one.x + one.w - 1, bottom = one.y + one.h - 1;
+            const std::int32_t lastX = std::int32_t(TestKit::kShotWidth) - 1;
+            const std::int32_t lastY = std::int32_t(TestKit::kShotHeight) - 1;
+            std::size_t cut = 0;
+            // An edge on or past the screen's is the screen's, not the quad's.
+            for (std::int32_t x = std::max(one.x, 0); x <= std::min(right, lastX); ++x) {
+                cut += one.y > 0 && one.y <= lastY && differs(x, one.y) ? 1 : 0;
+                cut += bottom < lastY && bottom >= 0 && differs(x, bottom) ? 1 : 0;
+            }
+            for (std::int32_t y = std::max(one.y, 0); y <= std::min(bottom, lastY); ++y) {
+                cut += one.x > 0 && one.x <= lastX && differs(one.x, y) ? 1 : 0;
+                cut += right < lastX && right >= 0 && differs(right, y) ? 1 : 0;
+            }
+            EXPECT_LE(cut, 4u) << one.what << " is cut along its quad's edge in " << cut << " pixels";
+        }
+    }
+
     std::vector<std::uint32_t> m_skillActsParty;
+    // The effect pictures checked so far, while the test checks them.
+    std::set<std::string>* m_effectsChecked = nullptr;
 };
 
 TEST_P(SkillActsScreenshotTest, EverySkillThatActsIsNamedOverItsUnit)
@@ -316,6 +390,49 @@ TEST_P(SkillActsScreenshotTest, EverySkillThatActsIsNamedOverItsUnit)
         EXPECT_TRUE(covered.contains(kind)) << "no hunt had a " << kind;
         EXPECT_TRUE(shot.contains(kind)) << "no " << kind << " was shot";
     }
+}
+
+// Over a seeded battle's frames every effect drawn on the field, the critical
+// and skill banners and each frame of each skill's effect, is drawn whole.
+TEST_P(SkillActsScreenshotTest, EveryBattleEffectIsDrawnWhole)
+{
+    std::set<std::string> checked, covered, shot;
+    m_effectsChecked = &checked;
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        PlayHunt(seed, covered, shot);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    // And every effect of the skill table, those the hunts did not bring
+    // too, played through on a standing dragon over the field alone.
+    mode.DimLayer().SetVisible(false);
+    mode.ResultWindow().SetVisible(false);
+    mode.OkButton().SetVisible(false);
+    mode.RewardList().SetVisible(false);
+    cBattleStateBar* unit = mode.SideUnits(kBattleSideA).front();
+    ASSERT_GT(unit->GetHP(), 0);
+    const SkillTable& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    std::set<std::uint32_t> effects;
+    for (std::uint32_t skill = 0; skill < skills.size(); ++skill) {
+        if (effects.insert(skills[skill].effect_id).second) {
+            ASSERT_TRUE(unit->PlaySkillEffect(skill));
+            for (int frame = 0; frame < 30; ++frame) {
+                clock.now += 20;
+                ASSERT_TRUE(unit->Update(nullptr, 0));
+                CheckEffectsWhole();
+            }
+        }
+    }
+    m_effectsChecked = nullptr;
+    std::set<std::string> kinds;
+    for (const std::string& what : checked) {
+        kinds.insert(what.substr(0, what.rfind('_')));
+    }
+    EXPECT_TRUE(kinds.contains("banner")) << "no banner was checked";
+    // Both banners and each effect's pictures.
+    EXPECT_GE(kinds.size(), 1 + effects.size()) << "effects checked: " << checked.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkillActsScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
