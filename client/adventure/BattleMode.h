@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/adventure/BattleActs.h"
 #include "client/adventure/BattleLayout.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/CharacterRecords.h"
@@ -187,6 +188,8 @@ private:
     bool Step();
     bool Opening(const Msg::BattleCommandFields& command);
     bool Effect(const Msg::BattleCommandFields& command);
+    // Names the effect of `kinds` the unit holds, if it holds one: it acts now.
+    bool NameHeld(bool sideA, std::uint32_t index, std::uint32_t kinds);
     bool Skip();
     void SyncPanels();
     bool ShowResult();
@@ -251,6 +254,7 @@ private:
 
     // Playback.
     BattleData m_data;
+    cBattleHeldEffects m_held;
     std::int32_t m_state = kBattleIdleState;
     std::int32_t m_savedDepth = 0;
     // How far the assistant and her line stand right of her home while

@@ -38,6 +38,10 @@ constexpr std::uint32_t kActorIndex = 0x007FFFFFu;
 constexpr std::uint16_t kEveryUnit = 0xFFFF;
 constexpr std::uint32_t kSkillTextTypes = 0x180400;
 constexpr std::uint32_t kHpDrainType = 8;
+// Attack skills a boost strengthens, and the instant kill.
+constexpr std::uint32_t kBoostedSingle = 0x2;
+constexpr std::uint32_t kBoostedArea = 0x4;
+constexpr std::uint32_t kInstantKillKind = 0x4000000;
 constexpr std::int32_t kAttackSet = 1;
 constexpr std::int32_t kLungeFrame = 14;
 constexpr std::size_t kMaxSlots = 4;
@@ -176,6 +180,7 @@ bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const Ba
         ClearUnits();
         return false;
     }
+    m_held.Reset(m_sides[0].size(), m_sides[1].size());
     m_keepEnemies = keepEnemies;
     BeginSlideIn(keepEnemies ? 1 : 0);
     if (!ShowStartText()) {
@@ -330,6 +335,7 @@ bool cBattleMode::Step()
         m_phase = 2;
     }
     if (m_phase == 2) {
+        m_held.Apply(Game().Skills(), command);
         ++m_commandIndex;
         m_phase = 0;
     }
@@ -342,9 +348,12 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
     cBattleStateBar* actor = UnitAt(sideA, c.actor & kActorIndex);
     float at[2] = {0, 0};
     switch (c.kind) {
-    case kBattleCmdAttack:
-        return actor == nullptr ||
-               actor->PlayAction(kBattleCast, RootOf(UnitAt(!sideA, c.target), at), std::int32_t(c.extra), false);
+    case kBattleCmdAttack: {
+        // A silenced unit strikes plainly: its silence is what acts.
+        const bool ok = actor == nullptr || actor->PlayAction(kBattleCast, RootOf(UnitAt(!sideA, c.target), at),
+                                                              std::int32_t(c.extra), false);
+        return NameHeld(sideA, c.actor & kActorIndex, kActSilence) && ok;
+    }
     case kBattleCmdSkill: {
         const float* to = Target16(c) == kEveryUnit ? nullptr : RootOf(UnitAt(!sideA, Target16(c)), at);
         const bool ok = actor == nullptr || actor->PlayAction(kBattleCast, to, Skill16(c), false);
@@ -370,8 +379,11 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
         m_phase = 2;
         return ok;
     }
-    case kBattleCmdItem:
     case kBattleCmdCannotAct:
+        // The sleep or paralysis that holds the unit still.
+        m_phase = 2;
+        return NameHeld(sideA, c.actor & kActorIndex, kActSleep | kActParalysis);
+    case kBattleCmdItem:
     case kBattleCmdExp:
     case kBattleCmdGold:
     case kBattleCmdCash:
@@ -386,12 +398,13 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
     case kBattleCmdRevive:
         return actor == nullptr || actor->PlayAction(kBattleCast, RootOf(actor, at), Skill16(c), false);
     case kBattleCmdDrain: {
-        const bool ok = actor == nullptr || actor->PlayAction(kBattlePop, nullptr, 0, false);
+        const bool ok = actor == nullptr || actor->PlayAction(kBattlePop, nullptr, Skill16(c), false);
         return SkillEffectOn(actor, Skill16(c)) && ok;
     }
     case kBattleCmdCure:
     case kBattleCmdReflected:
-        return actor == nullptr || actor->PlayAction(kBattleCast, nullptr, 0, false);
+        // The caster's skill is named as it is cast, turned back or not.
+        return actor == nullptr || actor->PlayAction(kBattleCast, nullptr, Skill16(c), false);
     default:
         // 1, 4, 5, 15 and kinds this client does not know show nothing.
         return true;
@@ -416,20 +429,31 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
     const auto blowBanner = [&](bool crit, bool evade) { return ScreenEffect(crit ? 0 : -1, skillIndex, evade); };
     const auto& opposing = m_sides[sideA ? 1 : 0];
     const auto& own = m_sides[sideA ? 0 : 1];
+    const std::uint32_t actorIndex = c.actor & kActorIndex;
+    const std::uint32_t kind = SkillType(Game().Skills(), skillIndex);
+    // A blow that lands: the striker's boost and the struck one's ward act.
+    const auto landed = [&](bool boosted, std::uint32_t struck) {
+        const bool named = !boosted || NameHeld(sideA, actorIndex, kActBoost);
+        return NameHeld(!sideA, struck, kActWard) && named;
+    };
     bool ok = true;
     switch (c.kind) {
     case kBattleCmdAttack: {
         cBattleStateBar* target = UnitAt(!sideA, c.target);
         ok = Struck(target, -value, value, critical, evaded, kBattleHit);
         ok = SkillEffectOn(target, skillIndex) && ok;
+        ok = (evaded || landed(true, c.target)) && ok;
         return blowBanner(critical, evaded) && ok;
     }
     case kBattleCmdSkill: {
         spend();
+        // An instant kill fells through a ward, and no boost is in it.
+        const bool blow = kind == kBoostedSingle || kind == kBoostedArea;
         if (Target16(c) != kEveryUnit) {
             cBattleStateBar* target = UnitAt(!sideA, Target16(c));
             ok = Struck(target, -value, value, critical, evaded, kBattleHit);
             ok = SkillEffectOn(target, skillIndex) && ok;
+            ok = (evaded || !blow || landed(true, Target16(c))) && ok;
             return blowBanner(critical, evaded) && ok;
         }
         bool anyCritical = false;
@@ -442,9 +466,12 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
             const std::int32_t slot = SlotValue(c, i);
             ok = Struck(target, -slot, slot, SlotCritical(c, i), SlotEvaded(c, i), kBattleHit) && ok;
             ok = SkillEffectOn(target, skillIndex) && ok;
+            ok = (SlotEvaded(c, i) || !blow || landed(false, std::uint32_t(i))) && ok;
             anyCritical = anyCritical || SlotCritical(c, i);
             allEvaded = allEvaded && SlotEvaded(c, i);
         }
+        // The boost once, for the blow on them all.
+        ok = (allEvaded || !blow || NameHeld(sideA, actorIndex, kActBoost)) && ok;
         return blowBanner(anyCritical, allEvaded) && ok;
     }
     case kBattleCmdSelfEffect:
@@ -458,11 +485,16 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         }
         return true;
     case kBattleCmdCounter: {
+        // The struck unit's counter turns the blow back: it is named, with
+        // the holder's boost, and the attacker's ward if it holds one.
+        const std::uint32_t counter = FirstSkillOfKind(Game().Skills(), kActCounter);
         if (cBattleStateBar* other = UnitAt(!sideA, Target16(c))) {
-            ok = other->PlayAction(kBattlePopOther, nullptr, 0, false);
+            ok = other->PlayAction(kBattlePopOther, nullptr, std::int32_t(counter), false);
         }
+        ok = NameHeld(!sideA, Target16(c), kActBoost) && ok;
+        ok = NameHeld(sideA, actorIndex, kActWard) && ok;
         ok = Struck(actor, -value, value, critical, evaded, kBattleHit) && ok;
-        return blowBanner(critical, evaded) && ok;
+        return ScreenEffect(critical ? 0 : -1, counter, evaded) && ok;
     }
     case kBattleCmdHeal:
     case kBattleCmdRevive: {
@@ -488,9 +520,10 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
     case kBattleCmdDrain: {
         spend();
         cBattleStateBar* target = UnitAt(!sideA, Target16(c));
+        ok = (evaded || NameHeld(!sideA, Target16(c), kActWard)) && ok;
         if (skill != nullptr && skill->type == kHpDrainType) {
             if (!evaded && actor != nullptr) {
-                ok = actor->PlayAction(kBattleGain, nullptr, value, false);
+                ok = actor->PlayAction(kBattleGain, nullptr, value, false) && ok;
             }
             if (actor != nullptr) {
                 actor->AddHP(value);
@@ -498,7 +531,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
             ok = Struck(target, -value, value, critical, evaded, kBattleHit) && ok;
         } else {
             if (!evaded && actor != nullptr) {
-                ok = actor->PlayAction(kBattleGain, nullptr, value, false);
+                ok = actor->PlayAction(kBattleGain, nullptr, value, false) && ok;
             }
             if (target != nullptr) {
                 ok = target->PlayAction(evaded ? kBattleEvade : kBattleHit, nullptr, value, critical) && ok;
@@ -523,7 +556,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
     case kBattleCmdTargetEffect: {
         cBattleStateBar* target = UnitAt(!sideA, Target16(c));
         if (target != nullptr) {
-            ok = target->PlayAction(evaded ? kBattleEvade : kBattlePop, nullptr, value, critical);
+            ok = target->PlayAction(evaded ? kBattleEvade : kBattlePop, nullptr, std::int32_t(skillIndex), critical);
         }
         spend();
         ok = SkillEffectOn(target, skillIndex) && ok;
@@ -532,18 +565,29 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
     case kBattleCmdReflected: {
         cBattleStateBar* affected = actor;
         cBattleStateBar* source = UnitAt(!sideA, Target16(c));
+        // The reflection the source holds turned it back: it is named.
+        std::uint32_t reflection = m_held.Held(Game().Skills(), !sideA, Target16(c), kActReflection);
+        if (reflection == kActNoSkill) {
+            reflection = FirstSkillOfKind(Game().Skills(), kActReflection);
+        }
         ok = SkillEffectOn(source, skillIndex);
+        if (c.extra != kBattleCmdTargetEffect && kind != kInstantKillKind) {
+            ok = NameHeld(sideA, actorIndex, kActWard) && ok;
+        }
         switch (c.extra) {
         case kBattleCmdSkill:
             ok = Struck(affected, -value, value, critical, evaded, kBattleLoss) && ok;
             if (source != nullptr) {
-                ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
+                ok = source->PlayAction(kBattlePopOther, nullptr, std::int32_t(reflection), false) && ok;
             }
             ok = SkillEffectOn(affected, skillIndex) && ok;
             break;
         case kBattleCmdDrain:
             if (!evaded && source != nullptr) {
                 ok = source->PlayAction(kBattleGain, nullptr, value, false) && ok;
+            }
+            if (source != nullptr) {
+                ok = source->NameSkill(reflection) && ok;
             }
             ok = SkillEffectOn(affected, skillIndex) && ok;
             if (skill != nullptr && skill->type == kHpDrainType) {
@@ -566,18 +610,25 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
                 ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
             }
             if (source != nullptr) {
-                ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
+                ok = source->PlayAction(kBattlePopOther, nullptr, std::int32_t(reflection), false) && ok;
             }
             ok = SkillEffectOn(affected, skillIndex) && ok;
             break;
         default:
             break;
         }
-        return blowBanner(critical, evaded) && ok;
+        return ScreenEffect(critical ? 0 : -1, reflection, evaded) && ok;
     }
     default:
         return true;
     }
+}
+
+bool cBattleMode::NameHeld(bool sideA, std::uint32_t index, std::uint32_t kinds)
+{
+    cBattleStateBar* unit = UnitAt(sideA, index);
+    const std::uint32_t skill = m_held.Held(Game().Skills(), sideA, index, kinds);
+    return unit == nullptr || skill == kActNoSkill || unit->NameSkill(skill);
 }
 
 bool cBattleMode::Skip()

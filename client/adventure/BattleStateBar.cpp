@@ -41,6 +41,8 @@ constexpr std::int32_t kSpeechSize = 20;
 constexpr std::int32_t kLineSize = 16;
 constexpr std::uint32_t kEvadeText = 333;
 constexpr std::uint32_t kBurstDelay = 200;
+// A popped text's 15 frames at the puppets' 30 frames a second.
+constexpr std::uint32_t kTextPopMs = 500;
 constexpr std::uint32_t kStepMs = 64;
 constexpr std::uint32_t kSkillNoName = 0x2000;
 constexpr std::uint32_t kStateBarOpaque = 0xFFFFFFFFu;
@@ -116,6 +118,7 @@ bool cBattleStateBar::InitPops()
         return false;
     }
     m_popLayer->SetDepth(kBattlePopDepth);
+    m_popsEnd = timeGetTime();
     return true;
 }
 
@@ -615,6 +618,10 @@ bool cBattleStateBar::PopNumber(std::u16string_view text, std::uint32_t colour, 
         m_textPop.AddAnimation(u"", kBattlePlainColour, 0, kBattlePopDepth, false, nullptr, nullptr);
         delay = kBurstDelay;
     }
+    const std::uint32_t now = timeGetTime();
+    if (std::int32_t(now + delay + kTextPopMs - m_popsEnd) > 0) {
+        m_popsEnd = now + delay + kTextPopMs;
+    }
     return m_textPop.AddAnimation(text, colour, delay, kBattlePopDepth, true, nullptr, nullptr);
 }
 
@@ -637,8 +644,23 @@ bool cBattleStateBar::PopSkillName(std::uint32_t skill)
     if (info == nullptr) {
         return false;
     }
-    return m_textPop.AddAnimation(info->skill_name + u"!", kBattlePlainColour, 0, kBattlePopDepth, false, nullptr,
+    // Names never lie over each other or over a number: each waits for the
+    // texts before it.
+    const std::uint32_t now = timeGetTime();
+    const std::uint32_t delay = m_effectsEnabled && std::int32_t(m_popsEnd - now) > 0 ? m_popsEnd - now : 0;
+    m_popsEnd = now + delay + kTextPopMs;
+    return m_textPop.AddAnimation(info->skill_name + u"!", kBattlePlainColour, delay, kBattlePopDepth, false, nullptr,
                                   nullptr);
+}
+
+bool cBattleStateBar::NameSkill(std::uint32_t skill)
+{
+    // A skipped battle names nothing: its texts would play on after it.
+    if (!m_actionsEnabled || !m_effectsEnabled) {
+        return true;
+    }
+    const SkillInfo* info = FindSkill(skill);
+    return info == nullptr || info->type == kSkillNoName || PopSkillName(skill);
 }
 
 bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::int32_t value, bool flag)
@@ -691,7 +713,12 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         break;
     case kBattlePop:
     case kBattlePopOther:
-        ok = PopNumber(u"", kBattlePlainColour, flag);
+        // The burst says which skill it is; only a nameless one bursts bare.
+        if (const SkillInfo* info = FindSkill(std::uint32_t(value)); info != nullptr && info->type != kSkillNoName) {
+            ok = PopSkillName(std::uint32_t(value));
+        } else {
+            ok = PopNumber(u"", kBattlePlainColour, flag);
+        }
         break;
     case kBattleVictory:
         if (sets > kMotionVictory && skin != nullptr) {

@@ -101,6 +101,10 @@ public:
     bool AddMP(std::int32_t delta);
     bool ApplyRetireState(bool silent);
     bool PlaySkillEffect(std::uint32_t skill);
+    // The skill's name in its burst over the unit, once the unit's earlier
+    // texts have played: a skill that acts apart from a cast (a ward taking
+    // a blow, a counter, a boost landing) is named where it acts.
+    bool NameSkill(std::uint32_t skill);
     // After a skip: every action over at once, the idle pose back.
     bool Settle();
     // The world position of the main skeleton's "root"; false without one.
@@ -200,6 +204,8 @@ private:
     std::int32_t m_hp = 0, m_maxHp = 0, m_mp = 0, m_maxMp = 0;
     std::int32_t m_lastX = 0, m_lastY = 0;
     std::int32_t m_x = 0, m_y = 0;
+    // When the texts popped over the unit so far have played out.
+    std::uint32_t m_popsEnd = 0;
     std::int32_t m_action = kBattleIdle;
     std::int32_t m_actionStep = 0;
     std::uint32_t m_actionStart = 0;

@@ -19,12 +19,16 @@ struct SkillTextsKind {
     const char* english;
     const char* japanese;
     bool lasts; // an effect whose cool_time counts the holder's turns
+    // what the kind does not do, which its text must not claim
+    const char* notEnglish = nullptr;
+    const char* notJapanese = nullptr;
 };
 
 // What each kind does, as the battle simulation plays it.
 constexpr SkillTextsKind kSkillTextsKinds[] = {
-    {0x8, "drains its HP", "HPを吸い取る", false},
-    {0x10, "drains its MP", "MPを吸い取る", false},
+    // a drain only drains: it holds nobody still
+    {0x8, "drains its HP", "HPを吸い取る", false, "bind", "しば"},
+    {0x10, "drains its MP", "MPを吸い取る", false, "bind", "しば"},
     {0x20, "to sleep", "眠らせる", true},
     {0x40, "cannot move", "動けなくする", true},
     {0x400, "half again as hard", "1.5倍", true},
@@ -35,6 +39,8 @@ constexpr SkillTextsKind kSkillTextsKinds[] = {
     {0x1, "strikes the foe instead", "敵に返す", false},
     // the ward ends as its holder acts again
     {0x80000, "Till its next turn", "次の行動まで", false},
+    // and an instant kill still fells its holder
+    {0x80000, "fells outright still fells", "一撃で倒す技は防げない", false},
     // the party's stats come from the deck's leader alone
     {0x4000, "deck's leader", "リーダー", false},
     {0x8000, "deck's leader", "リーダー", false},
@@ -60,6 +66,10 @@ TEST(SkillTexts, EachDescriptionSaysWhatItsKindDoesAndForHowLong)
             SCOPED_TRACE("skill " + *row[0] + ": " + english);
             EXPECT_NE(english.find(k.english), std::string::npos);
             EXPECT_NE(japanese.find(k.japanese), std::string::npos) << japanese;
+            if (k.notEnglish != nullptr) {
+                EXPECT_EQ(english.find(k.notEnglish), std::string::npos);
+                EXPECT_EQ(japanese.find(k.notJapanese), std::string::npos) << japanese;
+            }
             if (!k.lasts) {
                 continue;
             }

@@ -516,7 +516,9 @@ BattleCommand cBattleCmd::Drain(SkillUse& use)
     const std::int32_t myMax = hp ? use.x.status.max_hp : use.x.status.max_mp;
     v = std::max(std::min(v, theirs), 0);
     theirs = Lower(theirs, v);
+    const std::int32_t before = mine;
     mine = Raise(mine, v, myMax);
+    m_drainGain = mine - before;
     return {kBattleCmdDrain, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
 }
 
@@ -778,8 +780,9 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
         std::int32_t& mine = hp ? t.status.current_hp : t.status.current_mp;
         const std::int32_t myMax = hp ? t.status.max_hp : t.status.max_mp;
         // The caster gives back what it drained before the drain turns on
-        // it: a turned-back drain moves points, it never makes them.
-        theirs = Lower(theirs, formerValue);
+        // it: a turned-back drain moves points, it never makes them. Only
+        // what the caster could hold came to it, so only that goes back.
+        theirs = Lower(theirs, std::min(m_drainGain, formerValue));
         mine = Raise(mine, formerValue, myMax);
         v = std::max(std::min(v, theirs), 0);
         mine = Raise(mine, v, myMax);

@@ -123,6 +123,9 @@ private:
     const SkillTable* m_skills = nullptr;
     const MonsterTable* m_monsters = nullptr;
     cRandomSource* m_rngOverride = nullptr;
+    // What the last drain gave its caster, short of the amount drained when
+    // the caster came to its maximum.
+    std::int32_t m_drainGain = 0;
 };
 
 } // namespace Lumra

@@ -366,9 +366,11 @@ TEST_F(BattleUnitTest, ASkillEffectPlaysOnceOverTheUnitAndHides)
         std::uint32_t skill;
         bool monster;
         bool behind;
+        std::int32_t width, height; // its canvas holds the whole picture
     };
     // Flame Breath lands on a target; Soothing Hum glows behind the healed dragon.
-    for (const Case c : {Case{1, true, false}, Case{7, false, true}, Case{0, false, false}}) {
+    for (const Case c :
+         {Case{1, true, false, 320, 400}, Case{7, false, true, 400, 480}, Case{0, false, false, 240, 400}}) {
         SCOPED_TRACE(c.skill);
         auto unit = c.monster ? Monster(1) : Friend(0);
         ASSERT_TRUE(unit->SetPosition(300, 200));
@@ -382,8 +384,8 @@ TEST_F(BattleUnitTest, ASkillEffectPlaysOnceOverTheUnitAndHides)
         EXPECT_FALSE(box.IsLoop());
         ASSERT_GE(box.GetFrameCount(), 2u);
         for (std::size_t i = 0; i < box.GetFrameCount(); ++i) {
-            EXPECT_EQ(box.GetFrame(i)->width, c.behind ? 400 : 240) << "wide enough to show around the dragon";
-            EXPECT_EQ(box.GetFrame(i)->height, 400);
+            EXPECT_EQ(box.GetFrame(i)->width, c.width) << "wide enough to show around the dragon";
+            EXPECT_EQ(box.GetFrame(i)->height, c.height);
             EXPECT_EQ(box.GetFrame(i)->flipped, c.monster);
         }
         EXPECT_EQ(box.GetX() + box.GetWidth() / 2, 300 + std::int32_t(unit->GetWidth()) / 2) << "centred on the unit";

@@ -112,13 +112,13 @@ protected:
         TestKit::TeachDeckAttack(*user);
     }
 
-    // A hunt in region 0 with the game's random generator seeded; the reply
-    // positioned after its success byte.
-    cStdPacket Hunt(std::uint32_t seed)
+    // A hunt in the region (region 0 unless told) with the game's random
+    // generator seeded; the reply positioned after its success byte.
+    cStdPacket Hunt(std::uint32_t seed, std::uint32_t region = 0)
     {
         random = cGameRandom{seed};
         cStdPacket request(Msg::GetBattleCmdReq::kId);
-        Msg::GetBattleCmdReq{0, Msg::kBattleHunt, 0}.Write(request);
+        Msg::GetBattleCmdReq{region, Msg::kBattleHunt, 0}.Write(request);
         cStdPacket reply = Exchange(request);
         EXPECT_EQ(Result(reply), kReplySuccess);
         return reply;

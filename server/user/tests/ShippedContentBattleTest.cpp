@@ -649,7 +649,15 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
 }
 
 // Vine Lash drains the target's magic points; a target guarded by Turnabout
-// (which lasts until its holder acts again) turns the drain back.
+// (which lasts until its holder acts again) turns the drain back. Points move:
+// a turned-back drain neither makes nor loses any, however full the caster
+// was; a plain one by a caster near its maximum spills what it cannot hold.
+struct ShippedDrainRow {
+    const char* what;
+    std::int32_t casterMp, casterMax, targetMp, targetMax;
+    bool guarded;
+};
+
 TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 {
     const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
@@ -660,18 +668,24 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
     const std::int32_t power = static_cast<std::int32_t>(Skills()[vines].damage * 8 / 100.0f + 0.5f);
     const std::int32_t value = static_cast<std::int32_t>((8 + power) * 2.5f * 2.0f + 2.0f);
     const std::int32_t cost = Skills()[vines].usage;
-    for (const bool guarded : {false, true}) {
-        SCOPED_TRACE(guarded ? "guarded" : "unguarded");
+    // The caster drains magic points only at 40 % or less of its own.
+    const ShippedDrainRow rows[] = {
+        {"unguarded, the target's all", 10, 100, 30, 200, false},
+        {"guarded, the caster's all", 10, 100, 30, 200, true},
+        {"unguarded, the caster near its maximum", 20, 50, 90, 200, false},
+        {"guarded, the caster near its maximum", 20, 50, 90, 200, true},
+    };
+    for (const ShippedDrainRow& row : rows) {
+        SCOPED_TRACE(row.what);
         BattleTeam a;
-        a.units = {ShippedUnit(500, 500, {{basic, 1}, {mirror, 18}}, 30)};
-        a.units[0].status.max_mp = 200;
+        a.units = {ShippedUnit(500, 500, {{basic, 1}, {mirror, 18}}, row.targetMp)};
+        a.units[0].status.max_mp = row.targetMax;
         BattleTeam b;
-        // The caster drains magic points only at 40 % or less of its own.
-        b.units = {ShippedUnit(500, 500, {{basic, 1}, {vines, 1}}, 10)};
-        b.units[0].status.max_mp = 100;
+        b.units = {ShippedUnit(500, 500, {{basic, 1}, {vines, 1}}, row.casterMp)};
+        b.units[0].status.max_mp = row.casterMax;
         std::vector<BattleCommand> cmds;
         a.turn = 1;
-        if (guarded) {
+        if (row.guarded) {
             // A's round: the target, use a skill, pick Turnabout (level 18
             // turns every skill back).
             TestKit::cScriptedRandom guard({0, 0, 0});
@@ -688,22 +702,25 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         cmds.clear();
         ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
         ASSERT_EQ(cmds.size(), 1u);
-        EXPECT_EQ(drain.Count(), guarded ? 6u : 4u);
-        if (!guarded) {
-            // All the target has, at most.
-            EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdDrain, 0, SkillTargetOf(vines, 0), 30, 0}));
-            EXPECT_EQ(a.units[0].status.current_mp, 0);
-            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30);
+        EXPECT_EQ(drain.Count(), row.guarded ? 6u : 4u);
+        const std::int32_t paid = row.casterMp - cost;
+        if (!row.guarded) {
+            // All the target has, at most; the caster keeps what it can hold.
+            const std::int32_t drained = std::min(value, row.targetMp);
+            EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdDrain, 0, SkillTargetOf(vines, 0), std::uint32_t(drained), 0}));
+            EXPECT_EQ(a.units[0].status.current_mp, row.targetMp - drained);
+            EXPECT_EQ(b.units[0].status.current_mp, std::min(paid + drained, row.casterMax));
+            EXPECT_LE(a.units[0].status.current_mp + b.units[0].status.current_mp, row.targetMp + paid);
         } else {
-            // The caster gives back the 30 it took, then the target drains it
-            // of what it has left: points move, none are made.
-            const std::int32_t left = std::min(value, 10 - cost);
+            // The caster gives back what came to it, then the target drains
+            // it of what it has left.
+            const std::int32_t left = std::min(value, paid);
             EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdReflected, 0, SkillTargetOf(vines, 0), std::uint32_t(left),
                                               kBattleCmdDrain}));
-            EXPECT_EQ(a.units[0].status.current_mp, 30 + left);
-            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost - left);
+            EXPECT_EQ(a.units[0].status.current_mp, row.targetMp + left);
+            EXPECT_EQ(b.units[0].status.current_mp, paid - left);
+            EXPECT_EQ(a.units[0].status.current_mp + b.units[0].status.current_mp, row.targetMp + paid);
         }
-        EXPECT_EQ(a.units[0].status.current_mp + b.units[0].status.current_mp, 30 + 10 - cost);
         EXPECT_EQ(a.units[0].status.current_hp, 500);
         EXPECT_EQ(b.units[0].status.current_hp, 500);
 
@@ -714,7 +731,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         cmds.clear();
         ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
         EXPECT_TRUE(a.units[0].skills.empty());
-        EXPECT_EQ(cmds.front().kind, guarded ? kBattleCmdSelfEffect : kBattleCmdAttack);
+        EXPECT_EQ(cmds.front().kind, row.guarded ? kBattleCmdSelfEffect : kBattleCmdAttack);
     }
 }
 
