@@ -2,6 +2,7 @@
 
 #include "gamedata/GameManager.h"
 
+#include "framework/StringUtil.h"
 #include "framework/Text.h"
 
 namespace Lumra {
@@ -59,7 +60,7 @@ bool cGameManager::GetItemDescText(std::uint32_t itemId, bool sell, bool detaile
     }
     const std::u16string label = OrEmpty(GetString(sell ? kTextSellPrice : kTextPrice));
     m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextItemDetail), std::u16string(item.name), label, ToU16(price),
+    FormatText(m_textStream, GetString(kTextItemDetail), std::u16string(item.name), label, FormatThousands(price),
                std::u16string(OrEmpty(GetString(currency))));
     out = m_textStream.str();
     return true;
@@ -84,7 +85,7 @@ bool cGameManager::GetCashShopDescText(std::uint32_t id, std::u16string& out)
         return false;
     }
     m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextCashShopDesc), row.money, ToU16(row.cash));
+    FormatText(m_textStream, GetString(kTextCashShopDesc), row.money, FormatThousands(row.cash));
     out = m_textStream.str();
     return true;
 }
@@ -96,7 +97,7 @@ bool cGameManager::GetGoldShopDescText(std::uint32_t id, std::u16string& out)
         return false;
     }
     m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextGoldShopDesc), row.money, ToU16(row.gold));
+    FormatText(m_textStream, GetString(kTextGoldShopDesc), row.money, FormatThousands(row.gold));
     out = m_textStream.str();
     return true;
 }

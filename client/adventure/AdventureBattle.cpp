@@ -163,8 +163,7 @@ bool cAdventureMode::AskRestart()
     }
     std::u16string question = TextOf(kTextRestartAsk);
     const std::u16string what = TextOf(kTextRestartWhat);
-    std::u16string price = ToU16(kRestartGold);
-    InsertThousandsSeparators(price);
+    const std::u16string price = FormatThousands(kRestartGold);
     for (const std::u16string* value : {&what, static_cast<const std::u16string*>(&price)}) {
         const std::size_t at = question.find(u'%');
         if (at == std::u16string::npos || at + 1 >= question.size()) {

@@ -148,6 +148,7 @@ private:
     bool RequestDnaInjection();
     bool FinishInjection();
     void OnDnaInjection(cStdPacket& packet);
+    std::u16string InjectQuestion();
     bool InjectionPrice(std::uint32_t target, std::uint32_t donor, std::int64_t& price, bool& matched,
                         std::vector<InjectionEntry>* entries);
 

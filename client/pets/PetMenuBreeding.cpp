@@ -232,7 +232,7 @@ bool cPetMenu::OpenBreedPopup()
         button.SetFontSize(14);
         breeding.CentreCaption(i, TextOf(caption), 5);
         button.SetFontSize(16);
-        button.DrawTextW(64, 32, FromUtf8(std::to_string(amount)), kBreedingBlack, false, true);
+        button.DrawTextW(64, 32, FormatThousands(amount), kBreedingBlack, false, true);
     };
     price(kNormalMating, PetMenuText::kMate, info.normal_mating_gold);
     cButton& cancel = breeding.Button(kBreedCancel);

@@ -13,6 +13,7 @@
 #include "client/pets/PetScreens.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/InjectionMessages.h"
@@ -77,6 +78,18 @@ bool cPetMenu::InjectionPrice(std::uint32_t target, std::uint32_t donor, std::in
     return true;
 }
 
+// The question with what the injection costs, once a donor is chosen.
+std::u16string cPetMenu::InjectQuestion()
+{
+    std::u16string question = TextOf(PetMenuText::kInjectQuestion);
+    std::int64_t price = 0;
+    bool matched = false;
+    if (partnerChosen != 0 && InjectionPrice(dragonA, dragonB, price, matched, nullptr) && matched) {
+        question += u'\n' + FilledText(PetMenuText::kGoldPrice, FormatThousands(price));
+    }
+    return question;
+}
+
 bool cPetMenu::OpenInjectPopup()
 {
     if (!ShowPairPopup(injection)) {
@@ -99,7 +112,7 @@ bool cPetMenu::OpenInjectPopup()
         if (!InjectionPrice(dragonA, dragonB, price, matched, &entries)) {
             ok = false;
         } else {
-            inject.DrawTextW(64, 32, FromUtf8(std::to_string(price)), kInjectionBlack, false, true);
+            inject.DrawTextW(64, 32, FormatThousands(price), kInjectionBlack, false, true);
             if (ClientPlayer().GetPlayerInfo().gold < price) {
                 inject.SetEnable(false);
             }
@@ -140,7 +153,7 @@ bool cPetMenu::UpdateInjectPopup()
 {
     cPlayer& player = ClientPlayer();
     if (injection.Clicked(kInjectButton)) {
-        if (ShowMessageBox(TextOf(PetMenuText::kInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
+        if (ShowMessageBox(InjectQuestion(), 1, 0xFFFFFFFFu) != 0) {
             return true;
         }
         if (partnerChosen == 0) {

@@ -143,7 +143,7 @@ std::u16string MailContentsLine(const MailRecord& mail)
         AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(SocialLook::kTextCash));
     }
     if (mail.token > 0) {
-        AppendPart(line, ToU16(mail.token) + u" " + TextOf(kTextToken));
+        AppendPart(line, FormatThousands(mail.token) + u" " + TextOf(kTextToken));
     }
     return line;
 }

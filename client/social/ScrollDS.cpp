@@ -393,10 +393,10 @@ bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint3
     Game().GetPetName(egg.type, name);
     std::u16string text = name + u"\n";
     if (egg.gold > 0) {
-        text += std::u16string(TextOf(SocialLook::kTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextGold)) + u" : " + FormatThousands(egg.gold) + u"\n";
     }
     if (egg.cash > 0) {
-        text += std::u16string(TextOf(SocialLook::kTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextCash)) + u" : " + FormatThousands(egg.cash) + u"\n";
     }
     std::int32_t index = -1;
     return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, SocialLook::kEggIcon, text, true, true, false,

@@ -59,6 +59,7 @@ enum : int {
     kTextFinishQuestion = 1538,
     kTextUpgradeQuestion = 1586,
     kTextHarvested = 1573,
+    kTextTimeLeft = 1575,
 };
 
 // The name of what the plot grows.
@@ -103,8 +104,8 @@ const std::vector<AnimatedTextKey>& PopTextKeys()
 
 std::u16string CultivationTimeText(std::uint32_t remainingMs)
 {
-    std::string text = std::to_string(remainingMs / 60000 % 60) + "m " + std::to_string(remainingMs / 1000 % 60) + "s";
-    return std::u16string(text.begin(), text.end());
+    // Minutes and seconds in the language's own units; the hour is dropped.
+    return FilledText(kTextTimeLeft, int(remainingMs / 60000 % 60), int(remainingMs / 1000 % 60));
 }
 
 cCultivationDlg::cCultivationDlg() = default;

@@ -538,7 +538,7 @@ bool cFreeCompany::OpenRewardWindow()
         AddRewardEntry(coinIcon, TextOf(kCompanyTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
     }
     if (quest.cash > 0) {
-        AddRewardEntry(coinIcon, TextOf(kCompanyTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
+        AddRewardEntry(coinIcon, TextOf(kCompanyTextCash), WithValue(kTextCashAmount, FormatThousands(quest.cash)));
     }
     m_rewardList.PageBox().SetCurrentPage(0);
     m_rewardList.ArrangeItems();

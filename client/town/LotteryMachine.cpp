@@ -14,6 +14,7 @@
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameDraws.h"
@@ -102,7 +103,7 @@ std::u16string LotteryPriceLabel(std::u16string_view firstLine, const LotteryMac
         {row.cash, kLotteryTextCash}, {row.gold, kLotteryTextGold}, {row.token, kTextToken}};
     for (const auto& [price, currency] : prices) {
         if (price > 0) {
-            label += ToU16(price) + TextOf(currency);
+            label += FormatThousands(price) + TextOf(currency);
         }
     }
     label += TextOf(kTextPriceClose);

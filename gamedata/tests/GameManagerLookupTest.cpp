@@ -20,7 +20,8 @@ struct LookupTest : ::testing::Test {
             "(10, '', 'Potion'), (11, '', 'Bread'), (12, '', 'Hat'), (13, '', 'Whetstone'), (14, '', 'Gem'), "
             "(306, '', 'gold'), (307, '', 'cash'), (316, '', 'Sell'), (2000, '', 'Price'), (1518, '', 'Sells for'), "
             "(1517, '', '%s'), (1519, '', '%s: %s %s %s'), (1520, '', 'An egg of %s'), "
-            "(1521, '', 'Home: %s'), (1522, '', '$%s for %s cash'), (20, '', 'Emberwing');"
+            "(1521, '', 'Home: %s'), (1522, '', '$%s for %s cash'), (1523, '', '$%s for %s gold'), (20, '', "
+            "'Emberwing');"
             // id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, satiety, health, limited_level
             "insert into item (id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, "
             "satiety, health, limited_level) values "
@@ -39,7 +40,8 @@ struct LookupTest : ::testing::Test {
             "insert into assistant_level_stat_table (level, hp) values (1, 10), (2, 20), (3, 30);"
             "insert into skill_info_of_skill_db (id, cool_time) values (0, 1500);"
             "insert into lottery_machine_info values (1, 100, 0, 0);"
-            "insert into cash_shop values (1, '4.99', 500);"
+            "insert into cash_shop values (1, '4.99', 500), (2, '19.99', 2600);"
+            "insert into gold_shop values (1, '0.99', 10000);"
             "insert into dragon_habitat (id, habitat_name) values (1, 'Cave');"
             "insert into pet_info (type, name, cost) values (4, 20, 3);"
             "insert into character_info values (1, 1, 'assistant');");
@@ -202,7 +204,7 @@ TEST_F(LookupTest, DisplayTexts)
 {
     std::u16string text;
     EXPECT_TRUE(m.GetItemDescText(2, true, true, text));
-    EXPECT_EQ(text, u"Bread: Sells for 2010 gold");
+    EXPECT_EQ(text, u"Bread: Sells for 2,010 gold"); // amounts are written with thousands marks
     EXPECT_TRUE(m.GetItemDescText(2, false, true, text));
     EXPECT_EQ(text, u"Bread: Price 0 gold"); // gold and cash both set: price 0
     EXPECT_FALSE(m.GetItemDescText(99, false, true, text));
@@ -212,6 +214,10 @@ TEST_F(LookupTest, DisplayTexts)
     EXPECT_EQ(text, u"Home: Cave");
     EXPECT_TRUE(m.GetCashShopDescText(1, text));
     EXPECT_EQ(text, u"$4.99 for 500 cash");
-    EXPECT_FALSE(m.GetGoldShopDescText(1, text));
+    EXPECT_TRUE(m.GetCashShopDescText(2, text));
+    EXPECT_EQ(text, u"$19.99 for 2,600 cash");
+    EXPECT_TRUE(m.GetGoldShopDescText(1, text));
+    EXPECT_EQ(text, u"$0.99 for 10,000 gold");
+    EXPECT_FALSE(m.GetGoldShopDescText(2, text));
     EXPECT_EQ(cGameManager::GetEventFilePath(12), u"Events/event_12.pest");
 }

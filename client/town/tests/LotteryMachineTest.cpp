@@ -94,9 +94,9 @@ TEST_F(LotteryMachineTest, PriceLabelsListOnlyCurrenciesPricedCashGoldTokenInTha
         std::u16string label;
     } cases[] = {
         {{1, 0, 30, 0}, u"Draw\n( 1 draw - 30 Cash )"},
-        {{0, 1000, 0, 0}, u"Draw\n( 1 draw - 1000 Gold )"},
+        {{0, 1000, 0, 0}, u"Draw\n( 1 draw - 1,000 Gold )"},
         {{4, 0, 0, 5}, u"Draw\n( 1 draw - 5 Token )"},
-        {{9, 1000, 30, 5}, u"Draw\n( 1 draw - 30 Cash 1000 Gold 5 Token )"},
+        {{9, 1000, 30, 5}, u"Draw\n( 1 draw - 30 Cash 1,000 Gold 5 Token )"},
         // A negative price is no price.
         {{9, -1, 0, 0}, u"Draw\n( 1 draw - )"},
     };

@@ -127,6 +127,13 @@ TEST_F(MenuTest, PanelsStandRightToLeftAboveTheBarAndShowTheTimeLeft)
         EXPECT_FALSE(first.IsFinishedShown());
     }
     EXPECT_EQ(CultivationTimeText(61 * 60000), u"1m 0s");
+    // Japanese writes the time in its own units.
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    ASSERT_TRUE(game.SaveConfig(3, 10, 10));
+    ASSERT_TRUE(game.Init());
+    EXPECT_EQ(CultivationTimeText(90000), u"1分30秒");
+    ASSERT_TRUE(game.SaveConfig(2, 10, 10));
+    ASSERT_TRUE(game.Init());
     clock.now = start + kHerbDelay - 20;
     Frame();
     EXPECT_TRUE(first.IsFinishedShown());

@@ -355,6 +355,8 @@ TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
     ASSERT_EQ(CountSent(kPacketDNAInjectionReq), 1u);
     EXPECT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
     ASSERT_FALSE(presenter.shown.empty());
+    // The question names the price as the button and the stands write it.
+    EXPECT_EQ(presenter.shown.front(), std::u16string(Text(155)) + u"\nPrice: 3,000 gold");
     EXPECT_EQ(presenter.shown.back(), Text(3));
     EXPECT_EQ(player.GetPlayerInfo().gold, 50000);
     EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "100");
