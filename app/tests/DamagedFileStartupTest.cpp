@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -216,7 +215,6 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         // The last case's clean-up put the real clock back; the frames count game time.
         SetClockSource(&clock);
         cNullScreenPlatform platform(clock);
-        const auto started = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
         int code = 0;
         const std::uint64_t readBefore = TestKit::BytesReadSoFar();
@@ -227,9 +225,9 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         }
         const std::string err = testing::internal::GetCapturedStderr();
         GetLog()->SetSink(nullptr);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(code, kExitStartFailed) << err;
-        EXPECT_LT(seconds, 10.0);
+        // Stopped without waiting is held by the frames it pumped and the
+        // reads it made, not by the wall clock, which a busy machine stretches.
         ASSERT_NE(platform.window, nullptr);
         EXPECT_LT(platform.pumps, 400) << "stopped by the failure, not by the frame limit";
         const bool named = std::any_of(log.begin(), log.end(), [&c](const std::string& line) {
