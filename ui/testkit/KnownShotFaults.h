@@ -1,8 +1,8 @@
 #pragma once
 
 // Faults the screenshots' label and figure checks find that are not mended
-// yet: each is a shot's name (with its language) and the start of the
-// fault's line.
+// yet: each is a shot's name (with its language) and the fault's line as
+// it was measured, which it may not grow past.
 // The lists only shrink: a mended label is taken off, and a fault not
 // listed fails its test.
 
@@ -75,8 +75,78 @@ inline bool IsNearItsMark(const std::string& fault)
     return fault.ends_with("(near its mark)");
 }
 
-// A listed fault matches by shot, label and kind, never by what was measured.
-// WYRM_LIST_SHOT_FAULTS=1 lists every fault, to refresh these lists
+// What a fault line measures and which way is worse: a contrast lower, a
+// cover, a distance past an edge higher; none for a fault of a kind alone
+// (a glyph cut by its own box).
+struct ShotFaultMeasure {
+    bool measured = false;
+    double value = 0;
+    bool higherIsWorse = true;
+    // How much worse another processor's rasteriser may read it.
+    double margin = 0;
+};
+
+inline ShotFaultMeasure MeasureOfShotFault(const std::string& fault)
+{
+    double ratio = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink reads %lf:1", &ratio) == 1) {
+        return {true, ratio, false, 0.1};
+    }
+    int percent = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink is covered (%d%%)", &percent) == 1 ||
+        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than half of it is covered (%d%%)", &percent) ==
+            1) {
+        return {true, double(percent), true, 5};
+    }
+    int pixels = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink runs off the screen by %d px", &pixels) == 1 ||
+        std::sscanf(fault.c_str(), "%*[^:]: its ink runs past the edge of the plate under its middle by %d px",
+                    &pixels) == 1) {
+        return {true, double(pixels), true, 1};
+    }
+    int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(fault.c_str(), "%*[^:]: its ink (%d,%d)-(%d,%d) crosses its plate (%d,%d)-(%d,%d)", &inkLeft,
+                    &inkTop, &inkRight, &inkBottom, &left, &top, &right, &bottom) == 8) {
+        return {true, double(std::max({left - inkLeft, top - inkTop, inkRight - right, inkBottom - bottom})), true, 1};
+    }
+    return {};
+}
+
+// A fault's label or figure and its kind: the line up to its measure.
+inline std::string_view KindOfShotFault(std::string_view fault)
+{
+    const std::size_t named = fault.find(": ");
+    if (named == std::string_view::npos) {
+        return fault;
+    }
+    for (const std::string_view kind : {"its ink reads", "its ink is cut", "its ink runs off", "its ink runs past",
+                                        "its ink is covered", "its ink (", "more than half of it is covered"}) {
+        if (fault.substr(named + 2).starts_with(kind)) {
+            return fault.substr(0, named + 2 + kind.size());
+        }
+    }
+    return fault;
+}
+
+// Whether a fault is the listed one, of the same label or figure and kind,
+// measuring no worse than it was listed, within its margin: a listed fault
+// that grows is another.
+inline bool WithinListedShotFault(std::string_view listed, const std::string& fault)
+{
+    if (KindOfShotFault(listed) != KindOfShotFault(fault)) {
+        return false;
+    }
+    const ShotFaultMeasure was = MeasureOfShotFault(std::string(listed));
+    const ShotFaultMeasure now = MeasureOfShotFault(fault);
+    if (!now.measured || !was.measured) {
+        return now.measured == was.measured;
+    }
+    return now.higherIsWorse ? now.value <= was.value + now.margin : now.value >= was.value - now.margin;
+}
+
+// A fault fails its test unless it is near its mark or a listed one of its
+// shot. WYRM_LIST_SHOT_FAULTS=1 lists every fault, to refresh these lists
 // (tools/known_shot_faults.py).
 inline bool IsKnownShotFault(const std::string& shot, const std::string& fault)
 {
@@ -90,7 +160,7 @@ inline bool IsKnownShotFault(const std::string& shot, const std::string& fault)
     for (const std::span<const KnownShotFault> list :
          {std::span<const KnownShotFault>(kKnownFigureFaults), std::span<const KnownShotFault>(kKnownLabelFaults)}) {
         for (const KnownShotFault& known : list) {
-            if (!known.shot.empty() && shot == known.shot && fault.rfind(known.fault, 0) == 0) {
+            if (!known.shot.empty() && shot == known.shot && WithinListedShotFault(known.fault, fault)) {
                 return true;
             }
         }
