@@ -248,10 +248,15 @@ void cPuppetDrawer::WatchText(const PuppetQuad& quad, const cMatrix4& world)
     m_renderer->GetViewport(&viewport);
     const float cx = float(viewport.width) / 2.0f;
     const float cy = float(viewport.height) / 2.0f;
-    DrawWatcher()->PuppetTextDrawn(
-        *m_renderer, entry->second.pixels, quad.textWidth, quad.textHeight, std::int32_t(std::lround(cx + at[0].x)),
-        std::int32_t(std::lround(cy - at[0].y)), std::int32_t(std::lround(cx + at[3].x)) - 1,
-        std::int32_t(std::lround(cy - at[3].y)) - 1, quad.textEffect, quad.textEffectColour, quad.text->GetFontSize());
+    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.05f; };
+    const bool resampled = !whole(cx + at[0].x) || !whole(cy - at[0].y) ||
+                           std::fabs(at[1].x - at[0].x - float(quad.textWidth)) > 0.05f ||
+                           std::fabs(at[0].y - at[2].y - float(quad.textHeight)) > 0.05f;
+    DrawWatcher()->PuppetTextDrawn(*m_renderer, entry->second.pixels, quad.textWidth, quad.textHeight,
+                                   std::int32_t(std::lround(cx + at[0].x)), std::int32_t(std::lround(cy - at[0].y)),
+                                   std::int32_t(std::lround(cx + at[3].x)) - 1,
+                                   std::int32_t(std::lround(cy - at[3].y)) - 1, quad.textEffect, quad.textEffectColour,
+                                   quad.text->GetFontSize(), resampled);
 }
 
 bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& placement)

@@ -62,6 +62,8 @@ def main():
         text = re.sub(r'inline constexpr KnownShotFault %s\[\] = \{\n.*?\n\};' % name,
                       lambda _: array(name, items), text, count=1, flags=re.S)
     open(HEADER, 'w').write(text)
+    # Whole measured lines run long: laid out as the rest of the sources.
+    subprocess.run(['clang-format', '-i', HEADER], check=False)
     print('%d figure faults, %d label faults' % (len(figures), len(labels)))
 
 

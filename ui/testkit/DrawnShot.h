@@ -29,7 +29,8 @@ public:
                   std::int32_t bottom, const cTexture* texture) override;
     void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
                          std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
-                         std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize) override;
+                         std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
+                         bool resampled) override;
 
     // What the screen (the target current now) shows, in drawing order;
     // `queue` (SnapshotQueue of the frame) gives each box its owner and

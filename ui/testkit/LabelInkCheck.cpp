@@ -632,7 +632,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (text.texels.empty() || shown == 0) {
             continue;
         }
-        const bool translucent = shown < 0xF8;
+        // Nor does a blurred one: its cover is not judged, its contrast is.
+        const bool translucent = shown < 0xF8 || text.resampled;
         // A label a window or a dim was drawn over is meant to be under it:
         // a box of a modal owner above it anywhere over it, a dim or a box of
         // another layer over the whole of it. One of another layer that only

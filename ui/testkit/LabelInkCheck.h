@@ -41,6 +41,9 @@ struct ShotText {
     bool textOnly = true;
     // A scrolling view whose text runs on past its box.
     bool scrolls = false;
+    // Drawn other than a texel a pixel (a puppet's text moved by a fraction
+    // of a pixel or scaled): its glyphs show blurred, never their own colour.
+    bool resampled = false;
     // A disabled box's text, and whether it is meant to grey with it.
     bool dimmed = false;
     bool greyed = false;
