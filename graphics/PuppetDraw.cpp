@@ -1,5 +1,6 @@
 #include "graphics/PuppetDraw.h"
 
+#include "graphics/DrawWatcher.h"
 #include "graphics/Font.h"
 #include "graphics/Renderer.h"
 #include "graphics/SkelAnimSkin.h"
@@ -10,6 +11,7 @@
 #include "graphics/VertexBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumra {
 namespace {
@@ -220,7 +222,41 @@ bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const Im
     m_vertices->Unbind();
     m_indices->Unbind();
     texture->Unbind();
+    if (quad.text != nullptr && DrawWatcher() != nullptr) {
+        WatchText(quad, quad.world * placement);
+    }
     return true;
+}
+
+void cPuppetDrawer::WatchText(const PuppetQuad& quad, const cMatrix4& world)
+{
+    // Only an upright, unturned text maps its pixels onto the target's.
+    cVector3 at[4];
+    for (int i = 0; i < 4; ++i) {
+        at[i] = cVector3(quad.corners[i].x, quad.corners[i].y, 0.0f).TransformCoord(world);
+    }
+    const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    const bool upright = near(at[0].y, at[1].y) && near(at[2].y, at[3].y) && near(at[0].x, at[2].x) &&
+                         near(at[1].x, at[3].x) && at[1].x > at[0].x && at[0].y > at[2].y &&
+                         near(quad.corners[0].u, 0.0f) && near(quad.corners[0].v, 0.0f) &&
+                         near(quad.corners[3].u, 1.0f) && near(quad.corners[3].v, 1.0f);
+    const auto entry = m_texts.find(quad.text);
+    if (!upright || entry == m_texts.end()) {
+        return;
+    }
+    ViewportDesc viewport;
+    m_renderer->GetViewport(&viewport);
+    const float cx = float(viewport.width) / 2.0f;
+    const float cy = float(viewport.height) / 2.0f;
+    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.05f; };
+    const bool resampled = !whole(cx + at[0].x) || !whole(cy - at[0].y) ||
+                           std::fabs(at[1].x - at[0].x - float(quad.textWidth)) > 0.05f ||
+                           std::fabs(at[0].y - at[2].y - float(quad.textHeight)) > 0.05f;
+    DrawWatcher()->PuppetTextDrawn(*m_renderer, entry->second.pixels, quad.textWidth, quad.textHeight,
+                                   std::int32_t(std::lround(cx + at[0].x)), std::int32_t(std::lround(cy - at[0].y)),
+                                   std::int32_t(std::lround(cx + at[3].x)) - 1,
+                                   std::int32_t(std::lround(cy - at[3].y)) - 1, quad.textEffect, quad.textEffectColour,
+                                   quad.text->GetFontSize(), resampled);
 }
 
 bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& placement)

@@ -56,6 +56,8 @@ private:
     const ImageTexture* ImageFor(const std::u16string& path);
     cTexture* TextTextureFor(const PuppetQuad& quad);
     bool DrawQuad(const PuppetQuad& quad, cTexture* texture, const ImageTexture* image, const cMatrix4& placement);
+    // Tells a watching test where a text quad landed.
+    void WatchText(const PuppetQuad& quad, const cMatrix4& world);
 
     cRenderer* m_renderer;
     cVertexBuffer* m_vertices = nullptr;

@@ -2,8 +2,8 @@
 """Refresh the label and figure faults the screenshots may still show.
 
 Runs the GL screenshot programs of a built tree with every fault listed and
-writes the faults they report, by shot, label or figure and kind, into
-ui/testkit/KnownShotFaults.h.
+writes the faults they report, by shot, label or figure, kind and measure
+(which a listed fault may not grow past), into ui/testkit/KnownShotFaults.h.
 
     tools/known_shot_faults.py [build/tests]
 """
@@ -17,15 +17,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownShotFaults.h')
 LINE = re.compile(r'^(\S+): ((?:label \d+x\d+ at \(-?\d+,-?\d+\) size \d+|figure \d+x\d+ at \(-?\d+,-?\d+\)): )(.*)$')
-KINDS = ('its ink reads', 'its ink is cut', 'its ink runs off', 'its ink runs past', 'its ink is covered',
-         'its ink (', 'more than half of it is covered')
-
-
-def kind_of(rest):
-    for kind in KINDS:
-        if rest.startswith(kind):
-            return kind
-    return rest
 
 
 def faults_of(tree):
@@ -48,7 +39,9 @@ def faults_of(tree):
             match = LINE.match(line)
             if match:
                 shot, label, rest = match.groups()
-                faults.add((shot, label + kind_of(rest)))
+                # One within its margin fails nothing, so it is not listed.
+                if not rest.endswith('(near its mark)'):
+                    faults.add((shot, label + rest))
     return faults
 
 
@@ -69,6 +62,8 @@ def main():
         text = re.sub(r'inline constexpr KnownShotFault %s\[\] = \{\n.*?\n\};' % name,
                       lambda _: array(name, items), text, count=1, flags=re.S)
     open(HEADER, 'w').write(text)
+    # Whole measured lines run long: laid out as the rest of the sources.
+    subprocess.run(['clang-format', '-i', HEADER], check=False)
     print('%d figure faults, %d label faults' % (len(figures), len(labels)))
 
 

@@ -7,7 +7,7 @@
 namespace Lumra {
 
 std::unique_ptr<cStaticText> MakeEmptyNotice(cRenderer* renderer, const std::string& font, std::int32_t width,
-                                             std::u16string_view text)
+                                             std::u16string_view text, bool lightPage)
 {
     if (text.empty()) {
         return nullptr;
@@ -19,13 +19,14 @@ std::unique_ptr<cStaticText> MakeEmptyNotice(cRenderer* renderer, const std::str
         return nullptr;
     }
     notice->SetTextOnly(true);
-    // Edged all round: the notice lies on cream pages and dark lists alike.
+    // Edged all round, yet its ink reads on the page by itself: a thin edge
+    // does not carry white on a tan page.
     notice->SetTextStyle(kTextOutline);
-    notice->SetOutlineColor(0xFF000000u);
+    notice->SetOutlineColor(lightPage ? 0xFFF4E9D6u : 0xFF000000u);
     notice->SetWordWrap(false);
     FitTextToPlate(*notice, text, kEmptyNoticeFontSize, width, kEmptyNoticeHeight, kMinLabelFontSize, 1);
     if (!notice->DrawTextW((width - notice->MeasureText(text)) / 2, (kEmptyNoticeHeight - notice->GetLineHeight()) / 2,
-                           text, 0xFFF4E9D6u, true, true)) {
+                           text, lightPage ? 0xFF3B2418u : 0xFFF4E9D6u, true, true)) {
         return nullptr;
     }
     return notice;

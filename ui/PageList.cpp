@@ -281,7 +281,7 @@ bool cPageList::ProcessInput()
     return true;
 }
 
-bool cPageList::SetEmptyText(std::u16string_view text)
+bool cPageList::SetEmptyText(std::u16string_view text, bool lightPage)
 {
     m_emptyText = std::u16string(text);
     if (m_emptyText.empty()) {
@@ -289,7 +289,8 @@ bool cPageList::SetEmptyText(std::u16string_view text)
         return true;
     }
     const std::string& font = m_itemFont.empty() ? m_pageFont : m_itemFont;
-    auto notice = MakeEmptyNotice(m_renderer, font, m_frame.GetWidth() - 2 * kEmptyNoticeMargin, m_emptyText);
+    auto notice =
+        MakeEmptyNotice(m_renderer, font, m_frame.GetWidth() - 2 * kEmptyNoticeMargin, m_emptyText, lightPage);
     if (notice == nullptr) {
         return false;
     }

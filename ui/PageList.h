@@ -71,8 +71,9 @@ public:
     bool ShowItemPage(const cButton* item);
     bool SetPageTextColor(std::uint32_t argb);
     // The notice the frame shows while the list holds no item ("No mail yet"
-    // and the like); an empty text shows none.
-    bool SetEmptyText(std::u16string_view text);
+    // and the like); an empty text shows none. `lightPage`: dark ink, for a
+    // frame of a light colour.
+    bool SetEmptyText(std::u16string_view text, bool lightPage = false);
     const std::u16string& EmptyText() const { return m_emptyText; }
     bool IsEmptyTextShown() const { return m_visible && m_items.empty() && m_emptyNotice != nullptr; }
     cStaticText* EmptyNotice() { return m_emptyNotice.get(); }

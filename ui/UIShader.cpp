@@ -5,12 +5,14 @@
 #include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
+#include "graphics/DrawWatcher.h"
 #include "graphics/Matrix4.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "graphics/Vector3.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,21 @@ constexpr const char* kDefineLines[kUIShaderTypeCount] = {
 constexpr const char* kEffectPath = "ResourceFiles/Common/system.sd";
 constexpr const char* kVertexPath = "ResourceFiles/Common/LU_UIBoxShader.vert";
 constexpr const char* kFragmentPath = "ResourceFiles/Common/LU_UIBoxShader.frag";
+
+// Tells a watching test where an upright box landed: its bounds moved by a
+// world that only moves it.
+void WatchDrawn(const cUIBoxWithFP& box, const cMatrix4& world, const cTexture* texture)
+{
+    const bool moveOnly = world.m[0][0] == 1.0f && world.m[1][1] == 1.0f && world.m[0][1] == 0.0f &&
+                          world.m[1][0] == 0.0f && std::fabs(box.GetRotation()) <= 1e-5f;
+    if (!moveOnly) {
+        return;
+    }
+    const std::int32_t dx = std::int32_t(std::lround(world.m[3][0]));
+    const std::int32_t dy = -std::int32_t(std::lround(world.m[3][1]));
+    const UIBounds b = box.GetBounds();
+    DrawWatcher()->BoxDrawn(*box.GetRenderer(), box, b.left + dx, b.top + dy, b.right + dx, b.bottom + dy, texture);
+}
 
 // A file that cannot be read gives an empty text; building then fails.
 std::string ReadWhole(const char* path)
@@ -364,6 +381,9 @@ bool cUIBoxWithShader::Draw()
             // The world in force too, for anything that reads the device state.
             r.SetWorldMatrix(world);
             ok = DrawQuadBuffers();
+            if (ok && DrawWatcher() != nullptr) {
+                WatchDrawn(*this, saved.SavedWorld(), manager.GetBoundTexture());
+            }
             manager.UnbindTextures();
             manager.EndPass();
         }

@@ -139,7 +139,8 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     m_newList.SetRowGap(3);
     m_newList.SetRowCount(6);
     // With every request taken up the list says so, not a blank frame.
-    m_newList.SetEmptyText(TextOf(kTextNoNewQuests));
+    // The list's page is tan: white would not read on it.
+    m_newList.SetEmptyText(TextOf(kTextNoNewQuests), true);
     CreateList(m_startedList, 12, 12, kStartedFrame, kStartedItem);
     m_startedList.SetRowCount(5);
 

@@ -54,12 +54,18 @@ bool Intersects(const UIBounds& a, const UIBounds& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-std::string Describe(const cStaticText& label, const UIBounds& at)
+std::string Describe(const ShotText& text, const UIBounds& at)
 {
     std::ostringstream out;
     out << "label " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
-        << at.top << ") size " << const_cast<cStaticText&>(label).GetFontSize();
+        << at.top << ") size " << text.fontSize;
     return out.str();
+}
+
+// A label's own text, with no picture of its own under it.
+bool BareText(const ShotBox& entry)
+{
+    return entry.text != nullptr ? entry.text->textOnly : entry.label != nullptr && entry.label->IsTextOnly();
 }
 
 struct LabelPixels {
@@ -90,7 +96,7 @@ struct LabelPixels {
 // The colour of an outline as composed: a text's passes may each have had
 // their own, so it is read from the pixels. Of the two commonest
 // solid colours, the edge is the one that borders the empty pixels more.
-std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32_t>& texels, std::uint32_t tw,
+std::uint32_t EdgeColour(const ShotText& text, const std::vector<std::uint32_t>& texels, std::uint32_t tw,
                          std::uint32_t th)
 {
     std::map<std::uint32_t, std::size_t> counts;
@@ -104,7 +110,7 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
         common.emplace_back(count, colour);
     }
     if (common.size() < 2) {
-        return label.GetDrawnOutlineColor() & 0xFFFFFFu;
+        return text.outline & 0xFFFFFFu;
     }
     std::partial_sort(common.begin(), common.begin() + 2, common.end(), std::greater<>());
     // Where the outline was drawn in the colour it was asked in, that is
@@ -112,7 +118,7 @@ std::uint32_t EdgeColour(const cStaticText& label, const std::vector<std::uint32
     // borders the empty ones less than the fill it rings. Round a small
     // glyph (a star) it may have hardly any solid pixels, so its pixels
     // covered at least half count too.
-    const std::uint32_t asked = label.GetDrawnOutlineColor() & 0xFFFFFFu;
+    const std::uint32_t asked = text.outline & 0xFFFFFFu;
     if (!NearColour(common[0].second, asked, 24)) {
         std::size_t askedCount = 0;
         std::uint32_t askedColour = asked;
@@ -207,24 +213,24 @@ bool IsRimOf(std::uint32_t texel, std::uint32_t fill, std::uint32_t effect)
     return true;
 }
 
-LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
+LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
 {
     LabelPixels out;
-    const std::uint32_t tw = label.GetTextWidth();
-    const std::uint32_t th = label.GetTextHeight();
-    const std::vector<std::uint32_t> texels = label.GetPixels();
+    const std::uint32_t tw = text.width;
+    const std::uint32_t th = text.height;
+    const std::vector<std::uint32_t>& texels = text.texels;
     if (tw == 0 || th == 0 || texels.size() != std::size_t(tw) * th) {
         return out;
     }
     const std::int32_t bw = at.right - at.left + 1;
     const std::int32_t bh = at.bottom - at.top + 1;
-    const std::uint32_t vertex = label.GetTextColor();
+    const std::uint32_t vertex = text.tint;
     // The style the text was drawn in, not the one the label was left in.
-    const bool styled = label.GetDrawnTextStyle() != kTextPlain;
-    const std::uint32_t outline = label.GetDrawnTextStyle() == kTextOutline ? EdgeColour(label, texels, tw, th)
-                                                                            : label.GetDrawnOutlineColor() & 0xFFFFFFu;
+    const bool styled = text.style != kTextPlain;
+    const std::uint32_t outline =
+        text.style == kTextOutline ? EdgeColour(text, texels, tw, th) : text.outline & 0xFFFFFFu;
     const std::uint32_t fill = styled ? FillColour(texels, outline) : 0;
-    const std::vector<std::uint32_t>& drawnOutlines = label.GetDrawnOutlineColors();
+    const std::vector<std::uint32_t>& drawnOutlines = text.outlines;
     out.touched.assign(texels.size(), 0);
     bool any = false;
     for (std::uint32_t ty = 0; ty < th; ++ty) {
@@ -276,8 +282,8 @@ LabelPixels ReadLabel(const cStaticText& label, const UIBounds& at)
 // text's pixels stretched over the box it is drawn in) or on its caret.
 class GlyphCover {
 public:
-    GlyphCover(const cStaticText& label, const UIBounds& at, const LabelPixels& ink)
-        : m_at(at), m_ink(ink), m_tw(std::int32_t(label.GetTextWidth())), m_th(std::int32_t(label.GetTextHeight())),
+    GlyphCover(const ShotText& text, const UIBounds& at, const LabelPixels& ink)
+        : m_at(at), m_ink(ink), m_tw(std::int32_t(text.width)), m_th(std::int32_t(text.height)),
           m_bw(at.right - at.left + 1), m_bh(at.bottom - at.top + 1)
     {
     }
@@ -307,12 +313,11 @@ private:
 
 // The contrast the glyphs reach against what lies around them (or against
 // their outline, where it stands out): the ratio most of the ring reaches.
-double MeasuredContrast(const cStaticText& label, const UIBounds& at, const LabelPixels& ink, double inkL,
-                        double needed, const std::vector<std::uint32_t>& shot, std::uint32_t width,
-                        std::uint32_t height)
+double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
+                        const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
-    if (!ink.edgeX.empty() && label.GetDrawnTextStyle() == kTextOutline) {
+    if (!ink.edgeX.empty() && text.style == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(pixel(ink.edgeX[i], ink.edgeY[i])));
@@ -323,7 +328,7 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
             return ratio;
         }
     }
-    const GlyphCover touched(label, at, ink);
+    const GlyphCover touched(text, at, ink);
     std::vector<double> ratios;
     const std::int32_t left = std::max(ink.ink.left - kLabelRing - 1, 0);
     const std::int32_t right = std::min(ink.ink.right + kLabelRing + 1, std::int32_t(width) - 1);
@@ -359,18 +364,24 @@ double MeasuredContrast(const cStaticText& label, const UIBounds& at, const Labe
 // background beside its first or last column is another colour. It is
 // near its mark when a plate a pixel wider would hold it, or when its
 // ring is almost mixed enough to be taken for a picture: another
-// rasteriser may put the plate's edge or its colours there.
+// rasteriser may put the plate's edge or its colours there. `past` is how
+// far the ink runs on beyond the plate's edge, its measure.
 enum class PlateEnds { kOn, kOff, kNearItsMark };
 
-PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const LabelPixels& ink,
-                             const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
+struct PlateReading {
+    PlateEnds ends = PlateEnds::kOn;
+    std::int32_t past = 0;
+};
+
+PlateReading EndsLeaveFlatPlate(const ShotText& text, const UIBounds& at, const LabelPixels& ink,
+                                const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
 {
-    const GlyphCover touched(label, at, ink);
+    const GlyphCover touched(text, at, ink);
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     const std::int32_t third = (ink.ink.right - ink.ink.left + 1) / 3;
     if (third < 8 || ink.ink.top < 2 || ink.ink.bottom + 2 >= std::int32_t(height) || ink.ink.left < 4 ||
         ink.ink.right + 4 >= std::int32_t(width)) {
-        return PlateEnds::kOn;
+        return {};
     }
     std::vector<std::uint32_t> middle;
     for (std::int32_t y = ink.ink.top - 1; y <= ink.ink.bottom + 1; ++y) {
@@ -381,7 +392,7 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
         }
     }
     if (middle.size() < 16) {
-        return PlateEnds::kOn;
+        return {};
     }
     // A plate is flat or two-toned (a base and its shade): its few commonest
     // colours make most of the ring.
@@ -402,7 +413,7 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     };
     const auto alike = std::count_if(middle.begin(), middle.end(), [&](std::uint32_t c) { return onPlate(c, 24); });
     if (std::size_t(alike) * 10 < middle.size() * 8) {
-        return PlateEnds::kOn; // a picture, not a plate
+        return {}; // a picture, not a plate
     }
     // Within a twentieth of being taken for a picture.
     const bool almostPicture = std::size_t(alike) * 20 < middle.size() * 17;
@@ -410,6 +421,7 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
     // a pixel farther out (each pixel showing what its inner neighbour
     // shows; one under the glyphs lies on the plate).
     bool off = false, offWider = false;
+    std::int32_t past = 0;
     for (const std::int32_t side : {-1, 1}) {
         const std::int32_t end = side < 0 ? ink.ink.left : ink.ink.right;
         std::size_t seen = 0, away = 0, awayWider = 0;
@@ -425,19 +437,46 @@ PlateEnds EndsLeaveFlatPlate(const cStaticText& label, const UIBounds& at, const
                 awayWider += touched(inner, y) || onPlate(pixel(inner, y), 48) ? 0 : 1;
             }
         }
-        off = off || (seen >= 6 && away * 2 > seen);
+        const bool sideOff = seen >= 6 && away * 2 > seen;
+        off = off || sideOff;
         offWider = offWider || (seen >= 6 && awayWider * 2 > seen);
+        if (!sideOff) {
+            continue;
+        }
+        // The plate's edge: the first column in from beside the end whose
+        // pixels off the glyphs (and the rows just above and below them)
+        // are mostly the plate's.
+        std::int32_t steps = 0;
+        for (std::int32_t x = end + side; side < 0 ? x < ink.ink.left + third : x > ink.ink.right - third;
+             x -= side, ++steps) {
+            std::size_t column = 0, on = 0;
+            for (std::int32_t y = ink.ink.top - 1; y <= ink.ink.bottom + 1; ++y) {
+                if (!touched(x, y)) {
+                    ++column;
+                    on += onPlate(pixel(x, y), 48) ? 1 : 0;
+                }
+            }
+            if (column > 0 && on * 2 > column) {
+                break;
+            }
+        }
+        past = std::max(past, steps);
     }
-    return !off ? PlateEnds::kOn : offWider && !almostPicture ? PlateEnds::kOff : PlateEnds::kNearItsMark;
+    const PlateEnds ends = !off                         ? PlateEnds::kOn
+                           : offWider && !almostPicture ? PlateEnds::kOff
+                                                        : PlateEnds::kNearItsMark;
+    return {ends, past};
 }
 
-// The fault a plate's edge names, if any.
-void NamePlateEnds(PlateEnds ends, const std::string& name, std::vector<std::string>& faults)
+// The fault a plate's edge names, if any, with how far the ink runs past.
+void NamePlateEnds(const PlateReading& reading, const std::string& name, std::vector<std::string>& faults)
 {
-    if (ends == PlateEnds::kOff) {
-        faults.push_back(name + ": its ink runs past the edge of the plate under its middle");
-    } else if (ends == PlateEnds::kNearItsMark) {
-        faults.push_back(name + ": its ink runs past the edge of the plate under its middle (near its mark)");
+    const std::string fault =
+        name + ": its ink runs past the edge of the plate under its middle by " + std::to_string(reading.past) + " px";
+    if (reading.ends == PlateEnds::kOff) {
+        faults.push_back(fault);
+    } else if (reading.ends == PlateEnds::kNearItsMark) {
+        faults.push_back(fault + " (near its mark)");
     }
 }
 
@@ -456,8 +495,8 @@ bool PiecesHold(const std::vector<ShotBox>& boxes, std::size_t plate, const UIBo
         bool held = false;
         for (std::size_t i = 0; i < boxes.size() && !held; ++i) {
             const UIBounds& b = boxes[i].bounds;
-            held = i != plate && !(boxes[i].label != nullptr && boxes[i].label->IsTextOnly()) && x >= b.left &&
-                   x <= b.right && y >= b.top && y <= b.bottom && !Contains(b, at, 0);
+            held = i != plate && !BareText(boxes[i]) && x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
+                   !Contains(b, at, 0);
         }
         if (!held) {
             return false;
@@ -475,7 +514,7 @@ bool OverItsTrough(const std::vector<ShotBox>& boxes, std::size_t plate)
     const UIBounds& fill = boxes[plate].bounds;
     for (std::size_t i = plate; i-- > 0;) {
         const ShotBox& below = boxes[i];
-        if (below.label != nullptr && below.label->IsTextOnly()) {
+        if (BareText(below)) {
             continue;
         }
         const UIBounds& b = below.bounds;
@@ -506,6 +545,29 @@ UIBounds CaretOver(const std::vector<ShotBox>& boxes, const cStaticText& label)
 
 } // namespace
 
+ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
+{
+    ShotText text;
+    if (label.IsEmpty() || label.GetTextTexture() == nullptr) {
+        return text;
+    }
+    text.texels = label.GetPixels();
+    text.width = label.GetTextWidth();
+    text.height = label.GetTextHeight();
+    const std::uint32_t colour = label.GetTextColor();
+    text.tint = (colour & 0xFFFFFFu) | std::min(colour >> 24, label.GetDrawColor() >> 24) << 24;
+    text.fontSize = label.GetFontSize();
+    text.style = label.GetDrawnTextStyle();
+    text.outline = label.GetDrawnOutlineColor();
+    text.outlines = label.GetDrawnOutlineColors();
+    text.textOnly = label.IsTextOnly();
+    const auto* view = dynamic_cast<const cScrollText*>(&label);
+    text.scrolls = view != nullptr && view->GetExtentBottom() - view->GetExtentTop() > at.bottom - at.top + 1;
+    text.dimmed = label.IsDimmed();
+    text.greyed = text.dimmed && label.TextDims();
+    return text;
+}
+
 std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
 {
     std::vector<ShotBox> boxes;
@@ -529,6 +591,10 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
         shot.bounds.bottom += dy;
         shot.owner = entry.owner;
         shot.layer = entry.layer;
+        shot.alpha = box.GetDrawColor() >> 24;
+        if (shot.label != nullptr) {
+            shot.text = std::make_shared<const ShotText>(ReadShotText(*shot.label, shot.bounds));
+        }
         boxes.push_back(shot);
     }
     return boxes;
@@ -536,7 +602,7 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
 
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
 {
-    return ReadLabel(label, at).ink;
+    return ReadLabel(ReadShotText(label, at), at).ink;
 }
 
 double ContrastRatio(std::uint32_t a, std::uint32_t b)
@@ -556,18 +622,32 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const ShotBox& entry = boxes[index];
-        const cStaticText* label = entry.label;
-        if (label == nullptr || label->IsEmpty() || label->GetTextTexture() == nullptr ||
-            (label->GetTextColor() >> 24) != 0xFF || (label->GetDrawColor() >> 24) != 0xFF) {
+        if (entry.text == nullptr && entry.label == nullptr) {
             continue;
         }
-        // A label a window or a dim was drawn over is meant to be under it.
+        const ShotText text = entry.text != nullptr ? *entry.text : ReadShotText(*entry.label, entry.bounds);
+        // How much of the ink's own colour shows: a translucent label (a
+        // plaque, a fading window) is read on what shows through it.
+        const std::uint32_t shown = (text.tint >> 24) * std::min<std::uint32_t>(entry.alpha, 0xFF) / 0xFF;
+        if (text.texels.empty() || shown == 0) {
+            continue;
+        }
+        // Nor does a blurred one: its cover is not judged, its contrast is.
+        const bool translucent = shown < 0xF8 || text.resampled;
+        // A label a window or a dim was drawn over is meant to be under it:
+        // a box of a modal owner above it anywhere over it, a dim or a box of
+        // another layer over the whole of it. One of another layer that only
+        // crosses it is read as it shows, covered or not.
+        // What of it the screen shows is what a box may cover whole.
+        const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
+                                std::min(entry.bounds.right, w - 1), std::min(entry.bounds.bottom, h - 1)};
         bool underCover = false;
         for (std::size_t later = index + 1; later < boxes.size(); ++later) {
             const ShotBox& over = boxes[later];
-            const bool dim = (over.box->GetDrawColor() >> 24) != 0xFF && Contains(over.bounds, entry.bounds, 0);
-            if (dim ||
-                ((over.owner != entry.owner || over.layer != entry.layer) && Intersects(over.bounds, entry.bounds))) {
+            const bool whole = Contains(over.bounds, onScreen, 0);
+            const bool dim = over.text == nullptr && over.label == nullptr && over.alpha != 0xFF && whole;
+            const bool modal = over.owner > entry.owner && Intersects(over.bounds, entry.bounds);
+            if (dim || modal || (over.layer != entry.layer && whole)) {
                 underCover = true;
                 break;
             }
@@ -575,12 +655,19 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (underCover) {
             continue;
         }
-        LabelPixels ink = ReadLabel(*label, entry.bounds);
-        ink.caret = CaretOver(boxes, *label);
+        LabelPixels ink = ReadLabel(text, entry.bounds);
+        if (entry.label != nullptr) {
+            ink.caret = CaretOver(boxes, *entry.label);
+        }
         if (ink.coreX.size() < 4) {
             continue;
         }
-        const std::string name = Describe(*label, entry.bounds);
+        // A row a list shows only in part, scrolled to its edge.
+        const UIBounds& clip = entry.clip;
+        if (clip.right >= clip.left && !Contains(clip, ink.ink, 0)) {
+            continue;
+        }
+        const std::string name = Describe(text, entry.bounds);
         // A label wholly off the screen (a bar sliding in) shows nothing to cut.
         if (ink.ink.right < 0 || ink.ink.bottom < 0 || ink.ink.left >= w || ink.ink.top >= h) {
             continue;
@@ -591,21 +678,18 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
             continue;
         }
-        const auto* view = dynamic_cast<const cScrollText*>(label);
-        const bool scrolls = view != nullptr && view->GetExtentBottom() - view->GetExtentTop() >
-                                                    entry.bounds.bottom - entry.bounds.top + 1;
-        if (ink.CutByBox(scrolls)) {
+        if (ink.CutByBox(text.scrolls)) {
             faults.push_back(name + ": its ink is cut by its own box");
         }
-        // Covered: the glyphs' cores do not show their own colour. The rest
-        // is grouped by the colour each was written in (a name and a goal
-        // line in one box), and each group is read against its own ring.
+        // Covered: the glyphs' cores do not show their own colour (which a
+        // translucent label's never quite do). The rest is grouped by the
+        // colour each was written in (a name and a goal line in one box),
+        // and each group is read against its own ring.
         std::map<std::uint32_t, LabelPixels> groups;
         std::size_t hidden = 0;
-        const bool dimmed = dynamic_cast<const cImageBox*>(label) != nullptr && label->IsDimmed();
         for (std::size_t i = 0; i < ink.coreX.size(); ++i) {
             const std::uint32_t seen = pixel(ink.coreX[i], ink.coreY[i]);
-            if (!dimmed && !NearColour(seen, ink.coreColour[i], 48)) {
+            if (!text.dimmed && !translucent && !NearColour(seen, ink.coreColour[i], 48)) {
                 ++hidden;
                 continue;
             }
@@ -630,13 +714,12 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
             continue;
         }
-        const double needed = const_cast<cStaticText*>(label)->GetFontSize() >= 24 ? 3.0 : 4.5;
-        // The greyed text of a control that cannot be used says just that.
-        const bool greyed = dimmed && label->TextDims();
+        const double needed = text.fontSize >= 24 ? 3.0 : 4.5;
         double measured = needed;
         for (auto& [colour, group] : groups) {
             // A few anti-aliased pixels of a colour of their own are no text.
-            if (greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+            // The greyed text of a control that cannot be used says just that.
+            if (text.greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
                 continue;
             }
             std::vector<double> lum;
@@ -655,8 +738,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                 }
             }
             group.caret = ink.caret;
-            measured = std::min(measured, MeasuredContrast(*label, entry.bounds, group, lum[lum.size() / 2], needed,
-                                                           shot, width, height));
+            measured = std::min(measured, MeasuredContrast(text, entry.bounds, group, lum[lum.size() / 2], needed, shot,
+                                                           width, height));
         }
         if (measured < needed) {
             std::ostringstream out;
@@ -665,8 +748,12 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                 << needed << ":1";
             faults.push_back(out.str());
         }
-        if (!label->IsTextOnly()) {
-            NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
+        // A puppet's text stands on the puppet's own picture, which is no box.
+        if (entry.box == nullptr) {
+            continue;
+        }
+        if (!text.textOnly) {
+            NamePlateEnds(EndsLeaveFlatPlate(text, entry.bounds, ink, shot, width, height), name, faults);
             continue;
         }
         // The plate: the last box drawn under the middle of the ink that is
@@ -676,7 +763,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         const std::int32_t my = (ink.ink.top + ink.ink.bottom) / 2;
         for (std::size_t before = index; before-- > 0;) {
             const ShotBox& under = boxes[before];
-            if (under.label != nullptr && under.label->IsTextOnly()) {
+            if (BareText(under)) {
                 continue;
             }
             if (mx < under.bounds.left || mx > under.bounds.right || my < under.bounds.top ||
@@ -690,7 +777,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                     << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
                 faults.push_back(out.str());
             } else if (!OverItsTrough(boxes, before)) {
-                NamePlateEnds(EndsLeaveFlatPlate(*label, entry.bounds, ink, shot, width, height), name, faults);
+                NamePlateEnds(EndsLeaveFlatPlate(text, entry.bounds, ink, shot, width, height), name, faults);
             }
             break;
         }

@@ -14,6 +14,7 @@
 #include "ui/UIManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,49 @@ class cStaticText;
 
 namespace TestKit {
 
+// A text as it was drawn: its pixels and what the check asks of them.
+struct ShotText {
+    // width x height ARGB, row 0 on top, stretched over the box's bounds.
+    std::vector<std::uint32_t> texels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // The colour the pixels are drawn in; alpha below 255 is translucent.
+    std::uint32_t tint = 0xFFFFFFFFu;
+    std::int32_t fontSize = 0;
+    // The outline or shadow composed in (eTextStyle) and its colours.
+    std::int32_t style = 0;
+    std::uint32_t outline = 0xFF000000u;
+    std::vector<std::uint32_t> outlines;
+    // Only the text is drawn, no picture of the box's own under it.
+    bool textOnly = true;
+    // A scrolling view whose text runs on past its box.
+    bool scrolls = false;
+    // Drawn other than a texel a pixel (a puppet's text moved by a fraction
+    // of a pixel or scaled): its glyphs show blurred, never their own colour.
+    bool resampled = false;
+    // A disabled box's text, and whether it is meant to grey with it.
+    bool dimmed = false;
+    bool greyed = false;
+};
+
+// The text of a label as it is about to be drawn in `at`.
+ShotText ReadShotText(const cStaticText& label, const UIBounds& at);
+
 // One box of the frame as it will be drawn, in drawing order.
 struct ShotBox {
+    // Null for a puppet's text.
     const cUIBoxWithFP* box = nullptr;
     const cStaticText* label = nullptr;
     // On the logical screen, inclusive.
     UIBounds bounds;
     std::int32_t owner = 0;
     std::int32_t layer = 0;
+    // The alpha it shows with (a window's fading its contents too).
+    std::uint32_t alpha = 0xFF;
+    // The text drawn, for a label's text or a puppet's; null for a box.
+    std::shared_ptr<const ShotText> text;
+    // Drawn into a window: what of the screen the window shows it in.
+    UIBounds clip{0, 0, -1, -1};
 };
 
 // The queue about to be drawn (call before cUIManager::Render empties it).

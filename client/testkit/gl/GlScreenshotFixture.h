@@ -18,6 +18,7 @@
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
 #include "client/testkit/gl/ShotFigures.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/FigureCoverCheck.h"
 #include "ui/testkit/LabelInkCheck.h"
 #include "ui/testkit/KnownShotFaults.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,11 +109,13 @@ protected:
             EXPECT_TRUE(box->Render());
         }
         gl->SetClearColor(background[0], background[1], background[2], 0xff);
+        cDrawnShot seen;
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
         TakeSnapshot(ui);
         EXPECT_TRUE(ui.Render());
+        m_seen = seen.Boxes(m_drawn);
         ArgbImage shot;
         shot.width = Width;
         shot.height = Height;
@@ -141,6 +145,10 @@ protected:
             if (frame > 0 && between) {
                 between();
             }
+            std::optional<cDrawnShot> seen;
+            if (frame + 1 == frames) {
+                seen.emplace();
+            }
             EXPECT_TRUE(ui.RenderWindows());
             m_logical->SetAsScreenTexture(GetUIShaderManager());
             EXPECT_TRUE(m_logicalTarget->Bind());
@@ -156,6 +164,9 @@ protected:
                 TakeSnapshot(ui);
             }
             EXPECT_TRUE(ui.Render());
+            if (seen) {
+                m_seen = seen->Boxes(m_drawn);
+            }
             gl->EndFrame();
             if (partial) {
                 EXPECT_TRUE(gl->EndPartialFrame());
@@ -178,7 +189,7 @@ protected:
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         if (!m_drawn.empty()) {
-            std::vector<std::string> faults = CheckLabels(m_drawn, shot.pixels, shot.width, shot.height);
+            std::vector<std::string> faults = CheckLabels(m_seen, shot.pixels, shot.width, shot.height);
             for (std::string& fault : CheckFigures(m_drawn, m_figures, shot.pixels, shot.width, shot.height)) {
                 faults.push_back(std::move(fault));
             }
@@ -188,6 +199,7 @@ protected:
                 }
             }
             m_drawn.clear();
+            m_seen.clear();
             m_figures.clear();
         }
         lastShot = shot.pixels;
@@ -216,6 +228,8 @@ private:
     bool m_shotScreen = false;
     // The boxes of the frame last drawn by Shoot or ShootAsWindow.
     std::vector<ShotBox> m_drawn;
+    // Every box and text that frame drew, wherever it was drawn.
+    std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;

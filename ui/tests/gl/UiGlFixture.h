@@ -16,6 +16,7 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/KnownShotFaults.h"
 #include "ui/testkit/LabelInkCheck.h"
 
@@ -70,12 +71,14 @@ protected:
     // colour, as a frame of the game does, and reads it back.
     std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
     {
+        cDrawnShot seen;
         EXPECT_TRUE(Manager().RenderWindows());
         m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
         EXPECT_TRUE(m_renderer->BeginFrame());
         queue();
         m_drawn = SnapshotQueue(Manager());
         EXPECT_TRUE(Manager().Render());
+        m_drawn = seen.Boxes(m_drawn);
         auto pixels = ReadBack();
         m_lastFrame = pixels;
         m_renderer->EndFrame();
@@ -107,7 +110,7 @@ protected:
     cRecordingMessageBox m_messages;
     std::unique_ptr<cScopedCwd> m_cwd;
     std::unique_ptr<cGLRenderer> m_renderer;
-    // The boxes and pixels of the last frame.
+    // The boxes and texts drawn in the last frame, and its pixels.
     std::vector<ShotBox> m_drawn;
     std::vector<std::uint32_t> m_lastFrame;
 };

@@ -12,6 +12,7 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/testkit/KnownShotFaults.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/LabelInkCheck.h"
 
 #include <cstdlib>
@@ -54,10 +55,12 @@ protected:
             return;
         }
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        TestKit::cDrawnShot seen;
         ui.RenderWindows();
         Manager().Render();
         drawn = TestKit::SnapshotQueue(ui);
         ui.Render();
+        drawn = seen.Boxes(drawn);
         TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, pixels);
         gl->EndFrame();
     }

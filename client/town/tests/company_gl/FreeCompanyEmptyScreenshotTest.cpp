@@ -7,6 +7,10 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/LabelInkCheck.h"
+
+#include <algorithm>
+#include <map>
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -43,6 +47,19 @@ TEST_P(FreeCompanyEmptyScreenshotTest, NoNewRequestsSaysSo)
     EXPECT_GT(TestKit::Lit(shot, notice.GetX(), notice.GetY(), std::int32_t(notice.GetWidth()),
                            std::int32_t(notice.GetHeight())),
               std::size_t(60));
+    // Its ink reads on the tan page by itself, not only through its thin edge.
+    std::map<std::uint32_t, std::size_t> inks;
+    for (const std::uint32_t texel : notice.GetPixels()) {
+        if ((texel >> 24) == 0xFF && (texel & 0xFFFFFFu) != (notice.GetDrawnOutlineColor() & 0xFFFFFFu)) {
+            ++inks[texel & 0xFFFFFFu];
+        }
+    }
+    ASSERT_FALSE(inks.empty());
+    const std::uint32_t ink = std::max_element(inks.begin(), inks.end(), [](const auto& a, const auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+    const std::uint32_t page = shot[std::size_t(notice.GetY() - 6) * kWidth + std::size_t(notice.GetX() + 4)];
+    EXPECT_GE(TestKit::ContrastRatio(ink, page & 0xFFFFFFu), 4.5) << std::hex << ink << " on " << page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyEmptyScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

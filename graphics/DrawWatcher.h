@@ -1,0 +1,36 @@
+#pragma once
+
+// Lets a test see each box and text the UI and the puppets draw, where it
+// lands on the target drawn into: the screenshot checks read what was drawn,
+// whoever drew it. Nobody watches in the game.
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cRenderer;
+class cRoot;
+class cTexture;
+
+class cDrawWatcher {
+public:
+    virtual ~cDrawWatcher() = default;
+    // A UI box's quad over left..right, top..bottom (inclusive) of the
+    // current target, drawn with `texture` bound.
+    virtual void BoxDrawn(cRenderer& renderer, const cRoot& box, std::int32_t left, std::int32_t top,
+                          std::int32_t right, std::int32_t bottom, const cTexture* texture) = 0;
+    // A puppet's text: `pixels` (width x height ARGB, row 0 on top, its
+    // outline or shadow `effect` composed in) over left..right, top..bottom;
+    // `resampled` when not drawn a texel a pixel (moved by a fraction of a
+    // pixel or scaled), so that no pixel shows a texel as it is.
+    virtual void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
+                                 std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
+                                 std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
+                                 bool resampled) = 0;
+};
+
+// Null unless a test watches.
+cDrawWatcher*& DrawWatcher();
+
+} // namespace Lumra

@@ -1,0 +1,135 @@
+#include "ui/testkit/DrawnShot.h"
+
+#include "graphics/RenderTarget.h"
+#include "graphics/Renderer.h"
+#include "ui/ScreenBox.h"
+#include "ui/StaticText.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Lumra::TestKit {
+
+cDrawnShot::cDrawnShot() : m_before(DrawWatcher())
+{
+    DrawWatcher() = this;
+}
+
+cDrawnShot::~cDrawnShot()
+{
+    DrawWatcher() = m_before;
+}
+
+void cDrawnShot::BoxDrawn(cRenderer& renderer, const cRoot& box, std::int32_t left, std::int32_t top,
+                          std::int32_t right, std::int32_t bottom, const cTexture* texture)
+{
+    // A box of alpha 0 (a scroll bar's resting frame) shows nothing.
+    const auto* drawnBox = dynamic_cast<const cUIBoxWithFP*>(&box);
+    if (drawnBox == nullptr || (drawnBox->GetDrawColor() >> 24) == 0) {
+        return;
+    }
+    m_renderer = &renderer;
+    Drawn drawn;
+    renderer.GetCurrentRenderTarget(&drawn.target);
+    drawn.box.box = drawnBox;
+    drawn.box.bounds = {left, top, right, bottom};
+    drawn.box.alpha = drawnBox->GetDrawColor() >> 24;
+    // A label's text pass, as against the picture under it; its text is
+    // read now, as this draw shows it (a row may be drawn again with another).
+    const auto* label = dynamic_cast<const cStaticText*>(drawnBox);
+    if (label != nullptr && texture != nullptr && texture == label->GetTextTexture()) {
+        drawn.box.label = label;
+        drawn.box.text = std::make_shared<const ShotText>(ReadShotText(*label, drawn.box.bounds));
+        drawn.box.alpha = 0xFF;
+    }
+    m_drawn.push_back(std::move(drawn));
+}
+
+void cDrawnShot::PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
+                                 std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
+                                 std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
+                                 bool resampled)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height)) {
+        return;
+    }
+    m_renderer = &renderer;
+    Drawn drawn;
+    renderer.GetCurrentRenderTarget(&drawn.target);
+    drawn.box.bounds = {left, top, right, bottom};
+    auto text = std::make_shared<ShotText>();
+    text->texels = pixels;
+    text->width = std::uint32_t(width);
+    text->height = std::uint32_t(height);
+    // The pixels carry the text's colours.
+    text->tint = 0xFFFFFFFFu;
+    text->fontSize = fontSize;
+    text->resampled = resampled;
+    text->style = effect == 1 ? kTextOutline : effect == 2 ? kTextShadow : kTextPlain;
+    text->outline = effectColour;
+    if (effect != 0) {
+        text->outlines.push_back(effectColour);
+    }
+    drawn.box.text = std::move(text);
+    m_drawn.push_back(std::move(drawn));
+}
+
+void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32_t dy, const UIBounds& clip,
+                        std::uint32_t alpha, const ShotBox* window, const std::vector<ShotBox>& queue, int depth,
+                        std::vector<ShotBox>& out) const
+{
+    // Owner and layer of the queued box drawn last: a puppet it draws is drawn with it.
+    std::int32_t owner = window != nullptr ? window->owner : 0;
+    std::int32_t layer = window != nullptr ? window->layer : 0;
+    for (const Drawn& drawn : m_drawn) {
+        if (drawn.target != target) {
+            continue;
+        }
+        ShotBox box = drawn.box;
+        box.bounds = {box.bounds.left + dx, box.bounds.top + dy, box.bounds.right + dx, box.bounds.bottom + dy};
+        box.alpha = box.alpha * alpha / 0xFF;
+        if (window == nullptr) {
+            const auto queued = std::find_if(queue.begin(), queue.end(), [&](const ShotBox& entry) {
+                return box.box != nullptr && entry.box == box.box;
+            });
+            if (queued != queue.end()) {
+                owner = queued->owner;
+                layer = queued->layer;
+            }
+        } else {
+            box.clip = clip;
+        }
+        box.owner = owner;
+        box.layer = layer;
+        out.push_back(box);
+        // What the window shows, drawn into its own target, a pixel a pixel.
+        const auto* shown = dynamic_cast<const cWindow*>(box.box);
+        cRenderTarget* inner = shown != nullptr ? shown->GetRenderTarget() : nullptr;
+        std::uint32_t width = 0, height = 0;
+        if (inner == nullptr || inner == target || depth >= 4 || !inner->GetSize(&width, &height) ||
+            std::int32_t(width) != box.bounds.right - box.bounds.left + 1 ||
+            std::int32_t(height) != box.bounds.bottom - box.bounds.top + 1) {
+            continue;
+        }
+        UIBounds within = box.bounds;
+        if (window != nullptr) {
+            within = {std::max(within.left, clip.left), std::max(within.top, clip.top),
+                      std::min(within.right, clip.right), std::min(within.bottom, clip.bottom)};
+        }
+        const ShotBox frame = box;
+        Expand(inner, box.bounds.left, box.bounds.top, within, box.alpha, &frame, queue, depth + 1, out);
+    }
+}
+
+std::vector<ShotBox> cDrawnShot::Boxes(const std::vector<ShotBox>& queue) const
+{
+    std::vector<ShotBox> out;
+    cRenderTarget* screen = nullptr;
+    if (m_renderer == nullptr || !m_renderer->GetCurrentRenderTarget(&screen)) {
+        return out;
+    }
+    Expand(screen, 0, 0, {0, 0, -1, -1}, 0xFF, nullptr, queue, 0, out);
+    return out;
+}
+
+} // namespace Lumra::TestKit

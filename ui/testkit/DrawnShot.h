@@ -1,0 +1,55 @@
+#pragma once
+
+// Every box and text a frame draws, where it shows on the screen, as the
+// label check reads it: whoever drew it (the UI queue, a scroll list into
+// its own target, a puppet's text), a box drawn into a window's target
+// shows where the window is drawn, clipped to it and faded with it.
+
+#include "graphics/DrawWatcher.h"
+#include "ui/testkit/LabelInkCheck.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cRenderTarget;
+
+namespace TestKit {
+
+// Watches the draws while it lives (one at a time).
+class cDrawnShot : public cDrawWatcher {
+public:
+    cDrawnShot();
+    ~cDrawnShot() override;
+    cDrawnShot(const cDrawnShot&) = delete;
+    cDrawnShot& operator=(const cDrawnShot&) = delete;
+
+    void BoxDrawn(cRenderer& renderer, const cRoot& box, std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom, const cTexture* texture) override;
+    void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
+                         std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
+                         bool resampled) override;
+
+    // What the screen (the target current now) shows, in drawing order;
+    // `queue` (SnapshotQueue of the frame) gives each box its owner and
+    // layer, and what a window shows takes its window's.
+    std::vector<ShotBox> Boxes(const std::vector<ShotBox>& queue) const;
+
+private:
+    struct Drawn {
+        cRenderTarget* target = nullptr;
+        ShotBox box;
+    };
+    void Expand(const cRenderTarget* target, std::int32_t dx, std::int32_t dy, const UIBounds& clip,
+                std::uint32_t alpha, const ShotBox* window, const std::vector<ShotBox>& queue, int depth,
+                std::vector<ShotBox>& out) const;
+
+    std::vector<Drawn> m_drawn;
+    cRenderer* m_renderer = nullptr;
+    cDrawWatcher* m_before = nullptr;
+};
+
+} // namespace TestKit
+} // namespace Lumra
