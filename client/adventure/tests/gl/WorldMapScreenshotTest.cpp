@@ -17,7 +17,9 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "platform/SmallestWindow.h"
 #include "server/db/DBClock.h"
+#include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ProgressBox.h"
 #include "ui/testkit/ProgressBarSeen.h"
@@ -350,6 +352,42 @@ TEST_P(WorldMapScreenshotTest, TheRegionListsAssistantStandsWholeAtHome)
         EXPECT_GT(drawn, std::size_t(w * h / 40)) << "band " << band;
     }
     player.SetPortraitHost(nullptr);
+}
+
+// The bar's captions are the game's smallest text: drawn into the smallest
+// window the game takes (three quarters of the screen's size), each still
+// stands taller than the height below which text is not read.
+TEST_P(WorldMapScreenshotTest, TheBarsCaptionsStayLegibleInTheSmallestWindow)
+{
+    OpenWorldMap();
+    Shoot("worldmap_bar_captions");
+    const cButtonBar* bar = manager->ButtonBar();
+    ASSERT_NE(bar, nullptr);
+    std::size_t read = 0;
+    for (const cButtonBar::Entry& entry : bar->Entries()) {
+        if (entry.group != bar->GetCurrentGroup() || entry.button == nullptr) {
+            continue;
+        }
+        // The caption's own pixels, outline included: the rows its ink fills.
+        const std::vector<std::uint32_t> ink = entry.button->GetPixels();
+        const std::int32_t width = std::int32_t(entry.button->GetWidth());
+        std::int32_t top = std::int32_t(entry.button->GetHeight()), bottom = -1;
+        for (std::size_t p = 0; p < ink.size() && width > 0; ++p) {
+            if ((ink[p] >> 24) >= 0x80u) {
+                top = std::min(top, std::int32_t(p / std::size_t(width)));
+                bottom = std::max(bottom, std::int32_t(p / std::size_t(width)));
+            }
+        }
+        if (bottom < 0) {
+            continue;
+        }
+        ++read;
+        const std::uint32_t tall = std::uint32_t(bottom - top + 1);
+        EXPECT_GT(tall * kSmallestWindowHeight, kIllegibleTextHeight * TestKit::kShotHeight)
+            << "the caption of key " << entry.key << " stands " << tall << " px tall, "
+            << double(tall * kSmallestWindowHeight) / double(TestKit::kShotHeight) << " px in the smallest window";
+    }
+    EXPECT_GE(read, 2u) << "the bar's captions are read";
 }
 
 // The festival's type holds no region open: its panel says so under its
