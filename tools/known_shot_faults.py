@@ -18,7 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownShotFaults.h')
 LINE = re.compile(r'^(\S+): ((?:label \d+x\d+ at \(-?\d+,-?\d+\) size \d+|figure \d+x\d+ at \(-?\d+,-?\d+\)): )(.*)$')
 KINDS = ('its ink reads', 'its ink is cut', 'its ink runs off', 'its ink runs past', 'its ink is covered',
-         'its ink (', 'more than half of it is covered')
+         'its ink (', 'more than a fifth of it is covered', 'its face is covered')
 
 
 def kind_of(rest):
