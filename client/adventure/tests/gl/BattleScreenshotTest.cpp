@@ -11,6 +11,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "ui/testkit/ShotColours.h"
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
@@ -261,6 +262,60 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
         EXPECT_GT(ink.rightHalf, 100u) << ToUtf8(line);
         EXPECT_GT(ink.left, 0) << ToUtf8(line);
         EXPECT_LT(ink.right, std::int32_t(kWidth) - 1) << ToUtf8(line);
+    }
+}
+
+// Every kind of dragon on the party's outer place, where a party of four
+// puts its fourth, stands whole inside the screen's left edge as it moves:
+// its tail's tip too.
+TEST_P(BattleScreenshotTest, EveryKindOnTheOuterPlaceStandsInsideTheScreen)
+{
+    // The field is laid out alike in every language.
+    if (GetParam() == 3) {
+        return;
+    }
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    // The first reference dragon of each kind.
+    std::set<std::uint16_t> types;
+    std::vector<std::uint32_t> kinds;
+    for (std::uint32_t refer = 0; refer < 64; ++refer) {
+        ReferencePetInfo info;
+        if (game->GetReferencePet(refer, info) && types.insert(info.type).second) {
+            kinds.push_back(refer);
+        }
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    for (const std::uint32_t kind : kinds) {
+        mode.ClearUnits();
+        std::vector<BattleMonsterEntry> a;
+        std::vector<BattleUnitLook> looks;
+        const std::uint32_t refers[] = {0, 3, 5, kind};
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            ASSERT_NO_FATAL_FAILURE(AddFriend(a, looks, refers[i], i, u"Friend", 60, 60, 30));
+        }
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
+        cBattleStateBar* outer = nullptr;
+        for (cBattleStateBar* unit : mode.SideUnits(kBattleSideA)) {
+            outer = outer == nullptr || unit->GetX() < outer->GetX() ? unit : outer;
+        }
+        ASSERT_NE(outer, nullptr);
+        for (int moment = 0; moment < 3; ++moment) {
+            for (int i = 0; i < 16; ++i) {
+                Frame();
+            }
+            const std::vector<std::uint32_t> with = moment == 0 ? Shoot("battle_outer_place") : Peek();
+            outer->SetVisible(false);
+            const std::vector<std::uint32_t> without = Peek();
+            outer->SetVisible(true);
+            std::int32_t left = std::int32_t(kWidth);
+            for (std::size_t at = 0; at < with.size(); ++at) {
+                if (!TestKit::NearColour(with[at], without[at], 8)) {
+                    left = std::min(left, std::int32_t(at % kWidth));
+                }
+            }
+            EXPECT_GT(left, 0) << "reference dragon " << kind << " at moment " << moment;
+            EXPECT_LT(left, std::int32_t(kWidth) / 2) << "reference dragon " << kind << " is drawn";
+        }
     }
 }
 
