@@ -116,6 +116,10 @@ public:
     static constexpr std::uint32_t kRestartGold = 5000;
     // What a region button says of the time it stays open.
     static std::u16string RegionTimeText(std::uint32_t secondsLeft);
+    // The region button's foot, where that time is written, as its pictures
+    // draw it: a dark band this high, above a rim and frame this thick.
+    static constexpr std::int32_t kRegionFootBand = 18;
+    static constexpr std::int32_t kRegionFootBottom = 6;
 
     cAdventureMode();
     virtual ~cAdventureMode();

@@ -37,9 +37,6 @@ namespace {
 
 constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
 constexpr std::int32_t kRegionNameMargin = 20;
-// The region button's foot: a dark band this high, above a frame this thick.
-constexpr std::int32_t kRegionFootBand = 18;
-constexpr std::int32_t kRegionFootBottom = 4;
 // The dark wood of the bar's plates; solid, as the box lends its alpha to the letters.
 constexpr std::uint32_t kRegionNoticePlate = 0xFF5A3D2Bu;
 

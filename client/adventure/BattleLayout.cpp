@@ -63,6 +63,9 @@ BattlePoint PlaceBattleUnit(const BattleLayout& layout, std::uint8_t position, b
         row = 2;
         break;
     case kDeckBack:
+        // Half a column in from the side: on the side's own column a long
+        // tail ran off the screen's edge.
+        column = layout.columnStep / 2;
         row = 1;
         shift = -(layout.rowStep / 5);
         break;

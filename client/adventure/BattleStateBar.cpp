@@ -632,7 +632,11 @@ bool cBattleStateBar::PopLine(const std::vector<std::u16string>& lines, float sl
     }
     // The keys stay scaled: a unit's later lines play slower still.
     m_speech.ScaleKeyFrames(slower);
-    const std::u16string& line = lines[std::size_t(GameRand()) % lines.size()];
+    return Say(lines[std::size_t(GameRand()) % lines.size()], delay);
+}
+
+bool cBattleStateBar::Say(std::u16string_view line, std::uint32_t delay)
+{
     const std::string font = BattleFontFile();
     m_speech.SetAnimation(m_speech.Keys(), nullptr, font.c_str(), kLineSize, 0, 0xFF000000u, false);
     return m_speech.AddAnimation(line, kBattlePlainColour, delay, kBattlePopDepth, false, nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Lumra {
@@ -155,6 +156,8 @@ public:
     const std::vector<std::u16string>& VictoryLines() const { return m_victoryLines; }
     const std::vector<std::u16string>& FallLines() const { return m_fallLines; }
     const std::vector<std::u16string>& EvadeLines() const { return m_evadeLines; }
+    // Says `line` over the unit in its speech's font, `delay` ms from now.
+    bool Say(std::u16string_view line, std::uint32_t delay);
 
 private:
     bool InitPops();

@@ -5,12 +5,14 @@
 #include "framework/Text.h"
 #include "platform/GLSurface.h"
 #include "platform/Language.h"
+#include "platform/SmallestWindow.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/TerminationSignals.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -51,6 +53,9 @@ int ButtonIndex(std::uint8_t sdlButton)
         return -1;
     }
 }
+
+constexpr int kSmallestWidth = static_cast<int>(kSmallestWindowWidth);
+constexpr int kSmallestHeight = static_cast<int>(kSmallestWindowHeight);
 
 // "the display ":0"", or the driver a setting chose where it shows nothing.
 std::string DisplayDescription()
@@ -97,8 +102,8 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     }
-    const int w = width > 0 && width <= 16384 ? static_cast<int>(width) : 1280;
-    const int h = height > 0 && height <= 16384 ? static_cast<int>(height) : 960;
+    const int w = width > 0 && width <= 16384 ? std::max(static_cast<int>(width), kSmallestWidth) : 1280;
+    const int h = height > 0 && height <= 16384 ? std::max(static_cast<int>(height), kSmallestHeight) : 960;
     std::optional<cDisplayGoneGuard> guard(std::in_place);
     m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m_window == nullptr) {
@@ -117,6 +122,9 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         m_gl->MakeCurrent();
     }
     guard.reset();
+    // Neither the player's dragging nor a size asked for takes the window
+    // below the size where the smallest text is still read.
+    SDL_SetWindowMinimumSize(m_window, kSmallestWidth, kSmallestHeight);
     WatchDisplayLoss(m_window);
     SetIcon();
     int cw = 0, ch = 0;
@@ -174,7 +182,8 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
         return 0;
     }
     if (!m_options.fullScreen && width > 0 && height > 0 && width <= 16384 && height <= 16384) {
-        SDL_SetWindowSize(m_window, static_cast<int>(width), static_cast<int>(height));
+        SDL_SetWindowSize(m_window, std::max(static_cast<int>(width), kSmallestWidth),
+                          std::max(static_cast<int>(height), kSmallestHeight));
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     // A GL window stays hidden until the game has drawn its first frame

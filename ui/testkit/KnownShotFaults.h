@@ -91,8 +91,8 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
 
 // A fault so near its mark that another processor's rasteriser could put it
 // either side: a contrast within a tenth of its ratio, a label's cover of at
-// most 15% (the check calls 10% covered), a figure's of at most 55% (the
-// check calls more than half covered), ink a pixel off the screen or past
+// most 15% (the check calls 10% covered), a figure's of at most 25% (the
+// check calls more than a fifth covered), ink a pixel off the screen or past
 // its plate, or an end past its plate that the check itself calls near its
 // mark. Such a fault fails only once listed faults are refreshed on a
 // machine that finds it clearly so.
@@ -108,9 +108,10 @@ inline bool IsNearItsMark(const std::string& fault)
     if (std::sscanf(fault.c_str(), "%*[^:]: its ink is covered (%d%%)", &percent) == 1) {
         return percent <= 15;
     }
-    if (std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than half of it is covered (%d%%)", &percent) ==
-        1) {
-        return percent <= 55;
+    if (std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than a fifth of it is covered (%d%%)",
+                    &percent) == 1 ||
+        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): its face is covered (%d%%)", &percent) == 1) {
+        return percent <= 25;
     }
     int pixels = 0;
     if (std::sscanf(fault.c_str(), "%*[^:]: its ink runs off the screen by %d px", &pixels) == 1) {
@@ -145,8 +146,9 @@ inline ShotFaultMeasure MeasureOfShotFault(const std::string& fault)
     }
     int percent = 0;
     if (std::sscanf(fault.c_str(), "%*[^:]: its ink is covered (%d%%)", &percent) == 1 ||
-        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than half of it is covered (%d%%)", &percent) ==
-            1) {
+        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than a fifth of it is covered (%d%%)",
+                    &percent) == 1 ||
+        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): its face is covered (%d%%)", &percent) == 1) {
         return {true, double(percent), true, 5};
     }
     int pixels = 0;
@@ -171,8 +173,9 @@ inline std::string_view KindOfShotFault(std::string_view fault)
     if (named == std::string_view::npos) {
         return fault;
     }
-    for (const std::string_view kind : {"its ink reads", "its ink is cut", "its ink runs off", "its ink runs past",
-                                        "its ink is covered", "its ink (", "more than half of it is covered"}) {
+    for (const std::string_view kind :
+         {"its ink reads", "its ink is cut", "its ink runs off", "its ink runs past", "its ink is covered", "its ink (",
+          "more than a fifth of it is covered", "its face is covered"}) {
         if (fault.substr(named + 2).starts_with(kind)) {
             return fault.substr(0, named + 2 + kind.size());
         }

@@ -1,7 +1,8 @@
 // The figure check every screenshot runs, on a frame made by hand: a figure
-// whose line shows is named once more than half of its own pixels lie under
-// later boxes that show something else there; a silent figure, a window over
-// the whole scene and a frame's see-through part are left alone.
+// whose line shows is named once more than a fifth of its own pixels, or of
+// its face's, lie under later boxes that show something else there; a silent
+// figure, a window over the whole scene or over a dimmed one and a frame's
+// see-through part are left alone.
 
 #include "ui/testkit/FigureCoverCheck.h"
 
@@ -20,9 +21,12 @@ constexpr std::uint32_t kFigureShotSize = 64;
 constexpr std::uint32_t kFigureShotGround = 0xFF204060u;
 constexpr std::uint32_t kFigureShotBody = 0xFFC06030u;
 constexpr std::uint32_t kFigureShotPanel = 0xFF705030u;
-// The figure's box: 20 x 40 at (10, 10); she is its columns 8..17.
+// The figure's box: 20 x 40 at (10, 10); she is its columns 8..17, 400
+// pixels. Her face: 10 x 8 at (18, 12), 80 of them.
 constexpr std::int32_t kFigureShotX = 10, kFigureShotY = 10, kFigureShotW = 20, kFigureShotH = 40;
 constexpr std::int32_t kFigureShotFrom = 8, kFigureShotTo = 17;
+constexpr std::int32_t kFigureFaceX = 18, kFigureFaceY = 12, kFigureFaceW = 10, kFigureFaceH = 8;
+constexpr std::uint32_t kFigureShotFace = 0xFFF0D0B0u;
 
 struct FigureCoverCase {
     const char* name;
@@ -32,22 +36,34 @@ struct FigureCoverCase {
     bool seeThrough;
     // It is a puppet: drawn by its parts, its own bounds empty.
     bool puppet;
+    // A dim is laid over the whole scene before it (a window's).
+    bool dimmed;
     bool speaks;
     // The box also lies over her line's middle.
     bool overLine;
-    bool named;
+    // What the fault says is covered; null: no fault.
+    const char* named;
 };
 
+constexpr const char* kFigureWhole = "figure 20x40 at (10,10): more than a fifth of it is covered (";
+constexpr const char* kFigureFace = "figure 20x40 at (10,10): its face is covered (";
+
 constexpr FigureCoverCase kFigureCoverCases[] = {
-    {"a panel over 60% of her while she speaks", 10, 10, 20, 24, false, false, true, false, true},
-    {"a panel over 40% of her", 10, 10, 20, 16, false, false, true, false, false},
-    {"a panel just past half of her", 10, 10, 20, 21, false, false, true, false, true},
-    {"a panel over exactly half of her", 10, 10, 20, 20, false, false, true, false, false},
-    {"a silent figure under a panel", 10, 10, 20, 30, false, false, false, false, false},
-    {"a window over her and her line", 0, 0, 64, 64, false, false, true, true, false},
-    {"a frame she shows through", 10, 10, 20, 30, true, false, true, false, false},
-    {"a panel over the empty side of her box", 10, 10, 12, 40, false, false, true, false, false},
-    {"a dragon drawn over most of her", 10, 10, 20, 30, false, true, true, false, true},
+    {"a panel over 60% of her while she speaks", 10, 10, 20, 24, false, false, false, true, false, kFigureWhole},
+    {"a panel over 40% of her, her face too", 10, 10, 20, 16, false, false, false, true, false, kFigureWhole},
+    {"a panel just past a fifth of her", 10, 41, 20, 9, false, false, false, true, false, kFigureWhole},
+    {"a panel over exactly a fifth of her", 10, 42, 20, 8, false, false, false, true, false, nullptr},
+    {"a panel over 15% of her, not her face", 10, 44, 20, 6, false, false, false, true, false, nullptr},
+    {"a panel over half her face, a tenth of her", 18, 14, 10, 4, false, false, false, true, false, kFigureFace},
+    {"a panel over a fifth of her face", 18, 18, 8, 2, false, false, false, true, false, nullptr},
+    {"a silent figure under a panel", 10, 10, 20, 30, false, false, false, false, false, nullptr},
+    {"a window over her and her line", 0, 0, 64, 64, false, false, false, true, true, nullptr},
+    {"a frame she shows through, below her face", 10, 20, 20, 30, true, false, false, true, false, nullptr},
+    {"a panel over the empty side of her box", 10, 10, 8, 40, false, false, false, true, false, nullptr},
+    {"a panel over the empty side and 40% of her", 10, 10, 12, 40, false, false, false, true, false, kFigureWhole},
+    {"a dragon drawn over most of her", 10, 10, 20, 30, false, true, false, true, false, kFigureWhole},
+    {"a window over a third of her, the scene dimmed behind it", 10, 10, 20, 14, false, false, true, true, false,
+     nullptr},
 };
 
 class FigureCoverCheckTest : public TestKit::UiRootFixture, public ::testing::WithParamInterface<FigureCoverCase> {
@@ -71,14 +87,16 @@ protected:
     }
 };
 
-TEST_P(FigureCoverCheckTest, NamesASpeakingFigureMoreThanHalfCovered)
+TEST_P(FigureCoverCheckTest, NamesASpeakingFigureOrItsFaceMoreThanAFifthCovered)
 {
     const FigureCoverCase& c = GetParam();
     auto body = Box(kFigureShotX, kFigureShotY, kFigureShotW, kFigureShotH);
     auto line = Box(0, 0, 40, 8);
+    auto face = Box(kFigureFaceX, kFigureFaceY, kFigureFaceW, kFigureFaceH);
     TestKit::ShotFigure figure;
     figure.body = body.get();
-    figure.own = {line.get()};
+    figure.own = {line.get(), face.get()};
+    figure.faces = {face.get()};
     if (c.speaks) {
         figure.speech = {line.get()};
     }
@@ -92,7 +110,19 @@ TEST_P(FigureCoverCheckTest, NamesASpeakingFigureMoreThanHalfCovered)
             shot[std::size_t((kFigureShotY + y) * std::int32_t(kFigureShotSize) + kFigureShotX + x)] = kFigureShotBody;
         }
     }
-    std::vector<TestKit::ShotBox> boxes = {Entry(*body), Entry(*line)};
+    for (std::int32_t y = kFigureFaceY; y < kFigureFaceY + kFigureFaceH; ++y) {
+        for (std::int32_t x = kFigureFaceX; x < kFigureFaceX + kFigureFaceW; ++x) {
+            shot[std::size_t(y * std::int32_t(kFigureShotSize) + x)] = kFigureShotFace;
+        }
+    }
+    std::vector<TestKit::ShotBox> boxes = {Entry(*body), Entry(*line), Entry(*face)};
+    // The dim goes first, at half strength over the whole frame.
+    std::unique_ptr<cUIBoxWithFP> dim;
+    if (c.dimmed) {
+        dim = Box(0, 0, std::int32_t(kFigureShotSize), std::int32_t(kFigureShotSize));
+        EXPECT_TRUE(dim->SetColor(0x80000000u));
+        boxes.push_back(Entry(*dim));
+    }
     std::unique_ptr<cUIBoxWithFP> over;
     if (c.w > 0) {
         // A puppet's box is a point; its parts draw where they stand.
@@ -109,10 +139,9 @@ TEST_P(FigureCoverCheckTest, NamesASpeakingFigureMoreThanHalfCovered)
     }
     const std::vector<std::string> faults =
         TestKit::CheckFigures(boxes, {figure}, shot, kFigureShotSize, kFigureShotSize);
-    if (c.named) {
-        ASSERT_EQ(faults.size(), 1u) << c.name;
-        EXPECT_EQ(faults.front().rfind("figure 20x40 at (10,10): more than half of it is covered (", 0), 0u)
-            << faults.front();
+    if (c.named != nullptr) {
+        ASSERT_GE(faults.size(), 1u) << c.name;
+        EXPECT_EQ(faults.front().rfind(c.named, 0), 0u) << c.name << ": " << faults.front();
     } else {
         EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
     }

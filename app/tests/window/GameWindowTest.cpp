@@ -9,6 +9,7 @@
 #include "framework/PcConfig.h"
 #include "framework/UserDatabaseFile.h"
 #include "platform/GLSurface.h"
+#include "platform/SmallestWindow.h"
 #include "platform/sdl/ConfigDialogView.h"
 #include "platform/sdl/SdlConfigDialog.h"
 #include "platform/sdl/SdlWindow.h"
@@ -221,8 +222,10 @@ TEST_F(GameWindowTest, RunsSixtyFramesAndEndsWithZeroWhenAskedToClose)
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
     EXPECT_EQ(cClosingWindow::pumps, 60);
     EXPECT_TRUE(cClosingWindow::snapshot);
+    // The settings' width; their height, below the smallest the game takes,
+    // grows to it.
     EXPECT_EQ(cClosingWindow::clientWidth, 1024u);
-    EXPECT_EQ(cClosingWindow::clientHeight, 700u);
+    EXPECT_EQ(cClosingWindow::clientHeight, kSmallestWindowHeight);
 }
 
 TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
@@ -252,10 +255,12 @@ TEST_F(GameWindowTest, GlWindowCarriesAnOpenGL33CoreContext)
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
     EXPECT_GE(major * 10 + minor, 33);
     EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+    // Asked for 800 x 600, the window opens at the smallest size the game
+    // takes, where its smallest text is still read.
     int w = 0, h = 0;
     gl->GetDrawableSize(w, h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
+    EXPECT_EQ(w, int(kSmallestWindowWidth));
+    EXPECT_EQ(h, int(kSmallestWindowHeight));
     EXPECT_NE(gl->GetProcAddress("glClear"), nullptr);
     gl->SetSwapInterval(0);
     ASSERT_TRUE(window.Pump());
@@ -382,9 +387,10 @@ template <class ReadPixel> LitSpan FindLitSpan(std::uint32_t count, ReadPixel at
 }
 
 // The window as the player makes it: 1280 x 800, then smaller and then wider
-// than the screen it shows. Each time the picture's first row is where the
-// letterbox puts it, the whole screen is inside the window, and a click on
-// the mark reaches the game on the mark.
+// than the screen it shows, then smaller than the game takes (900 x 500),
+// which leaves it at the smallest size. Each time the picture's first row is
+// where the letterbox puts it, the whole screen is inside the window, and a
+// click on the mark reaches the game on the mark.
 TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartWindowed(0));
@@ -402,10 +408,18 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{1280, 800}, Size{1000, 900}, Size{1600, 700}}) {
-        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    constexpr Size kSmallest{int(kSmallestWindowWidth), int(kSmallestWindowHeight)};
+    const struct {
+        Size asked, size;
+    } sizes[] = {{{1280, 800}, {1280, 800}},
+                 {{1000, 900}, {1000, 900}},
+                 {{1600, 720}, {1600, 720}},
+                 {{900, 500}, kSmallest},
+                 {{1600, 600}, {1600, kSmallest.height}}};
+    for (const auto& [asked, size] : sizes) {
+        const std::string name = std::to_string(asked.width) + "x" + std::to_string(asked.height);
         SCOPED_TRACE(name);
-        SDL_SetWindowSize(window->NativeWindow(), size.width, size.height);
+        SDL_SetWindowSize(window->NativeWindow(), asked.width, asked.height);
         std::uint32_t w = 0, h = 0;
         for (int i = 0; i < 300 && (w != std::uint32_t(size.width) || h != std::uint32_t(size.height)); ++i) {
             ASSERT_TRUE(frame());

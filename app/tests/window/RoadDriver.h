@@ -1108,7 +1108,7 @@ public:
     void AddResizedTown(cRoadDriver& road, cRoadDriver::Rest& rest)
     {
         road.Add("town at rest", road.MeasureRest(3000, rest));
-        for (const auto& [w, h] : {std::pair{1000, 900}, std::pair{1600, 700}}) {
+        for (const auto& [w, h] : {std::pair{1000, 900}, std::pair{1600, 720}}) {
             const std::string size = std::to_string(w) + "x" + std::to_string(h);
             road.Add("window " + size, road.ResizeTo(w, h));
             road.Add("town " + size, road.Until([] { return Settled(kStateTown); }, 300));
@@ -1121,7 +1121,7 @@ public:
         road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
         road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 800));
         road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, TutorialClick, 400));
-        road.Add("egg shop", road.Shot("egg_shop_1600x700"));
+        road.Add("egg shop", road.Shot("egg_shop_1600x720"));
     }
 
     // The assistant menu's way back to the town while a click on it counts:

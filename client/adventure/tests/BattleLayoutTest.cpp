@@ -44,11 +44,12 @@ TEST(BattleLayout, EverySlotOfEitherSideStandsInItsColumnAndRow)
         BattlePoint party;
         BattlePoint other;
     } const cases[] = {
-        // Slot 0 nearest the centre and a little low (high on the right), slot 3 furthest out.
+        // Slot 0 nearest the centre and a little low (high on the right), slot 3 furthest out,
+        // half a column in from the side's base column.
         {0, {640 - 128 - 508 + 300, base + 198 + 39}, {640 - 128 + 508 - 300, base + 198 - 39}},
         {1, {640 - 128 - 508 + 150, base}, {640 - 128 + 508 - 150, base}},
         {2, {640 - 128 - 508 + 150, base + 2 * 198}, {640 - 128 + 508 - 150, base + 2 * 198}},
-        {3, {640 - 128 - 508, base + 198 - 39}, {640 - 128 + 508, base + 198 + 39}},
+        {3, {640 - 128 - 508 + 75, base + 198 - 39}, {640 - 128 + 508 - 75, base + 198 + 39}},
         // Any other byte: the side's base column, row 0, no shift.
         {4, {640 - 128 - 508, base}, {640 - 128 + 508, base}},
         {255, {640 - 128 - 508, base}, {640 - 128 + 508, base}},

@@ -101,6 +101,13 @@ protected:
     // `box`: a message box the test holds open, drawn over the screen.
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
     {
+        return KeepShot(name, DrawShot(box, true));
+    }
+    // A frame drawn as Shoot draws it, neither written nor checked: for a
+    // test that compares many frames and looks at one of them.
+    std::vector<std::uint32_t> Peek() { return DrawShot(nullptr, false).pixels; }
+    ArgbImage DrawShot(cMessageBox* box, bool snapshot)
+    {
         // As the application draws a frame: a modal box's loop queues the
         // box first; then the windows' own contents (the scroll lists), the
         // screen and the UI queue.
@@ -113,7 +120,9 @@ protected:
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
-        TakeSnapshot(ui);
+        if (snapshot) {
+            TakeSnapshot(ui);
+        }
         EXPECT_TRUE(ui.Render());
         m_seen = seen.Boxes(m_drawn);
         ArgbImage shot;
@@ -121,7 +130,7 @@ protected:
         shot.height = Height;
         EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, Width, Height, shot.pixels));
         gl->EndFrame();
-        return KeepShot(name, shot);
+        return shot;
     }
     // As the game's window draws: `frames` frames into a logical screen that
     // keeps its pixels, the first drawn whole, the others only where they

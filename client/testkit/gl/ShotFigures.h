@@ -39,6 +39,7 @@ inline std::vector<ShotFigure> PortraitFigures(const cPlayer& player, cGLRendere
                 if (box.bounds.left == x && box.bounds.top == y && box.bounds.right <= at.right &&
                     box.bounds.bottom <= at.bottom) {
                     figure.own.push_back(box.box);
+                    figure.faces.push_back(box.box);
                 }
             }
         }

@@ -11,9 +11,11 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "ui/testkit/ShotColours.h"
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -165,9 +167,10 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     EXPECT_GE(kinds.size(), 2u) << "a fire dragon and a wood one lie as different kinds";
 }
 
-// A skill's banner and a quip over the leftmost dragon of a party of four
-// are read whole: their letters start inside the screen, not cut by its
-// left edge.
+// A skill's banner over the leftmost dragon of a party of four, and every
+// line of every species said over the leftmost and the rightmost unit, are
+// read whole: their letters start inside the screen's left edge and end
+// inside its right one.
 TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
 {
     MeetOnTheOutskirts(4);
@@ -179,43 +182,140 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
         Frame();
     }
     cBattleStateBar* leftmost = nullptr;
-    for (cBattleStateBar* unit : mode.SideUnits(kBattleSideA)) {
-        leftmost = leftmost == nullptr || unit->GetX() < leftmost->GetX() ? unit : leftmost;
+    cBattleStateBar* rightmost = nullptr;
+    for (const auto& unit : mode.Units()) {
+        leftmost = leftmost == nullptr || unit->GetX() < leftmost->GetX() ? unit.get() : leftmost;
+        rightmost = rightmost == nullptr || unit->GetX() > rightmost->GetX() ? unit.get() : rightmost;
     }
     ASSERT_NE(leftmost, nullptr);
-    const struct {
-        const char* what;
-        std::int32_t action, value;
-        cAnimatedImageBox& box;
-    } lines[] = {
-        {"skill banner", kBattleSkillText, 15, leftmost->TextPop()},
-        {"quip", kBattleVictory, 0, leftmost->Speech()},
+    ASSERT_NE(rightmost, leftmost);
+    // Past its start and its burst, at its own size; shot with the lines,
+    // then without them. The letters are white; a banner's burst behind
+    // them may run on. Returns the white ink's first and last columns and
+    // how much of it lies in the screen's left and right halves.
+    struct Ink {
+        std::int32_t left = std::int32_t(kWidth), right = -1;
+        std::size_t leftHalf = 0, rightHalf = 0;
     };
-    for (const auto& line : lines) {
-        ASSERT_TRUE(leftmost->PlayAction(line.action, nullptr, line.value, false)) << line.what;
-        // Past its start and its burst, at its own size.
-        for (int i = 0; i < 30 && (line.box.Entries().empty() || !line.box.Entries().back().started); ++i) {
+    // `name`: the shot's, written for looking at; empty, only read back.
+    const auto shootInk = [this](const std::string& name, std::initializer_list<cAnimatedImageBox*> boxes) {
+        for (int i = 0; i < 30 && std::any_of(boxes.begin(), boxes.end(),
+                                              [](cAnimatedImageBox* box) {
+                                                  return box->Entries().empty() || !box->Entries().back().started;
+                                              });
+             ++i) {
             Frame();
         }
         for (int i = 0; i < 8; ++i) {
             Frame();
         }
-        ASSERT_FALSE(line.box.Entries().empty()) << line.what;
-        const std::vector<std::uint32_t> with = Shoot(std::string("battle_line_left_") + line.what);
-        line.box.ClearAnimations();
-        const std::vector<std::uint32_t> without = Shoot("battle_line_left_bare");
-        // The letters are white; a banner's burst behind them may run on.
-        std::int32_t left = std::int32_t(kWidth);
-        std::size_t drawn = 0;
+        Ink ink;
+        for (cAnimatedImageBox* box : boxes) {
+            EXPECT_FALSE(box->Entries().empty()) << name;
+        }
+        const std::vector<std::uint32_t> with = name.empty() ? Peek() : Shoot(name);
+        for (cAnimatedImageBox* box : boxes) {
+            box->ClearAnimations();
+        }
+        const std::vector<std::uint32_t> without = name.empty() ? Peek() : Shoot(name + "_bare");
         for (std::size_t at = 0; at < with.size(); ++at) {
             const std::uint32_t p = with[at];
             if (p != without[at] && std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 225u) {
-                left = std::min(left, std::int32_t(at % kWidth));
-                ++drawn;
+                const std::int32_t x = std::int32_t(at % kWidth);
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                (x < std::int32_t(kWidth) / 2 ? ink.leftHalf : ink.rightHalf) += 1;
             }
         }
-        EXPECT_GT(drawn, 200u) << line.what;
-        EXPECT_GT(left, 0) << line.what;
+        return ink;
+    };
+
+    ASSERT_TRUE(leftmost->PlayAction(kBattleSkillText, nullptr, 15, false));
+    const Ink banner = shootInk("battle_line_left_skill banner", {&leftmost->TextPop()});
+    EXPECT_GT(banner.leftHalf, 200u);
+    EXPECT_GT(banner.left, 0);
+
+    // Every species' victory, fall and evade lines.
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    std::vector<std::u16string> said;
+    for (std::uint16_t type = 1; type < 64; ++type) {
+        const std::size_t before = said.size();
+        for (std::int32_t situation = 0; situation < 3; ++situation) {
+            std::vector<std::u16string> lines;
+            ASSERT_TRUE(game.GetPetSpeech(type, situation, lines));
+            said.insert(said.end(), lines.begin(), lines.end());
+        }
+        if (said.size() == before) {
+            break;
+        }
+    }
+    ASSERT_GE(said.size(), 20u) << "the species' lines are read";
+    // The longest is written for looking at.
+    const std::u16string longest = *std::max_element(
+        said.begin(), said.end(), [](const std::u16string& a, const std::u16string& b) { return a.size() < b.size(); });
+    for (const std::u16string& line : said) {
+        ASSERT_TRUE(leftmost->Say(line, 0));
+        ASSERT_TRUE(rightmost->Say(line, 0));
+        const Ink ink =
+            shootInk(line == longest ? "battle_line_sides" : "", {&leftmost->Speech(), &rightmost->Speech()});
+        EXPECT_GT(ink.leftHalf, 100u) << ToUtf8(line);
+        EXPECT_GT(ink.rightHalf, 100u) << ToUtf8(line);
+        EXPECT_GT(ink.left, 0) << ToUtf8(line);
+        EXPECT_LT(ink.right, std::int32_t(kWidth) - 1) << ToUtf8(line);
+    }
+}
+
+// Every kind of dragon on the party's outer place, where a party of four
+// puts its fourth, stands whole inside the screen's left edge as it moves:
+// its tail's tip too.
+TEST_P(BattleScreenshotTest, EveryKindOnTheOuterPlaceStandsInsideTheScreen)
+{
+    // The field is laid out alike in every language.
+    if (GetParam() == 3) {
+        return;
+    }
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    // The first reference dragon of each kind.
+    std::set<std::uint16_t> types;
+    std::vector<std::uint32_t> kinds;
+    for (std::uint32_t refer = 0; refer < 64; ++refer) {
+        ReferencePetInfo info;
+        if (game->GetReferencePet(refer, info) && types.insert(info.type).second) {
+            kinds.push_back(refer);
+        }
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    for (const std::uint32_t kind : kinds) {
+        mode.ClearUnits();
+        std::vector<BattleMonsterEntry> a;
+        std::vector<BattleUnitLook> looks;
+        const std::uint32_t refers[] = {0, 3, 5, kind};
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            ASSERT_NO_FATAL_FAILURE(AddFriend(a, looks, refers[i], i, u"Friend", 60, 60, 30));
+        }
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
+        cBattleStateBar* outer = nullptr;
+        for (cBattleStateBar* unit : mode.SideUnits(kBattleSideA)) {
+            outer = outer == nullptr || unit->GetX() < outer->GetX() ? unit : outer;
+        }
+        ASSERT_NE(outer, nullptr);
+        for (int moment = 0; moment < 3; ++moment) {
+            for (int i = 0; i < 16; ++i) {
+                Frame();
+            }
+            const std::vector<std::uint32_t> with = moment == 0 ? Shoot("battle_outer_place") : Peek();
+            outer->SetVisible(false);
+            const std::vector<std::uint32_t> without = Peek();
+            outer->SetVisible(true);
+            std::int32_t left = std::int32_t(kWidth);
+            for (std::size_t at = 0; at < with.size(); ++at) {
+                if (!TestKit::NearColour(with[at], without[at], 8)) {
+                    left = std::min(left, std::int32_t(at % kWidth));
+                }
+            }
+            EXPECT_GT(left, 0) << "reference dragon " << kind << " at moment " << moment;
+            EXPECT_LT(left, std::int32_t(kWidth) / 2) << "reference dragon " << kind << " is drawn";
+        }
     }
 }
 

@@ -17,7 +17,9 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "platform/SmallestWindow.h"
 #include "server/db/DBClock.h"
+#include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ProgressBox.h"
 #include "ui/testkit/ProgressBarSeen.h"
@@ -352,6 +354,42 @@ TEST_P(WorldMapScreenshotTest, TheRegionListsAssistantStandsWholeAtHome)
     player.SetPortraitHost(nullptr);
 }
 
+// The bar's captions are the game's smallest text: drawn into the smallest
+// window the game takes (three quarters of the screen's size), each still
+// stands taller than the height below which text is not read.
+TEST_P(WorldMapScreenshotTest, TheBarsCaptionsStayLegibleInTheSmallestWindow)
+{
+    OpenWorldMap();
+    Shoot("worldmap_bar_captions");
+    const cButtonBar* bar = manager->ButtonBar();
+    ASSERT_NE(bar, nullptr);
+    std::size_t read = 0;
+    for (const cButtonBar::Entry& entry : bar->Entries()) {
+        if (entry.group != bar->GetCurrentGroup() || entry.button == nullptr) {
+            continue;
+        }
+        // The caption's own pixels, outline included: the rows its ink fills.
+        const std::vector<std::uint32_t> ink = entry.button->GetPixels();
+        const std::int32_t width = std::int32_t(entry.button->GetWidth());
+        std::int32_t top = std::int32_t(entry.button->GetHeight()), bottom = -1;
+        for (std::size_t p = 0; p < ink.size() && width > 0; ++p) {
+            if ((ink[p] >> 24) >= 0x80u) {
+                top = std::min(top, std::int32_t(p / std::size_t(width)));
+                bottom = std::max(bottom, std::int32_t(p / std::size_t(width)));
+            }
+        }
+        if (bottom < 0) {
+            continue;
+        }
+        ++read;
+        const std::uint32_t tall = std::uint32_t(bottom - top + 1);
+        EXPECT_GT(tall * kSmallestWindowHeight, kIllegibleTextHeight * TestKit::kShotHeight)
+            << "the caption of key " << entry.key << " stands " << tall << " px tall, "
+            << double(tall * kSmallestWindowHeight) / double(TestKit::kShotHeight) << " px in the smallest window";
+    }
+    EXPECT_GE(read, 2u) << "the bar's captions are read";
+}
+
 // The festival's type holds no region open: its panel says so under its
 // title, inside the title's width, lit on a dark plate.
 TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
@@ -418,10 +456,26 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     ASSERT_EQ(Adventure().RegionButtons().size(), 1u);
     const cButton& region = *Adventure().RegionButtons()[0];
     // The time text in its amber on the button's foot, whole: its letters
-    // stand their full height above the frame under the foot's dark band.
+    // stand inside the foot's dark band with a row of it clear above and
+    // below, neither standing on the frame under it nor touching the picture
+    // above it. The band's rows as drawn: the dark wood down a column right
+    // of the letters.
+    const std::int32_t bandX = region.GetX() + std::int32_t(region.GetWidth()) - 20;
+    std::int32_t footTop = -1, footBottom = -1;
+    for (std::int32_t y = region.GetY(); y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
+        const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(bandX)];
+        const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+        if (r > 90u && r < 130u && g > 50u && g < 80u && b > 25u && b < 55u) {
+            footTop = footTop < 0 ? y : footTop;
+            footBottom = y + 1;
+        }
+    }
+    ASSERT_GE(footTop, region.GetY()) << "the foot's band is drawn";
+    EXPECT_EQ(footBottom - footTop, cAdventureMode::kRegionFootBand);
+    EXPECT_EQ(region.GetY() + std::int32_t(region.GetHeight()) - footBottom, cAdventureMode::kRegionFootBottom);
     std::size_t amber = 0;
     std::int32_t amberTop = region.GetY() + std::int32_t(region.GetHeight()), amberBottom = -1;
-    for (std::int32_t y = region.GetY() + 60; y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
+    for (std::int32_t y = region.GetY() + 40; y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
         for (std::int32_t x = region.GetX(); x < region.GetX() + std::int32_t(region.GetWidth()); ++x) {
             const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
             const bool lit = ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 170u && (p & 0xFFu) < 120u;
@@ -431,7 +485,8 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
         }
     }
     EXPECT_GT(amber, std::size_t(20)) << "the time left is written on the region";
-    EXPECT_LT(amberBottom, region.GetY() + std::int32_t(region.GetHeight()) - 4) << "the letters' feet are cut";
+    EXPECT_GT(amberTop, footTop) << "the letters' heads touch the picture above the foot's band";
+    EXPECT_LT(amberBottom, footBottom - 1) << "the letters' feet stand on the foot's frame";
     EXPECT_GE(amberBottom - amberTop + 1, 7) << "the letters stand whole";
 
     // Its stage, listed while the day lasts.

@@ -7,6 +7,7 @@
 #include "client/social/QuestDialog.h"
 #include "client/social/tests/SocialShotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
+#include "platform/SmallestWindow.h"
 #include "framework/SingleTone.h"
 #include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
@@ -290,9 +291,10 @@ TEST_P(QuestScreenshotTest, TheMenuBarsNewBadgeStandsWholeInItsCorner)
     ASSERT_GE(right, 0) << "the badge says something";
     EXPECT_GE(left, 1);
     EXPECT_LE(right, width - 2);
-    // In a 900 x 500 window the screen is drawn at 500/960 of its size: the
-    // letters still stand 7 pixels tall there.
-    EXPECT_GE((bottom - top + 1) * 500, 7 * 960) << "the badge's letters are " << (bottom - top + 1) << " px tall";
+    // In the smallest window the game takes the screen is drawn at three
+    // quarters of its size: the letters still stand tall enough to read.
+    EXPECT_GT(std::uint32_t(bottom - top + 1) * kSmallestWindowHeight, kIllegibleTextHeight * TestKit::kShotHeight)
+        << "the badge's letters are " << (bottom - top + 1) << " px tall";
     // The box ends before the name plate begins.
     EXPECT_LT(corner.GetX() + width, bar->CharBar()->GetX());
 }

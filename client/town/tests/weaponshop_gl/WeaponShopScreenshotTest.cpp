@@ -21,6 +21,7 @@
 #include "client/town/TradeDialog.h"
 #include "client/social/ScrollDS.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -44,31 +45,36 @@ protected:
         ASSERT_TRUE(hospital.Making().RecipeList().IsVisible());
         opened = &hospital;
     }
-};
 
-// The keeper's lit pixels in the shot that no panel of `panels` covers.
-std::size_t KeeperSeenOutside(const std::vector<std::uint32_t>& shot, const cCharacter& keeper,
-                              std::initializer_list<cScrollDS*> panels)
-{
-    const auto inside = [](cScrollDS* panel, std::int32_t x, std::int32_t y) {
-        return x >= panel->GetX() && x < panel->GetX() + std::int32_t(panel->GetWidth()) && y >= panel->GetY() &&
-               y < panel->GetY() + std::int32_t(panel->GetHeight());
-    };
-    std::size_t seen = 0;
-    for (std::int32_t y = std::max(keeper.GetY(), 0);
-         y < std::min(keeper.GetY() + keeper.GetHeight(), std::int32_t(kHeight)); ++y) {
-        for (std::int32_t x = std::max(keeper.GetX(), 0);
-             x < std::min(keeper.GetX() + keeper.GetWidth(), std::int32_t(kWidth)); ++x) {
-            const std::uint32_t p = shot[std::size_t(y) * kWidth + std::size_t(x)];
-            const bool bright = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 160u;
-            seen += bright && std::none_of(panels.begin(), panels.end(),
-                                           [&](cScrollDS* panel) { return inside(panel, x, y); })
-                        ? 1
-                        : 0;
+    // The pixels of `shot` the keeper shows outside every panel of
+    // `panels`: those of her box that change once she is hidden, so a
+    // bright room behind the panels counts for nothing.
+    std::size_t KeeperSeenOutside(const std::vector<std::uint32_t>& shot, cCharacter& keeper,
+                                  std::initializer_list<cScrollDS*> panels, const std::string& name)
+    {
+        keeper.SetVisible(false);
+        const std::vector<std::uint32_t> without = Shoot(name + "_without_keeper");
+        keeper.SetVisible(true);
+        const auto inside = [](cScrollDS* panel, std::int32_t x, std::int32_t y) {
+            return x >= panel->GetX() && x < panel->GetX() + std::int32_t(panel->GetWidth()) && y >= panel->GetY() &&
+                   y < panel->GetY() + std::int32_t(panel->GetHeight());
+        };
+        std::size_t seen = 0;
+        for (std::int32_t y = std::max(keeper.GetY(), 0);
+             y < std::min(keeper.GetY() + keeper.GetHeight(), std::int32_t(kHeight)); ++y) {
+            for (std::int32_t x = std::max(keeper.GetX(), 0);
+                 x < std::min(keeper.GetX() + keeper.GetWidth(), std::int32_t(kWidth)); ++x) {
+                const std::size_t at = std::size_t(y) * kWidth + std::size_t(x);
+                seen += !TestKit::NearColour(shot[at], without[at], 24) &&
+                                std::none_of(panels.begin(), panels.end(),
+                                             [&](cScrollDS* panel) { return inside(panel, x, y); })
+                            ? 1
+                            : 0;
+            }
         }
+        return seen;
     }
-    return seen;
-}
+};
 
 TEST_P(WeaponShopScreenshotTest, MenuTalkPanelAndTalkLine)
 {
@@ -134,8 +140,9 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     const std::vector<std::uint32_t> trade = Shoot("hospital_trade");
     // The keeper stands where she is seen, between the wares and the bag:
     // most of her figure's lit pixels lie outside both panels.
-    const cCharacter& keeper = *Portrait(cHospital::kNpc);
-    EXPECT_GT(KeeperSeenOutside(trade, keeper, {&hospital.Trade().ShopList(), &hospital.Trade().InventoryList()}),
+    cCharacter& keeper = *Portrait(cHospital::kNpc);
+    EXPECT_GT(KeeperSeenOutside(trade, keeper, {&hospital.Trade().ShopList(), &hospital.Trade().InventoryList()},
+                                "hospital_trade"),
               15000u);
     // Her bubble went with her: its tail points at her as on the menu.
     const std::int32_t tradeTail = tailX(trade);
@@ -157,10 +164,11 @@ TEST_P(WeaponShopScreenshotTest, HospitalRemediesShowTheKeeperBetweenTheirLists)
     OpenHospitalRemedies(hospital);
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::uint32_t> remedies = Shoot("hospital_remedies");
-    const cCharacter& keeper = *Portrait(cHospital::kNpc);
-    EXPECT_GT(
-        KeeperSeenOutside(remedies, keeper, {&hospital->Making().RecipeList(), &hospital->Making().IngredientList()}),
-        15000u);
+    cCharacter& keeper = *Portrait(cHospital::kNpc);
+    EXPECT_GT(KeeperSeenOutside(remedies, keeper,
+                                {&hospital->Making().RecipeList(), &hospital->Making().IngredientList()},
+                                "hospital_remedies"),
+              15000u);
 }
 
 // The keeper speaks over the remedies page (the shop's lines go through the
