@@ -94,9 +94,9 @@ std::vector<std::string> CheckDims(const std::vector<ShotBox>& boxes, const std:
         }
         std::ostringstream out;
         out << "dim " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
-            << at.top << "): " << kept << " px under it keep their undimmed colour, first at (" << firstX << ","
+            << at.top << "): pixels under it keep their undimmed colour (" << kept << " px, first at (" << firstX << ","
             << firstY << ") " << ((firstColour >> 16) & 0xFFu) << "," << ((firstColour >> 8) & 0xFFu) << ","
-            << (firstColour & 0xFFu);
+            << (firstColour & 0xFFu) << ")";
         faults.push_back(out.str());
     }
     return faults;

@@ -116,6 +116,13 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& i
     return out;
 }
 
+// Enough of the ink on a picture to be text across it, not a glyph's rim
+// touching one (a scrollbar beside a page of text).
+bool PicturePartSeen(std::size_t on, std::size_t ink)
+{
+    return on >= kPictureInkMark && on * 50 >= ink;
+}
+
 // A box drawn past its bounds has none: it may meet anything.
 bool TextOverPictureMeets(const UIBounds& a, const UIBounds& b)
 {
@@ -163,7 +170,10 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone);
             if (landing.whole) {
                 plated += landing.on;
-            } else if (landing.on >= kPictureInkMark) {
+            } else if ((landing.on + plated) * 10 >= ink.count * 8) {
+                // Under most of the text, whatever its shape: its plate (a sign).
+                break;
+            } else if (PicturePartSeen(landing.on, ink.count)) {
                 faults.push_back(TextOverPictureName(*label, entry.bounds) + ": its ink lands on a picture" +
                                  landing.where);
                 break;
@@ -179,7 +189,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             }
             std::vector<std::uint8_t> none(ink.ink.size(), 0);
             const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone);
-            if (!landing.whole && landing.on >= kPictureInkMark) {
+            if (!landing.whole && PicturePartSeen(landing.on, ink.count)) {
                 faults.push_back(TextOverPictureName(*label, entry.bounds) + ": a picture is drawn over its ink" +
                                  landing.where);
                 break;

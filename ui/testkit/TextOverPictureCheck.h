@@ -15,7 +15,8 @@ namespace Lumra::TestKit {
 
 // A picture's pixel at least this opaque is drawn.
 inline constexpr std::uint32_t kPictureDrawnAlpha = 128;
-// Ink on fewer drawn pixels than this is a glyph's soft rim touching one.
+// Ink on fewer drawn pixels than this, or than a fiftieth of it, is a
+// glyph's soft rim touching one.
 inline constexpr std::size_t kPictureInkMark = 6;
 
 // The box's pixels as the frame draws it alone onto an empty screen (ARGB,

@@ -128,7 +128,8 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
             TestKit::CheckDims(boxes, shot, undimmed, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
         EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
         if (c.named && !faults.empty()) {
-            EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): 512 px under it keep their undimmed colour", 0), 0u)
+            EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px", 0),
+                      0u)
                 << faults.front();
         }
     }
@@ -159,6 +160,7 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
         {"the dragon's plate under the dragon too", {-20, 8, 30, 56}, false, 'u', ' ', true},
         {"a dragon beside the name", {-40, 8, 2, 56}, false, ' ', ' ', false},
         {"a round sign under the whole name", {-30, -30, 93, 93}, false, ' ', ' ', false},
+        {"an oval sign under most of the name", {2, 14, 61, 49}, false, ' ', ' ', false},
         {"a puppet under the left of the name", {-20, 8, 30, 56}, true, ' ', ' ', true},
         {"a puppet under the left of the name on its plate", {-20, 8, 30, 56}, true, 'b', ' ', false},
         {"a crown drawn over the name", {-20, 8, 30, 56}, false, ' ', 'o', true},
