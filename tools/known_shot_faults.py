@@ -3,7 +3,8 @@
 
 Runs the GL screenshot programs of a built tree with every fault listed and
 writes the faults they report, by shot, label or figure, kind and measure
-(which a listed fault may not grow past), into ui/testkit/KnownShotFaults.h.
+(which a listed fault may not grow past), into ui/testkit/KnownShotFaults.h
+(the dim and picture checks' into ui/testkit/KnownDimAndPictureFaults.h).
 
     tools/known_shot_faults.py [build/tests]
 """
@@ -16,7 +17,10 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownShotFaults.h')
-LINE = re.compile(r'^(\S+): ((?:label \d+x\d+ at \(-?\d+,-?\d+\) size \d+|figure \d+x\d+ at \(-?\d+,-?\d+\)): )(.*)$')
+DIM_HEADER = os.path.join(ROOT, 'ui', 'testkit', 'KnownDimAndPictureFaults.h')
+LINE = re.compile(r'^(\S+): ((?:label \d+x\d+ at \(-?\d+,-?\d+\) size \d+|figure \d+x\d+ at \(-?\d+,-?\d+\)'
+                  r'|dim \d+x\d+ at \(-?\d+,-?\d+\)): )(.*)$')
+DIM_KINDS = ('its ink lands on a picture', 'a picture is drawn over its ink')
 
 
 def faults_of(tree):
@@ -55,16 +59,22 @@ def array(name, items):
 def main():
     tree = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'tests')
     faults = faults_of(tree)
+    dims = sorted(f for f in faults if f[1].startswith('dim ') or any(k in f[1] for k in DIM_KINDS))
     figures = sorted(f for f in faults if f[1].startswith('figure '))
-    labels = sorted(f for f in faults if f not in figures)
+    labels = sorted(f for f in faults if f not in figures and f not in dims)
     text = open(HEADER).read()
     for name, items in (('kKnownFigureFaults', figures), ('kKnownLabelFaults', labels)):
         text = re.sub(r'inline constexpr KnownShotFault %s\[\] = \{\n.*?\n\};' % name,
                       lambda _: array(name, items), text, count=1, flags=re.S)
     open(HEADER, 'w').write(text)
+    text = open(DIM_HEADER).read()
+    text = re.sub(r'inline constexpr KnownDimOrPictureFault kKnownDimAndPictureFaults\[\] = \{\n.*?\n\};',
+                  lambda _: array('kKnownDimAndPictureFaults', dims).replace('KnownShotFault', 'KnownDimOrPictureFault'),
+                  text, count=1, flags=re.S)
+    open(DIM_HEADER, 'w').write(text)
     # Whole measured lines run long: laid out as the rest of the sources.
-    subprocess.run(['clang-format', '-i', HEADER], check=False)
-    print('%d figure faults, %d label faults' % (len(figures), len(labels)))
+    subprocess.run(['clang-format', '-i', HEADER, DIM_HEADER], check=False)
+    print('%d figure faults, %d label faults, %d dim and picture faults' % (len(figures), len(labels), len(dims)))
 
 
 if __name__ == '__main__':

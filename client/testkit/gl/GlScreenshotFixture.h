@@ -18,10 +18,12 @@
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
 #include "client/testkit/gl/ShotFigures.h"
+#include "client/testkit/gl/ShotRedraw.h"
 #include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/FigureCoverCheck.h"
 #include "ui/testkit/LabelInkCheck.h"
 #include "ui/testkit/KnownShotFaults.h"
+#include "ui/testkit/KnownDimAndPictureFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,7 @@ protected:
             Road::TearDown();
             m_logicalTarget.reset();
             m_logical.reset();
+            m_redraw.Release();
             gl.reset();
         }
         if (m_shotScreen) {
@@ -207,9 +210,15 @@ protected:
                     ADD_FAILURE() << name << "_" << language << ": " << fault;
                 }
             }
+            for (const std::string& fault : CheckDimsAndPictures(shot.pixels)) {
+                if (!IsKnownDimOrPictureFault(name + "_" + language, fault)) {
+                    ADD_FAILURE() << name << "_" << language << ": " << fault;
+                }
+            }
             m_drawn.clear();
             m_seen.clear();
             m_figures.clear();
+            m_redraw.Forget();
         }
         lastShot = shot.pixels;
         return shot.pixels;
@@ -218,9 +227,30 @@ protected:
     void TakeSnapshot(const cUIManager& ui)
     {
         m_drawn = SnapshotQueue(ui);
+        m_redraw.Keep(ui);
         if (this->manager != nullptr) {
             m_figures = PortraitFigures(this->manager->Player(), *gl, m_drawn);
         }
+    }
+    // The dim and picture checks on the frame last drawn, read from its
+    // boxes drawn again off the screen.
+    std::vector<std::string> CheckDimsAndPictures(const std::vector<std::uint32_t>& shot)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
+            return m_redraw.Alone(ui, *gl, box, area, Width, Height);
+        };
+        const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, *gl, Width, Height);
+        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, Width, Height);
+        if (std::any_of(boxes.begin(), boxes.end(),
+                        [](const ShotBox& box) { return IsDimLayer(box, Width, Height); })) {
+            const std::vector<std::uint32_t> undimmed =
+                m_redraw.Undimmed(ui, *gl, boxes, {background[0], background[1], background[2], 0xff}, Width, Height);
+            for (std::string& fault : CheckDims(boxes, shot, undimmed, alone, Width, Height)) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        return faults;
     }
     // What the shot draws between the windows' contents and the UI queue:
     // the manager's screen, unless the test draws a view of its own.
@@ -240,6 +270,7 @@ private:
     // Every box and text that frame drew, wherever it was drawn.
     std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
+    ShotRedraw m_redraw;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;
 };

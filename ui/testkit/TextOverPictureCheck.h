@@ -1,0 +1,31 @@
+#pragma once
+
+// What every screenshot asks of a label over a picture: its ink never lands
+// on a figure's or a picture's drawn pixels unless its own plate (a box
+// under all of its ink) lies between them. Each box is read as drawn alone.
+
+#include "ui/testkit/LabelInkCheck.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Lumra::TestKit {
+
+// A picture's pixel at least this opaque is drawn.
+inline constexpr std::uint32_t kPictureDrawnAlpha = 128;
+// Ink on fewer drawn pixels than this, or than a fiftieth of it, is a
+// glyph's soft rim touching one.
+inline constexpr std::size_t kPictureInkMark = 6;
+
+// The box's pixels as the frame draws it alone onto an empty screen (ARGB,
+// alpha where it drew), inside `area`, row by row.
+using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
+
+// One line per label whose ink lands on a picture under it; `width` x
+// `height` is the screen's size.
+std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
+                                               std::uint32_t width, std::uint32_t height);
+
+} // namespace Lumra::TestKit

@@ -1,0 +1,250 @@
+// The dim and picture checks every screenshot runs, on frames made by hand:
+// a pixel a dim lies over that keeps its undimmed colour is named, and so is
+// a label whose ink lands on a picture with no plate of its own between.
+
+#include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/KnownDimAndPictureFaults.h"
+#include "ui/testkit/TextOverPictureCheck.h"
+
+#include "ui/StaticText.h"
+#include "ui/tests/GameFonts.h"
+#include "UiRootFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kDimShotSize = 64;
+constexpr std::uint32_t kDimShotWood = 0xFFB5774Au;
+
+// Where each box draws when drawn alone, in full alpha: a rectangle, or
+// the ellipse within it (a figure's round outline).
+struct DimShotShape {
+    UIBounds at;
+    bool round = false;
+};
+using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
+
+TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
+{
+    return [&drawn](const cUIBoxWithFP& box, const UIBounds& area) {
+        std::vector<std::uint32_t> out;
+        const auto found = drawn.find(&box);
+        for (std::int32_t y = area.top; y <= area.bottom; ++y) {
+            for (std::int32_t x = area.left; x <= area.right; ++x) {
+                bool in = false;
+                if (found != drawn.end()) {
+                    const UIBounds& b = found->second.at;
+                    const double rx = (b.right - b.left + 1) / 2.0, ry = (b.bottom - b.top + 1) / 2.0;
+                    const double dx = (x + 0.5 - b.left - rx) / rx, dy = (y + 0.5 - b.top - ry) / ry;
+                    in = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
+                         (!found->second.round || dx * dx + dy * dy <= 1.0);
+                }
+                out.push_back(in ? 0xFF808080u : 0u);
+            }
+        }
+        return out;
+    };
+}
+
+class DimAndPictureCheckTest : public TestKit::UiRootFixture {
+protected:
+    DimAndPictureCheckTest() : UiRootFixture(0, kDimShotSize, kDimShotSize) {}
+
+    cUIBoxWithFP& Box(const UIBounds& at, std::uint32_t colour)
+    {
+        auto box = std::make_unique<cUIBoxWithFP>();
+        EXPECT_TRUE(
+            box->Create(&renderer, std::uint32_t(at.right - at.left + 1), std::uint32_t(at.bottom - at.top + 1)));
+        EXPECT_TRUE(box->SetPosition(at.left, at.top));
+        EXPECT_TRUE(box->SetColor(colour));
+        m_boxes.push_back(std::move(box));
+        return *m_boxes.back();
+    }
+    static TestKit::ShotBox Entry(const cUIBoxWithFP& box, bool drawsAnywhere = false)
+    {
+        TestKit::ShotBox entry;
+        entry.box = &box;
+        entry.label = dynamic_cast<const cStaticText*>(&box);
+        entry.bounds = drawsAnywhere ? UIBounds{0, 0, -1, -1} : box.GetBounds();
+        return entry;
+    }
+
+    std::vector<std::unique_ptr<cUIBoxWithFP>> m_boxes;
+};
+
+struct DimUnderCase {
+    const char* name;
+    // Pixels left at their undimmed colour: rows from..to (from > to: none).
+    std::int32_t keptFrom, keptTo;
+    // A box drawn over the dim there: none, the dialog's by bounds, a puppet.
+    char over;
+    // The dim's colour and size (a small shade is no dim).
+    std::uint32_t dimColour;
+    std::int32_t dimSize;
+    // What lies under is black, which no dim darkens.
+    bool black;
+    bool named;
+};
+
+TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
+{
+    const DimUnderCase cases[] = {
+        {"everything under the dim dimmed", 1, 0, ' ', 0xC8000000u, 64, false, false},
+        {"the bottom bar's plate kept bright under the dim", 56, 63, ' ', 0xC8000000u, 64, false, true},
+        {"the plate kept bright under the dialog drawn over the dim", 56, 63, 'b', 0xC8000000u, 64, false, false},
+        {"the plate kept bright under a dragon drawn over the dim", 56, 63, 'p', 0xC8000000u, 64, false, false},
+        {"a light dim leaving the plate bright", 56, 63, ' ', 0x40000000u, 64, false, true},
+        {"a small shade over a bright plate", 56, 63, ' ', 0xC8000000u, 16, false, false},
+        {"black under the dim", 56, 63, ' ', 0xC8000000u, 64, true, false},
+    };
+    for (const DimUnderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::uint32_t under = c.black ? 0xFF000000u : kDimShotWood;
+        std::vector<std::uint32_t> undimmed(std::size_t(kDimShotSize) * kDimShotSize, under);
+        std::vector<std::uint32_t> shot(undimmed.size(), c.black ? 0xFF000000u : 0xFF24180Fu);
+        for (std::int32_t y = c.keptFrom; y <= c.keptTo; ++y) {
+            std::fill_n(shot.begin() + std::ptrdiff_t(std::size_t(y) * kDimShotSize), kDimShotSize, under);
+        }
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        cUIBoxWithFP& dim = Box({0, 0, c.dimSize - 1, c.dimSize - 1}, c.dimColour);
+        cUIBoxWithFP& dialog = Box({16, 16, 47, 40}, 0xFFFFFFFFu);
+        std::vector<TestKit::ShotBox> boxes{Entry(ground), Entry(dim), Entry(dialog)};
+        DimShotDrawn drawn;
+        if (c.over == 'b') {
+            boxes.push_back(Entry(Box({0, 56, 63, 63}, 0xFFFFFFFFu)));
+        } else if (c.over == 'p') {
+            cUIBoxWithFP& puppet = Box({0, 0, 0, 0}, 0xFFFFFFFFu);
+            boxes.push_back(Entry(puppet, true));
+            drawn[&puppet] = {{0, 56, 63, 63}};
+        }
+        const std::vector<std::string> faults =
+            TestKit::CheckDims(boxes, shot, undimmed, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
+        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
+        if (c.named && !faults.empty()) {
+            EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px", 0),
+                      0u)
+                << faults.front();
+        }
+    }
+}
+
+struct TextOverPictureCase {
+    const char* name;
+    // Where the picture drawn under the label draws (right < left: nowhere),
+    // and whether it is a puppet, drawn past bounds it has none of.
+    UIBounds picture;
+    bool puppet;
+    // A plate drawn under all of the text: between the picture and the
+    // label, or under the picture.
+    char plate;
+    // The picture is drawn over the label instead ('o'), after a window
+    // covering both ('w').
+    char after;
+    bool named;
+};
+
+TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
+{
+    // The label spans (4,20)-(59,43). A figure is round: drawn in the
+    // ellipse within its rectangle.
+    const TextOverPictureCase cases[] = {
+        {"a dragon under the left of the name", {-20, 8, 30, 56}, false, ' ', ' ', true},
+        {"the same dragon with the name on its own plate", {-20, 8, 30, 56}, false, 'b', ' ', false},
+        {"the dragon's plate under the dragon too", {-20, 8, 30, 56}, false, 'u', ' ', true},
+        {"a dragon beside the name", {-40, 8, 2, 56}, false, ' ', ' ', false},
+        {"a round sign under the whole name", {-30, -30, 93, 93}, false, ' ', ' ', false},
+        {"an oval sign under most of the name", {2, 14, 61, 49}, false, ' ', ' ', false},
+        {"a puppet under the left of the name", {-20, 8, 30, 56}, true, ' ', ' ', true},
+        {"a puppet under the left of the name on its plate", {-20, 8, 30, 56}, true, 'b', ' ', false},
+        {"a crown drawn over the name", {-20, 8, 30, 56}, false, ' ', 'o', true},
+        {"a crown drawn over the name after a window", {-20, 8, 30, 56}, false, ' ', 'w', false},
+    };
+    for (const TextOverPictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        auto label = std::make_unique<cStaticText>();
+        ASSERT_TRUE(label->Create(&renderer, 56, 24));
+        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
+        ASSERT_TRUE(label->SetPosition(4, 20));
+        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(ground));
+        const auto plate = [&] {
+            cUIBoxWithFP& box = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+            drawn[&box] = {box.GetBounds()};
+            boxes.push_back(Entry(box));
+        };
+        if (c.plate == 'u') {
+            plate();
+        }
+        cUIBoxWithFP& picture = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&picture] = {c.picture, true};
+        if (c.after == ' ') {
+            boxes.push_back(Entry(picture, c.puppet));
+        }
+        if (c.plate == 'b') {
+            plate();
+        }
+        boxes.push_back(Entry(*label));
+        if (c.after == 'w') {
+            cUIBoxWithFP& window = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+            window.SetCovering(true);
+            drawn[&window] = {{0, 0, 63, 63}};
+            boxes.push_back(Entry(window));
+        }
+        if (c.after != ' ') {
+            boxes.push_back(Entry(picture, c.puppet));
+        }
+        const std::vector<std::string> faults =
+            TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
+        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
+        if (!faults.empty()) {
+            EXPECT_NE(faults.front().find(c.after == ' ' ? "size 18: its ink lands on a picture"
+                                                         : "size 18: a picture is drawn over its ink"),
+                      std::string::npos)
+                << faults.front();
+        }
+        label->Release();
+    }
+}
+
+} // namespace
+// A listed fault is known only while it measures no worse than listed: text
+// that slides further over its picture, or a dim that leaves more bright,
+// is another fault.
+TEST(DimAndPictureFaultList, AListedFaultGrownPastItsMeasureIsNotKnown)
+{
+    const std::string picture = "label 80x20 at (10,10) size 12: its ink lands on a picture 96x96 at (0,0) ";
+    const std::string dim = "dim 1280x960 at (0,0): pixels under it keep their undimmed colour ";
+    const struct {
+        std::string listed;
+        std::string found;
+        bool known;
+    } cases[] = {
+        {picture + "(40 of 200 px)", picture + "(40 of 200 px)", true},
+        {picture + "(40 of 200 px)", picture + "(46 of 201 px)", true},
+        {picture + "(40 of 200 px)", picture + "(30 of 200 px)", true},
+        {picture + "(40 of 200 px)", picture + "(47 of 200 px)", false},
+        {picture + "(40 of 200 px)", picture + "(120 of 200 px)", false},
+        {picture + "(40 of 200 px)", "label 80x20 at (10,10) size 12: a picture is drawn over its ink (4 of 200 px)",
+         false},
+        {dim + "(20 px, first at (3,4) 181,119,74)", dim + "(24 px, first at (9,9) 181,119,74)", true},
+        {dim + "(20 px, first at (3,4) 181,119,74)", dim + "(400 px, first at (3,4) 181,119,74)", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TestKit::WithinListedDimOrPictureFault(c.listed, c.found), c.known) << c.listed << " / " << c.found;
+    }
+}
+
+} // namespace Lumra
