@@ -43,6 +43,7 @@ bool cEvent::Reset()
     m_finished = false;
     m_running = true;
     m_autoUpdate = false;
+    m_rowsWithoutWaiting = 0;
     return true;
 }
 
@@ -192,8 +193,20 @@ bool cEvent::AutoUpdate()
         return true;
     }
     m_autoUpdate = false;
+    const std::uint32_t row = m_eventPC;
+    m_rowsWithoutWaiting += 1;
     if (!Update()) {
         return false;
+    }
+    if (!m_autoUpdate || !m_running) {
+        m_rowsWithoutWaiting = 0;
+    } else if (m_rowsWithoutWaiting >= kRowsWithoutWaiting) {
+        GetLog()->Write(kLogFail, u"cEvent::AutoUpdate() - %s, row %u runs on without waiting; the event ends",
+                        cGameManager::GetEventFilePath(m_eventID), row + 1);
+        m_autoUpdate = false;
+        m_running = false;
+        m_finished = true;
+        return true;
     }
     GetLog()->Write(kLogTrace, u"cEvent::Update() - Auto Update 완료 [id : %u, event pc : %u]", m_eventID, m_eventPC);
     return true;

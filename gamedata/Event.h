@@ -38,6 +38,9 @@ public:
         kActionCheckAction = 16,
         kActionCount = 17,
     };
+    // Rows an event may run by itself between two waits (a talk, a question,
+    // a break, the player's request): a script runs a handful.
+    static constexpr std::uint32_t kRowsWithoutWaiting = 64;
     // Event kinds of header column 3.
     enum : std::int32_t { kEventCompulsory = 0, kEventTalk = 1, kEventQuest = 2, kEventTownState = 3 };
     // Condition kinds of a SetCondition row (column 2).
@@ -62,7 +65,10 @@ public:
     virtual bool Load(std::uint32_t eventId);
     // Runs the row at the event pc when running.
     virtual bool Update();
-    // Runs one more row when a handler asked for it.
+    // Runs one more row when a handler asked for it. An event that runs
+    // kRowsWithoutWaiting rows so, one after the other, loops on rows that
+    // never wait (a jump onto itself): its last row is logged once and the
+    // event ends.
     virtual bool AutoUpdate();
     virtual bool Reset();
     virtual bool ParseRow();
@@ -112,6 +118,9 @@ protected:
     // The (id, count) pairs of a row from `column` until an empty cell or the last column.
     void ReadPairs(std::uint32_t row, std::uint32_t column, std::vector<ItemPair>& out) const;
     bool IsRowOfType(std::uint32_t row, std::int32_t type) const;
+    // The row just run waits on the player although it runs again by
+    // itself (a reward retried until the bag has room).
+    void Waited() { m_rowsWithoutWaiting = 0; }
 
     cCSVLoader m_table;
     std::uint32_t m_eventPC = 0;
@@ -120,6 +129,7 @@ protected:
     bool m_finished = false;
     bool m_running = true;
     bool m_autoUpdate = false;
+    std::uint32_t m_rowsWithoutWaiting = 0;
 };
 
 } // namespace Lumra

@@ -51,6 +51,7 @@ constexpr EventActionCells kEventActionCells[] = {
     {cEvent::kActionEventOpen, 0, 0, eEventList::kNumbers},
     {cEvent::kActionAdventureModeOpen, 0, 0, eEventList::kPairs},
     {cEvent::kActionCharExp, 1, 0, eEventList::kNone},
+    // gold, cash: each from 0 to kScriptGoldMax
     {cEvent::kActionMoney, 2, 0, eEventList::kNone},
     {cEvent::kActionCheckAction, 1, 0, eEventList::kNone},
 };
@@ -96,6 +97,11 @@ std::u16string EventCellDamage(const cCSVLoader& table, std::uint32_t row, std::
         const std::u16string cell = EventCell(table, row, column);
         if (!IsScriptNumber(cell)) {
             return where + u", column " + ToU16(column + 1) + u" is not a number";
+        }
+        std::int64_t amount = 0;
+        if (type == cEvent::kActionMoney && (!ReadScriptNumber(cell, amount) || !IsScriptGold(amount))) {
+            return where + u", column " + ToU16(column + 1) + (i == 0 ? u" gives gold" : u" gives cash") +
+                   u" out of range (0 to " + ToU16(kScriptGoldMax) + u")";
         }
         const std::uint32_t target = table.GetNumberU(row, column);
         if (i < cells->jumps && (target < 2 || target > table.GetRowCount())) {

@@ -9,6 +9,16 @@
 
 namespace Lumra {
 
+// The most gold (or cash) one row of a script gives, a stage's gold step or an
+// event's money row: more could not be summed into what a run gathers or a
+// keeper holds. None is taken away.
+inline constexpr std::int32_t kScriptGoldMax = 1000000;
+// Whether `gold` is an amount a row may give.
+constexpr bool IsScriptGold(std::int64_t gold)
+{
+    return gold >= 0 && gold <= kScriptGoldMax;
+}
+
 // A whole number of at most 32 bits: digits with an optional leading minus
 // (spaces around it allowed). An empty cell is none.
 bool IsScriptNumber(std::u16string_view cell);

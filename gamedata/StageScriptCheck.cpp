@@ -131,10 +131,9 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
     }
     for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
         const std::int32_t step = StageCells::Number(s, 0, column);
-        if (step == kStepGold &&
-            (StageCells::Number(s, 1, column) < 0 || StageCells::Number(s, 1, column) > kStageStepGoldMax)) {
-            return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " +
-                   ToU16(kStageStepGoldMax) + u")";
+        if (step == kStepGold && !IsScriptGold(StageCells::Number(s, 1, column))) {
+            return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " + ToU16(kScriptGoldMax) +
+                   u")";
         }
         if (step == kStepClear) {
             const std::vector<std::uint32_t> weights = StageListOf(StageCells::Text(s, 2, column));

@@ -12,14 +12,10 @@
 
 namespace Lumra {
 
-// The most gold one gold step gives: more could not be summed into what a
-// run gathers, and the stage could never be cleared.
-inline constexpr std::int32_t kStageStepGoldMax = 1000000;
-
 // Why a parsed script cannot be a stage's; empty when it can. Row 1 names
 // the stage and lists its step kinds; column 1 holds its level and stamina
 // cost, and each step column what its kind needs, every row whole, a gold
-// step's gold from 0 to kStageStepGoldMax and a clear step's reward weights
+// step's gold from 0 to kScriptGoldMax (ScriptCells.h) and a clear step's reward weights
 // a pool that can be drawn. A file cut short or a byte changed shows in a row
 // that is not whole or a cell of the wrong kind.
 std::u16string StageScriptDamage(const cCSVLoader& script);

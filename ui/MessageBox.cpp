@@ -8,6 +8,8 @@
 #include "sound/SoundCore.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 namespace {
@@ -23,6 +25,8 @@ constexpr std::int32_t kButtonGap = 16;
 // the title's line starts below it.
 constexpr std::int32_t kTextMargin = 24;
 constexpr std::int32_t kTitleTop = 16;
+// Space kept between the message's lines and the title above or the buttons below.
+constexpr std::int32_t kTextGap = 6;
 
 } // namespace
 
@@ -49,6 +53,7 @@ bool cMessageBox::Create(cMessageBoxHost* host, cRenderer* renderer, const char1
     if (!m_frame.LoadXML(renderer, layoutFile, width, height) || !m_frame.LoadFont(fontName, 16)) {
         return false;
     }
+    m_height = height;
     // Long messages wrap inside the frame rather than leave it.
     m_frame.Label().SetWordWrap(true);
     if (cFreetype2* font = m_frame.Label().GetFont(); font != nullptr) {
@@ -192,28 +197,37 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
     SetVisible(true);
     CreateButtons(kind);
 
-    // The block of lines centred on 43 % of the frame's height.
     const std::int32_t frameWidth = m_frame.GetWidth();
-    const std::int32_t frameHeight = m_frame.GetHeight();
-    std::u16string laidOut;
-    const std::int32_t textWidth = m_frame.MeasureText(text, nullptr, &laidOut);
-    if (laidOut.empty()) {
-        laidOut = text;
+    m_laidOut.clear();
+    const std::int32_t textWidth = m_frame.MeasureText(text, nullptr, &m_laidOut);
+    if (m_laidOut.empty()) {
+        m_laidOut = text;
     }
-    const std::int32_t lines = std::int32_t(CountLineFeeds(laidOut)) + 1;
-    const std::int32_t lineHeight = m_frame.GetLineHeight();
-    if (!m_frame.DrawTextW(frameWidth / 2 - textWidth / 2,
-                           std::int32_t(0.43 * double(frameHeight)) - lineHeight * lines / 2, laidOut, textColor, true,
-                           true)) {
+    const std::int32_t lines = std::int32_t(CountLineFeeds(m_laidOut)) + 1;
+    const std::int32_t block = m_frame.GetLineHeight() * lines;
+    std::int32_t titleWidth = 0, titleHeight = 0;
+    if (!m_title.empty()) {
+        m_frame.SetFontSize(m_fontSize + 2);
+        titleWidth = m_frame.MeasureText(m_title);
+        titleHeight = m_frame.GetLineHeight();
+        m_frame.SetFontSize(m_fontSize);
+    }
+    const std::int32_t frameHeight = FitHeight(block, titleHeight);
+    if (frameHeight != m_frame.GetHeight() && (!m_frame.Resize(frameWidth, frameHeight) || !Layout())) {
+        return -1;
+    }
+    // The block of lines centred on 43 % of the frame's height, and kept
+    // between the title and the buttons.
+    const std::int32_t highest = TextTop(frameHeight, titleHeight);
+    const std::int32_t top = std::clamp(std::int32_t(0.43 * double(frameHeight)) - block / 2, highest,
+                                        std::max(highest, TextBottom(frameHeight) - block));
+    if (!m_frame.DrawTextW(frameWidth / 2 - textWidth / 2, top, m_laidOut, textColor, true, true)) {
         return -1;
     }
     if (!m_title.empty()) {
         m_frame.SetFontSize(m_fontSize + 2);
-        const std::int32_t titleWidth = m_frame.MeasureText(m_title);
-        const std::int32_t titleHeight = m_frame.GetLineHeight();
-        const std::int32_t titleY = std::max(kTitleTop, std::int32_t(0.084 * double(frameHeight)) - titleHeight / 2);
-        const bool drawn =
-            m_frame.DrawTextW(frameWidth / 2 - titleWidth / 2, titleY, m_title, m_titleColor, false, false);
+        const bool drawn = m_frame.DrawTextW(frameWidth / 2 - titleWidth / 2, TitleTop(frameHeight, titleHeight),
+                                             m_title, m_titleColor, false, false);
         m_frame.SetFontSize(m_fontSize);
         if (!drawn) {
             return -1;
@@ -230,6 +244,44 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
         return -1;
     }
     return m_open ? -1 : m_result;
+}
+
+std::int32_t cMessageBox::TitleTop(std::int32_t frameHeight, std::int32_t titleHeight)
+{
+    return std::max(kTitleTop, std::int32_t(0.084 * double(frameHeight)) - titleHeight / 2);
+}
+
+std::int32_t cMessageBox::TextTop(std::int32_t frameHeight, std::int32_t titleHeight)
+{
+    return titleHeight > 0 ? TitleTop(frameHeight, titleHeight) + titleHeight + kTextGap : kTextMargin;
+}
+
+std::int32_t cMessageBox::TextBottom(std::int32_t frameHeight) const
+{
+    std::int32_t buttonHeight = 0;
+    for (const auto& button : m_buttons) {
+        buttonHeight = std::max(buttonHeight, std::int32_t(button->GetHeight()));
+    }
+    return buttonHeight > 0 ? ButtonsCentre(frameHeight) - buttonHeight / 2 - kTextGap : frameHeight - kTextMargin;
+}
+
+std::int32_t cMessageBox::ButtonsCentre(std::int32_t frameHeight) const
+{
+    // On 80 % of the frame's own height; a taller frame keeps the room below them.
+    const std::int32_t own = m_height > 0 ? m_height : frameHeight;
+    return std::int32_t(0.8 * double(own)) + frameHeight - own;
+}
+
+std::int32_t cMessageBox::FitHeight(std::int32_t block, std::int32_t titleHeight) const
+{
+    // The frame's own height, or taller until the lines fit between the
+    // title and the buttons; never past the screen.
+    const std::int32_t most = std::max(m_height, std::int32_t(LogicalScreenSize().height) - 2 * kTextMargin);
+    std::int32_t height = m_height;
+    while (height < most && TextBottom(height) - TextTop(height, titleHeight) < block) {
+        height += 2;
+    }
+    return height;
 }
 
 void cMessageBox::WaitForAnswer()
@@ -396,7 +448,7 @@ bool cMessageBox::Layout()
     const std::int32_t w = std::int32_t(screen.width), h = std::int32_t(screen.height);
     const std::int32_t frameWidth = m_frame.GetWidth(), frameHeight = m_frame.GetHeight();
     m_frame.SetPosition(w / 2 - frameWidth / 2, h / 2 - frameHeight / 2);
-    const std::int32_t centreY = m_frame.GetY() + std::int32_t(0.8 * double(frameHeight));
+    const std::int32_t centreY = m_frame.GetY() + ButtonsCentre(frameHeight);
     if (m_kind == 0 && m_buttons.size() == 1) {
         cButton& b = *m_buttons[0];
         b.SetPosition(w / 2 - std::int32_t(b.GetWidth()) / 2, centreY - std::int32_t(b.GetHeight()) / 2);

@@ -82,9 +82,21 @@ public:
     cUIBoxWithShader& DimmingBox() { return m_dimming; }
     const std::vector<std::unique_ptr<cButton>>& Buttons() const { return m_buttons; }
     void SetTitle(std::u16string_view title) { m_title = title; }
+    // The message last shown, its lines broken where the frame drew them.
+    const std::u16string& LaidOutText() const { return m_laidOut; }
 
 protected:
     bool DrawCaption(cButton& button, const std::u16string& caption);
+    // Within a frame `frameHeight` high: the title's top, and the first and
+    // past-the-last rows the message's lines may take.
+    static std::int32_t TitleTop(std::int32_t frameHeight, std::int32_t titleHeight);
+    static std::int32_t TextTop(std::int32_t frameHeight, std::int32_t titleHeight);
+    std::int32_t TextBottom(std::int32_t frameHeight) const;
+    // Where the buttons' middles stand, from the frame's top.
+    std::int32_t ButtonsCentre(std::int32_t frameHeight) const;
+    // The frame's height for a message `block` high: its own, or taller
+    // when the lines would run under the buttons.
+    std::int32_t FitHeight(std::int32_t block, std::int32_t titleHeight) const;
     // Enter answers with the first button, Escape with the last, each on its
     // release after a press seen while the box was open: a key already down
     // when the box opened does not answer it, and the screen below never
@@ -118,6 +130,9 @@ protected:
     std::vector<std::unique_ptr<cButton>> m_buttons;
     std::u16string m_firstImage, m_secondImage, m_firstSound, m_secondSound;
     std::u16string m_firstOfTwo, m_secondOfTwo, m_single, m_title;
+    std::u16string m_laidOut;
+    // The frame's height as created; a long message makes it taller for its show.
+    std::int32_t m_height = 0;
     std::uint32_t m_titleColor = 0xFFFFFFFFu;
     std::int32_t m_result = -1;
     std::unique_ptr<cSound> m_popupSound;

@@ -50,7 +50,6 @@ bool cPageBox::ProcessInput(const UIInputEvent* events, int count)
     } else {
         return true;
     }
-    m_previousPage = m_currentPage;
     m_currentPage = std::clamp(m_currentPage + step, 0, std::max(m_pageCount, 1) - 1);
     return UpdateLabel();
 }
@@ -63,7 +62,6 @@ bool cPageBox::TurnByWheel(std::int32_t notches)
         return false;
     }
     (step < 0 ? m_prev : m_next).SetState(kControlClicked);
-    m_previousPage = m_currentPage;
     m_currentPage = next;
     return UpdateLabel();
 }

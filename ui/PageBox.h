@@ -56,22 +56,14 @@ public:
     // The page shown (from 0) and the page count; the label shows them at the
     // next UpdateLabel.
     std::int32_t GetCurrentPage() const { return m_currentPage; }
-    std::int32_t GetPreviousPage() const { return m_previousPage; }
     std::int32_t GetPageCount() const { return m_pageCount; }
     void SetCurrentPage(std::int32_t page) { m_currentPage = page; }
     void SetPageCount(std::int32_t count) { m_pageCount = count; }
-    // Turns to `page`, the page left kept as the previous one.
-    void TurnTo(std::int32_t page)
-    {
-        m_previousPage = m_currentPage;
-        m_currentPage = page;
-    }
-    // The first of `count` pages, none turned from.
+    // The first of `count` pages.
     void ResetPages(std::int32_t count)
     {
         m_pageCount = count;
         m_currentPage = 0;
-        m_previousPage = 0;
     }
     void SetLabelColor(std::uint32_t argb) { m_labelColor = argb; }
     std::uint32_t GetLabelColor() const { return m_labelColor; }
@@ -92,7 +84,6 @@ private:
     cStaticText m_label;
     std::int32_t m_x = 0, m_y = 0;
     std::int32_t m_currentPage = 0;
-    std::int32_t m_previousPage = 0;
     std::int32_t m_pageCount = 1;
     std::uint32_t m_labelColor = 0xFFDCDCDCu;
     bool m_visible = true;

@@ -179,7 +179,7 @@ bool cPageList::ShowItemPage(const cButton* item)
         return false;
     }
     const std::int32_t page = std::int32_t((it - m_items.begin()) / per);
-    m_pageBox.TurnTo(std::clamp(page, 0, m_pageBox.GetPageCount() - 1));
+    m_pageBox.SetCurrentPage(std::clamp(page, 0, m_pageBox.GetPageCount() - 1));
     // The label follows the page it shows.
     m_pageBox.UpdateLabel();
     ArrangeItems();

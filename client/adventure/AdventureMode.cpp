@@ -4,7 +4,7 @@
 #include "client/core/UiLook.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
-#include "client/adventure/BattlePopLayer.h"
+#include "ui/PuppetQuadLayer.h"
 #include "client/core/ReadReply.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetButton.h"
@@ -209,11 +209,10 @@ bool cAdventureMode::BuildWidgets()
     if (!m_stepText.Create(m_renderer)) {
         return false;
     }
-    m_textLayer = std::make_unique<cBattlePopLayer>(m_renderer);
-    if (!m_textLayer->Create(m_renderer, 1, 1)) {
+    m_textLayer = cPuppetQuadLayer::Make(m_renderer, kStepTextDepth);
+    if (m_textLayer == nullptr) {
         return false;
     }
-    m_textLayer->SetDepth(kStepTextDepth);
 
     if (!BuildPointAnimation()) {
         return false;
@@ -692,16 +691,18 @@ bool cAdventureMode::Render()
         !m_compass.Render()) {
         return false;
     }
-    m_textLayer->quads.clear();
-    if (m_point != nullptr && !m_point->Render(m_textLayer->quads)) {
-        return false;
-    }
-    for (auto& motion : m_motions) {
-        if (!motion->Render(m_textLayer->quads)) {
+    const bool textQueued = m_textLayer->Queue([this](std::vector<PuppetQuad>& quads) {
+        if (m_point != nullptr && !m_point->Render(quads)) {
             return false;
         }
-    }
-    if (!m_stepText.Render(m_textLayer->quads) || (!m_textLayer->quads.empty() && !m_textLayer->Render())) {
+        for (auto& motion : m_motions) {
+            if (!motion->Render(quads)) {
+                return false;
+            }
+        }
+        return m_stepText.Render(quads);
+    });
+    if (!textQueued) {
         return false;
     }
     // A dragon view opened over the stage hides its step cards, whatever

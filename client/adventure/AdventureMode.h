@@ -19,7 +19,7 @@
 namespace Lumra {
 
 class cClientHost;
-class cBattlePopLayer;
+class cPuppetQuadLayer;
 class cMultiSelectButtonWithPetThumbnail;
 class cPetSelectView;
 class cImageSource;
@@ -426,7 +426,7 @@ private:
     // under the party stays on its still marker.
     std::vector<std::unique_ptr<cAnimatedImageBox>> m_motions;
     cAnimatedImageBox m_stepText;
-    std::unique_ptr<cBattlePopLayer> m_textLayer;
+    std::unique_ptr<cPuppetQuadLayer> m_textLayer;
     std::unique_ptr<cPetSelectView> m_partyView;
     std::unique_ptr<cPetSelectView> m_deckView;
     cPetDirectingDlg m_newPets;

@@ -4,7 +4,7 @@
 
 #include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
-#include "client/adventure/BattlePopLayer.h"
+#include "ui/PuppetQuadLayer.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/FileUtil.h"

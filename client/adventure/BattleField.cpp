@@ -5,7 +5,7 @@
 #include "client/core/CentredCaption.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleMode.h"
-#include "client/adventure/BattlePopLayer.h"
+#include "ui/PuppetQuadLayer.h"
 #include "client/adventure/BattleStateBar.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -215,11 +215,10 @@ bool cBattleMode::MakeControls()
         return false;
     }
     m_effectText.SetAnimation(EffectTextKeys(), nullptr, font.c_str(), 48, 0, 0xFF000000u, false);
-    m_textLayer = std::make_unique<cBattlePopLayer>(m_renderer);
-    if (!m_textLayer->Create(m_renderer, 1, 1)) {
+    m_textLayer = cPuppetQuadLayer::Make(m_renderer, kEffectDepth);
+    if (m_textLayer == nullptr) {
         return false;
     }
-    m_textLayer->SetDepth(kEffectDepth);
 
     // Without sound (no device, no factory) the battle plays silently.
     for (std::size_t i = 0; i < m_sounds.size(); ++i) {
@@ -701,11 +700,7 @@ bool cBattleMode::RenderField()
     if (!m_banner.Render() || !m_skip.Render() || !m_dim.Render() || !m_result.Render() || !m_ok.Render()) {
         return false;
     }
-    m_textLayer->quads.clear();
-    if (!m_effectText.Render(m_textLayer->quads)) {
-        return false;
-    }
-    return m_textLayer->quads.empty() || m_textLayer->Render();
+    return m_textLayer->Queue([this](std::vector<PuppetQuad>& quads) { return m_effectText.Render(quads); });
 }
 
 } // namespace Lumra

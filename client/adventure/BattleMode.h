@@ -21,7 +21,7 @@
 namespace Lumra {
 
 class cClientHost;
-class cBattlePopLayer;
+class cPuppetQuadLayer;
 class cBattleStateBar;
 class cPetSelectView;
 class cRenderer;
@@ -226,7 +226,7 @@ private:
     cUIBoxWithShader m_dim;
     cButton m_skip;
     cAnimatedImageBox m_effectText;
-    std::unique_ptr<cBattlePopLayer> m_textLayer;
+    std::unique_ptr<cPuppetQuadLayer> m_textLayer;
     std::array<std::unique_ptr<cPetSelectView>, 2> m_panels;
     std::array<std::unique_ptr<cSound>, 6> m_sounds;
     std::unique_ptr<cSound> m_startSound;

@@ -3,7 +3,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/AdventureShared.h"
-#include "client/adventure/BattlePopLayer.h"
+#include "ui/PuppetQuadLayer.h"
 #include "client/core/AnimatedTextKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/pets/Pet.h"
@@ -113,13 +113,9 @@ bool cBattleStateBar::InitPops()
     }
     m_textPop.SetAnimation(TextPopKeys(), kBurstImage, font.c_str(), kTextPopSize, 0, 0xFF000000u, false);
     m_speech.SetAnimation(SpeechKeys(), nullptr, font.c_str(), kSpeechSize, 0, 0xFF000000u, false);
-    m_popLayer = std::make_unique<cBattlePopLayer>(m_renderer);
-    if (!m_popLayer->Create(m_renderer, 1, 1)) {
-        return false;
-    }
-    m_popLayer->SetDepth(kBattlePopDepth);
+    m_popLayer = cPuppetQuadLayer::Make(m_renderer, kBattlePopDepth);
     m_popsEnd = timeGetTime();
-    return true;
+    return m_popLayer != nullptr;
 }
 
 bool cBattleStateBar::InitBars(const char16_t* hpBar, const char16_t* hpGrowing, const char16_t* hpShrinking)
@@ -359,11 +355,8 @@ bool cBattleStateBar::Render()
     if (m_popLayer == nullptr) {
         return true;
     }
-    m_popLayer->quads.clear();
-    if (!m_textPop.Render(m_popLayer->quads) || !m_speech.Render(m_popLayer->quads)) {
-        return false;
-    }
-    return m_popLayer->quads.empty() || m_popLayer->Render();
+    return m_popLayer->Queue(
+        [this](std::vector<PuppetQuad>& quads) { return m_textPop.Render(quads) && m_speech.Render(quads); });
 }
 
 void cBattleStateBar::SetDepth(std::int32_t depth)

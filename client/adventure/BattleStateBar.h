@@ -15,7 +15,7 @@ namespace Lumra {
 
 class cAnimationBox;
 class cClientHost;
-class cBattlePopLayer;
+class cPuppetQuadLayer;
 class cImageSource;
 class cPet;
 class cRenderer;
@@ -195,7 +195,7 @@ private:
     std::vector<std::u16string> m_evadeLines;
     cAnimatedImageBox m_textPop;
     cAnimatedImageBox m_speech;
-    std::unique_ptr<cBattlePopLayer> m_popLayer;
+    std::unique_ptr<cPuppetQuadLayer> m_popLayer;
     std::unique_ptr<cPet> m_model;
     std::unique_ptr<cImageSource> m_effectImages;
     std::vector<SkillEffect> m_effects;

@@ -521,17 +521,20 @@ bool cQuickDialog::OpenOptions()
     options->SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(options->Window().GetWidth()) / 2,
                          std::int32_t(screen.height) / 2 - std::int32_t(options->Window().GetHeight()) / 2);
     options->Open();
-    cOptionDialog* shown = options.get();
-    SetDialog(std::move(options), shown);
+    SetDialog(std::move(options));
     HideForDialog();
     m_mode = 1;
     return true;
 }
 
-void cQuickDialog::SetDialog(std::unique_ptr<cDialog> dialog, cOptionDialog* options)
+void cQuickDialog::SetDialog(std::unique_ptr<cDialog> dialog)
 {
-    m_options = options;
     m_dialog = std::move(dialog);
+}
+
+cOptionDialog* cQuickDialog::Options() const
+{
+    return dynamic_cast<cOptionDialog*>(m_dialog.get());
 }
 
 bool cQuickDialog::AskStaminaRecovery()

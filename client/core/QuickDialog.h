@@ -105,7 +105,7 @@ public:
     // The open dialog (the quest journal, the bag, the mail box, the options...), if any.
     cDialog* Dialog() const { return m_dialog.get(); }
     // The options window while it is open.
-    cOptionDialog* Options() const { return m_options; }
+    cOptionDialog* Options() const;
 
     // Experience the assistant needs from `level` to the next, 0 past the
     // last of `levels` rows.
@@ -126,8 +126,8 @@ private:
     // to the bar, not to the icons.
     bool OpenFromBar(int index);
     bool OpenOptions();
-    // The open dialog, null for none; `options` when it is the options window.
-    void SetDialog(std::unique_ptr<cDialog> dialog, cOptionDialog* options = nullptr);
+    // The open dialog, null for none.
+    void SetDialog(std::unique_ptr<cDialog> dialog);
     // Asks whether to refill the stamina and sends the request on a yes.
     bool AskStaminaRecovery();
     static void OnStaminaReply(cStdPacket& packet, void* user);
@@ -158,7 +158,6 @@ private:
     std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
     std::unique_ptr<cProgressBox> m_adventureGauge;
     std::unique_ptr<cDialog> m_dialog;
-    cOptionDialog* m_options = nullptr;
     bool m_panelShown = false;
     bool m_statusEnabled = true;
     bool m_visible = true;

@@ -19,7 +19,7 @@ inline std::uint32_t ReadReplyCode(cStdPacket& packet)
     if (!head.Read(packet)) {
         return eBRPE_PROCESS_ERROR;
     }
-    if (head.result == 1) {
+    if (head.IsSuccess()) {
         return 0;
     }
     return head.result == 0 && head.code != 0 ? head.code : std::uint32_t(eBRPE_PROCESS_ERROR);

@@ -19,8 +19,8 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/CultivationMessages.h"
-#include "graphics/PuppetDraw.h"
 #include "ui/Button.h"
+#include "ui/PuppetQuadLayer.h"
 #include "ui/LoadingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/TextFit.h"
@@ -73,16 +73,6 @@ std::u16string CropName(std::uint32_t itemId)
 
 // The floating texts are puppets: they go into the UI queue as one box at
 // their depth, so the screen's boxes drawn later do not cover them.
-class cCultivationDlg::cPopTextLayer final : public cUIBoxWithFP {
-public:
-    explicit cPopTextLayer(cRenderer* renderer) : m_drawer(renderer) {}
-    std::vector<PuppetQuad> quads;
-    bool Draw() override { return quads.empty() || m_drawer.Draw(quads); }
-
-private:
-    cPuppetDrawer m_drawer;
-};
-
 bool IsCultivationFinished(const CultivationState& record, const CultivationInfo& row, std::uint32_t now)
 {
     if (record.grown != 0 || row.delay == 0) {
@@ -186,11 +176,10 @@ bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t 
     if (!m_popMeasure.Create(renderer, 1, 1) || !m_popMeasure.LoadFont(game->GetFontFile(1, 0), kPopFontSize)) {
         return false;
     }
-    m_popLayer = std::make_unique<cPopTextLayer>(renderer);
-    if (!m_popLayer->Create(renderer, 1, 1)) {
+    m_popLayer = cPuppetQuadLayer::Make(renderer, kPopDepth);
+    if (m_popLayer == nullptr) {
         return false;
     }
-    m_popLayer->SetDepth(kPopDepth);
 
     ShowUpgradeButton();
     SetPosition(0, 0);
@@ -538,11 +527,7 @@ bool cCultivationDlg::Render()
     if (!m_herb->Render() || !m_upgrade->Render()) {
         return false;
     }
-    m_popLayer->quads.clear();
-    if (!m_popText.Render(m_popLayer->quads)) {
-        return false;
-    }
-    return m_popLayer->quads.empty() || m_popLayer->Render();
+    return m_popLayer->Queue([this](std::vector<PuppetQuad>& quads) { return m_popText.Render(quads); });
 }
 
 } // namespace Lumra

@@ -19,6 +19,7 @@ namespace Lumra {
 
 class cClientHost;
 class cButton;
+class cPuppetQuadLayer;
 class cRenderer;
 class cStdPacket;
 template <typename T> class cLoadingBox;
@@ -115,8 +116,7 @@ private:
     // Measures a floating text in its font, to keep it on the screen.
     cStaticText m_popMeasure;
     std::u16string m_popShown;
-    class cPopTextLayer;
-    std::unique_ptr<cPopTextLayer> m_popLayer;
+    std::unique_ptr<cPuppetQuadLayer> m_popLayer;
     std::int32_t m_x = 0, m_y = 0;
     std::vector<CultivationResource> m_stages;
     std::unique_ptr<cLoadingBox<cButton>> m_herb;

@@ -35,7 +35,8 @@ struct ReplyHead {
     std::uint8_t result = 1;
     std::uint32_t code = 0; // only after result 0
 
-    bool IsSuccess() const { return result != 0; }
+    // Only the byte 1: a reply that does not say success is none.
+    bool IsSuccess() const { return result == 1; }
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);
     bool operator==(const ReplyHead&) const = default;

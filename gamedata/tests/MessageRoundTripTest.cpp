@@ -251,5 +251,21 @@ TEST(ReplyHead, RoundTrip)
     });
 }
 
+// Only the byte 1 opens a success, whatever byte else a reply begins with.
+TEST(ReplyHead, OnlyTheByteOneIsASuccess)
+{
+    const struct {
+        std::uint8_t first;
+        bool success;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {255, false}};
+    for (const auto& c : cases) {
+        cStdPacket packet(Head::kId);
+        packet.WriteU8(c.first).WriteU32(13);
+        Msg::ReplyHead head;
+        ASSERT_TRUE(head.Read(packet)) << int(c.first);
+        EXPECT_EQ(head.IsSuccess(), c.success) << int(c.first);
+    }
+}
+
 } // namespace
 } // namespace Lumra

@@ -244,6 +244,15 @@ TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
         {u"\t13\t1\t\t\t\t", "holds 1 arguments"},
         {u"\t15\t500\t0\t\t\t", ""},
         {u"\t15\t500\t\t\t\t", "column 4 is not a number"},
+        // Money from none to a million, gold and cash alike; nothing taken away.
+        {u"\t15\t0\t1000000\t\t\t", ""},
+        {u"\t15\t1000000\t0\t\t\t", ""},
+        {u"\t15\t2147483647\t0\t\t\t", "column 3 gives gold out of range (0 to 1000000)"},
+        {u"\t15\t-2147483648\t0\t\t\t", "column 3 gives gold out of range"},
+        {u"\t15\t1000001\t0\t\t\t", "column 3 gives gold out of range"},
+        {u"\t15\t-1\t0\t\t\t", "column 3 gives gold out of range"},
+        {u"\t15\t500\t2147483647\t\t\t", "column 4 gives cash out of range"},
+        {u"\t15\t500\t-5\t\t\t", "column 4 gives cash out of range"},
     };
     TestKit::cTempDir dir;
     TestKit::cScopedCwd cwd(dir.Path());

@@ -273,6 +273,8 @@ bool cServerEvent::Reward()
         // Back to the row last stored; it runs again from there next frame.
         SetEventPC(DB::GetUserCurrentEventPC(AccountID(), ServerNum(), SlotNum(), m_eventID));
         m_autoUpdate = true;
+        // Waiting for room in the bag, not looping.
+        Waited();
         return true;
     }
 

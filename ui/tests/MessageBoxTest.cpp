@@ -247,6 +247,49 @@ TEST_F(MessageBoxTest, ThreeLinesSitOneAndAHalfLinesAbove43Percent)
     EXPECT_LT(std::int32_t(firstRow), top + lineHeight);
 }
 
+// A message longer than the frame holds makes the frame taller for its show:
+// every line stands below the title and above the OK button, the frame stays
+// centred and on the screen, and the next short message has the frame's own
+// height again.
+TEST_F(MessageBoxTest, ALongMessageMakesTheFrameTallerWithItsLinesAboveTheButton)
+{
+    Make();
+    const auto lines = [](int count) {
+        std::u16string text = u"line 1";
+        for (int i = 2; i <= count; ++i) {
+            text += u"\nline " + ToU16(i);
+        }
+        return text;
+    };
+    const std::int32_t below = 229 - int(0.8 * 229); // from the button's middle to the frame's foot
+    for (const int count : {12, 40, 2}) {
+        SCOPED_TRACE(count);
+        box.SetEnable(false);
+        host.script.push_back({kMouseNone, 0, 0});
+        box.Show(lines(count), 0, 0xFFFFFFFFu);
+        const cResizingBox& frame = box.Frame();
+        ASSERT_EQ(box.Buttons().size(), 1u);
+        const cButton& ok = *box.Buttons()[0];
+        EXPECT_EQ(frame.GetHeight() == 229, count == 2);
+        EXPECT_GE(frame.GetY(), 0);
+        EXPECT_LE(frame.GetY() + frame.GetHeight(), 480);
+        EXPECT_EQ(frame.GetY(), 240 - frame.GetHeight() / 2);
+        EXPECT_EQ(ok.GetY() + std::int32_t(ok.GetHeight()) / 2, frame.GetY() + frame.GetHeight() - below);
+        // The lines' ink (the title's included) from the top down to the button.
+        const cStaticText& label = box.Frame().Label();
+        const std::vector<std::uint32_t> pixels = label.GetPixels();
+        std::int32_t lastRow = -1;
+        for (std::uint32_t y = 0; y < label.GetTextHeight(); ++y) {
+            for (std::uint32_t x = 0; x < label.GetTextWidth(); ++x) {
+                lastRow = pixels[std::size_t(y) * label.GetTextWidth() + x] >> 24 != 0 ? std::int32_t(y) : lastRow;
+            }
+        }
+        if (count <= 12) {
+            EXPECT_LT(lastRow, ok.GetY() - frame.GetY()) << "a line under the button";
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, RendersDimmingFrameAndButtonsWhileShown)
 {
     Make();

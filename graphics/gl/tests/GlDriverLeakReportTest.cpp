@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,8 +32,10 @@ namespace {
     lost = nullptr;
 }
 
-// A context made and ended, SDL's video ended (Mesa lets go of its driver),
-// then a leak of our own: the report names ours and nothing of the driver's.
+// A leak of our own made while a GL context is current and the driver has
+// drawn, then the context and SDL's video ended (Mesa lets go of its driver,
+// whose leftovers its suppressions cover): the report names ours and nothing
+// of the driver's.
 void GlDriverLeakReportChild()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -48,17 +51,19 @@ void GlDriverLeakReportChild()
         std::_Exit(3);
     }
     SDL_GL_MakeCurrent(window, context);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    std::thread(&GlDriverLeakReportLeakOfOurs).join();
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    std::thread(&GlDriverLeakReportLeakOfOurs).join();
     __lsan_do_leak_check();
     std::_Exit(0);
 }
 #endif
 
-TEST(GlDriverLeakReport, NamesOnlyOurLeakAfterTheDriverIsUnloaded)
+TEST(GlDriverLeakReport, NamesOurLeakMadeBesideALiveContextAndNothingOfTheDriver)
 {
 #ifndef WYRM_GL_LEAK_CHECKED
     GTEST_SKIP() << "no leak check in this build";

@@ -3,6 +3,8 @@
 
 #include "EventFixture.h"
 
+#include "framework/Log.h"
+
 namespace Lumra {
 
 using ServerEventRules = TestKit::cServerEventTest;
@@ -290,6 +292,80 @@ TEST_F(ServerEventRules, EventOpenAddsEventsOrNoneOfThem)
     EXPECT_EQ(manager.FindEventIndex(769), -1);
     EXPECT_EQ(manager.GetEventCount(), 2u);
     EXPECT_EQ(manager.FindEvent(760)->GetEventPC(), 3u);
+}
+
+// Rows that lead back onto themselves with nothing between that waits (a
+// jump onto itself, two jumps onto each other, a condition check that goes
+// back to its own unmet condition) would run a row and log a line every
+// frame for as long as the game runs. The event is ended instead, its row
+// named once; rows that wait for room in the bag run on as long as it takes.
+TEST_F(ServerEventRules, RowsThatNeverWaitEndTheEventAndAreNamedOnce)
+{
+    const struct {
+        std::uint32_t id;
+        const char16_t* rows; // after the header
+        const char* named;    // "": the event runs on
+    } cases[] = {
+        {771, u"\t8\t2\t\n\t5\t\t\n", "Events/event_771.pest, row 2 "},
+        {772, u"\t8\t3\t\n\t8\t2\t\n\t5\t\t\n", "Events/event_772.pest, row "},
+        {773, u"\t6\t2\t741\n\t3\t4\t2\n\t5\t\t\n", "Events/event_773.pest, row "},
+        // A reward whose bag is full (the break stored its row): retried every
+        // frame until there is room.
+        {774, u"\t7\t\t\n\t4\t211\t2\n\t5\t\t\n", ""},
+    };
+    std::vector<std::u16string> lines;
+    GetLog()->SetSink([&lines](int, const std::u16string& line) { lines.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        manager.ResetEvents();
+        AddScript(c.id, ToU16(c.id) + u"\t10\t1\t0\t0\n" + c.rows);
+        Open(c.id);
+        LoadEvent(c.id);
+        ASSERT_TRUE(manager.CheckPlayerStateReq());
+        const bool full = c.named[0] == '\0';
+        PlayerInfo info = user.data.GetPlayerInfo();
+        const PlayerInfo roomy = info;
+        if (full) {
+            info.inven_space_cnt = user.data.CheckInventorySpaceCount();
+            user.data.SetPlayerInfo(info);
+        }
+        ASSERT_TRUE(Request(44, 1, c.id));
+        if (full) {
+            Start(c.id);
+        }
+        lines.clear();
+        const int frames = 1000;
+        for (int frame = 0; frame < frames; ++frame) {
+            ASSERT_TRUE(manager.AutoUpdate());
+        }
+        const cServerEvent* event = manager.FindEvent(c.id);
+        ASSERT_NE(event, nullptr);
+        if (full) {
+            EXPECT_TRUE(event->HasAutoUpdateRequest()) << "the reward waits for room";
+            user.data.SetPlayerInfo(roomy);
+            session.sent.clear();
+            ASSERT_TRUE(manager.AutoUpdate());
+            ASSERT_FALSE(session.sent.empty());
+            cStdPacket reward = Next();
+            EXPECT_EQ(reward.GetId(), kPacketEventReward);
+            EXPECT_EQ(Head(reward), 1) << "given once the bag has room";
+            continue;
+        }
+        std::size_t named = 0;
+        for (const std::u16string& line : lines) {
+            named += ToUtf8(line).find(c.named) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(named, 1u);
+        EXPECT_LE(lines.size(), std::size_t(2 * cEvent::kRowsWithoutWaiting)) << "a line a frame";
+        EXPECT_FALSE(event->IsRunning());
+        EXPECT_FALSE(event->HasAutoUpdateRequest());
+        // Nothing starts it again.
+        lines.clear();
+        Start(c.id);
+        ASSERT_TRUE(manager.AutoUpdate());
+        EXPECT_TRUE(lines.empty()) << ToUtf8(lines[0]);
+    }
+    GetLog()->SetSink(nullptr);
 }
 
 } // namespace Lumra

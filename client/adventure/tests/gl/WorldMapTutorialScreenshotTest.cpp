@@ -2,7 +2,7 @@
 // renderer off-screen in English and Japanese: its first page, the hint on the
 // next sign with the arrow over the party's step, and the hint over the party.
 
-#include "client/adventure/BattlePopLayer.h"
+#include "ui/PuppetQuadLayer.h"
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/GameRandom.h"
@@ -41,8 +41,8 @@ protected:
         if (cover != queue.end()) {
             read.beneath = cover != queue.begin();
             for (auto entry = queue.begin(); entry != cover; ++entry) {
-                const auto* text = dynamic_cast<const cBattlePopLayer*>(entry->box);
-                read.battleText = read.battleText || (text != nullptr && !text->quads.empty());
+                const auto* text = dynamic_cast<const cPuppetQuadLayer*>(entry->box);
+                read.battleText = read.battleText || (text != nullptr && text->HasQuads());
                 read.beneath = read.beneath && entry->layer < cover->layer;
             }
         }
