@@ -165,6 +165,8 @@ public:
     // without a row gives an empty result and true.
     bool GetPetSpeech(std::uint16_t type, std::int32_t situation, std::vector<std::u16string>& out);
     bool GetGeneHelp(std::uint16_t type, std::vector<GeneHelpEntry>& out);
+    // The species' first shipped dragon (lowest reference id): its look.
+    bool GetSpeciesLook(std::uint16_t type, ReferencePetInfo& out);
     bool GetMutationInfo(std::uint16_t type, std::vector<MutationEntry>& out);
     bool GetInjectionInfo(std::uint16_t type, std::vector<InjectionEntry>& out);
     bool GetNormalFactorInfo(std::uint16_t type, std::vector<GeneFactorEntry>& out);

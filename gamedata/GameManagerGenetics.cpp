@@ -97,6 +97,13 @@ bool cGameManager::GetGeneHelp(std::uint16_t type, std::vector<GeneHelpEntry>& o
     return ParseGeneHelp(text != nullptr ? std::u16string_view(text) : std::u16string_view(), out);
 }
 
+bool cGameManager::GetSpeciesLook(std::uint16_t type, ReferencePetInfo& out)
+{
+    const std::optional<std::string> id =
+        FirstRowText(GameDB(), "select min(id) from reference_pet_list where type = ?1;", type);
+    return id && !id->empty() && GetReferencePet(ColumnU32(id->c_str()), out);
+}
+
 bool cGameManager::GetMutationInfo(std::uint16_t type, std::vector<MutationEntry>& out)
 {
     return ReadListColumn(GameDB(), "select mutation_info from pet_info where type = ?1;", type, out,

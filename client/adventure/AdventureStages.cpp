@@ -332,6 +332,7 @@ bool cAdventureMode::StartStage(std::int32_t index)
         std::vector<DeckSlot> deck;
         player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
         if (deck.empty()) {
+            m_partyView.reset();
             Manager().ShowText(std::int32_t(kTextNoBattlePet));
             return true;
         }
@@ -397,7 +398,10 @@ bool cAdventureMode::UpdateDeckChoice()
         return true;
     }
     if (manager.IsBarButtonClicked(kGroupDeck, kKeyLeave)) {
+        // The party made for the stage goes too: left, it drew its page
+        // number over the map.
         m_deckView.reset();
+        m_partyView.reset();
         m_regionTitle.SetVisible(true);
         ClientPlayer().SetAssistantLine(u"");
         ShowStageList();

@@ -305,8 +305,9 @@ bool cPetSelectView::BuildPartyButtons()
 
 namespace {
 
-// The best-graded genotype of each documented locus: homozygous 1, then
-// heterozygous, then homozygous 0, the first on a tie.
+// The best-graded genotype of each documented locus (homozygous 1, then
+// heterozygous, then homozygous 0); a locus its factors leave ungraded keeps
+// the species' own shipped look, so a flame sac is not worn by every species.
 bool RepresentativeGenome(std::uint16_t type, DnaRecord& out)
 {
     cGameManager& game = Game();
@@ -314,20 +315,26 @@ bool RepresentativeGenome(std::uint16_t type, DnaRecord& out)
     if (!game.GetGeneHelp(type, help)) {
         return false;
     }
+    ReferencePetInfo look;
     cDragonGenes genes;
-    genes.SetDragonGenome(DnaRecord{});
+    genes.SetDragonGenome(game.GetSpeciesLook(type, look) ? look.genome : DnaRecord{});
     for (const GeneHelpEntry& entry : help) {
         static constexpr std::uint8_t kTried[3][2] = {{1, 1}, {1, 0}, {0, 0}};
         int best = 0;
         int bestGrade = -1;
+        bool graded = false;
         for (int i = 0; i < 3; ++i) {
             std::uint8_t mark = 0;
             float factor = 0.0f;
             game.GetGeneFactor(type, entry.chromosome, entry.locus, kTried[i][0], kTried[i][1], mark, factor);
+            graded = graded || (bestGrade >= 0 && int(mark) != bestGrade);
             if (int(mark) > bestGrade) {
                 bestGrade = mark;
                 best = i;
             }
+        }
+        if (!graded) {
+            continue;
         }
         genes.SetGene(entry.chromosome, 0, entry.locus, kTried[best][0]);
         genes.SetGene(entry.chromosome, 1, entry.locus, kTried[best][1]);

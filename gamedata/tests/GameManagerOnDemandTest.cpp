@@ -55,7 +55,7 @@ TEST(GameManagerOnDemand, AbsentRowsAndFailures)
     f.Game("insert into string_en values (1, '', 'English'), (7, '', 'Take care.');"
            "insert into monster_info (id, refer_pet_id, max_hp, max_mp, agility, min_level) values (3, 8, 40, 9, 6, 2);"
            "insert into reference_pet_list (id, type, cms1, cms22, sex_cms, types_of_sex_cms, xir16, attribute) values "
-           "(8, 4, 1, 22, 77, 1, 0.25, 3);"
+           "(8, 4, 1, 22, 77, 1, 0.25, 3), (12, 4, 5, 0, 0, 0, 0, 1), (6, 5, 2, 0, 0, 0, 0, 1);"
            "insert into version values (101), (102);"
            "insert into font values (2, 1, 0, 'fonts/DejaVuSans.ttf'), (3, 1, 0, 'fonts/NotoSansCJK.ttc');"
            "insert into tutorial values (2, 1, 2, 'p2.png', NULL, 5, 6, 7), (2, 1, 1, 'p1.png', 'l', 1, 2, 7);");
@@ -91,6 +91,11 @@ TEST(GameManagerOnDemand, AbsentRowsAndFailures)
     std::uint16_t type = 1;
     EXPECT_FALSE(m.GetReferencePetType(9, type));
     EXPECT_EQ(type, 0);
+    // A species' look is its lowest-numbered shipped dragon.
+    ASSERT_TRUE(m.GetSpeciesLook(4, pet));
+    EXPECT_EQ(pet.id, 8u);
+    EXPECT_EQ(pet.genome.cms[0], 1u);
+    EXPECT_FALSE(m.GetSpeciesLook(7, pet)) << "a species without one";
 
     std::int32_t version = 0;
     EXPECT_TRUE(m.GetGameDBVersion(version));

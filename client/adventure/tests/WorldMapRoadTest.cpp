@@ -133,6 +133,25 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
     EXPECT_NEAR((left + right) / 2, 640, 40);
 }
 
+// Leaving the deck choice leaves no dragon view of the stage behind on the
+// map (its page number stayed drawn at the top).
+TEST_F(WorldMapRoadTest, LeavingTheDeckChoiceLeavesNoDragonViewOnTheMap)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    FramesUntil([&] { return false; }, 20);
+    ASSERT_FALSE(Adventure().StageButtons().empty());
+    Click(*Adventure().StageButtons()[0]);
+    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
+    EXPECT_EQ(Adventure().DeckView(), nullptr);
+    EXPECT_EQ(Adventure().PartyView(), nullptr);
+    // The stage still starts, with its party.
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    EXPECT_NE(Adventure().PartyView(), nullptr);
+}
+
 TEST_F(WorldMapRoadTest, AStageAboveTheKeepersLevelSaysWhichLevelItNeeds)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());

@@ -16,8 +16,11 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -489,23 +492,37 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
         EXPECT_EQ(button.Thumbnail() != nullptr, isRegistered) << "an unregistered type has no model, " << i;
         EXPECT_FALSE(button.Label().GetPixels().empty()) << "every entry is numbered";
     }
-    // The representative genome: locus by locus the best-graded of (1,1), (1,0), (0,0).
+    // The representative genome: locus by locus the best-graded of (1,1),
+    // (1,0), (0,0); a locus the factors leave ungraded keeps the species'
+    // first shipped dragon's genes.
     const DragonInfo& shown = v.PetRecords()[1];
     std::vector<GeneHelpEntry> help;
     ASSERT_TRUE(game.GetGeneHelp(registered, help));
-    cDragonGenes genes;
+    ReferencePetInfo look;
+    ASSERT_TRUE(game.GetSpeciesLook(registered, look));
+    cDragonGenes genes, own;
     ASSERT_TRUE(genes.SetDragonGenome(shown.genome));
+    ASSERT_TRUE(own.SetDragonGenome(look.genome));
     for (const GeneHelpEntry& entry : help) {
-        std::uint8_t best[2] = {1, 1};
+        std::uint8_t best[2] = {own.GetGene(entry.chromosome, 0, entry.locus),
+                                own.GetGene(entry.chromosome, 1, entry.locus)};
         int bestMark = -1;
+        std::set<int> marks;
         for (const auto& tried : {std::array<std::uint8_t, 2>{1, 1}, {1, 0}, {0, 0}}) {
             std::uint8_t mark = 0;
             float factor = 0;
             game.GetGeneFactor(registered, entry.chromosome, entry.locus, tried[0], tried[1], mark, factor);
-            if (int(mark) > bestMark) {
-                bestMark = mark;
+            marks.insert(mark);
+            bestMark = std::max(bestMark, int(mark));
+        }
+        for (const auto& tried : {std::array<std::uint8_t, 2>{1, 1}, {1, 0}, {0, 0}}) {
+            std::uint8_t mark = 0;
+            float factor = 0;
+            game.GetGeneFactor(registered, entry.chromosome, entry.locus, tried[0], tried[1], mark, factor);
+            if (marks.size() > 1 && int(mark) == bestMark) {
                 best[0] = tried[0];
                 best[1] = tried[1];
+                break;
             }
         }
         EXPECT_EQ(genes.GetGene(entry.chromosome, 0, entry.locus), best[0]) << entry.chromosome << "," << entry.locus;
@@ -517,6 +534,34 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     ASSERT_TRUE(v.Sorting().Select(3));
     Frame();
     EXPECT_EQ(PageButtons().front(), v.PetButtons()[1]);
+
+    // Each species wears its own skin as the puppet script tints it (flame
+    // sac, both alleles, over river sense): the skin of its first shipped
+    // dragon; fire's orange, water's pale blue, not one for all.
+    const auto tint = [](const DnaRecord& genome) {
+        cDragonGenes g;
+        g.SetDragonGenome(genome);
+        return g.GetGene(3, 0, 1) != 0 && g.GetGene(3, 1, 1) != 0   ? 1
+               : g.GetGene(4, 0, 3) != 0 || g.GetGene(4, 1, 3) != 0 ? 2
+                                                                    : 0;
+    };
+    const std::pair<std::uint16_t, int> kSkins[] = {{1, 1}, {2, 2}, {3, -1}};
+    for (const auto& entry : kSkins) {
+        const std::uint16_t type = entry.first;
+        const int skin = entry.second;
+        cPetSelectView& book = MakeView(kPetViewBook, false);
+        book.SetBookTypes({type});
+        ASSERT_TRUE(book.SetMode(kPetViewModeBrowse, true));
+        const auto at = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t->type == type; });
+        ASSERT_NE(at, types.end());
+        ReferencePetInfo own;
+        ASSERT_TRUE(game.GetSpeciesLook(type, own));
+        const int worn = tint(book.PetRecords()[std::size_t(at - types.begin())].genome);
+        EXPECT_EQ(worn, tint(own.genome)) << type;
+        if (skin >= 0) {
+            EXPECT_EQ(worn, skin) << type;
+        }
+    }
 }
 
 TEST_F(PetSelectViewTest, PetButtonsFillLazilyStackTheirBarsAndOrderTheirPicture)

@@ -90,6 +90,8 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     Shoot("worldmap_deck_choice");
     ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_deck_left");
 
     StartStage(0);
     // Mid-battle: the first step of the outskirts is a battle.
