@@ -225,14 +225,15 @@ bool cPetMenu::OpenBreedPopup()
     std::uint16_t type = 0;
     player.GetDragonType(dragonA, type);
     Game().GetPetInfo(type, info);
-    // Each mating's button shows its price: gold for the normal one, cash for the special one.
+    // Each mating's button shows its price: gold for the normal one, cash for the special one, a
+    // pixel high so a thousands mark's tail stays on the plate.
     const auto price = [this](std::size_t i, std::uint32_t caption, std::int64_t amount) {
         cButton& button = breeding.Button(i);
         button.EraseText();
         button.SetFontSize(14);
         breeding.CentreCaption(i, TextOf(caption), 5);
         button.SetFontSize(16);
-        button.DrawTextW(64, 32, FormatThousands(amount), kBreedingBlack, false, true);
+        button.DrawTextW(64, 31, FormatThousands(amount), kBreedingBlack, false, true);
     };
     price(kNormalMating, PetMenuText::kMate, info.normal_mating_gold);
     cButton& cancel = breeding.Button(kBreedCancel);

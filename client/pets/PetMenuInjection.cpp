@@ -112,7 +112,7 @@ bool cPetMenu::OpenInjectPopup()
         if (!InjectionPrice(dragonA, dragonB, price, matched, &entries)) {
             ok = false;
         } else {
-            inject.DrawTextW(64, 32, FormatThousands(price), kInjectionBlack, false, true);
+            inject.DrawTextW(64, 31, FormatThousands(price), kInjectionBlack, false, true);
             if (ClientPlayer().GetPlayerInfo().gold < price) {
                 inject.SetEnable(false);
             }
@@ -134,7 +134,7 @@ bool cPetMenu::OpenInjectPopup()
             }
         }
     } else {
-        inject.DrawTextW(64, 32, u"-", kInjectionBlack, false, true);
+        inject.DrawTextW(64, 31, u"-", kInjectionBlack, false, true);
     }
     Manager().SwitchBarGroup(kGroupInjectPopup);
     // A target whose habitat has no free place cannot take the injection:
