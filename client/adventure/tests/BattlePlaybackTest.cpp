@@ -212,6 +212,31 @@ TEST_F(BattlePlaybackTest, TheFieldFollowsTheServersHitPointsThroughBlowsTurnedB
     }
 }
 
+// A unit the playback has seen fall that the commands have act again holds
+// the playback up no longer than one standing would.
+TEST_F(BattlePlaybackTest, AUnitShownFallenThatActsHoldsNothingUp)
+{
+    cStdPacket reply = Hunt(7);
+    BattleData data;
+    std::vector<DragonStatus> before;
+    BattleLooks looks;
+    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+    // The first foe fells the party's first dragon, which then strikes, casts
+    // and is struck.
+    const std::uint32_t A = kActorTeamA;
+    const std::vector<Msg::BattleCommandFields> fallen = {
+        {kBattleCmdAttack, 0, 0, 1000000, 1},
+        {kBattleCmdAttack, A | 0, 0, 1, 1},
+        {kBattleCmdSkill, A | 0, (5u << 16) | 0, 1, 0},
+        {kBattleCmdAttack, 0, 0, 1, 1},
+    };
+    data.commands.insert(data.commands.begin(), fallen.begin(), fallen.end());
+    Begin(data, looks);
+    ASSERT_TRUE(RunUntil(kBattleResult)) << "stuck at command " << mode.GetCommandIndex() << " of "
+                                         << data.commands.size() << " phase " << mode.GetPhase();
+    EXPECT_EQ(mode.GetCommandIndex(), data.commands.size());
+}
+
 TEST_F(BattlePlaybackTest, SkipPlaysEveryRemainingCommandAtOnce)
 {
     cStdPacket reply = Hunt(7);
