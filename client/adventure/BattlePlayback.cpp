@@ -293,9 +293,10 @@ bool cBattleMode::Busy() const
         if (!unit->IsBusy()) {
             continue;
         }
-        // A unit without a skeleton never finishes an action: it holds nothing.
+        // A unit without a skeleton never finishes an action, nor one put
+        // away after its fall (its puppet no longer moves): it holds nothing.
         cPet* model = unit->Model();
-        const cSkelAnimBone* main = model != nullptr ? model->Skin().MainSkeleton() : nullptr;
+        const cSkelAnimBone* main = model != nullptr && model->IsEnable() ? model->Skin().MainSkeleton() : nullptr;
         if (main == nullptr || main->IsLoop()) {
             continue;
         }

@@ -293,7 +293,9 @@ bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents
     const std::uint32_t extra = ShownBasicSkill(Skills(), x, Rng());
     commands.push_back({kBattleCmdAttack, Actor(side, team.current) | flags,
                         static_cast<std::uint32_t>(opponents.current), static_cast<std::uint32_t>(damage), extra});
+    const std::int32_t before = t.status.current_hp;
     t.status.current_hp = Lower(t.status.current_hp, damage);
+    m_blowTaken = before - t.status.current_hp;
     return true;
 }
 
@@ -479,7 +481,9 @@ BattleCommand cBattleCmd::AttackOne(SkillUse& use)
         mult = use.multiplier + bonus;
     }
     const std::int32_t damage = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), mult);
+    const std::int32_t before = use.t.status.current_hp;
     use.t.status.current_hp = Lower(use.t.status.current_hp, damage);
+    m_blowTaken = before - use.t.status.current_hp;
     return {kBattleCmdSkill, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
 }
 
@@ -703,7 +707,9 @@ bool cBattleCmd::CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vec
     c.kind = kBattleCmdCounter;
     // The blow it turns back is a plain one.
     c.actor &= ~(kActorCritical | kActorEvaded);
-    t.status.current_hp = Raise(t.status.current_hp, formerValue, t.status.max_hp);
+    // Only what the blow took goes back: a blow past the holder's hit
+    // points never leaves it more than it had.
+    t.status.current_hp = Raise(t.status.current_hp, std::min(m_blowTaken, formerValue), t.status.max_hp);
     const float m = HoldsEffect(t, kAttackBoost) ? 1.5f : 1.0f;
     const float own = basic ? CalcType2000SkillValue(Skills(), t, x, Rng()) : CalcSkillValue(Skills(), s, t, x, Rng());
     const std::int32_t v = Amount(own, m);
@@ -766,7 +772,7 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
             c.value = static_cast<std::uint32_t>(std::max(x.status.current_hp, 0));
             x.status.current_hp = 0;
         } else {
-            t.status.current_hp = Raise(t.status.current_hp, formerValue, t.status.max_hp);
+            t.status.current_hp = Raise(t.status.current_hp, std::min(m_blowTaken, formerValue), t.status.max_hp);
             const float m = GetDamageMultiplier(table, sk, x.skills);
             const std::int32_t v = Amount(CalcSkillValue(table, s, x, t, Rng()), m);
             c.value = static_cast<std::uint32_t>(v);

@@ -126,6 +126,9 @@ private:
     // What the last drain gave its caster, short of the amount drained when
     // the caster came to its maximum.
     std::int32_t m_drainGain = 0;
+    // What the last single blow took from its target, short of its amount
+    // when the target had fewer hit points.
+    std::int32_t m_blowTaken = 0;
 };
 
 } // namespace Lumra

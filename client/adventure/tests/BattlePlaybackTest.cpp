@@ -9,6 +9,8 @@
 #include "framework/StringUtil.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Lumra::BattleTest {
 namespace {
@@ -152,6 +154,87 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
     for (std::uint32_t kind : {kBattleCmdAttack, kBattleCmdEnd, kBattleCmdExp, kBattleCmdGold}) {
         EXPECT_TRUE(kinds.count(kind)) << "no command of kind " << kind << " in these hunts";
     }
+}
+
+// Commands whose actor acts: the server lets only a standing unit act.
+bool BattlePlaybackTestActs(std::uint32_t kind)
+{
+    return kind != kBattleCmdEnd && kind != kBattleCmdItem && kind != kBattleCmdExp && kind != kBattleCmdGold &&
+           kind != kBattleCmdCash;
+}
+
+// Seeded hunts against the Salamander, whose Turnabout turns blows back, by
+// a party whose counter does too and whose life is short enough to end:
+// before each command the unit it has act stands on the field, the field
+// ends with the server's hit points and the playback reaches its result.
+TEST_F(BattlePlaybackTest, TheFieldFollowsTheServersHitPointsThroughBlowsTurnedBack)
+{
+    const std::vector<std::uint32_t> party = TeachSkilledParty(400, kActingSkills);
+    ASSERT_FALSE(HasFatalFailure());
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        mode.SetActive(false);
+        RestParty(party);
+        ASSERT_FALSE(HasFatalFailure());
+        cStdPacket reply = Hunt(seed, kSalamanderRegion);
+        cStdPacket copy = reply;
+        Msg::BattleBlock block;
+        ASSERT_TRUE(block.Read(copy));
+        BattleData data;
+        std::vector<DragonStatus> before;
+        BattleLooks looks;
+        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+        Begin(data, looks);
+        std::size_t next = 0;
+        for (int frame = 0; frame < 20000 && mode.GetState() < kBattleResult; ++frame) {
+            if (mode.GetPhase() == 0 && mode.GetCommandIndex() == next && next < data.commands.size()) {
+                const Msg::BattleCommandFields& c = data.commands[next];
+                const bool sideA = (c.actor & kActorTeamA) != 0;
+                const auto& side = mode.SideUnits(sideA ? kBattleSideA : kBattleSideB);
+                const std::uint32_t actor = c.actor & 0xFFFF;
+                if (BattlePlaybackTestActs(c.kind) && actor < side.size()) {
+                    EXPECT_GT(side[actor]->GetHP(), 0) << "command " << next << " (kind " << c.kind << ") has unit "
+                                                       << actor << " of side " << (sideA ? "A" : "B") << " act";
+                }
+                ++next;
+            }
+            ASSERT_TRUE(Frame());
+        }
+        ASSERT_GE(mode.GetState(), kBattleResult) << "stuck at command " << mode.GetCommandIndex() << " of "
+                                                  << data.commands.size() << " phase " << mode.GetPhase();
+        for (std::size_t i = 0; i < block.units_a.size(); ++i) {
+            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), block.units_a[i].status.current_hp) << i;
+        }
+        // A party the server says won faces no one standing.
+        for (const cBattleStateBar* unit : mode.SideUnits(kBattleSideB)) {
+            EXPECT_TRUE(!mode.IsWon() || unit->GetHP() == 0);
+        }
+    }
+}
+
+// A unit the playback has seen fall that the commands have act again holds
+// the playback up no longer than one standing would.
+TEST_F(BattlePlaybackTest, AUnitShownFallenThatActsHoldsNothingUp)
+{
+    cStdPacket reply = Hunt(7);
+    BattleData data;
+    std::vector<DragonStatus> before;
+    BattleLooks looks;
+    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+    // The first foe fells the party's first dragon, which then strikes, casts
+    // and is struck.
+    const std::uint32_t A = kActorTeamA;
+    const std::vector<Msg::BattleCommandFields> fallen = {
+        {kBattleCmdAttack, 0, 0, 1000000, 1},
+        {kBattleCmdAttack, A | 0, 0, 1, 1},
+        {kBattleCmdSkill, A | 0, (5u << 16) | 0, 1, 0},
+        {kBattleCmdAttack, 0, 0, 1, 1},
+    };
+    data.commands.insert(data.commands.begin(), fallen.begin(), fallen.end());
+    Begin(data, looks);
+    ASSERT_TRUE(RunUntil(kBattleResult)) << "stuck at command " << mode.GetCommandIndex() << " of "
+                                         << data.commands.size() << " phase " << mode.GetPhase();
+    EXPECT_EQ(mode.GetCommandIndex(), data.commands.size());
 }
 
 TEST_F(BattlePlaybackTest, SkipPlaysEveryRemainingCommandAtOnce)

@@ -8,8 +8,11 @@
 #include "client/adventure/tests/BattleFixture.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
+#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "gamedata/BattleValues.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/BattleMessages.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
@@ -19,6 +22,10 @@
 #include "server/testkit/DeckAttack.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
+#include "server/user/ServerEventManager.h"
+
+#include <span>
+#include <vector>
 
 namespace Lumra::BattleTest {
 
@@ -110,6 +117,69 @@ protected:
         cBrisaleUser* user = session->GetUser();
         ASSERT_NE(user, nullptr);
         TestKit::TeachDeckAttack(*user);
+    }
+
+    // One skill a dragon learns at a level.
+    struct TaughtSkill {
+        std::uint32_t skill;
+        std::uint8_t level;
+    };
+    // A skill of every kind that acts apart from its cast; Turnabout at the
+    // level that always fires, the counter at one that fires one blow in three.
+    static constexpr TaughtSkill kActingSkills[] = {{8, 1}, {4, 6}, {15, 18}, {14, 1}, {16, 1}, {6, 1}, {18, 1}};
+    // The Ashen Salamander's region: a foe that casts Turnabout and Flame Breath.
+    static constexpr std::uint32_t kSalamanderRegion = 2;
+
+    // Past the opening battle event, whose scripted blows use no skill, the
+    // server's copies of the deck's dragons fight with a blow too light to
+    // fell a foe at once, `maxHp` hit points, no leader's bonus (the field
+    // shows the party's own figures) and `taught` beside their blow; their
+    // ids in deck order.
+    std::vector<std::uint32_t> TeachSkilledParty(std::int32_t maxHp, std::span<const TaughtSkill> taught)
+    {
+        std::vector<std::uint32_t> party;
+        cBrisaleUser* user = session->GetUser();
+        auto* events = user != nullptr ? dynamic_cast<cServerEventManager*>(user->GetEventManager()) : nullptr;
+        EXPECT_TRUE(events != nullptr && events->RemoveEvent(cBrisaleUser::kBattleEventId));
+        std::vector<DeckSlot> deck;
+        EXPECT_TRUE(user != nullptr && !user->IsEventBattle() &&
+                    user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
+        const SkillTable& table = cSingleTone<cGameManager>::GetInstance()->Skills();
+        for (const DeckSlot& slot : deck) {
+            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+            if (dragon == nullptr) {
+                ADD_FAILURE() << "no dragon " << slot.pet_id;
+                continue;
+            }
+            dragon->status.striking_power = 1;
+            dragon->status.max_hp = maxHp;
+            dragon->status.max_mp = 100;
+            std::erase_if(dragon->skills, [&](const DragonSkill& s) {
+                return (SkillType(table, s.skill_id) & kSkillStatBonusMask) != 0;
+            });
+            for (const TaughtSkill& one : taught) {
+                DragonSkill skill;
+                skill.skill_id = one.skill;
+                skill.is_learn = 1;
+                skill.current_level = one.level;
+                dragon->skills.push_back(skill);
+            }
+            party.push_back(slot.pet_id);
+        }
+        return party;
+    }
+    // The party's dragons rested to their maximum on the server, and the
+    // player's copies standing as the server's: a fight starts as shown.
+    void RestParty(const std::vector<std::uint32_t>& party)
+    {
+        for (const std::uint32_t id : party) {
+            DragonInfo* dragon = session->GetUser()->FindDragonInfo(id);
+            DragonInfo* shown = player.FindDragon(id);
+            ASSERT_TRUE(dragon != nullptr && shown != nullptr);
+            dragon->status.current_hp = dragon->status.max_hp;
+            dragon->status.current_mp = dragon->status.max_mp;
+            shown->status = dragon->status;
+        }
     }
 
     // A hunt in the region (region 0 unless told) with the game's random

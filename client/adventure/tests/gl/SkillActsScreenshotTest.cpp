@@ -14,7 +14,6 @@
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Texture.h"
-#include "server/user/ServerEventManager.h"
 
 #include <algorithm>
 #include <deque>
@@ -27,17 +26,6 @@
 
 namespace Lumra::BattleTest {
 namespace {
-
-// What the party's dragons learn beside the fixture's blow: a skill of every
-// kind that acts apart from its cast; Turnabout at the level that always
-// fires, the counter at one that fires one blow in three.
-struct SkillActsTaught {
-    std::uint32_t skill;
-    std::uint8_t level;
-};
-constexpr SkillActsTaught kSkillActsTaught[] = {{8, 1}, {4, 6}, {15, 18}, {14, 1}, {16, 1}, {6, 1}, {18, 1}};
-// The Ashen Salamander's region: a foe that casts Turnabout and Flame Breath.
-constexpr std::uint32_t kSkillActsRegion = 2;
 
 // One skill acting for one unit, and the kind of act it is.
 struct SkillAct {
@@ -160,37 +148,8 @@ protected:
         if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        cBrisaleUser* user = session->GetUser();
-        ASSERT_NE(user, nullptr);
-        // Past the opening battle event, whose scripted blows use no skill.
-        auto* events = dynamic_cast<cServerEventManager*>(user->GetEventManager());
-        ASSERT_NE(events, nullptr);
-        ASSERT_TRUE(events->RemoveEvent(cBrisaleUser::kBattleEventId));
-        ASSERT_FALSE(user->IsEventBattle());
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(dragon, nullptr);
-            // A blow too light to fell a foe at once and a long life: the
-            // fight lasts long enough for its skills to act.
-            dragon->status.striking_power = 1;
-            dragon->status.max_hp = 2000;
-            dragon->status.max_mp = 100;
-            m_skillActsParty.push_back(slot.pet_id);
-            // No leader's bonus: the field shows the party's own figures.
-            const SkillTable& table = cSingleTone<cGameManager>::GetInstance()->Skills();
-            std::erase_if(dragon->skills, [&](const DragonSkill& s) {
-                return (SkillActsKind(table, s.skill_id) & kSkillStatBonusMask) != 0;
-            });
-            for (const SkillActsTaught& taught : kSkillActsTaught) {
-                DragonSkill skill;
-                skill.skill_id = taught.skill;
-                skill.is_learn = 1;
-                skill.current_level = taught.level;
-                dragon->skills.push_back(skill);
-            }
-        }
+        // A long life: the fight lasts long enough for its skills to act.
+        m_skillActsParty = TeachSkilledParty(2000, kActingSkills);
     }
 
     // Plays the hunt of `seed` to its end and checks every act its commands
@@ -200,21 +159,14 @@ protected:
     {
         const SkillTable& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
         // Each hunt starts fresh, whatever the last one left.
-        // The player's copy stands as the server's: the field starts as the fight does.
-        for (const std::uint32_t id : m_skillActsParty) {
-            DragonInfo* dragon = session->GetUser()->FindDragonInfo(id);
-            DragonInfo* shown = player.FindDragon(id);
-            ASSERT_TRUE(dragon != nullptr && shown != nullptr);
-            dragon->status.current_hp = dragon->status.max_hp;
-            dragon->status.current_mp = dragon->status.max_mp;
-            shown->status = dragon->status;
-        }
-        cStdPacket reply = Hunt(seed, kSkillActsRegion);
+        RestParty(m_skillActsParty);
+        ASSERT_FALSE(HasFatalFailure());
+        cStdPacket reply = Hunt(seed, kSalamanderRegion);
         BattleData data;
         std::vector<DragonStatus> before;
         BattleLooks looks;
         ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-        ASSERT_TRUE(mode.Start(kSkillActsRegion, data, looks, false));
+        ASSERT_TRUE(mode.Start(kSalamanderRegion, data, looks, false));
         mode.SetVisible(true);
         mode.SetActive(true);
         // What the commands say acted, unit by unit and name by name, in order.
