@@ -102,9 +102,16 @@ bool cAnimatedImageBox::PlaceRoot(const Entry& entry) const
 {
     const LogicalSize& screen = LogicalScreenSize();
     // A line over a unit at the screen's side would be cut by its edge: it
-    // moves in just far enough to be read whole.
+    // moves in just far enough to be read whole, at the widest its keys
+    // stretch it (a burst swells before it settles).
+    float widest = 1.0f;
+    for (const AnimatedTextKey& key : m_keys) {
+        if ((key.key.mask & 0x04) != 0) {
+            widest = std::max(widest, key.key.scaleX);
+        }
+    }
     const std::int32_t width = std::int32_t(screen.width);
-    const std::int32_t half = entry.halfWidth + kSideMargin;
+    const std::int32_t half = std::int32_t(std::ceil(float(entry.halfWidth) * widest)) + kSideMargin;
     std::int32_t x = m_x;
     if (entry.halfWidth > 0 && width > 2 * half) {
         x = std::clamp(x, half, width - half);
