@@ -9,14 +9,15 @@
 
 namespace Lumra {
 
-// Skill kinds whose acts the battle screen names beside a cast.
-inline constexpr std::uint32_t kActCounter = 0x1;
-inline constexpr std::uint32_t kActSleep = 0x20;
-inline constexpr std::uint32_t kActParalysis = 0x40;
-inline constexpr std::uint32_t kActBoost = 0x400;
-inline constexpr std::uint32_t kActWard = 0x80000;
-inline constexpr std::uint32_t kActReflection = 0x100000;
-inline constexpr std::uint32_t kActSilence = 0x200000;
+// Skill kinds whose acts the battle screen names beside a cast: the type
+// bits the battle rules read.
+inline constexpr std::uint32_t kActCounter = kSkillPassive1;
+inline constexpr std::uint32_t kActSleep = kSkillType20;
+inline constexpr std::uint32_t kActParalysis = kSkillType40;
+inline constexpr std::uint32_t kActBoost = kSkillDamageBoost;
+inline constexpr std::uint32_t kActWard = kSkillNoDamage;
+inline constexpr std::uint32_t kActReflection = kSkillPassive100000;
+inline constexpr std::uint32_t kActSilence = kSkillPassive200000;
 inline constexpr std::uint32_t kActNoSkill = ~0u;
 
 // The timed effects each unit of a played battle holds, followed from the
