@@ -253,13 +253,19 @@ protected:
         ASSERT_FALSE(Adventure().Stages().empty());
     }
 
-    // A new run of stage `index` with the selected deck; ends on the first step.
-    void StartStage(std::size_t index)
+    // Stage `index` of the list clicked: its deck choice shows.
+    void OpenDeckChoice(std::size_t index)
     {
         FramesUntil([&] { return false; }, 20);
         ASSERT_GT(Adventure().StageButtons().size(), index);
         Click(*Adventure().StageButtons()[index]);
         ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    }
+
+    // A new run of stage `index` with the selected deck; ends on the first step.
+    void StartStage(std::size_t index)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(index));
         ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
         ASSERT_TRUE(FramesUntil([&] {
             const std::int32_t mode = Adventure().GetMode();

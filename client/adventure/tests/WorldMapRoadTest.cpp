@@ -99,10 +99,7 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
     ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
-    FramesUntil([&] { return false; }, 20);
-    ASSERT_FALSE(Adventure().StageButtons().empty());
-    Click(*Adventure().StageButtons()[0]);
-    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(0));
     FramesUntil([&] { return false; }, 5);
     const cPetSelectView* view = Adventure().DeckView();
     ASSERT_NE(view, nullptr);
@@ -139,10 +136,7 @@ TEST_F(WorldMapRoadTest, LeavingTheDeckChoiceLeavesNoDragonViewOnTheMap)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
     ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
-    FramesUntil([&] { return false; }, 20);
-    ASSERT_FALSE(Adventure().StageButtons().empty());
-    Click(*Adventure().StageButtons()[0]);
-    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(0));
     ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     EXPECT_EQ(Adventure().DeckView(), nullptr);
