@@ -76,10 +76,10 @@ std::vector<std::uint8_t> EncodePng(const ArgbImage& source)
     image.width = source.width;
     image.height = source.height;
     image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, source.pixels.data(), 0, nullptr)) {
-        return {};
-    }
+    // Shots and sprites are written often and read back by us: speed over
+    // size, encoded once into a buffer the worst case fits.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, source.pixels.data(), 0, nullptr)) {
         return {};
