@@ -1303,7 +1303,8 @@ bool cGLRenderer::ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std
         return false;
     }
     FlushRecordedDraws();
-    out.assign(std::size_t(width) * height, 0);
+    // Every pixel is read over: a buffer read into before keeps its memory.
+    out.resize(std::size_t(width) * height);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target->Framebuffer());

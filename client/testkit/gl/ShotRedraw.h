@@ -107,13 +107,32 @@ private:
     UIBounds DrawnBounds(cUIManager& ui, cGLRenderer& gl, const cUIBoxWithFP& box, std::uint32_t width,
                          std::uint32_t height)
     {
-        const std::vector<std::uint32_t> drawn =
-            Alone(ui, gl, box, {0, 0, std::int32_t(width) - 1, std::int32_t(height) - 1}, width, height);
+        std::vector<cUIManager::QueueEntry> alone;
+        for (const cUIManager::QueueEntry& entry : m_queue) {
+            if (entry.box == &box) {
+                alone.push_back(entry);
+                break;
+            }
+        }
+        // Read in place: a whole screen a box, over every puppet of a frame.
+        if (!MakeTarget(gl, width, height)) {
+            return UIBounds{0, 0, -1, -1};
+        }
+        const std::vector<std::uint32_t>& drawn =
+            Render(ui, gl, alone, {0, 0, 0, 0}, {0, 0, std::int32_t(width) - 1, std::int32_t(height) - 1});
         UIBounds at{std::int32_t(width), std::int32_t(height), -1, -1};
-        for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
-            if ((drawn[cell] >> 24) != 0) {
-                const auto x = std::int32_t(cell % width), y = std::int32_t(cell / width);
-                at = {std::min(at.left, x), std::min(at.top, y), std::max(at.right, x), std::max(at.bottom, y)};
+        if (drawn.size() != std::size_t(width) * height) {
+            return UIBounds{0, 0, -1, -1};
+        }
+        const std::uint32_t* cell = drawn.data();
+        for (std::int32_t y = 0; y < std::int32_t(height); ++y) {
+            for (std::int32_t x = 0; x < std::int32_t(width); ++x, ++cell) {
+                if ((*cell >> 24) != 0) {
+                    at.left = std::min(at.left, x);
+                    at.right = std::max(at.right, x);
+                    at.top = std::min(at.top, y);
+                    at.bottom = y;
+                }
             }
         }
         return at.right < at.left ? UIBounds{0, 0, -1, -1} : at;
@@ -123,18 +142,36 @@ private:
                                     const std::array<std::uint8_t, 4>& clear, const UIBounds& area, std::uint32_t width,
                                     std::uint32_t height)
     {
-        std::vector<std::uint32_t> pixels;
+        if (!MakeTarget(gl, width, height)) {
+            return {};
+        }
+        return Render(ui, gl, std::move(entries), clear, area);
+    }
+
+    bool MakeTarget(cGLRenderer& gl, std::uint32_t width, std::uint32_t height)
+    {
         if (m_screen == nullptr) {
             m_screen = std::make_unique<cScreenBox>();
             cRenderTarget* target = nullptr;
             if (!m_screen->Create(&gl, width, height) || !m_screen->CreateRenderTarget(&target)) {
-                return pixels;
+                return false;
             }
             m_target.reset(target);
         }
+        return m_target != nullptr;
+    }
+
+    // The entries drawn on the kept target; the pixels of `area` stay in a
+    // buffer of ours, reused from one drawing to the next.
+    const std::vector<std::uint32_t>& Render(cUIManager& ui, cGLRenderer& gl,
+                                             std::vector<cUIManager::QueueEntry> entries,
+                                             const std::array<std::uint8_t, 4>& clear, const UIBounds& area)
+    {
+        std::vector<std::uint32_t>& pixels = m_pixels;
         cRenderTarget* window = nullptr;
         gl.GetCurrentRenderTarget(&window);
         if (m_target == nullptr || !m_target->Bind()) {
+            pixels.clear();
             return pixels;
         }
         bool separate = false;
@@ -147,9 +184,13 @@ private:
             ui.Render();
             ui.SwapQueue(entries);
             gl.EndFrame();
-            gl.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(m_target.get()), std::uint32_t(area.left),
-                                std::uint32_t(area.top), std::uint32_t(area.right - area.left + 1),
-                                std::uint32_t(area.bottom - area.top + 1), pixels);
+            if (!gl.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(m_target.get()), std::uint32_t(area.left),
+                                     std::uint32_t(area.top), std::uint32_t(area.right - area.left + 1),
+                                     std::uint32_t(area.bottom - area.top + 1), pixels)) {
+                pixels.clear();
+            }
+        } else {
+            pixels.clear();
         }
         gl.SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
         if (window != nullptr) {
@@ -161,6 +202,7 @@ private:
     std::vector<cUIManager::QueueEntry> m_queue;
     std::unique_ptr<cScreenBox> m_screen;
     std::unique_ptr<cRenderTarget> m_target;
+    std::vector<std::uint32_t> m_pixels;
 };
 
 } // namespace Lumra::TestKit
