@@ -10,6 +10,8 @@
 #include "graphics/Vector3.h"
 #include "graphics/VertexBuffer.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,8 +58,13 @@ struct SavedState {
 
 } // namespace
 
+std::int32_t BoneTextRim(std::int32_t fontSize)
+{
+    return fontSize >= 24 ? 2 : 1;
+}
+
 void ComposeBoneText(const std::uint8_t* coverage, std::int32_t width, std::int32_t height, std::uint32_t colour,
-                     int effect, std::uint32_t effectColour, std::vector<std::uint32_t>& out)
+                     int effect, std::uint32_t effectColour, std::vector<std::uint32_t>& out, std::int32_t rim)
 {
     const std::size_t count = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
     out.assign(count, 0u);
@@ -73,7 +80,15 @@ void ComposeBoneText(const std::uint8_t* coverage, std::int32_t width, std::int3
             std::uint32_t pixel = 0;
             std::uint32_t under = 0;
             if (effect == 1) {
-                under = std::max({at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)});
+                // The pixels within `rim` steps, the text's own aside.
+                for (std::int32_t dy = -rim; dy <= rim; ++dy) {
+                    const std::int32_t reach = rim - std::abs(dy);
+                    for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+                        if (dx != 0 || dy != 0) {
+                            under = std::max(under, at(x + dx, y + dy));
+                        }
+                    }
+                }
             } else if (effect == 2) {
                 under = at(x - 1, y - 1);
             }
@@ -185,7 +200,7 @@ cTexture* cPuppetDrawer::TextTextureFor(const PuppetQuad& quad)
         }
     }
     ComposeBoneText(quad.text->GetBuffer(), quad.textWidth, quad.textHeight, quad.colour, quad.textEffect,
-                    quad.textEffectColour, entry.pixels);
+                    quad.textEffectColour, entry.pixels, BoneTextRim(quad.text->GetFontSize()));
     if (!entry.texture->Fill(entry.pixels.data(), 4, std::uint32_t(entry.pixels.size()))) {
         entry.texture.reset();
         return nullptr;
@@ -214,7 +229,11 @@ bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const Im
     }
     m_renderer->SetCullMode(quad.cullMode);
     m_renderer->SetBlendPreset(quad.blendStyle);
-    m_renderer->SetWorldMatrix(quad.world * placement);
+    cMatrix4 world = quad.world * placement;
+    if (quad.text != nullptr) {
+        SnapText(quad, world);
+    }
+    m_renderer->SetWorldMatrix(world);
     if (!texture->Bind() || !m_vertices->Bind() || !m_indices->Bind()) {
         return false;
     }
@@ -223,9 +242,34 @@ bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const Im
     m_indices->Unbind();
     texture->Unbind();
     if (quad.text != nullptr && DrawWatcher() != nullptr) {
-        WatchText(quad, quad.world * placement);
+        WatchText(quad, world);
     }
     return true;
+}
+
+void cPuppetDrawer::SnapText(const PuppetQuad& quad, cMatrix4& world) const
+{
+    // A text drawn between pixels is sampled across them: its one-pixel rim
+    // smears into its letters and into what lies around them. Moved the
+    // fraction of a pixel to whole ones, it shows as composed. A scaled or
+    // turned text is left where it is.
+    cVector3 at[3];
+    for (int i = 0; i < 3; ++i) {
+        at[i] = cVector3(quad.corners[i].x, quad.corners[i].y, 0.0f).TransformCoord(world);
+    }
+    const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    const bool upright = near(world.m[0][3], 0.0f) && near(world.m[1][3], 0.0f) && near(world.m[3][3], 1.0f) &&
+                         near(at[0].y, at[1].y) && near(at[0].x, at[2].x);
+    if (!upright || !near(at[1].x - at[0].x, float(quad.textWidth)) ||
+        !near(at[0].y - at[2].y, float(quad.textHeight))) {
+        return;
+    }
+    ViewportDesc viewport;
+    m_renderer->GetViewport(&viewport);
+    const float left = float(viewport.width) / 2.0f + at[0].x;
+    const float top = float(viewport.height) / 2.0f - at[0].y;
+    world.m[3][0] += std::round(left) - left;
+    world.m[3][1] -= std::round(top) - top;
 }
 
 void cPuppetDrawer::WatchText(const PuppetQuad& quad, const cMatrix4& world)

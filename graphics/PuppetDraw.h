@@ -58,6 +58,8 @@ private:
     bool DrawQuad(const PuppetQuad& quad, cTexture* texture, const ImageTexture* image, const cMatrix4& placement);
     // Tells a watching test where a text quad landed.
     void WatchText(const PuppetQuad& quad, const cMatrix4& world);
+    // Moves an upright, unscaled text's placement onto whole pixels.
+    void SnapText(const PuppetQuad& quad, cMatrix4& world) const;
 
     cRenderer* m_renderer;
     cVertexBuffer* m_vertices = nullptr;
@@ -68,9 +70,14 @@ private:
 };
 
 // The coverage of a bone text as ARGB pixels: the effect colour under the
-// text first (1 an outline one pixel around it, 2 a shadow one pixel down
+// text first (1 an outline `rim` pixels around it, 2 a shadow one pixel down
 // and right), then the text colour, alpha from coverage x the colour's alpha.
 void ComposeBoneText(const std::uint8_t* coverage, std::int32_t width, std::int32_t height, std::uint32_t colour,
-                     int effect, std::uint32_t effectColour, std::vector<std::uint32_t>& out);
+                     int effect, std::uint32_t effectColour, std::vector<std::uint32_t>& out, std::int32_t rim = 1);
+
+// The outline's width for a text of `fontSize` pixels: a large text (a
+// battle's pop, drawn swollen and moving) keeps a rim two pixels wide, one
+// that still shows whole once stretched.
+std::int32_t BoneTextRim(std::int32_t fontSize);
 
 } // namespace Lumra

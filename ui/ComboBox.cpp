@@ -92,7 +92,9 @@ bool cComboBox::SetItems(std::u16string_view faceImage, const std::string& faceF
             !item->LoadFont(itemFont, kItemFontSize)) {
             return false;
         }
-        item->SetTextStyle(kTextShadow);
+        // Rows under an outlined face are outlined too: light letters on the
+        // rows' own plates need the rim to read.
+        item->SetTextStyle(faceTextStyle == kTextOutline ? kTextOutline : kTextShadow);
         item->SetOutlineColor(itemEffectColor);
         const std::int32_t x = CentreOffset(item->GetWidth(), item->MeasureText(text));
         const std::int32_t y = CentreOffset(item->GetHeight(), item->GetLineHeight());

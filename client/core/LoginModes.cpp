@@ -242,9 +242,11 @@ void cLogin::ReadAccountList(cStdPacket& packet, bool battleLook)
         }
         radio.SetColor(0xdcffffffu);
         // Unselected names stay readable on the plaque; the chosen one is white.
+        // The plaque lets the sky show through, so the names carry a dark
+        // outline of their own to read on whatever lies behind it.
         radio.SetUnselectedTextColor(0xffd8ccb8u);
         if (radio.LoadFont(font, 16)) {
-            radio.SetTextStyle(kTextShadow);
+            radio.SetTextStyle(kTextOutline);
             radio.SetOutlineColor(0xff000000u);
             const std::int32_t x = std::int32_t(radio.GetWidth()) / 2 - radio.MeasureText(name) / 2;
             radio.DrawTextW(x, std::int32_t(radio.GetHeight()) / 2 - radio.GetLineHeight() / 2, name, 0xffffffffu, true,

@@ -72,7 +72,9 @@ bool cStartState::Init(cClientHost* app, cRenderer* renderer)
                          screenH - std::int32_t(m_notice.GetHeight()) - kBandHeight);
     m_notice.SetColor(kBandColour);
     if (m_notice.LoadFont(FontOfStyle(2), 16)) {
-        m_notice.SetTextStyle(kTextShadow);
+        // The band lets the picture show through, and its letters with it:
+        // a dark outline keeps them readable on whatever lies behind.
+        m_notice.SetTextStyle(kTextOutline);
         m_notice.SetOutlineColor(0xff000000u);
         const std::u16string_view notice = TextOf(kNoticeText);
         const std::int32_t x = std::int32_t(m_notice.GetWidth()) / 2 - m_notice.MeasureText(notice) / 2;

@@ -447,7 +447,8 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
         while (size > 10 && sub->MeasureText(label) > std::int32_t(sub->GetWidth()) - 10) {
             sub->SetFontSize(--size);
         }
-        sub->SetTextStyle(kTextShadow);
+        // White reads on the buttons' green and ember only with a dark rim.
+        sub->SetTextStyle(kTextOutline);
         sub->SetOutlineColor(kBlack);
         button->SetSubButtonText(index, (std::int32_t(sub->GetWidth()) - sub->MeasureText(label)) / 2,
                                  (std::int32_t(sub->GetHeight()) - sub->GetLineHeight()) / 2, label, kWhite);

@@ -11,6 +11,7 @@
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -471,13 +472,24 @@ bool cScrollDS::SetCellText(std::int32_t index, const char16_t* text, std::uint3
     const RowControl& row = m_rowControls[std::size_t(index)];
     const std::int32_t iconOffset = row.radio != nullptr ? row.radio->GetIconOffsetX() : row.push->GetIconOffsetX();
     const std::int32_t x = iconOffset + std::int32_t(icon->GetWidth()) + 9;
+    // A block taller than its row (a long name wrapped above two prices)
+    // steps down until every line shows whole; the row's other texts keep
+    // the size.
+    const std::int32_t size = control->GetFontSize();
+    const std::int32_t height = std::int32_t(control->GetHeight());
+    for (std::int32_t shown = size;
+         shown > kMinLabelFontSize && StandLineCount(*control, x, text) * control->GetLineHeight() > height - 6;) {
+        control->SetFontSize(--shown);
+    }
     std::int32_t y = 3;
     if (!m_countView || centred) {
         // The whole block is centred; a single line sits as one centred line.
-        y = std::int32_t(control->GetHeight()) / 2 - StandLineCount(*control, x, text) * control->GetLineHeight() / 2;
+        y = height / 2 - StandLineCount(*control, x, text) * control->GetLineHeight() / 2;
     }
     control->EraseText();
-    return control->DrawTextW(x, y, text, colour, true, false);
+    const bool drawn = control->DrawTextW(x, y, text, colour, true, false);
+    control->SetFontSize(size);
+    return drawn;
 }
 
 bool cScrollDS::SetCellSubText(std::int32_t index, const char16_t* text, std::uint32_t colour, std::int32_t columnWidth,

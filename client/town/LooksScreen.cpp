@@ -34,7 +34,7 @@ constexpr std::int32_t kTabFontSize = 16;
 constexpr std::int32_t kBackFontSize = 18;
 constexpr std::int32_t kPriceFontSize = 14;
 // What a price leaves clear of the card's rounded frame on either side.
-constexpr std::int32_t kPriceMargin = 8;
+constexpr std::int32_t kPriceMargin = 14;
 constexpr std::int32_t kMarkFontSize = 80;
 constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
 constexpr std::int32_t kFeetBehindBand = 24;
@@ -131,7 +131,9 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
                                          std::uint32_t tint, cSoundFactory* sounds)
 {
     auto button = std::make_unique<cButton>();
-    if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFontFile(), kPriceFontSize) ||
+    // The bold face: a side card is drawn shrunk, and the regular face's
+    // thin strokes (a Japanese price's most) blur into their rim there.
+    if (!button->Create(renderer, 1, 1) || !button->LoadFont(Game().GetFontFile(1, 1), kPriceFontSize) ||
         !SetPressSound(*button, UiLook::kSelect03, sounds)) {
         return nullptr;
     }
@@ -142,7 +144,6 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     const auto width = std::int32_t(button->GetWidth());
     const auto height = std::int32_t(button->GetHeight());
     std::u16string label;
-    std::int32_t top = 0;
     if (random) {
         button->SetFontSize(kMarkFontSize);
         // White in a dark outline as the price under it, to read on the
@@ -157,16 +158,15 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
         }
         button->SetFontSize(kPriceFontSize);
         label = PriceText(kTextRandomPrice, price);
-        top = height - 2 * button->GetLineHeight() - 8;
     } else {
         label = PriceText(kTextPrice, price);
-        // A long price steps down rather than run over the card's edges.
-        for (std::int32_t size = kPriceFontSize;
-             size > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin; --size) {
-            button->SetFontSize(size - 1);
-        }
-        top = height - button->GetLineHeight() - 8;
     }
+    // A long price steps down rather than run over the card's edges.
+    for (std::int32_t size = kPriceFontSize;
+         size > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin; --size) {
+        button->SetFontSize(size - 1);
+    }
+    const std::int32_t top = height - (random ? 2 : 1) * button->GetLineHeight() - 8;
     button->SetTextStyle(kTextOutline);
     button->SetOutlineColor(0xFF000000u);
     if (!button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true)) {

@@ -186,7 +186,9 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
     if (!back.LoadFont(font, 16)) {
         return false;
     }
-    back.SetTextStyle(kTextShadow);
+    // The button lets the floor show through it, its caption too: a rim
+    // keeps the white readable on the wood.
+    back.SetTextStyle(kTextOutline);
     back.SetOutlineColor(kPropertyBackShadow);
     const std::u16string label = TextOf(kPropertyTextBack);
     if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, 66, label, 0xFFFFFFFFu, true,

@@ -208,6 +208,19 @@ TEST(ComposeBoneText, EffectsDrawUnderTheTextInTheirColour)
     // Half-transparent text keeps half the coverage as alpha.
     ComposeBoneText(coverage, 3, 3, 0x80FF0000u, 0, 0, out);
     EXPECT_EQ(out[4], 0x80FF0000u);
+    // A large text's outline reaches two steps round it (a diamond), so it
+    // still shows as a rim once the text is stretched.
+    std::uint8_t dot[25] = {};
+    dot[12] = 255;
+    ComposeBoneText(dot, 5, 5, 0xFFFFFFFFu, 1, 0xFF000000u, out, BoneTextRim(34));
+    EXPECT_EQ(out[12], 0xFFFFFFFFu);
+    for (const int at : {2, 6, 7, 8, 10, 11, 13, 14, 16, 17, 18, 22}) {
+        EXPECT_EQ(out[std::size_t(at)], 0xFF000000u) << at;
+    }
+    for (const int at : {0, 1, 3, 4, 5, 9, 15, 19, 20, 21, 23, 24}) {
+        EXPECT_EQ(out[std::size_t(at)], 0u) << at;
+    }
+    EXPECT_EQ(BoneTextRim(16), 1);
 }
 
 } // namespace
