@@ -144,20 +144,25 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     std::u16string label;
     std::int32_t top = 0;
     if (random) {
-        button->SetFontSize(kMarkFontSize);
+        label = PriceText(kTextRandomPrice, price);
+        top = height - 2 * button->GetLineHeight() - 8;
         // White in a dark outline as the price under it, to read on the
-        // darkest dye and the palest alike.
+        // darkest dye and the palest alike; in the room above the price's
+        // two lines, so that no line of it is written across the mark.
         button->SetTextStyle(kTextOutline);
         button->SetOutlineColor(0xFF000000u);
         const std::u16string mark = TextOf(kTextRandomMark);
+        std::int32_t size = kMarkFontSize;
+        button->SetFontSize(size);
+        while (button->GetLineHeight() > top && size > kMinLabelFontSize) {
+            button->SetFontSize(--size);
+        }
         const std::int32_t line = button->GetLineHeight();
-        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, 0xFFFFFFFFu, true,
+        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (top - line) / 2, mark, 0xFFFFFFFFu, true,
                                true)) {
             return nullptr;
         }
         button->SetFontSize(kPriceFontSize);
-        label = PriceText(kTextRandomPrice, price);
-        top = height - 2 * button->GetLineHeight() - 8;
     } else {
         label = PriceText(kTextPrice, price);
         // A long price steps down rather than run over the card's edges.
