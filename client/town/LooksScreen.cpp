@@ -143,30 +143,33 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     }
     const auto width = std::int32_t(button->GetWidth());
     const auto height = std::int32_t(button->GetHeight());
-    std::u16string label;
+    const std::u16string label = PriceText(random ? kTextRandomPrice : kTextPrice, price);
+    // A long price steps down rather than run over the card's edges.
+    std::int32_t priceSize = kPriceFontSize;
+    button->SetFontSize(priceSize);
+    while (priceSize > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin) {
+        button->SetFontSize(--priceSize);
+    }
+    const std::int32_t top = height - (random ? 2 : 1) * button->GetLineHeight() - 8;
     if (random) {
-        button->SetFontSize(kMarkFontSize);
         // White in a dark outline as the price under it, to read on the
-        // darkest dye and the palest alike.
+        // darkest dye and the palest alike; in the room above the price's
+        // two lines, so that no line of it is written across the mark.
         button->SetTextStyle(kTextOutline);
         button->SetOutlineColor(0xFF000000u);
         const std::u16string mark = TextOf(kTextRandomMark);
+        std::int32_t size = kMarkFontSize;
+        button->SetFontSize(size);
+        while (button->GetLineHeight() > top && size > kMinLabelFontSize) {
+            button->SetFontSize(--size);
+        }
         const std::int32_t line = button->GetLineHeight();
-        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, 0xFFFFFFFFu, true,
+        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (top - line) / 2, mark, 0xFFFFFFFFu, true,
                                true)) {
             return nullptr;
         }
-        button->SetFontSize(kPriceFontSize);
-        label = PriceText(kTextRandomPrice, price);
-    } else {
-        label = PriceText(kTextPrice, price);
+        button->SetFontSize(priceSize);
     }
-    // A long price steps down rather than run over the card's edges.
-    for (std::int32_t size = kPriceFontSize;
-         size > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin; --size) {
-        button->SetFontSize(size - 1);
-    }
-    const std::int32_t top = height - (random ? 2 : 1) * button->GetLineHeight() - 8;
     button->SetTextStyle(kTextOutline);
     button->SetOutlineColor(0xFF000000u);
     if (!button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true)) {

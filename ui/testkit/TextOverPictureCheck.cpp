@@ -66,13 +66,12 @@ struct TextOverPictureLanding {
     std::string where;
 };
 
-// Where `box` drawn alone lands on the label's ink; a whole box's pixels
-// are marked on `onPlate`.
-TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                 const DrawBoxAlone& drawAlone)
+// Where `drawn` (boxes drawn alone in the ink's area) lands on the label's
+// ink; a whole drawing's pixels are marked on `onPlate`. `at` names it.
+TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, const UIBounds& at,
+                                      const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate)
 {
     TextOverPictureLanding out;
-    const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
     if (drawn.size() != ink.ink.size()) {
         return out;
     }
@@ -106,7 +105,6 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& i
         }
     }
     std::ostringstream where;
-    const UIBounds& at = box.bounds;
     if (at.right >= at.left) {
         where << " " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
               << at.top << ")";
@@ -116,11 +114,10 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& i
     return out;
 }
 
-// Enough of the ink on a picture to be text across it, not a glyph's rim
-// touching one (a scrollbar beside a page of text).
-bool PicturePartSeen(std::size_t on, std::size_t ink)
+TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
+                                 const DrawBoxAlone& drawAlone)
 {
-    return on >= kPictureInkMark && on * 50 >= ink;
+    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate);
 }
 
 // A box drawn past its bounds has none: it may meet anything.
@@ -129,12 +126,159 @@ bool TextOverPictureMeets(const UIBounds& a, const UIBounds& b)
     return a.right < a.left || (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom);
 }
 
+bool TextOverPictureTouch(const UIBounds& a, const UIBounds& b)
+{
+    const bool side = (a.right + 1 == b.left || b.right + 1 == a.left) && a.top <= b.bottom && b.top <= a.bottom;
+    const bool end = (a.bottom + 1 == b.top || b.bottom + 1 == a.top) && a.left <= b.right && b.left <= a.right;
+    return side || end;
+}
+
+// Where `drawn` (drawn alone in `area`) has drawn pixels, on the screen;
+// right < left for none.
+UIBounds DrawnExtent(const std::vector<std::uint32_t>& drawn, const UIBounds& area)
+{
+    const std::int32_t spanX = area.right - area.left + 1;
+    UIBounds at{0, 0, -1, -1};
+    for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
+        if ((drawn[cell] >> 24) < kPictureDrawnAlpha) {
+            continue;
+        }
+        const std::int32_t x = area.left + std::int32_t(cell % std::size_t(spanX));
+        const std::int32_t y = area.top + std::int32_t(cell / std::size_t(spanX));
+        at = at.right < at.left
+                 ? UIBounds{x, y, x, y}
+                 : UIBounds{std::min(at.left, x), std::min(at.top, y), std::max(at.right, x), std::max(at.bottom, y)};
+    }
+    return at;
+}
+
+struct TextOverPictureFrame {
+    // The first piece drawn; the last is the box the frame was found from.
+    std::size_t first = 0;
+    // The pieces drawn alone together in the ink's area, and where.
+    std::vector<std::uint32_t> drawn;
+    UIBounds at{0, 0, -1, -1};
+};
+
+// The pieces of one frame (its corners, sides and middle, or a gauge's
+// caps and fill) are drawn one after another edge to edge, none over
+// another, where they show under the ink: the frame ending with `last`.
+TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last, const TextOverPictureInk& ink,
+                             const DrawBoxAlone& drawAlone)
+{
+    TextOverPictureFrame frame;
+    frame.first = last;
+    frame.drawn = drawAlone(*boxes[last].box, ink.area);
+    std::vector<UIBounds> pieces{DrawnExtent(frame.drawn, ink.area)};
+    frame.at = pieces.front();
+    if (frame.drawn.size() != ink.ink.size() || frame.at.right < frame.at.left) {
+        return frame;
+    }
+    for (std::size_t next = last; next-- > 0;) {
+        const ShotBox& box = boxes[next];
+        if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area)) {
+            break;
+        }
+        const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
+        const UIBounds at = DrawnExtent(drawn, ink.area);
+        if (drawn.size() != frame.drawn.size() || at.right < at.left) {
+            break;
+        }
+        bool touches = false, crosses = false;
+        for (const UIBounds& piece : pieces) {
+            crosses = crosses || (at.left <= piece.right && piece.left <= at.right && at.top <= piece.bottom &&
+                                  piece.top <= at.bottom);
+            touches = touches || TextOverPictureTouch(at, piece);
+        }
+        if (crosses || !touches) {
+            break;
+        }
+        for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
+            frame.drawn[cell] = std::max(frame.drawn[cell] >> 24, drawn[cell] >> 24) << 24;
+        }
+        pieces.push_back(at);
+        frame.at = {std::min(frame.at.left, at.left), std::min(frame.at.top, at.top),
+                    std::max(frame.at.right, at.right), std::max(frame.at.bottom, at.bottom)};
+        frame.first = next;
+    }
+    return frame;
+}
+
+// Enough of the ink on a picture to be text across it, not a glyph's rim
+// touching one (a scrollbar beside a page of text).
+bool PicturePartSeen(std::size_t on, std::size_t ink)
+{
+    return on >= kPictureInkMark && on * 50 >= ink;
+}
+
 std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
 {
     std::ostringstream out;
     out << "label " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
         << at.top << ") size " << const_cast<cStaticText&>(label).GetFontSize();
     return out.str();
+}
+
+// Down through what was drawn before the label, to its plate: boxes whose
+// drawn pixels there are whole rectangles (a panel, a gauge's fill and its
+// trough) until they lie under most of its ink (ink past its plate is the
+// label check's). A box of another shape under some of it on the way (a
+// figure's outline) is a picture the text crosses: its line, or none.
+// `plates` reads, besides, a label's own picture (its panel, drawn under its
+// text) and the frames made of pieces, each piece but a whole shape.
+std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, const TextOverPictureInk& ink,
+                         const DrawBoxAlone& drawAlone, bool plates)
+{
+    const ShotBox& entry = boxes[index];
+    std::vector<std::uint8_t> onPlate(ink.ink.size(), 0);
+    std::size_t plated = 0;
+    // A label's own picture, or one's below it, is only ever a plate: its
+    // text is never a picture to cross.
+    const auto labelPlate = [&](const ShotBox& box) {
+        if (plates && !box.label->IsTextOnly()) {
+            std::vector<std::uint8_t> marks = onPlate;
+            const TextOverPictureLanding own = LandingOf(box, ink, marks, drawAlone);
+            if (own.whole) {
+                onPlate = std::move(marks);
+                plated += own.on;
+            }
+        }
+    };
+    labelPlate(entry);
+    for (std::size_t under = index; under-- > 0 && plated * 10 < ink.count * 8;) {
+        const ShotBox& below = boxes[under];
+        if (!TextOverPictureMeets(below.bounds, ink.area)) {
+            continue;
+        }
+        if (below.label != nullptr) {
+            labelPlate(below);
+            continue;
+        }
+        if (plates) {
+            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone);
+            if (frame.first < under) {
+                const TextOverPictureLanding landing = LandingOfDrawn(frame.drawn, frame.at, ink, onPlate);
+                if (landing.whole) {
+                    plated += landing.on;
+                    under = frame.first;
+                    continue;
+                }
+                if ((landing.on + plated) * 10 >= ink.count * 8) {
+                    return {};
+                }
+            }
+        }
+        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone);
+        if (landing.whole) {
+            plated += landing.on;
+        } else if ((landing.on + plated) * 10 >= ink.count * 8) {
+            // Under most of the text, whatever its shape: its plate (a sign).
+            return {};
+        } else if (PicturePartSeen(landing.on, ink.count)) {
+            return TextOverPictureName(*entry.label, entry.bounds) + ": its ink lands on a picture" + landing.where;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -154,34 +298,26 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         if (ink.count == 0) {
             continue;
         }
-        // Down through what was drawn before the label, to its plate: boxes
-        // whose drawn pixels there are whole rectangles (a panel, a gauge's
-        // fill and its trough) until they lie under most of its ink (ink
-        // past its plate is the label check's). A box of another shape under
-        // some of it on the way (a figure's outline) is a picture the text
-        // crosses; so is one drawn over it in its own layer.
-        std::vector<std::uint8_t> onPlate(ink.ink.size(), 0);
-        std::size_t plated = 0;
-        for (std::size_t under = index; under-- > 0 && plated * 10 < ink.count * 8;) {
-            const ShotBox& below = boxes[under];
-            if (below.label != nullptr || !TextOverPictureMeets(below.bounds, ink.area)) {
-                continue;
-            }
-            const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone);
-            if (landing.whole) {
-                plated += landing.on;
-            } else if ((landing.on + plated) * 10 >= ink.count * 8) {
-                // Under most of the text, whatever its shape: its plate (a sign).
-                break;
-            } else if (PicturePartSeen(landing.on, ink.count)) {
-                faults.push_back(TextOverPictureName(*label, entry.bounds) + ": its ink lands on a picture" +
-                                 landing.where);
-                break;
+        // The plates of labels and frames are read only where the boxes
+        // alone leave a picture under the text: a reading each costs.
+        if (!PictureUnder(boxes, index, ink, drawAlone, false).empty()) {
+            std::string fault = PictureUnder(boxes, index, ink, drawAlone, true);
+            if (!fault.empty()) {
+                faults.push_back(std::move(fault));
             }
         }
+        // A picture drawn over it in its own layer crosses it; a box of
+        // another layer over the whole of it (a light over the screen under
+        // a presentation) means it to lie under, as a window or a dim does.
+        const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
+                                std::min(entry.bounds.right, std::int32_t(width) - 1),
+                                std::min(entry.bounds.bottom, std::int32_t(height) - 1)};
         for (std::size_t over = index + 1; over < boxes.size(); ++over) {
             const ShotBox& above = boxes[over];
-            if (above.box->IsCovering() || IsDimLayer(above, width, height)) {
+            const UIBounds& at = above.bounds;
+            const bool whole = at.left <= onScreen.left && at.top <= onScreen.top && at.right >= onScreen.right &&
+                               at.bottom >= onScreen.bottom;
+            if (above.box->IsCovering() || IsDimLayer(above, width, height) || (above.layer != entry.layer && whole)) {
                 break;
             }
             if (above.label != nullptr || !TextOverPictureMeets(above.bounds, ink.area)) {

@@ -28,6 +28,8 @@ constexpr std::uint32_t kDimShotWood = 0xFFB5774Au;
 struct DimShotShape {
     UIBounds at;
     bool round = false;
+    // Drawn only inside this (a frame's round end cut to its piece).
+    UIBounds within{0, 0, -1, -1};
 };
 using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
 
@@ -43,8 +45,10 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
                     const UIBounds& b = found->second.at;
                     const double rx = (b.right - b.left + 1) / 2.0, ry = (b.bottom - b.top + 1) / 2.0;
                     const double dx = (x + 0.5 - b.left - rx) / rx, dy = (y + 0.5 - b.top - ry) / ry;
+                    const UIBounds& cut = found->second.within;
                     in = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
-                         (!found->second.round || dx * dx + dy * dy <= 1.0);
+                         (!found->second.round || dx * dx + dy * dy <= 1.0) &&
+                         (cut.right < cut.left || (x >= cut.left && x <= cut.right && y >= cut.top && y <= cut.bottom));
                 }
                 out.push_back(in ? 0xFF808080u : 0u);
             }
@@ -216,6 +220,118 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
                 << faults.front();
         }
         label->Release();
+    }
+}
+
+struct PlateOfPiecesCase {
+    const char* name;
+    // What lies under the name: 'b' a bar of three pieces with round ends,
+    // 'g' a gauge's trough and over it its fill (caps and a middle drawn
+    // short of its bounds), 'p' its own panel, 's' its own name band along its foot only, 'd' a
+    // dialog's panel (a label of its own), 't' a plate touching the dragon,
+    // ' ' nothing but the ground.
+    char plate;
+    // Where the dragon is drawn: ' ' nowhere, 'u' under the plate, 'o' over
+    // it, under the name.
+    char dragon;
+    // A light drawn over the name: ' ' none, 'n' over the whole screen in
+    // the next layer, 's' the same in the name's own layer.
+    char light;
+    bool named;
+};
+
+// A plate made of pieces, a label's own panel and a layer drawn over the
+// whole of a label are what a player reads them as; a dragon across the text
+// is still named.
+TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
+{
+    const UIBounds dragonAt{-20, 8, 30, 56};
+    const PlateOfPiecesCase cases[] = {
+        {"the name on a bar of three pieces with round ends", 'b', ' ', ' ', false},
+        {"the bar over a dragon", 'b', 'u', ' ', false},
+        {"a dragon between the bar and the name", 'b', 'o', ' ', true},
+        {"the name on a gauge's trough and fill", 'g', ' ', ' ', false},
+        {"the name on its own panel over a dragon", 'p', 'u', ' ', false},
+        {"the name's own band along its foot only, over a dragon", 's', 'u', ' ', true},
+        {"a dialog's panel between a dragon and the name", 'd', 'u', ' ', false},
+        {"a dragon touching the name's plate", 't', 'u', ' ', true},
+        {"a light over the whole screen in the next layer", ' ', ' ', 'n', false},
+        {"the same light in the name's own layer", ' ', ' ', 's', true},
+    };
+    for (const PlateOfPiecesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        auto label = std::make_unique<cStaticText>();
+        ASSERT_TRUE(label->Create(&renderer, 56, 24));
+        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
+        ASSERT_TRUE(label->SetPosition(4, 20));
+        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        auto dialog = std::make_unique<cStaticText>();
+        ASSERT_TRUE(dialog->Create(&renderer, 64, 44));
+        ASSERT_TRUE(dialog->SetPosition(0, 10));
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        const auto add = [&](const UIBounds& at, const DimShotShape& shape) {
+            cUIBoxWithFP& box = Box(at, 0xFFFFFFFFu);
+            drawn[&box] = shape;
+            boxes.push_back(Entry(box));
+        };
+        add({0, 0, 63, 63}, {{0, 0, 63, 63}});
+        const auto dragon = [&] { add({0, 0, 63, 63}, {dragonAt, true}); };
+        if (c.dragon == 'u') {
+            if (c.plate == 't') {
+                add({0, 8, 39, 56}, {dragonAt, true, {0, 8, 39, 56}});
+            } else {
+                dragon();
+            }
+        }
+        switch (c.plate) {
+        case 'b':
+            add({4, 20, 11, 43}, {{4, 20, 19, 43}, true, {4, 20, 11, 43}});
+            add({12, 20, 51, 43}, {{12, 20, 51, 43}});
+            add({52, 20, 59, 43}, {{44, 20, 59, 43}, true, {52, 20, 59, 43}});
+            break;
+        case 'g':
+            add({4, 20, 59, 43}, {{4, 20, 59, 43}});
+            add({4, 20, 7, 43}, {{4, 8, 15, 55}, true, {4, 20, 7, 43}});
+            add({8, 20, 55, 43}, {{8, 20, 31, 43}});
+            add({32, 20, 35, 43}, {{24, 8, 35, 55}, true, {32, 20, 35, 43}});
+            break;
+        case 'p':
+            drawn[label.get()] = {{2, 18, 61, 45}};
+            break;
+        case 's':
+            drawn[label.get()] = {{2, 40, 61, 45}};
+            break;
+        case 'd':
+            drawn[dialog.get()] = {{0, 10, 63, 53}};
+            boxes.push_back(Entry(*dialog));
+            break;
+        case 't':
+            add({40, 18, 61, 45}, {{40, 18, 61, 45}});
+            break;
+        default:
+            break;
+        }
+        if (c.dragon == 'o') {
+            dragon();
+        }
+        boxes.push_back(Entry(*label));
+        if (c.light != ' ') {
+            add({0, 0, 63, 63}, {dragonAt, true});
+            boxes.back().layer = c.light == 'n' ? 1 : 0;
+        }
+        const std::vector<std::string> faults =
+            TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
+        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
+        if (!faults.empty()) {
+            EXPECT_NE(faults.front().find(c.light == ' ' ? "size 18: its ink lands on a picture"
+                                                         : "size 18: a picture is drawn over its ink"),
+                      std::string::npos)
+                << faults.front();
+        }
+        label->Release();
+        dialog->Release();
     }
 }
 

@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Lumra::LooksTest {
 namespace {
@@ -157,6 +159,33 @@ TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 2);
     EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hairstyle_room"), player), 0u);
+    // The last card is the surprise: its "?" stands above its price's two
+    // lines, a clear row between, with no line written across the mark.
+    const cButton* surprise = nullptr;
+    for (std::size_t i = 0; room->StyleButton(i) != nullptr; ++i) {
+        surprise = room->StyleButton(i);
+    }
+    ASSERT_NE(surprise, nullptr);
+    const std::vector<std::uint32_t> text = surprise->GetPixels();
+    const std::uint32_t width = surprise->GetTextWidth();
+    ASSERT_EQ(text.size(), std::size_t(width) * surprise->GetTextHeight());
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t row = 0; row < text.size() / width; ++row) {
+        const bool inked =
+            std::any_of(text.begin() + std::ptrdiff_t(row * width), text.begin() + std::ptrdiff_t((row + 1) * width),
+                        [](std::uint32_t p) { return (p >> 24) >= 0x40; });
+        if (inked && !runs.empty() && runs.back().second + 1 == row) {
+            runs.back().second = row;
+        } else if (inked) {
+            runs.emplace_back(row, row);
+        }
+    }
+    ASSERT_GE(runs.size(), 3u) << "the mark runs into its price";
+    // The mark above, then the price's two lines, each a line of small text.
+    EXPECT_GT(runs.front().second - runs.front().first, 30u);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_LT(runs[i].second - runs[i].first, 24u) << i;
+    }
 }
 
 TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)
