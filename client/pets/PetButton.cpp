@@ -81,9 +81,10 @@ UIBounds PetPictureWindow(const UIBounds& area, const std::vector<UIBounds>& cap
                 {caption.right, window.top, window.right, window.bottom},
             };
             for (const UIBounds& cut : cuts) {
-                // A cut beside a caption keeps half the card's width: the
-                // dragon stands between the caption rows, not in a corner.
-                if ((cut.right - cut.left) * 2 < area.right - area.left) {
+                // A cut beside a caption keeps three quarters of the card's
+                // width: the dragon, its long tail, stands between the
+                // caption rows, not in a corner.
+                if ((cut.right - cut.left) * 4 < (area.right - area.left) * 3) {
                     continue;
                 }
                 const float fit = PetWindowFit(cut, dragonWidth, dragonHeight);

@@ -20,8 +20,8 @@ constexpr std::uint32_t kNoPet = 0xFFFFFFFFu;
 constexpr char16_t kRetireMarkImage[] = u"ResourceFiles/Battle/battle_retire1.lsf";
 
 // The part of a card its captions leave for the dragon: cut from `area`
-// above, below or beside each caption it meets (beside it only while half
-// the area's width is left), whichever leaves the room a dragon of
+// above, below or beside each caption it meets (beside it only while three
+// quarters of the area's width are left), whichever leaves the room a dragon of
 // `dragonWidth` x `dragonHeight` is drawn largest in. Rects are in the
 // card's pixels, right and bottom exclusive.
 UIBounds PetPictureWindow(const UIBounds& area, const std::vector<UIBounds>& captions, std::int32_t dragonWidth,
