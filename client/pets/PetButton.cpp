@@ -7,6 +7,9 @@
 #include "ui/PageList.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Lumra {
 
 namespace {
@@ -30,7 +33,74 @@ std::int32_t Centred(std::int32_t origin, std::uint32_t outer, std::uint32_t inn
     return origin + std::int32_t(outer) / 2 - std::int32_t(inner) / 2;
 }
 
+// The room a dragon of the largest species takes at root scale 1, wings,
+// tail and ground shadow included: a window is filled as far as this fits.
+constexpr std::int32_t kPetPictureDragonWidth = 235;
+constexpr std::int32_t kPetPictureDragonHeight = 200;
+// The picture's window keeps this far inside the picture's area.
+constexpr std::int32_t kPetPictureInset = 3;
+// A caption's outline and halo reach this far past its letters' box.
+constexpr std::int32_t kPetCaptionHalo = 3;
+// A caption pixel this opaque is its letters' or their outline's.
+constexpr std::uint32_t kPetCaptionInkAlpha = 48;
+
+bool PetWindowMeets(const UIBounds& a, const UIBounds& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+float PetWindowFit(const UIBounds& window, std::int32_t dragonWidth, std::int32_t dragonHeight)
+{
+    const std::int32_t width = window.right - window.left;
+    const std::int32_t height = window.bottom - window.top;
+    if (width <= 0 || height <= 0) {
+        return 0.0f;
+    }
+    return std::min(float(width) / float(dragonWidth), float(height) / float(dragonHeight));
+}
+
 } // namespace
+
+UIBounds PetPictureWindow(const UIBounds& area, const std::vector<UIBounds>& captions, std::int32_t dragonWidth,
+                          std::int32_t dragonHeight)
+{
+    UIBounds window = area;
+    // Each pass cuts the window clear of one caption; a caption cut away
+    // meets it no more, so this ends within one pass a caption.
+    for (std::size_t pass = 0; pass <= captions.size(); ++pass) {
+        UIBounds best{0, 0, 0, 0};
+        float bestFit = -1.0f;
+        for (const UIBounds& caption : captions) {
+            if (!PetWindowMeets(window, caption)) {
+                continue;
+            }
+            const UIBounds cuts[] = {
+                {window.left, window.top, window.right, caption.top},
+                {window.left, caption.bottom, window.right, window.bottom},
+                {window.left, window.top, caption.left, window.bottom},
+                {caption.right, window.top, window.right, window.bottom},
+            };
+            for (const UIBounds& cut : cuts) {
+                // A cut beside a caption keeps three quarters of the card's
+                // width: the dragon, its long tail, stands between the
+                // caption rows, not in a corner.
+                if ((cut.right - cut.left) * 4 < (area.right - area.left) * 3) {
+                    continue;
+                }
+                const float fit = PetWindowFit(cut, dragonWidth, dragonHeight);
+                if (fit > bestFit) {
+                    bestFit = fit;
+                    best = cut;
+                }
+            }
+        }
+        if (bestFit < 0.0f) {
+            return window;
+        }
+        window = best;
+    }
+    return window;
+}
 
 cPetButton::cPetButton() = default;
 
@@ -61,6 +131,8 @@ bool cPetButton::Release()
     m_gauges.clear();
     m_icon.reset();
     m_retireMark.reset();
+    m_plate.reset();
+    m_captions.clear();
     return true;
 }
 
@@ -81,8 +153,25 @@ void cPetButton::Clear()
     m_icon.reset();
     m_retireMark.reset();
     m_leader = false;
+    m_mirror = false;
     EraseText();
-    m_label.EraseText();
+    EraseLabel();
+}
+
+UIBounds cPetButton::PictureWindow() const
+{
+    const std::int32_t width = std::int32_t(GetWidth());
+    const std::int32_t height = std::int32_t(GetHeight());
+    const std::int32_t left = width / 2 - m_thumbWidth / 2;
+    const std::int32_t top = height / 2 - m_thumbHeight / 2;
+    const UIBounds area{left, top, left + m_thumbWidth, top + m_thumbHeight};
+    if (!m_clearOfCaptions) {
+        return area;
+    }
+    // Inside the card's frame, on its paper.
+    const UIBounds paper{area.left + kPetPictureInset, area.top + kPetPictureInset, area.right - kPetPictureInset,
+                         area.bottom - kPetPictureInset};
+    return PetPictureWindow(paper, m_captions, kPetPictureDragonWidth, kPetPictureDragonHeight);
 }
 
 bool cPetButton::MakeThumbnail()
@@ -92,11 +181,81 @@ bool cPetButton::MakeThumbnail()
         return false;
     }
     m_thumbnail->SetClearColor(m_clear[0], m_clear[1], m_clear[2], m_clear[3]);
-    m_thumbnail->SetRootScale(m_thumbScaleX, m_thumbScaleY);
-    m_thumbnail->SetOffset(m_thumbOffsetX, std::int32_t(GetHeight()) / 2 + m_thumbOffsetY);
     m_thumbnail->SetDepth(m_depth);
+    m_thumbMirrored = false;
+    if (!m_clearOfCaptions) {
+        m_thumbnail->SetRootScale(m_thumbScaleX, m_thumbScaleY);
+        m_thumbnail->SetOffset(m_thumbOffsetX, std::int32_t(GetHeight()) / 2 + m_thumbOffsetY);
+        SetThumbnailSize(m_thumbWidth, m_thumbHeight);
+        return true;
+    }
+    // The picture keeps its whole area, so the card's plate stays the
+    // card; the dragon stands on the window's foot, centred in it, as large
+    // as the window holds it up to the scale asked for, its lift and
+    // sideways shift shrunk with it.
+    const UIBounds window = PictureWindow();
+    m_madeWindow = window;
+    // The picture's own origin is its middle.
+    const std::int32_t centreX = std::int32_t(GetWidth()) / 2 - m_thumbWidth / 2 + m_thumbWidth / 2;
+    const std::int32_t centreY = std::int32_t(GetHeight()) / 2 - m_thumbHeight / 2 + m_thumbHeight / 2;
+    const float fit = PetWindowFit(window, kPetPictureDragonWidth, kPetPictureDragonHeight);
+    const float sx = std::min(m_thumbScaleX, fit);
+    const float sy = std::min(m_thumbScaleY, fit);
+    const float shrink = m_thumbScaleY > 0.0f ? sy / m_thumbScaleY : 1.0f;
+    m_thumbnail->SetRootScale(sx, sy);
+    m_thumbnail->SetOffset((window.left + window.right) / 2 - centreX +
+                               std::int32_t(std::lround(float(m_thumbOffsetX) * shrink)),
+                           window.bottom - centreY + std::int32_t(std::lround(float(m_thumbOffsetY) * shrink)));
     SetThumbnailSize(m_thumbWidth, m_thumbHeight);
     return true;
+}
+
+bool cPetButton::HoldPicture(bool hold)
+{
+    m_pictureHolds = std::max(m_pictureHolds + (hold ? 1 : -1), 0);
+    return hold || FollowCaptions();
+}
+
+bool cPetButton::FollowCaptions()
+{
+    if (!m_clearOfCaptions || m_thumbnail == nullptr || m_empty || m_pictureHolds > 0) {
+        return true;
+    }
+    const UIBounds window = PictureWindow();
+    if (window.left == m_madeWindow.left && window.top == m_madeWindow.top && window.right == m_madeWindow.right &&
+        window.bottom == m_madeWindow.bottom) {
+        return true;
+    }
+    const bool enabled = m_thumbnail->IsEnable();
+    const bool made = m_fromDna ? SetFromDna(m_dnaKey, &m_dna, m_dnaType, m_mode) : SetFromUserPet(m_petId, m_mode);
+    if (made && m_thumbnail != nullptr) {
+        m_thumbnail->SetEnable(enabled);
+    }
+    return made;
+}
+
+void cPetButton::SetPictureClearOfCaptions(bool clear)
+{
+    m_clearOfCaptions = clear;
+}
+
+bool cPetButton::SetLabelPlate(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height,
+                               std::uint32_t argb)
+{
+    if (width == 0 || height == 0) {
+        m_plate.reset();
+        return true;
+    }
+    m_plate = std::make_unique<cUIBoxWithShader>();
+    if (!m_plate->Create(m_renderer, width, height)) {
+        m_plate.reset();
+        return false;
+    }
+    m_plate->SetColor(argb);
+    m_plate->SetDepth(m_depth);
+    m_plateX = x;
+    m_plateY = y;
+    return Replace();
 }
 
 bool cPetButton::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
@@ -113,7 +272,8 @@ bool cPetButton::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
     }
     m_petId = dragonId;
     m_fromDna = false;
-    if (!MakeThumbnail() || !m_thumbnail->SetFromUserPet(dragonId, mode)) {
+    m_mode = mode;
+    if (!MakeThumbnail() || !m_thumbnail->SetFromUserPet(dragonId, mode) || (m_mirror && !MirrorThumbnail())) {
         return false;
     }
     m_attribute = m_thumbnail->GetAttribute();
@@ -128,13 +288,15 @@ bool cPetButton::SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::
     if (m_empty) {
         return true;
     }
-    if (!MakeThumbnail() || !m_thumbnail->SetFromDna(petKey, record, petType, mode)) {
+    if (!MakeThumbnail() || !m_thumbnail->SetFromDna(petKey, record, petType, mode) ||
+        (m_mirror && !MirrorThumbnail())) {
         return false;
     }
     m_fromDna = true;
     m_dnaKey = petKey;
     m_dna = *record;
     m_dnaType = petType;
+    m_mode = mode;
     m_attribute = m_thumbnail->GetAttribute();
     m_empty = false;
     m_own = false;
@@ -145,6 +307,9 @@ void cPetButton::SetThumbnailSize(std::int32_t width, std::int32_t height)
 {
     m_thumbWidth = width;
     m_thumbHeight = height;
+    if (m_clearOfCaptions && m_thumbnail != nullptr && !FollowCaptions()) {
+        return;
+    }
     if (m_thumbnail != nullptr) {
         m_thumbnail->SetSize(std::uint32_t(std::max(width, 1)), std::uint32_t(std::max(height, 1)));
         Replace();
@@ -160,7 +325,12 @@ void cPetButton::SetThumbnailOffset(std::int32_t x, std::int32_t y)
 
 bool cPetButton::MirrorThumbnail()
 {
-    return m_thumbnail == nullptr || m_thumbnail->FlipHorizontal();
+    m_mirror = true;
+    if (m_thumbnail == nullptr || m_thumbMirrored) {
+        return true;
+    }
+    m_thumbMirrored = true;
+    return m_thumbnail->FlipHorizontal();
 }
 
 bool cPetButton::SetIcon(std::u16string_view sprite)
@@ -216,7 +386,55 @@ bool cPetButton::CreateStatusBars()
 bool cPetButton::SetLabelText(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t colour,
                               bool replace)
 {
-    return m_label.DrawTextW(x, y, text, colour, replace, true);
+    if (replace) {
+        m_captions.clear();
+    }
+    if (!m_label.DrawTextW(x, y, text, colour, replace, true)) {
+        return false;
+    }
+    if (!text.empty()) {
+        m_captions.push_back(
+            CaptionInk({x - kPetCaptionHalo, y - kPetCaptionHalo, x + m_label.MeasureText(text) + kPetCaptionHalo,
+                        y + m_label.GetLineHeight() + kPetCaptionHalo}));
+    }
+    return FollowCaptions();
+}
+
+UIBounds cPetButton::CaptionInk(const UIBounds& line) const
+{
+    // A line's box runs from the face's ascent to its descent, far past the
+    // letters of most lines (a Japanese face's above all): the room the
+    // caption takes is where its letters and their outline are drawn.
+    const std::vector<std::uint32_t> pixels = m_label.GetPixels();
+    const auto width = std::int32_t(m_label.GetTextWidth());
+    const auto height = std::int32_t(m_label.GetTextHeight());
+    if (pixels.size() != std::size_t(width) * std::size_t(height) || width != std::int32_t(m_label.GetWidth()) ||
+        height != std::int32_t(m_label.GetHeight())) {
+        return line;
+    }
+    UIBounds ink{width, height, -1, -1};
+    for (std::int32_t row = std::max(line.top, 0); row < std::min(line.bottom, height); ++row) {
+        for (std::int32_t column = std::max(line.left, 0); column < std::min(line.right, width); ++column) {
+            if ((pixels[std::size_t(row) * std::size_t(width) + std::size_t(column)] >> 24) < kPetCaptionInkAlpha) {
+                continue;
+            }
+            ink.left = std::min(ink.left, column);
+            ink.top = std::min(ink.top, row);
+            ink.right = std::max(ink.right, column + 1);
+            ink.bottom = std::max(ink.bottom, row + 1);
+        }
+    }
+    if (ink.right < 0) {
+        return line;
+    }
+    return {ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
+}
+
+bool cPetButton::EraseLabel()
+{
+    m_captions.clear();
+    const bool erased = m_label.EraseText();
+    return FollowCaptions() && erased;
 }
 
 bool cPetButton::OnNotify(std::uint32_t code)
@@ -271,6 +489,9 @@ bool cPetButton::Render()
     if (m_thumbUnder == 0 && m_thumbnail != nullptr) {
         ui->AddToQueue(m_thumbnail.get());
     }
+    if (m_plate != nullptr) {
+        ui->AddToQueue(m_plate.get());
+    }
     ui->AddToQueue(&m_label);
     for (const auto& gauge : m_gauges) {
         if (!gauge->Render()) {
@@ -291,6 +512,9 @@ bool cPetButton::SetPosition(std::int32_t x, std::int32_t y)
     m_label.SetPosition(x, y);
     if (m_icon != nullptr) {
         m_icon->SetPosition(x, y);
+    }
+    if (m_plate != nullptr) {
+        m_plate->SetPosition(x + m_plateX, y + m_plateY);
     }
     if (m_thumbnail != nullptr) {
         m_thumbnail->SetPosition(Centred(x, GetWidth(), m_thumbnail->GetWidth()),
@@ -343,6 +567,9 @@ void cPetButton::SetDepth(std::int32_t depth)
         m_retireMark->SetDepth(depth);
     }
     m_label.SetDepth(depth);
+    if (m_plate != nullptr) {
+        m_plate->SetDepth(depth);
+    }
     for (const auto& gauge : m_gauges) {
         gauge->SetDepth(depth);
     }

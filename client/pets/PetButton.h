@@ -3,6 +3,7 @@
 #include "gamedata/DnaRecord.h"
 #include "ui/Button.h"
 #include "ui/StaticText.h"
+#include "ui/UIShader.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,14 @@ struct DnaRecord;
 
 constexpr std::uint32_t kNoPet = 0xFFFFFFFFu;
 constexpr char16_t kRetireMarkImage[] = u"ResourceFiles/Battle/battle_retire1.lsf";
+
+// The part of a card its captions leave for the dragon: cut from `area`
+// above, below or beside each caption it meets (beside it only while three
+// quarters of the area's width are left), whichever leaves the room a dragon of
+// `dragonWidth` x `dragonHeight` is drawn largest in. Rects are in the
+// card's pixels, right and bottom exclusive.
+UIBounds PetPictureWindow(const UIBounds& area, const std::vector<UIBounds>& captions, std::int32_t dragonWidth,
+                          std::int32_t dragonHeight);
 
 // One pet slot of a list, habitat or deck: the dragon's picture centred on a
 // radio button, a label canvas over it, an optional icon and retire mark,
@@ -62,6 +71,24 @@ public:
     bool ShowRetireMark();
     bool CreateStatusBars();
     bool SetLabelText(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t colour, bool replace);
+    // Erases the label's text and the room its captions kept.
+    bool EraseLabel();
+    // The dragon is drawn only where the label's captions leave room: in the
+    // part of the card they leave (PetPictureWindow), made smaller where it
+    // would not fit, so no caption is written across it. A caption drawn
+    // after the picture was made has it made again for the room left.
+    void SetPictureClearOfCaptions(bool clear);
+    bool PictureClearOfCaptions() const { return m_clearOfCaptions; }
+    // Captions drawn while the picture is held move it once, when the last
+    // hold ends, not once a caption.
+    bool HoldPicture(bool hold);
+    // A text over the picture's room (a hint) is drawn on a plate of its
+    // own: the plate hides the dragon under it. Width 0 takes the plate away.
+    bool SetLabelPlate(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height, std::uint32_t argb);
+    const cUIBoxWithShader* LabelPlate() const { return m_plate.get(); }
+    // Where the picture is drawn, in the card's pixels (right and bottom
+    // exclusive): the centred thumbnail area, or the captions' window.
+    UIBounds PictureWindow() const;
     // Mirrors the picture left to right (deck slots face the other way).
     bool MirrorThumbnail();
 
@@ -94,6 +121,10 @@ public:
 private:
     bool Replace() { return SetPosition(GetX(), GetY()); }
     bool MakeThumbnail();
+    // Makes the picture again when the captions' window moved since it was made.
+    bool FollowCaptions();
+    // Where the caption just drawn in `line` put its ink, in the card's pixels.
+    UIBounds CaptionInk(const UIBounds& line) const;
 
     std::uint32_t m_petId = kNoPet;
     bool m_empty = true;
@@ -110,6 +141,17 @@ private:
     std::int32_t m_thumbOffsetX = 0, m_thumbOffsetY = 0;
     std::vector<std::unique_ptr<cGageBox>> m_gauges;
     std::uint8_t m_clear[4] = {0, 0, 0, 0};
+    bool m_clearOfCaptions = false;
+    std::int32_t m_pictureHolds = 0;
+    // Each caption's box as drawn, in the card's pixels.
+    std::vector<UIBounds> m_captions;
+    // The window the current picture was made for.
+    UIBounds m_madeWindow{0, 0, 0, 0};
+    std::int32_t m_mode = 0;
+    bool m_mirror = false;
+    bool m_thumbMirrored = false;
+    std::unique_ptr<cUIBoxWithShader> m_plate;
+    std::int32_t m_plateX = 0, m_plateY = 0;
     // What a genome-made picture was made from, so that showing the button
     // again draws the same dragon rather than a player's dragon of that id.
     bool m_fromDna = false;

@@ -125,10 +125,10 @@ bool cPetMenu::OpenInjectPopup()
                 // first: a slot without one stays empty.
                 cPetButton& result = *injection.Slot(kSlotResult);
                 result.SetPetId(dragonA);
+                result.EraseLabel();
                 if (!result.SetFromDna(0, &preview, type, 2)) {
                     ok = false;
                 }
-                result.Label().EraseText();
             } else {
                 ok = false;
             }

@@ -212,6 +212,7 @@ bool cPetPairPopup::MakeSlots()
         slot->Label().SetOutlineColor(kPairBlack);
         slot->SetThumbnailScale(0.6f, 0.6f);
         slot->SetThumbnailOffset(0, -8);
+        slot->SetPictureClearOfCaptions(true);
         if (cSoundFactory* sounds = Manager().Sounds()) {
             slot->SetSound(kControlPressed, kPairSlotSound, sounds);
         }
@@ -243,20 +244,15 @@ void cPetPairPopup::ClearSlots()
 bool cPetPairPopup::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t buildMode, bool withName)
 {
     slot.SetPetId(dragonId);
-    if (!slot.SetFromUserPet(dragonId, buildMode)) {
-        return false;
-    }
-    if (!withName) {
-        slot.Label().EraseText();
-        return true;
-    }
+    // The name first: the dragon is drawn in the room it leaves.
+    bool named = slot.EraseLabel();
     DragonInfo dragon;
-    if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
+    if (withName && ClientPlayer().GetDragonInfo(dragonId, dragon)) {
         // The slot is narrower than a list button: a long name fits it as it
         // fits a party card.
-        return cPetSelectView::SetNameLabel(slot, dragon.name, 0xFFFFFFFFu, true);
+        named = cPetSelectView::SetNameLabel(slot, dragon.name, 0xFFFFFFFFu, true);
     }
-    return true;
+    return slot.SetFromUserPet(dragonId, buildMode) && named;
 }
 
 bool cPetPairPopup::FillSecond(std::uint32_t dragonId, bool chosen)

@@ -269,18 +269,18 @@ void cPetSelectView::OnRename(cStdPacket& packet)
             SetNameLabel(*button, name, kWhite, true);
             continue;
         }
+        // The card's captions are written anew before its picture follows them.
+        button->HoldPicture(true);
         button->Label().SetFontSize(14);
         SetNameLabel(*button, name, kWhite, true);
-        if (!known) {
-            continue;
-        }
-        if (options.showDeckMarks) {
+        if (known && options.showDeckMarks) {
             SetDeckMarkLabel(*button, selectedPetId, false);
             SetGeneLines(*button, dragon.type, dragon.genome);
-        } else {
+        } else if (known) {
             PetInfo info;
             SetCostLabel(*button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, false);
         }
+        button->HoldPicture(false);
     }
     ShowPetDetail(detailTab);
     EndReply(0);

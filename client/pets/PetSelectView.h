@@ -161,6 +161,10 @@ public:
     bool SetPetOnButton(std::int32_t index, std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
                         std::int32_t thumbnailValue, const char16_t* name, const DragonStatus* status,
                         const std::vector<DragonSkill>* skills);
+    // The captions SetPetOnButton writes on the card of its kind, before its
+    // picture is made; `type` becomes the species the card shows.
+    bool SetPetCaptions(cPetButton& button, std::uint32_t petId, const DnaRecord* genome, std::uint16_t& type,
+                        const char16_t* name, const DragonStatus* status, const std::vector<DragonSkill>* skills);
     bool SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
                             std::int32_t thumbnailValue, bool includeEmpty, const char16_t* name,
                             const DragonStatus* status, const std::vector<DragonSkill>* skills);

@@ -31,15 +31,16 @@ namespace Lumra {
 
 namespace {
 
-// Draws a text with the label's outline style at (x, y), right-aligned when
-// `right` is set (x is then the margin from the right edge).
+// Draws a text with the label's outline style at (x, y): a caption, which
+// the dragon keeps clear of, or a text on a plate of its own.
 bool DrawLabel(cPetButton& button, std::int32_t x, std::int32_t y, const std::u16string& text, std::uint32_t colour,
-               std::uint32_t outline, bool clear)
+               std::uint32_t outline, bool clear, bool caption = true)
 {
     cStaticText& label = button.Label();
     const std::uint32_t saved = label.GetOutlineColor();
     label.SetOutlineColor(outline);
-    const bool ok = button.SetLabelText(x, y, text, colour, clear);
+    const bool ok =
+        caption ? button.SetLabelText(x, y, text, colour, clear) : label.DrawTextW(x, y, text, colour, clear, true);
     label.SetOutlineColor(saved);
     return ok;
 }
@@ -90,9 +91,12 @@ std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string&
 }
 
 constexpr std::int32_t kCardHintSize = 14;
+// The hint's plate reaches this far past its lines.
+constexpr std::int32_t kCardHintPlateMargin = 3;
 
 // A hint across the card's middle, its lines as the text table breaks them,
-// in the name's ink and halo, stepped down to the card's width.
+// in the name's ink and halo, stepped down to the card's width, on a plate
+// of the card's paper over the dragon.
 bool DrawCardHint(cPetButton& button, const std::u16string& hint)
 {
     std::vector<std::u16string> lines;
@@ -114,11 +118,19 @@ bool DrawCardHint(cPetButton& button, const std::u16string& hint)
     }
     label.SetFontSize(size);
     const std::int32_t lineHeight = label.GetLineHeight();
-    std::int32_t y = (height - lineHeight * std::int32_t(lines.size())) / 2;
-    bool ok = true;
+    const std::int32_t top = (height - lineHeight * std::int32_t(lines.size())) / 2;
+    std::int32_t widest = 0;
+    for (const std::u16string& line : lines) {
+        widest = std::max(widest, label.MeasureText(line));
+    }
+    const std::int32_t plateWidth = std::min(widest + 2 * kCardHintPlateMargin, std::int32_t(button.GetWidth()));
+    bool ok = button.SetLabelPlate(
+        (std::int32_t(button.GetWidth()) - plateWidth) / 2, top - kCardHintPlateMargin, std::uint32_t(plateWidth),
+        std::uint32_t(lineHeight * std::int32_t(lines.size()) + 2 * kCardHintPlateMargin), kPetCardHalo);
+    std::int32_t y = top;
     for (const std::u16string& line : lines) {
         ok = DrawLabel(button, (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kPetCreamInk,
-                       kPetCardHalo, false) &&
+                       kPetCardHalo, false, false) &&
              ok;
         y += lineHeight;
     }
@@ -142,6 +154,9 @@ cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
     }
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(kBlack);
+    // A party frame is drawn over its dragon; every other card writes its
+    // captions beside the dragon, never across it.
+    button->SetPictureClearOfCaptions(kind != kPetViewParty);
     if (!SetButtonImages(*button)) {
         return nullptr;
     }
@@ -406,11 +421,6 @@ bool cPetSelectView::BuildBookButtons()
         std::uint32_t attribute = 0;
         game.GetPetAttribute(info->type, attribute);
         button->SetAttribute(attribute);
-        SetBookNumberLabel(*button, number);
-        std::u16string name = typeName;
-        button->Label().SetFontSize(14);
-        SetNameLabel(*button, name, kWhite, false);
-        button->Label().SetFontSize(16);
     }
     return FinishLayout(true);
 }
@@ -461,6 +471,11 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         button.SetThumbnailOffset(0, -8);
         break;
     }
+    // The captions first: the picture is made for the room they leave.
+    std::uint16_t type = petType;
+    if (!SetPetCaptions(button, petId, genome, type, name, status, skills)) {
+        return false;
+    }
     const bool made = genome != nullptr ? button.SetFromDna(petId, genome, petType, thumbnailValue)
                                         : button.SetFromUserPet(petId, thumbnailValue);
     if (!made) {
@@ -472,11 +487,41 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     if (!SetButtonImages(button)) {
         return false;
     }
+    if (kind != kPetViewDeck) {
+        return true;
+    }
+    button.MirrorThumbnail();
+    std::uint32_t attribute = 0;
+    if (!Game().GetPetAttribute(type, attribute)) {
+        return false;
+    }
+    button.SetAttribute(attribute);
+    // The element icon is decoration: a slot without it still holds its dragon.
+    SetAttributeIcon(button);
+    return true;
+}
+
+bool cPetSelectView::SetPetCaptions(cPetButton& button, std::uint32_t petId, const DnaRecord* genome,
+                                    std::uint16_t& type, const char16_t* name, const DragonStatus* status,
+                                    const std::vector<DragonSkill>* skills)
+{
+    cPlayer& player = ClientPlayer();
     if (DragonInfo dragon; kind == kPetViewHabitat && genome == nullptr && player.GetDragonInfo(petId, dragon)) {
         // The player's own dragon drawn again (hatched, injected) keeps the
         // captions its card was built with.
         SetHabitatLabels(button, dragon);
         return true;
+    }
+    if (kind == kPetViewBook) {
+        // The book's number over its species' name.
+        const auto at = std::find(petButtons.begin(), petButtons.end(), &button);
+        const DragonInfo* record = FindRecord(petId);
+        button.HoldPicture(true);
+        bool ok = SetBookNumberLabel(button, std::uint32_t(at - petButtons.begin()) + 1);
+        button.Label().SetFontSize(14);
+        ok = SetNameLabel(button, record != nullptr ? std::u16string(record->name) : TextOf(334), kWhite, false) && ok;
+        button.Label().SetFontSize(16);
+        return button.HoldPicture(false) && ok;
     }
     if (kind != kPetViewDeck) {
         std::u16string shown = TextOf(334);
@@ -487,19 +532,16 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         } else if (DragonInfo dragon; player.GetDragonInfo(petId, dragon)) {
             shown = dragon.name;
         }
-        if (kind == kPetViewParty) {
-        }
         return SetNameLabel(button, shown, kWhite, true);
     }
     // Deck slots.
     std::u16string shownName;
-    std::uint16_t type = petType;
     DnaRecord shownGenome;
     if (genome != nullptr) {
         DragonInfo record;
         record.id = petId;
         record.genome = *genome;
-        record.type = petType;
+        record.type = type;
         record.is_wait_state = 1;
         record.is_hatching = 1;
         if (name != nullptr) {
@@ -523,22 +565,15 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
             shownGenome = dragon.genome;
         }
     }
+    button.HoldPicture(true);
     PetInfo info;
-    SetCostLabel(button, Game().GetPetInfo(type, info) ? std::int32_t(info.cost) : 0, true);
+    bool ok = SetCostLabel(button, Game().GetPetInfo(type, info) ? std::int32_t(info.cost) : 0, true);
     if (options.showDeckMarks) {
-        SetGeneLines(button, type, shownGenome);
+        ok = SetGeneLines(button, type, shownGenome) && ok;
     }
     button.Label().SetFontSize(14);
-    SetNameLabel(button, shownName, kWhite, false);
-    button.MirrorThumbnail();
-    std::uint32_t attribute = 0;
-    if (!Game().GetPetAttribute(type, attribute)) {
-        return false;
-    }
-    button.SetAttribute(attribute);
-    // The element icon is decoration: a slot without it still holds its dragon.
-    SetAttributeIcon(button);
-    return true;
+    ok = SetNameLabel(button, shownName, kWhite, false) && ok;
+    return button.HoldPicture(false) && ok;
 }
 
 bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
@@ -556,6 +591,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
 
 void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
 {
+    button.HoldPicture(true);
     if (options.showDeckMarks) {
         SetDeckMarkLabel(button, dragon.id, true);
         SetGeneLines(button, dragon.type, dragon.genome);
@@ -567,6 +603,7 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
     button.Label().SetFontSize(14);
     SetNameLabel(button, name, kWhite, false);
     button.Label().SetFontSize(16);
+    button.HoldPicture(false);
 }
 
 bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint)
@@ -582,10 +619,13 @@ bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint
         if (button->IsEmpty() || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
             continue;
         }
+        button->HoldPicture(true);
         SetHabitatLabels(*button, dragon);
+        ok = button->SetLabelPlate(0, 0, 0, 0, 0) && ok;
         if (id == shown) {
             ok = DrawCardHint(*button, hint) && ok;
         }
+        ok = button->HoldPicture(false) && ok;
     }
     hintedPetId = shown;
     cardHint = shown == kNoPet ? std::u16string() : hint;
@@ -632,7 +672,7 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
 bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, bool clear)
 {
     if (clear) {
-        button.Label().EraseText();
+        button.EraseLabel();
     }
     if (!ClientPlayer().IsPetInDeck(petId)) {
         return true;
@@ -681,6 +721,7 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     // A white name is drawn in the card's ink and paper halo: white washes
     // out on the card's cream and on a light dragon.
     const bool inked = colour == kWhite;
+    button.HoldPicture(true);
     bool ok = true;
     for (const std::u16string& line : lines) {
         const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2;
@@ -691,7 +732,7 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
         y += lineHeight;
     }
     label.SetFontSize(saved);
-    return ok;
+    return button.HoldPicture(false) && ok;
 }
 
 // ---- upkeep of the list

@@ -5,6 +5,7 @@
 #include "client/core/Player.h"
 #include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/Pet.h"
+#include "client/pets/PetButton.h"
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
 #include "graphics/RenderTarget.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -437,6 +439,53 @@ TEST(PetThumbnailFailure, AFailedDrawRestoresTheTargetAndTheBlend)
     GetUIShaderManager()->Release();
     PetScriptText().clear();
     cSingleTone<cGameStateManager>::GetInstance()->SetPlayer(nullptr);
+}
+
+} // namespace
+} // namespace Lumra
+
+namespace Lumra {
+namespace {
+
+// The room a card's captions leave its dragon: cut beside each caption the
+// window meets, on the side that leaves the dragon largest.
+TEST(PetPictureWindow, CutsClearOfEachCaptionOnTheSideThatLeavesTheDragonLargest)
+{
+    const UIBounds card{2, 2, 142, 126};
+    struct Case {
+        const char* what;
+        std::vector<UIBounds> captions;
+        UIBounds window;
+    };
+    const Case cases[] = {
+        {"no captions: the whole area", {}, card},
+        {"a cost at the top right: the rows under it", {{80, 8, 134, 26}}, {2, 26, 142, 126}},
+        {"a name at the foot: the rows over it", {{30, 100, 114, 120}}, {2, 2, 142, 100}},
+        {"cost, then gene lines down the right, then a two-line name",
+         {{80, 8, 134, 26},
+          {112, 26, 134, 38},
+          {112, 38, 134, 50},
+          {112, 50, 134, 62},
+          {20, 84, 124, 100},
+          {40, 100, 104, 118}},
+         {2, 26, 112, 84}},
+        {"a caption beside the window meets nothing", {{0, 0, 2, 126}, {142, 0, 144, 126}}, card},
+        {"a cost over a two-line name: the rows between them, not the corner beside the cost",
+         {{58, 12, 133, 33}, {11, 72, 127, 93}, {41, 98, 106, 117}},
+         {2, 33, 142, 72}},
+    };
+    for (const Case& c : cases) {
+        const UIBounds w = PetPictureWindow(card, c.captions, 235, 200);
+        EXPECT_EQ(w.left, c.window.left) << c.what;
+        EXPECT_EQ(w.top, c.window.top) << c.what;
+        EXPECT_EQ(w.right, c.window.right) << c.what;
+        EXPECT_EQ(w.bottom, c.window.bottom) << c.what;
+        for (const UIBounds& caption : c.captions) {
+            const bool meets =
+                w.left < caption.right && caption.left < w.right && w.top < caption.bottom && caption.top < w.bottom;
+            EXPECT_FALSE(meets) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 // directory for looking at.
 
 #include "client/pets/tests/gl/PetViewShotFixture.h"
+#include "client/pets/PetThumbnail.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra::PetViewTest {
@@ -107,6 +112,65 @@ TEST_P(PetDeckScreenshotTest, EachCardsCostReadsOnWhatLiesUnderIt)
         EXPECT_GE(ratios[ratios.size() / 2], 3.0) << "card " << i;
         // A stroke may cross the dragon's dark outline; most stand clear.
         EXPECT_GE(ratios[ratios.size() / 4], 2.0) << "card " << i;
+    }
+}
+
+// Dragons that bear their species' names, the longest first (two lines in
+// Japanese): each card writes its cost and name beside its dragon, never
+// across it (the shot's picture check), and the dragon is drawn whole
+// between them, none of it under the captions' rows.
+TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
+{
+    EnterGame(3);
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    std::vector<std::pair<std::u16string, std::uint16_t>> species;
+    for (const auto& info : game.Pets()) {
+        species.emplace_back(info->name, info->type);
+    }
+    ASSERT_GE(species.size(), 3u);
+    std::stable_sort(species.begin(), species.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    const auto& dragons = player.GetDragons();
+    ASSERT_EQ(dragons.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        dragons[i]->type = species[i].second;
+        std::fill(std::begin(dragons[i]->name), std::end(dragons[i]->name), u'\0');
+        species[i].first.copy(dragons[i]->name, std::min(species[i].first.size(), DragonInfo::kNameSize - 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        SetDecks({{0, 0, dragons[0]->id, true}, {0, 1, dragons[1]->id, false}, {0, 2, dragons[2]->id, false}}));
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    Shoot("pet_deck_species_names");
+    for (std::size_t i = 0; i < 3; ++i) {
+        cPetButton& button = *v.PetButtons()[i];
+        ASSERT_NE(button.Thumbnail(), nullptr) << i;
+        const UIBounds window = button.PictureWindow();
+        // The label's ink rows: the cost's at the top, the name's at the foot.
+        cStaticText& label = button.Label();
+        const std::vector<std::uint32_t> pixels = label.GetPixels();
+        const auto w = std::int32_t(label.GetWidth());
+        const auto h = std::int32_t(label.GetHeight());
+        ASSERT_EQ(pixels.size(), std::size_t(w) * std::size_t(h));
+        const std::int32_t top = window.top;
+        const std::int32_t bottom = window.bottom;
+        std::size_t inkBeside = 0, inkAcross = 0;
+        for (std::int32_t y = 0; y < h; ++y) {
+            for (std::int32_t x = 0; x < w; ++x) {
+                if ((pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) >= 224) {
+                    (y < top || y >= bottom ? inkBeside : inkAcross) += 1;
+                }
+            }
+        }
+        EXPECT_EQ(inkAcross, 0u) << "card " << i << ": ink in the picture's rows " << top << ".." << bottom;
+        EXPECT_GT(inkBeside, 100u) << "card " << i << " writes its cost and name";
+        // The dragon is drawn in its room: smallest under a two-line name.
+        EXPECT_GE(bottom - top, 28) << i;
+        EXPECT_GT(Colours(button.GetX() + window.left, button.GetY() + top, window.right - window.left, bottom - top),
+                  12u)
+            << i;
     }
 }
 

@@ -298,7 +298,9 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
                 onEdge += x < x0 + 4 || x >= x0 + w - 4 || y < y0 + 4 ? 1 : 0;
             }
         }
-        EXPECT_GT(picture, 1500u) << "card at " << x0;
+        // Drawn in the room between the card's number and its name: smallest
+        // under a two-line Japanese name, yet a dragon, not a speck.
+        EXPECT_GT(picture, 600u) << "card at " << x0;
         EXPECT_EQ(onEdge, 0u) << "card at " << x0;
     }
 }
