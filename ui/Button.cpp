@@ -332,7 +332,10 @@ bool cRadioBox::Reset()
 
 std::uint32_t cRadioBox::GetTextColor() const
 {
-    if (m_selected || !m_greyWhenUnselected) {
+    if (m_selected) {
+        return (GetColor() & 0xFF000000u) | (m_selectedColor & 0x00FFFFFFu);
+    }
+    if (!m_greyWhenUnselected) {
         return GetColor() | 0x00FFFFFFu;
     }
     return (GetColor() & 0xFF000000u) | (m_unselectedColor & 0x00FFFFFFu);

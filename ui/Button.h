@@ -105,6 +105,8 @@ public:
     bool IsGroupStart() const { return m_groupStart; }
     void SetGreyWhenUnselected(bool on) { m_greyWhenUnselected = on; }
     void SetUnselectedTextColor(std::uint32_t argb) { m_unselectedColor = argb; }
+    // The tint of a selected box's text (white keeps it as drawn).
+    void SetSelectedTextColor(std::uint32_t argb) { m_selectedColor = argb; }
 
     // Every radio box alive, in construction order.
     static const std::vector<cRadioBox*>& List();
@@ -114,6 +116,7 @@ private:
     void ShowNormal() { SetImageFrame(m_normalFrame, false); }
 
     std::uint32_t m_unselectedColor = 0xFFB4B4B4u;
+    std::uint32_t m_selectedColor = 0xFFFFFFFFu;
     bool m_groupStart = false;
     bool m_selected = false;
     bool m_greyWhenUnselected = true;

@@ -89,9 +89,11 @@ bool BuildDialogFrame(const DialogFrameSpec& spec, const DialogFrameParts& parts
         }
         tab.SizeToImage();
         tab.SetGroupStart(i == 0);
-        // The tabs' gold and brown both lie under the white.
-        tab.SetTextStyle(kTextOutline);
-        tab.SetOutlineColor(kBlack);
+        // Drawn white and tinted by the tab's state: ink on the selected
+        // tab's gold, paper on the others' brown.
+        tab.SetTextStyle(kTextPlain);
+        tab.SetSelectedTextColor(UiLook::kInk);
+        tab.SetUnselectedTextColor(UiLook::kPaper);
         DialogDrawCentred(tab, TextOf(spec.firstTabText + std::uint32_t(i)), kWhite);
         tab.SetSound(kControlPressed, spec.tabSound, sounds);
     }

@@ -56,7 +56,8 @@ constexpr std::uint32_t kTextSlotEmpty = 131;
 constexpr std::uint32_t kLobbyTextNameLength = 1530;
 constexpr std::uint32_t kTextQuestSkipped = 1720;
 
-constexpr std::uint32_t kCaptionColour = 0xffffa2a4u;
+// Paper: light enough to read on the band wherever the backdrop shows through.
+constexpr std::uint32_t kCaptionColour = UiLook::kPaper;
 constexpr std::uint32_t kSlotNameColour = 0xffdcdcdcu;
 constexpr std::uint32_t kGameServer = 0;
 // The server's codes the lobby tells apart.

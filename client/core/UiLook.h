@@ -19,6 +19,8 @@ using Lumra::kWhite;
 
 // The palette's ink (`.ink`): text on paper, cream and other light plates.
 inline constexpr std::uint32_t kInk = 0xFF3B2519u;
+// The palette's paper (`.paper`): text on dark wood and other dark plates.
+inline constexpr std::uint32_t kPaper = 0xFFF7EBD3u;
 
 // Captions on the coloured buttons (leaf, ember, gold, water, stone): all
 // mid-tones, where white stays pale whatever its shadow and black reads.

@@ -108,11 +108,13 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     mark.SetWordWrap(false);
     const auto h = std::int32_t(mark.GetHeight());
     if (IsTraitHidden(genes, entry, injections)) {
-        Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGrey, true);
+        // The grey tile says the trait is hidden; its lines are ink, as the
+        // wood's shade reads on the tile only through its halo.
+        Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
         mark.SetFontSize(26);
-        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
+        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGeneInk, false);
         mark.SetFontSize(12);
-        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 18, TextOf(302), kGrey, false);
+        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 18, TextOf(302), kGeneInk, false);
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }

@@ -216,10 +216,9 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
     }
     if (m_compose.AddImageFile(kComposeImage)) {
         const std::u16string label = TextOf(kTextCompose);
-        // Outlined in ink: white alone washes out on the gold button.
-        m_compose.SetTextStyle(kTextOutline);
-        m_compose.SetOutlineColor(UiLook::kInk);
-        DrawCentredCaption(m_compose, label, kWhite);
+        // Dark on the gold button, as on every coloured button: white
+        // washes out on it, outlined or not.
+        DrawCentredCaption(m_compose, label, UiLook::kButtonInk);
     }
     m_compose.SetSound(kControlPressed, UiLook::kSelect03, manager.Sounds());
     Show(m_compose, false);
@@ -476,9 +475,11 @@ bool cMailBox::BuildRows()
             row->SetCharScale(56, 64);
             label.SetCharScale(56, 64);
         }
-        // The status reads on the blue Receive button as on the dark ones.
+        // The status reads on the blue Receive button as on the dark ones,
+        // and keeps its white on a received or expired mail's faded face.
         row->SetTextStyle(kTextOutline);
         row->SetOutlineColor(UiLook::kInk);
+        row->SetTextDims(false);
         row->SetSound(kControlPressed, kRowSound, sounds);
         row->SetIconOffset(0, 0);
         row->SetFaceOffset(kFaceGap, 0);

@@ -419,6 +419,8 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     gauge.SetVisible(false);
     Show(entry.Icon(), false);
     entry.SetEnable(met);
+    // Its state ("Under Way") is read on the faded face as on the bright one.
+    entry.SetTextDims(false);
 
     cStaticText& label = entry.Label();
     // The quest's name and goal are read while the row waits, greyed or not.

@@ -314,10 +314,11 @@ private:
 // The contrast the glyphs reach against what lies around them (or against
 // their outline, where it stands out): the ratio most of the ring reaches.
 double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
-                        const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height)
+                        const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
+                        bool againstOutline = true)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
-    if (!ink.edgeX.empty() && text.style == kTextOutline) {
+    if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(pixel(ink.edgeX[i], ink.edgeY[i])));
@@ -608,6 +609,77 @@ UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
 double ContrastRatio(std::uint32_t a, std::uint32_t b)
 {
     return RatioOf(Luminance(a), Luminance(b));
+}
+
+std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
+                                   std::uint32_t width, std::uint32_t height)
+{
+    std::vector<TextReading> readings;
+    if (shot.size() != std::size_t(width) * height) {
+        return readings;
+    }
+    for (const ShotBox& entry : boxes) {
+        if (entry.text == nullptr && entry.label == nullptr) {
+            continue;
+        }
+        const ShotText text = entry.text != nullptr ? *entry.text : ReadShotText(*entry.label, entry.bounds);
+        const LabelPixels ink = ReadLabel(text, entry.bounds);
+        if (ink.coreX.size() < 4 || ink.ink.left < 0 || ink.ink.top < 0 || ink.ink.right >= std::int32_t(width) ||
+            ink.ink.bottom >= std::int32_t(height)) {
+            continue;
+        }
+        // Each colour the text was written in, on the pixels it shows in.
+        std::map<std::uint32_t, LabelPixels> groups;
+        for (std::size_t i = 0; i < ink.coreX.size(); ++i) {
+            if (ink.coreRim[i]) {
+                continue;
+            }
+            LabelPixels& group = groups[ink.coreColour[i]];
+            const std::int32_t x = ink.coreX[i], y = ink.coreY[i];
+            if (group.coreX.empty()) {
+                group.ink = {x, y, x, y};
+            }
+            group.coreX.push_back(x);
+            group.coreY.push_back(y);
+            group.coreColour.push_back(shot[std::size_t(y) * width + std::size_t(x)] & 0xFFFFFFu);
+            group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
+                         std::max(group.ink.bottom, y)};
+        }
+        TextReading reading{entry.bounds, ink.ink, text.fontSize, 21.0, 0};
+        for (auto& [colour, group] : groups) {
+            if (group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+                continue;
+            }
+            std::vector<std::pair<double, std::uint32_t>> lum;
+            for (const std::uint32_t seen : group.coreColour) {
+                lum.emplace_back(Luminance(seen), seen);
+            }
+            std::nth_element(lum.begin(), lum.begin() + std::ptrdiff_t(lum.size() / 2), lum.end());
+            group.touched = ink.touched;
+            const auto& [median, shown] = lum[lum.size() / 2];
+            const double contrast =
+                MeasuredContrast(text, entry.bounds, group, median, 21.0, shot, width, height, false);
+            if (contrast < reading.contrast) {
+                reading.contrast = contrast;
+                reading.colour = shown;
+            }
+        }
+        readings.push_back(reading);
+    }
+    return readings;
+}
+
+double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBounds& area)
+{
+    double lowest = 0.0;
+    bool found = false;
+    for (const TextReading& text : texts) {
+        if (Contains(area, text.ink, 0)) {
+            lowest = found ? std::min(lowest, text.contrast) : text.contrast;
+            found = true;
+        }
+    }
+    return lowest;
 }
 
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,

@@ -83,5 +83,27 @@ UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
                                      std::uint32_t width, std::uint32_t height);
 
+// A text of a frame and the contrast its fill reaches against what lies
+// around the whole of it, its outline or shadow taken for text: what a
+// player reads it on, with none of the check's allowances (an outline, a
+// greyed control).
+struct TextReading {
+    UIBounds bounds;
+    // Its glyphs' cores on the screen.
+    UIBounds ink;
+    std::int32_t fontSize = 0;
+    double contrast = 21.0;
+    // The colour its glyphs show in (0xRRGGBB), of the colour that reads least.
+    std::uint32_t colour = 0;
+};
+
+// Every text of the frame whose ink lies on the screen, in drawing order.
+std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
+                                   std::uint32_t width, std::uint32_t height);
+
+// The lowest contrast of the texts whose ink lies wholly within `area`; 0
+// when there is none, so a text looked for and not found fails as unread.
+double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBounds& area);
+
 } // namespace TestKit
 } // namespace Lumra

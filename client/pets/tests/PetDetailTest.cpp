@@ -296,7 +296,8 @@ TEST_F(PetDetailTest, GeneMarksTellGenotypeEffectSkillsAndCoveredTraits)
         {"body Ll", trait(0, 0), {0, 0, 0, 1}, 1, u"Ll", u"\u25B2 5%", kPetDetailEffectInk},
         {"body ll", trait(0, 0), {0, 0, 0, 0}, 2, u"ll", u"\u25B2 0%", kPetDetailMutedInk},
         {"horns HH", trait(0, 4), {0, 4, 1, 1}, 0, u"HH", fervor, kPetDetailEffectInk},
-        {"river covered", trait(4, 3), kRiverCovered, 3, u"-", Text(302), kPetDetailMutedInk},
+        // A hidden trait's lines are ink: the grey tile says it is hidden.
+        {"river covered", trait(4, 3), kRiverCovered, 3, u"-", Text(302), kPetDetailEffectInk},
     };
     for (const auto& c : cases) {
         RecordingText mark;

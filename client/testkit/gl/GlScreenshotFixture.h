@@ -201,6 +201,7 @@ protected:
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         if (!m_drawn.empty()) {
+            lastTexts = ReadTexts(m_seen, shot.pixels, shot.width, shot.height);
             std::vector<std::string> faults = CheckLabels(m_seen, shot.pixels, shot.width, shot.height);
             for (std::string& fault : CheckFigures(m_drawn, m_figures, shot.pixels, shot.width, shot.height)) {
                 faults.push_back(std::move(fault));
@@ -262,6 +263,8 @@ protected:
     std::array<std::uint8_t, 3> background{0, 0, 0};
     // The pixels of the last shot.
     std::vector<std::uint32_t> lastShot;
+    // The texts of the last shot the fixture drew, each with what it reads at.
+    std::vector<TextReading> lastTexts;
 
 private:
     bool m_shotScreen = false;

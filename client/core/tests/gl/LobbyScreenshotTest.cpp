@@ -12,6 +12,7 @@
 #include "ui/ScreenBox.h"
 #include "client/testkit/gl/LanguageName.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Lumra::LobbyTest {
@@ -28,9 +29,32 @@ TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)
     MakeCharacter(u"Ember");
     EnterLobby();
     RunUntil(kStateLobby);
-    TestKit::ExpectLikeReference(Shoot("lobby"), TestKit::kShotWidth, TestKit::kShotHeight,
+    const std::vector<std::uint32_t> shot = Shoot("lobby");
+    TestKit::ExpectLikeReference(shot, TestKit::kShotWidth, TestKit::kShotHeight,
                                  std::string("client/core/tests/reference/lobby_") + (GetParam() == 3 ? "ja" : "en") +
                                      ".txt");
+    // The caption's band is see-through, and what shows through it moves
+    // with the window's shape: its ink reads on the band's lightest shade
+    // anywhere along it, not only on what lies under the text today.
+    const auto caption = std::find_if(lastTexts.begin(), lastTexts.end(), [](const TestKit::TextReading& text) {
+        return text.fontSize == 16 && text.bounds.right - text.bounds.left + 1 == std::int32_t(TestKit::kShotWidth);
+    });
+    ASSERT_NE(caption, lastTexts.end());
+    std::uint32_t lightest = 0;
+    // Inside the band's gold rims, clear of the text.
+    for (std::int32_t y = caption->bounds.top + 8; y <= caption->bounds.bottom - 8; ++y) {
+        for (std::int32_t x = 0; x < std::int32_t(TestKit::kShotWidth); ++x) {
+            if (x >= caption->ink.left - 4 && x <= caption->ink.right + 4) {
+                continue;
+            }
+            const std::uint32_t band = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)] & 0xFFFFFFu;
+            if (TestKit::ContrastRatio(band, 0) > TestKit::ContrastRatio(lightest, 0)) {
+                lightest = band;
+            }
+        }
+    }
+    EXPECT_GE(TestKit::ContrastRatio(caption->colour, lightest), 4.5)
+        << std::hex << caption->colour << " on " << lightest;
 
     // The name window, as a refused name opens it.
     cLobby* lobby = Lobby();

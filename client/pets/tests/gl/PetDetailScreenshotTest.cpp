@@ -162,10 +162,14 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     ASSERT_EQ(v.DetailTab(), 1);
     Frame();
     Shoot("pet_detail_genes");
+    // The hidden trait's grey tile ("River sense", "Hidden") reads by its
+    // ink alone, on the genes page and in the popup.
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {905, 280, 1015, 360}), 4.5);
     Click(v.GeneInfo().OpenButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
     Frame();
     Shoot("pet_detail_gene_popup");
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {488, 582, 588, 662}), 4.5);
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);

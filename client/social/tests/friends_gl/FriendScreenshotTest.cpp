@@ -44,6 +44,17 @@ void ExpectLikeReference(const std::vector<std::uint32_t>& shot, const std::stri
                                  "client/social/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
 }
 
+// Each tab's caption, the selected one's on gold and the others' on brown,
+// reads on its own tab by its ink alone.
+void ExpectTabsRead(const std::vector<TestKit::TextReading>& texts, std::initializer_list<cRadioBox*> tabs,
+                    const std::string& shot)
+{
+    for (cRadioBox* tab : tabs) {
+        EXPECT_GE(TestKit::LowestContrastWithin(texts, tab->GetBounds()), 4.5)
+            << shot << ": the tab at " << tab->GetX() << (tab->IsSelected() ? ", selected" : "");
+    }
+}
+
 using FriendScreenshotTest = TestKit::SocialShotTest<FriendRoadTest>;
 
 TEST_P(FriendScreenshotTest, FriendListAndProfiles)
@@ -61,11 +72,13 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
     ASSERT_EQ(dialog.Rows(0).size(), 1u);
     Frames(2);
     Shoot("friend_list");
+    ExpectTabsRead(lastTexts, {&dialog.Tab(0), &dialog.Tab(1), &dialog.Tab(2)}, "friend_list");
     // "My Profile" stands clear of its button's rounded ends.
     cButton& profile = dialog.ProfileButton();
     EXPECT_LE(profile.MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(1919)), CaptionRoom(profile));
     ChooseTab(1);
     Shoot("friend_requests");
+    ExpectTabsRead(lastTexts, {&dialog.Tab(0), &dialog.Tab(1), &dialog.Tab(2)}, "friend_requests");
     ChooseTab(2);
     Shoot("friend_invite");
 
@@ -191,11 +204,13 @@ TEST_P(FriendScreenshotTest, CashShop)
     };
     Frames(2);
     const std::vector<std::uint32_t> cash = Shoot("cash_shop");
+    ExpectTabsRead(lastTexts, {&shop->Tab(0), &shop->Tab(1)}, "cash_shop");
     footerInside(cash, "cash");
     pricesDark(cash, 0);
     Click(shop->Tab(1));
     Frames(2);
     const std::vector<std::uint32_t> gold = Shoot("cash_shop_gold");
+    ExpectTabsRead(lastTexts, {&shop->Tab(0), &shop->Tab(1)}, "cash_shop_gold");
     footerInside(gold, "gold");
     pricesDark(gold, 1);
     manager->SetCashShopMaker(nullptr);

@@ -184,6 +184,8 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     const std::vector<std::uint32_t> started = Shoot("free_company_started");
     const cInstallButton& entry = *company.StartedEntries()[0];
     EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
+    // "Under Way" on the waiting quest's faded face reads by its ink alone.
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {1070, 265, 1240, 315}), 4.5);
     // The quest's yellow name stands whole above its goal line, which is
     // dark ink on the row's paper sheet: no letter lighter than the panel.
     const cStaticText& label = company.StartedEntries()[0]->Label();
