@@ -3,9 +3,9 @@
 #include "framework/GameClock.h"
 #include "framework/NameCharacters.h"
 #include "framework/Text.h"
+#include "graphics/Freetype2.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
-#include "graphics/Freetype2.h"
 #include "platform/Window.h"
 
 #include <algorithm>

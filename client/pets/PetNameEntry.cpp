@@ -96,6 +96,10 @@ void cPetNameEntry::Show(bool shown)
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_window, &m_edit, &m_yes, &m_no}) {
         Lumra::Show(*box, shown);
     }
+    // Closed, it takes no input: its title is put back now, not when it opens again.
+    if (!shown) {
+        m_note.Update(m_window, m_edit, [this] { return DrawNameTitle(m_window, m_title); });
+    }
 }
 
 bool cPetNameEntry::Open()

@@ -402,6 +402,18 @@ TEST_F(PetRenameTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSoWhileKanaAndKanjiGo
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Wisp\u306e\u7adc");
     EXPECT_EQ(StoredName(id), "Wisp\u306e\u7adc");
+
+    // Refused, then closed with its no: it opens again on its title.
+    Click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    Frame({WindowEvent::Text(u"\U0001F525")});
+    EXPECT_TRUE(entry.Note().IsShown());
+    Click(v.NameEntry().No());
+    EXPECT_FALSE(entry.Window().IsVisible());
+    EXPECT_FALSE(entry.Note().IsShown());
+    Click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    EXPECT_EQ(entry.Window().GetPixels(), title);
 }
 
 // The name window is a dialog over the view: opened by the name button it is
