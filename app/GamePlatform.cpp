@@ -2,9 +2,12 @@
 
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/SpriteFile.h"
 #include "graphics/gl/GlRenderer.h"
+#include "platform/Language.h"
 #include "platform/LocalStore.h"
 #include "platform/RenderHook.h"
 #include "platform/Window.h"
@@ -88,10 +91,20 @@ cSystemMessageBox* cGamePlatformFactory::CreateMessageBox()
     return new cSdlMessageBox;
 }
 
+cSdlConfigDialog* MakeGameConfigDialog()
+{
+    auto* dialog = new cSdlConfigDialog;
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    // Faces the table does not name leave the dialog's own fallbacks.
+    game->QueryFontFile(kLanguageEnglish, 0, dialog->latinFace);
+    game->QueryFontFile(kLanguageJapanese, 0, dialog->japaneseFace);
+    return dialog;
+}
+
 cConfigDialog* cGamePlatformFactory::CreateConfigDialog()
 {
     Connect();
-    return new cSdlConfigDialog;
+    return MakeGameConfigDialog();
 }
 
 std::vector<DisplayMode> cGamePlatformFactory::DisplayModes()

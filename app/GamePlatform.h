@@ -24,6 +24,12 @@ cSdlAPI::Options GameWindowOptions(int rendererKind);
 // Reads the icon into the options; false (and no icon) when it cannot be read.
 bool LoadWindowIcon(const char* path, cSdlAPI::Options& options);
 
+class cSdlConfigDialog;
+
+// The configuration dialog in the faces the game draws English and Japanese
+// with (the game's font table).
+cSdlConfigDialog* MakeGameConfigDialog();
+
 // The game's platform: the SDL2 window (a GL window for renderer kind 0) with
 // the GL renderer on it, SDL message boxes and configuration dialog, the
 // display's modes.

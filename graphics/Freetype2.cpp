@@ -194,6 +194,17 @@ FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index)
     return FaceFor('?', index);
 }
 
+bool cFreetype2::HasGlyph(char32_t code)
+{
+    if (m_face == nullptr || code < 0x20) {
+        return false;
+    }
+    uint32_t index = 0;
+    FT_Face face = FaceFor(static_cast<long>(code), index);
+    // A face standing in with the missing mark gives the mark's index, not the character's.
+    return face != nullptr && index != 0 && GlyphIndex(face, static_cast<long>(code)) == index;
+}
+
 void cFreetype2::SizeFallback()
 {
     if (m_fallback == nullptr)

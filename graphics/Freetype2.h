@@ -24,6 +24,9 @@ public:
     bool DrawText(int32_t x, int32_t y, std::u16string_view text, bool noLayout) override;
     bool DrawTextA(int32_t x, int32_t y, std::string_view text, bool noLayout) override;
     bool Release() override;
+    // The box's face, or the face for what it lacks, has a glyph of its own
+    // for `code`: it is drawn as itself, not as a mark standing in for it.
+    bool HasGlyph(char32_t code);
     const uint8_t* GetBuffer() const override { return m_buffer.get(); }
     void Clear() override;
     int32_t MeasureTextA(std::string_view text, int32_t* breakCount, int32_t x, int32_t y,

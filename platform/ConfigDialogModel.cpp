@@ -88,12 +88,6 @@ void cConfigDialogModel::SelectMode(int index)
     }
 }
 
-const std::vector<std::u16string>& cConfigDialogModel::LanguageTexts()
-{
-    static const std::vector<std::u16string> texts = {u"English", u"Japanese"};
-    return texts;
-}
-
 void cConfigDialogModel::SelectLanguage(int index)
 {
     if (index == 0 || index == 1) {

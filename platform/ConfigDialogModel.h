@@ -35,7 +35,6 @@ public:
     int SelectedMode() const { return m_mode; }
     void SelectMode(int index);
 
-    static const std::vector<std::u16string>& LanguageTexts();
     // 0 English, 1 Japanese.
     int SelectedLanguage() const { return m_language; }
     void SelectLanguage(int index);

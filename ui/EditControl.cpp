@@ -1,7 +1,9 @@
 #include "ui/EditControl.h"
 
 #include "framework/GameClock.h"
+#include "framework/NameCharacters.h"
 #include "framework/Text.h"
+#include "graphics/Freetype2.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -72,7 +74,7 @@ bool cEditControl::ProcessInput(const UIInputEvent* events, int count)
     if (!m_enabled) {
         return true;
     }
-    m_changed = false;
+    m_changed = m_refused = false;
     if (!cRadioBox::ProcessInput(events, count)) {
         return false;
     }
@@ -138,15 +140,25 @@ bool cEditControl::HandleKeys()
             continue; // control characters are keys, not text
         }
         // A surrogate pair is one character: it goes in whole or not at all.
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size();
-        if (pair) {
+        std::size_t units = 1;
+        const char32_t code = NameCharacterAt(typed, i, units);
+        if (!Takes(code)) {
+            m_refused = true;
+        } else if (units == 2) {
             ok = InsertText(typed.substr(i, 2)) && ok;
-            ++i;
         } else {
             ok = InsertChar(c) && ok;
         }
+        i += units - 1;
     }
     return ok;
+}
+
+bool cEditControl::Takes(char32_t code)
+{
+    // Only what the field's faces draw as itself: anything else would show
+    // as a mark standing in for it, here and wherever the text is shown.
+    return IsNameCharacter(code) && (GetFont() == nullptr || GetFont()->HasGlyph(code));
 }
 
 bool cEditControl::RoomToType()

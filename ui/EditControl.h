@@ -71,6 +71,9 @@ public:
     bool IsDigitsOnly() const { return m_digitsOnly; }
     // The text changed during the last ProcessInput.
     bool IsChanged() const { return m_changed; }
+    // A character typed during the last ProcessInput was left out: the
+    // field's faces cannot draw it (an emoji) or no name may hold it.
+    bool IsRefused() const { return m_refused; }
     // A length in UTF-16 units the field holds, its text sliding sideways to
     // keep the caret in view; 0: as much as its width shows.
     void SetMaxLength(std::int32_t length) { m_maxLength = length; }
@@ -78,6 +81,8 @@ public:
 
 private:
     bool HandleKeys();
+    // A typed character the field takes.
+    bool Takes(char32_t code);
     void Blink();
     bool MoveCaret(std::int32_t caret);
     // Removes count UTF-16 units from the caret on and redraws.
@@ -97,6 +102,7 @@ private:
     std::int32_t m_scrollOffsetX = 0, m_scrollOffsetY = 0;
     bool m_digitsOnly = false;
     bool m_changed = false;
+    bool m_refused = false;
     std::int32_t m_maxLength = 0;
     std::u16string m_text;
     std::u16string m_label = u"Text", m_buttonLabel = u"OK";

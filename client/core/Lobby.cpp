@@ -321,7 +321,9 @@ bool cLobby::Update()
         }
     }
     if (!m_nameWindow->ProcessInput(events, count) || !m_nameField->ProcessInput(events, count) ||
-        !m_yes->ProcessInput(events, count) || !m_no->ProcessInput(events, count)) {
+        !m_yes->ProcessInput(events, count) || !m_no->ProcessInput(events, count) ||
+        !m_nameNote.Update(*m_nameWindow, *m_nameField,
+                           [this] { return LobbyDrawCentred(*m_nameWindow, TextOf(kTextNamePrompt), kWhite, 16); })) {
         return false;
     }
     RunHandler();

@@ -25,6 +25,7 @@ constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kCheckOff[] = u"ResourceFiles/System/login_check_off.lsf";
 constexpr char16_t kCheckOn[] = u"ResourceFiles/System/login_check_on.lsf";
 constexpr std::int32_t kJoinCaptionStep = 48;
+constexpr std::uint32_t kLoginTextEnterName = 132; // the name window's title
 
 struct ButtonSpec {
     const char16_t* image;
@@ -346,7 +347,7 @@ bool cLogin::BuildNameWindow()
         return false;
     }
     m_nameWindow.SetTextStyle(kTextShadow);
-    DrawLoginLabel(m_nameWindow, TextOf(132), 0xffffffffu, 16);
+    DrawLoginLabel(m_nameWindow, TextOf(kLoginTextEnterName), 0xffffffffu, 16);
     const std::int32_t wx = ScreenW() / 2 - std::int32_t(m_nameWindow.GetWidth()) / 2;
     const std::int32_t wy = ScreenH() / 2 - std::int32_t(m_nameWindow.GetHeight()) / 2;
     m_nameWindow.SetPosition(wx, wy);
@@ -454,7 +455,10 @@ bool cLogin::ProcessControls(const UIInputEvent* events, int count)
             return false;
         }
     }
-    return true;
+    return m_nameNote.Update(m_nameWindow, m_nameField, [this] {
+        DrawLoginLabel(m_nameWindow, TextOf(kLoginTextEnterName), 0xffffffffu, 16);
+        return true;
+    });
 }
 
 bool cLogin::Update()

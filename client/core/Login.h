@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/NameFieldNote.h"
+
 #include "client/core/GameState.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/ReceiverScope.h"
@@ -92,6 +94,7 @@ public:
     cCheckBox& AgreementBox() { return m_agreement; }
     cEditControl& JoinField(int index) { return m_joinFields[std::size_t(index)]; }
     cEditControl& NameField() { return m_nameField; }
+    const cNameFieldNote& NameNote() const { return m_nameNote; }
     cButton& NameButton(int index) { return m_nameButtons[std::size_t(index)]; }
     cImageBox& LoginWindow() { return m_loginWindow; }
     cImageBox& JoinWindow() { return m_joinWindow; }
@@ -172,6 +175,7 @@ private:
     bool m_listReceived = false;
     cStaticText m_nameWindow;
     cEditControl m_nameField;
+    cNameFieldNote m_nameNote;
     std::array<cButton, 2> m_nameButtons;
     bool m_autoLogin = false;
     std::u16string m_listInfoText;

@@ -249,11 +249,17 @@ bool cPetMenu::UpdateBarForSelection(bool switchGroup)
 bool cPetMenu::FeedControls(const UIInputEvent* events, int count)
 {
     if (!background.ProcessInput(events, count) || !dimBox.ProcessInput(events, count) || !petList.Update() ||
-        !nameWindow.ProcessInput(events, count) || !nameEdit.ProcessInput(events, count) ||
-        !breeding.Update(events, count) || !injection.Update(events, count)) {
+        !FeedNameWindow(events, count) || !breeding.Update(events, count) || !injection.Update(events, count)) {
         return false;
     }
     return newPetDialog.Update();
+}
+
+bool cPetMenu::FeedNameWindow(const UIInputEvent* events, int count)
+{
+    return nameWindow.ProcessInput(events, count) && nameEdit.ProcessInput(events, count) &&
+           nameNote.Update(nameWindow, nameEdit,
+                           [this] { return DrawNameTitle(nameWindow, TextOf(PetMenuText::kHatchTitle)); });
 }
 
 bool cPetMenu::Update()

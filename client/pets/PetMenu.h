@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/NameFieldNote.h"
 #include "client/core/ReceiverScope.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "client/pets/PetPairPopup.h"
@@ -93,6 +94,7 @@ public:
     cPetButton* InjectPetButton(std::int32_t i) const { return injection.Slot(std::size_t(i)); }
     cStaticText& NameWindow() { return nameWindow; }
     cEditControl& NameEdit() { return nameEdit; }
+    const cNameFieldNote& NameNote() const { return nameNote; }
     cStaticText& BreedPopup() { return breeding.Frame(); }
     const cStaticText& BreedTitle() const { return breeding.TitlePlate(); }
     const cStaticText& InjectTitle() const { return injection.TitlePlate(); }
@@ -108,6 +110,8 @@ private:
     void ShowMainBarGroup();
     bool UpdateBarForSelection(bool switchGroup);
     bool FeedControls(const UIInputEvent* events, int count);
+    // The name window's own input: its frame, its edit and the note over it.
+    bool FeedNameWindow(const UIInputEvent* events, int count);
     bool UpdateMode(const UIInputEvent* events, int count);
 
     // Browse and farewell.
@@ -196,6 +200,7 @@ private:
     std::int32_t tutorialTabDepth = 0;
     cStaticText nameWindow;
     cEditControl nameEdit;
+    cNameFieldNote nameNote;
     cUIBoxWithShader dimBox;
     cPetDirectingDlg newPetDialog;
     DragonInfo parentInfoA;

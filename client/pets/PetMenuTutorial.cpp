@@ -363,9 +363,8 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         break;
     case kPetStepNameDragon:
         if (mode != kModeBrowse) {
-            ok = manager.UpdateButtonBar(events, count) && petList.Update() && nameWindow.ProcessInput(events, count) &&
-                 nameEdit.ProcessInput(events, count) && dimBox.ProcessInput(events, count) &&
-                 UpdateMode(events, count);
+            ok = manager.UpdateButtonBar(events, count) && petList.Update() && FeedNameWindow(events, count) &&
+                 dimBox.ProcessInput(events, count) && UpdateMode(events, count);
         }
         if (mode == kModeBrowse) {
             petList.SetEventStep(kPetViewStepFree);

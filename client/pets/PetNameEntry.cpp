@@ -22,9 +22,13 @@ bool MakeNameFrame(cStaticText& window, cRenderer* renderer, const std::string& 
     window.SizeToImage();
     window.SetPosition(std::int32_t(screen.width - window.GetWidth()) / 2,
                        std::int32_t(screen.height - window.GetHeight()) / 2);
+    return DrawNameTitle(window, title);
+}
+
+bool DrawNameTitle(cStaticText& window, const std::u16string& title)
+{
     const std::int32_t w = window.MeasureText(title);
-    window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
-    return true;
+    return window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
 }
 
 bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* renderer, const std::string& font,
@@ -43,9 +47,9 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
 
 bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
 {
-    std::u16string title;
-    FormatText(title, TextOf(1553), 16, 0, 0);
-    if (!MakeNameFrame(m_window, renderer, font, 16, title)) {
+    m_title.clear();
+    FormatText(m_title, TextOf(1553), 16, 0, 0);
+    if (!MakeNameFrame(m_window, renderer, font, 16, m_title)) {
         return false;
     }
     Lumra::Show(m_window, false);
@@ -92,6 +96,10 @@ void cPetNameEntry::Show(bool shown)
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_window, &m_edit, &m_yes, &m_no}) {
         Lumra::Show(*box, shown);
     }
+    // Closed, it takes no input: its title is put back now, not when it opens again.
+    if (!shown) {
+        m_note.Update(m_window, m_edit, [this] { return DrawNameTitle(m_window, m_title); });
+    }
 }
 
 bool cPetNameEntry::Open()
@@ -110,7 +118,8 @@ bool cPetNameEntry::Update(const UIInputEvent* events, int count)
     if (!m_active) {
         return true;
     }
-    return FeedInput({events, count}, m_window, m_edit, m_yes, m_no);
+    return FeedInput({events, count}, m_window, m_edit, m_yes, m_no) &&
+           m_note.Update(m_window, m_edit, [this] { return DrawNameTitle(m_window, m_title); });
 }
 
 bool cPetNameEntry::Render()

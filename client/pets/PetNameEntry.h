@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/DialogState.h"
+#include "client/core/NameFieldNote.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/StaticText.h"
@@ -17,6 +18,8 @@ class cSoundFactory;
 // white in `font` at `size`.
 bool MakeNameFrame(cStaticText& window, cRenderer* renderer, const std::string& font, std::int32_t size,
                    const std::u16string& title);
+// `title` along the frame's top, in place of what it said.
+bool DrawNameTitle(cStaticText& window, const std::u16string& title);
 // A name edit centred on its frame `window`, a pixel low, in black.
 bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* renderer, const std::string& font,
                   const char16_t* label, const char16_t* buttonLabel);
@@ -46,10 +49,13 @@ public:
     const cEditControl& Edit() const { return m_edit; }
     const cButton& Yes() const { return m_yes; }
     const cButton& No() const { return m_no; }
+    const cNameFieldNote& Note() const { return m_note; }
 
 private:
     void Show(bool shown);
 
+    std::u16string m_title;
+    cNameFieldNote m_note;
     cStaticText m_window;
     cEditControl m_edit;
     cButton m_yes;

@@ -152,6 +152,30 @@ int cDialogFont::Measure(std::u16string_view text, int pixelSize)
     return width;
 }
 
+bool cDialogFont::Covers(std::u16string_view text) const
+{
+    FT_Face face = m_impl->face;
+    return face != nullptr &&
+           std::all_of(text.begin(), text.end(), [face](char16_t unit) { return FT_Get_Char_Index(face, unit) != 0; });
+}
+
+const cConfigDialogTexts& cConfigDialogView::Texts(int language)
+{
+    static const cConfigDialogTexts english{u"Wyrmhollow Configuration",
+                                            u"Configuration",
+                                            u"Screen Resolution",
+                                            u"Language",
+                                            u"Windowed",
+                                            u"Vertical Sync (V-Sync)",
+                                            u"Play",
+                                            u"Exit",
+                                            {u"English", u"Japanese"}};
+    static const cConfigDialogTexts japanese{
+        u"Wyrmhollow 設定", u"設定", u"画面解像度",       u"言語", u"ウィンドウモード", u"垂直同期 (V-Sync)",
+        u"プレイ",          u"終了", {u"英語", u"日本語"}};
+    return language == 1 ? japanese : english;
+}
+
 cConfigDialogView::Rect cConfigDialogView::ComboRect(int list) const
 {
     return list == 1 ? Units(78, 114, 139, kItemHeight) : Units(78, 134, 139, kItemHeight);
@@ -162,7 +186,7 @@ int cConfigDialogView::ItemCount() const
     if (m_open == 1) {
         return static_cast<int>(m_model.Modes().size());
     }
-    return m_open == 2 ? static_cast<int>(cConfigDialogModel::LanguageTexts().size()) : 0;
+    return m_open == 2 ? static_cast<int>(Texts(0).languages.size()) : 0;
 }
 
 int cConfigDialogView::VisibleRows() const
@@ -176,8 +200,26 @@ cConfigDialogView::Rect cConfigDialogView::ItemRect(int row) const
     return {combo.x, combo.y + combo.h + row * kItemHeight * kUnit, combo.w, kItemHeight * kUnit};
 }
 
-void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
+cConfigDialogView::Rect cConfigDialogView::CheckRect(int box) const
 {
+    // The labels of the check boxes toggle them too, however long the language makes them.
+    const Rect r = box == 0 ? Units(14, 157, 49, 10) : Units(14, 176, 86, 10);
+    return {r.x, r.y, std::max(r.w, m_checkWidths[box]), r.h};
+}
+
+void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& latin, cDialogFont& japanese, std::vector<DrawnText>* drawn)
+{
+    m_shown = m_model.SelectedLanguage() == 1 && japanese.IsOpen() ? 1 : 0;
+    cDialogFont& font = m_shown == 1 ? japanese : latin;
+    const cConfigDialogTexts& texts = Texts(m_shown);
+    // Every text goes through here, so a test reads each where it is drawn.
+    auto draw = [&](int x, int baseline, std::u16string_view text, int size, std::uint32_t colour) {
+        const int w = font.Draw(canvas, x, baseline, text, size, colour);
+        if (drawn != nullptr) {
+            drawn->push_back({std::u16string(text), x, baseline - size, w, size + size / 3});
+        }
+        return w;
+    };
     canvas.Fill(0, 0, canvas.width, canvas.height, kFace);
 
     // Banner: a dusk sky over the title.
@@ -193,28 +235,27 @@ void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
     }
     const std::u16string title = u"Wyrmhollow";
     const int titleWidth = font.Measure(title, 44);
-    font.Draw(canvas, banner.x + (banner.w - titleWidth) / 2, banner.y + banner.h / 2 + 14, title, 44, 0xFFF4E7B0);
-    const std::u16string subtitle = u"Configuration";
-    const int subWidth = font.Measure(subtitle, 15);
-    font.Draw(canvas, banner.x + (banner.w - subWidth) / 2, banner.y + banner.h / 2 + 44, subtitle, 15, 0xFFD8E8F0);
+    draw(banner.x + (banner.w - titleWidth) / 2, banner.y + banner.h / 2 + 14, title, 44, 0xFFF4E7B0);
+    const int subWidth = font.Measure(texts.subtitle, 15);
+    draw(banner.x + (banner.w - subWidth) / 2, banner.y + banner.h / 2 + 44, texts.subtitle, 15, 0xFFD8E8F0);
     canvas.Frame(banner.x, banner.y, banner.w, banner.h, kBorder);
 
     const Rect group = Units(7, 104, 219, 88);
     canvas.Frame(group.x, group.y, group.w, group.h, kGroup);
 
     auto label = [&](int ux, int uy, std::u16string_view text) {
-        font.Draw(canvas, ux * kUnit, uy * kUnit + kTextSize, text, kTextSize, kText);
+        draw(ux * kUnit, uy * kUnit + kTextSize, text, kTextSize, kText);
     };
-    label(14, 116, u"Screen Resolution");
-    label(14, 137, u"Language");
+    label(14, 116, texts.resolution);
+    label(14, 137, texts.language);
 
     const std::vector<std::u16string> modes = m_model.ModeTexts();
-    const std::vector<std::u16string>& languages = cConfigDialogModel::LanguageTexts();
+    const std::vector<std::u16string>& languages = texts.languages;
     auto combo = [&](int list, const std::u16string& text) {
         const Rect r = ComboRect(list);
         canvas.Fill(r.x, r.y, r.w, r.h, kWhite);
         canvas.Frame(r.x, r.y, r.w, r.h, m_open == list ? kAccent : kBorder);
-        font.Draw(canvas, r.x + 6, r.y + r.h / 2 + 5, text, kTextSize, kText);
+        draw(r.x + 6, r.y + r.h / 2 + 5, text, kTextSize, kText);
         // The drop-down arrow.
         const int ax = r.x + r.w - 16, ay = r.y + r.h / 2 - 2;
         for (int i = 0; i < 5; ++i) {
@@ -225,7 +266,7 @@ void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
     combo(1, mode >= 0 ? modes[static_cast<std::size_t>(mode)] : u"");
     combo(2, languages[static_cast<std::size_t>(m_model.SelectedLanguage())]);
 
-    auto check = [&](int ux, int uy, std::u16string_view text, bool on) {
+    auto check = [&](int index, int ux, int uy, std::u16string_view text, bool on) {
         const Rect box = Units(ux, uy, 5, 5);
         const int side = 13;
         const int bx = box.x, by = box.y + (10 * kUnit - side) / 2;
@@ -239,10 +280,10 @@ void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
                 canvas.Fill(bx + 5 + i, by + 8 - i, 2, 1, kText);
             }
         }
-        font.Draw(canvas, bx + side + 6, by + side - 2, text, kTextSize, kText);
+        m_checkWidths[index] = side + 6 + draw(bx + side + 6, by + side - 2, text, kTextSize, kText);
     };
-    check(14, 157, u"Windowed", m_model.Windowed());
-    check(14, 176, u"Vertical Sync (V-Sync)", m_model.VerticalSync());
+    check(0, 14, 157, texts.windowed, m_model.Windowed());
+    check(1, 14, 176, texts.verticalSync, m_model.VerticalSync());
 
     auto button = [&](int ux, int uy, std::u16string_view text, bool isDefault) {
         const Rect r = Units(ux, uy, 50, 14);
@@ -252,10 +293,10 @@ void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
             canvas.Frame(r.x + 1, r.y + 1, r.w - 2, r.h - 2, kAccent);
         }
         const int w = font.Measure(text, kTextSize);
-        font.Draw(canvas, r.x + (r.w - w) / 2, r.y + r.h / 2 + 5, text, kTextSize, kText);
+        draw(r.x + (r.w - w) / 2, r.y + r.h / 2 + 5, text, kTextSize, kText);
     };
-    button(122, 196, u"Play", true);
-    button(176, 196, u"Exit", false);
+    button(122, 196, texts.play, true);
+    button(176, 196, texts.exit, false);
 
     // An open list lies over everything else.
     if (m_open != 0) {
@@ -272,7 +313,7 @@ void cConfigDialogView::Paint(cCanvas& canvas, cDialogFont& font) const
             }
             const std::u16string& text =
                 m_open == 1 ? modes[static_cast<std::size_t>(index)] : languages[static_cast<std::size_t>(index)];
-            font.Draw(canvas, r.x + 6, r.y + r.h / 2 + 5, text, kTextSize, isSelected ? kWhite : kText);
+            draw(r.x + 6, r.y + r.h / 2 + 5, text, kTextSize, isSelected ? kWhite : kText);
         }
         canvas.Frame(first.x, first.y - 1, first.w, rows * first.h + 1, kBorder);
     }
@@ -306,10 +347,9 @@ cConfigDialogView::Action cConfigDialogView::Click(int x, int y)
             return kNone;
         }
     }
-    // The labels of the check boxes toggle them too.
-    if (Units(14, 157, 49, 10).Contains(x, y)) {
+    if (CheckRect(0).Contains(x, y)) {
         m_model.SetWindowed(!m_model.Windowed());
-    } else if (Units(14, 176, 86, 10).Contains(x, y)) {
+    } else if (CheckRect(1).Contains(x, y)) {
         m_model.SetVerticalSync(!m_model.VerticalSync());
     } else if (Units(122, 196, 50, 14).Contains(x, y)) {
         return kPlay;
@@ -343,9 +383,9 @@ bool cConfigDialogView::PointOf(std::string_view control, int& x, int& y) const
     } else if (control == "exit") {
         r = Units(176, 196, 50, 14);
     } else if (control == "windowed") {
-        r = Units(14, 157, 49, 10);
+        r = CheckRect(0);
     } else if (control == "vsync") {
-        r = Units(14, 176, 86, 10);
+        r = CheckRect(1);
     } else if (control == "resolution") {
         r = ComboRect(1);
     } else if (control == "language") {

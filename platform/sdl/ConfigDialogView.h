@@ -37,6 +37,9 @@ public:
     // Draws with the baseline at y; returns the advance in pixels.
     int Draw(cCanvas& canvas, int x, int y, std::u16string_view text, int pixelSize, std::uint32_t colour);
     int Measure(std::u16string_view text, int pixelSize);
+    // True when the face has a glyph of its own for every character of
+    // `text` (no box drawn in a missing one's place).
+    bool Covers(std::u16string_view text) const;
 
     // DejaVu Sans from the system's fonts.
     static std::string DefaultPath();
@@ -44,6 +47,19 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+};
+
+// The dialog's words in one language.
+struct cConfigDialogTexts {
+    std::u16string caption;
+    std::u16string subtitle;
+    std::u16string resolution;
+    std::u16string language;
+    std::u16string windowed;
+    std::u16string verticalSync;
+    std::u16string play;
+    std::u16string exit;
+    std::vector<std::u16string> languages; // the language list's entries, in the model's order
 };
 
 // The configuration dialog's face and behaviour over its model: the banner,
@@ -58,7 +74,20 @@ public:
     static constexpr int kWidth = 233 * kUnit;
     static constexpr int kHeight = 218 * kUnit;
 
-    void Paint(cCanvas& canvas, cDialogFont& font) const;
+    // 0 English, 1 Japanese, as the model numbers its languages.
+    static const cConfigDialogTexts& Texts(int language);
+
+    // A text as it was drawn, with the box it was drawn in.
+    struct DrawnText {
+        std::u16string text;
+        int x, y, w, h;
+    };
+    // Speaks the language chosen in the model: Japanese in `japanese` when
+    // that face opened, else English in `latin`. Each text drawn is added to
+    // `drawn` when given.
+    void Paint(cCanvas& canvas, cDialogFont& latin, cDialogFont& japanese, std::vector<DrawnText>* drawn = nullptr);
+    // The language the last picture spoke (0 English, 1 Japanese).
+    int ShownLanguage() const { return m_shown; }
     Action Click(int x, int y);
     // Enter plays, Escape exits (and closes an open list first).
     Action Key(bool enter, bool escape);
@@ -82,9 +111,14 @@ private:
     int ItemCount() const;
     int VisibleRows() const;
 
+    // A check box with its label, as wide as the label was last drawn.
+    Rect CheckRect(int box) const;
+
     cConfigDialogModel& m_model;
     int m_open = 0;
     int m_top = 0;
+    int m_shown = 0;
+    int m_checkWidths[2] = {0, 0};
 };
 
 } // namespace Lumra

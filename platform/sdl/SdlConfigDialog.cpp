@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlConfigDialog.h"
 
 #include "framework/Log.h"
+#include "framework/Text.h"
 #include "platform/sdl/ConfigDialogView.h"
 #include "platform/sdl/SdlVideo.h"
 
@@ -35,10 +36,13 @@ bool cSdlConfigDialog::Show(PcConfigData& config, std::uint8_t& language)
         GetLog()->Write(kLogFail, u"cSdlConfigDialog::Show, no display for the dialog: %s", video.Error());
         return false;
     }
-    cDialogFont font;
-    if (!font.Open(cDialogFont::DefaultPath())) {
+    cDialogFont latin, japanese;
+    if ((latinFace.empty() || !latin.Open(latinFace)) && !latin.Open(cDialogFont::DefaultPath())) {
         GetLog()->Write(kLogWarn, u"cSdlConfigDialog::Show, %s does not open; the dialog has no text",
                         cDialogFont::DefaultPath());
+    }
+    if (!japaneseFace.empty() && !japanese.Open(japaneseFace)) {
+        GetLog()->Write(kLogWarn, u"cSdlConfigDialog::Show, %s does not open; the dialog speaks English", japaneseFace);
     }
     SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           cConfigDialogView::kWidth, cConfigDialogView::kHeight, 0);
@@ -55,7 +59,11 @@ bool cSdlConfigDialog::Show(PcConfigData& config, std::uint8_t& language)
     bool dirty = true;
     while (action == cConfigDialogView::kNone) {
         if (dirty) {
-            view.Paint(canvas, font);
+            view.Paint(canvas, latin, japanese);
+            const std::string caption = ToUtf8(cConfigDialogView::Texts(view.ShownLanguage()).caption);
+            if (caption != SDL_GetWindowTitle(window)) {
+                SDL_SetWindowTitle(window, caption.c_str());
+            }
             Present(window, canvas);
             dirty = false;
             if (afterPaint) {

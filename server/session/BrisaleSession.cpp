@@ -1,5 +1,6 @@
 #include "server/session/BrisaleSession.h"
 
+#include "framework/NameCharacters.h"
 #include "framework/GameDatabases.h"
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
@@ -208,6 +209,11 @@ bool cBrisaleSession::RejectShort(const cStdPacket& request)
 
 bool cBrisaleSession::IsPlainName(std::u16string_view name)
 {
+    // A name the game's faces could not show (an emoji sent past the field)
+    // is never stored: it would read as a stand-in mark everywhere.
+    if (!IsNameText(name)) {
+        return false;
+    }
     std::u16string escaped;
     GetUserDB()->EscapeW(escaped, name);
     return escaped == name;

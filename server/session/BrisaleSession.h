@@ -186,7 +186,8 @@ public:
         return (this->*Handle)(request, body);
     }
     // A name typed by the player is taken only when the database's escaping
-    // leaves it as it is.
+    // leaves it as it is and every character is one a name may hold
+    // (IsNameText).
     static bool IsPlainName(std::u16string_view name);
 
     // ---- Handlers of the requests; the rest are in the request table.

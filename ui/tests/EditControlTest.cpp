@@ -6,6 +6,7 @@
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowInput.h"
@@ -282,6 +283,38 @@ TEST_F(EditControlTest, JapaneseFromTheInputMethod)
     EXPECT_EQ(std::u16string(field.GetText()), u"\u30c9\u30e9\u30b4\u30f3\u306e\u6751");
     Key(field, kKeyBack);
     EXPECT_EQ(std::u16string(field.GetText()), u"\u30c9\u30e9\u30b4\u30f3\u306e");
+}
+
+// Typed characters go in only when the field's face draws them as
+// themselves: an emoji, its joiner or selector, a private-use mark or a
+// half pair stay out and the field says it refused them for that frame.
+TEST_F(EditControlTest, TakesOnlyWhatItsFacesDraw)
+{
+    keyboard = cWindowKeyboard(window.InputState());
+    const struct {
+        const std::string& font;
+        std::u16string typed;
+        std::u16string taken;
+        bool refused;
+    } cases[] = {
+        {TestKit::kLatinFontPath, u"Wyrm \u00e9", u"Wyrm \u00e9", false},
+        {TestKit::kLatinFontPath, u"\U0001F409", u"", true},
+        {TestKit::kLatinFontPath, u"a\u200Db\uFE0F", u"ab", true},
+        {TestKit::kLatinFontPath, u"\uE000", u"", true},
+        {TestKit::kLatinFontPath, u"x\xD83D", u"x", true},
+        {TestKit::kJapaneseFontPath, u"\u30c9\u30e9\u30b4\u30f3\u7adc", u"\u30c9\u30e9\u30b4\u30f3\u7adc", false},
+        {TestKit::kJapaneseFontPath, u"\U0001F600\u6751", u"\u6751", true},
+    };
+    for (const auto& c : cases) {
+        cEditControl field;
+        Make(field, c.font);
+        Click(field, 60, 60);
+        Type(field, c.typed);
+        EXPECT_EQ(std::u16string(field.GetText()), c.taken) << ToUtf8(c.typed);
+        EXPECT_EQ(field.IsRefused(), c.refused) << ToUtf8(c.typed);
+        Frame({}, {&field});
+        EXPECT_FALSE(field.IsRefused()) << "said for the frame it happened in";
+    }
 }
 
 TEST_F(EditControlTest, CaretBlinksWhileFocused)

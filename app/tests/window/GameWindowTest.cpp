@@ -154,7 +154,7 @@ public:
     }
     cConfigDialog* CreateConfigDialog() override
     {
-        auto* dialog = new cSdlConfigDialog;
+        cSdlConfigDialog* dialog = MakeGameConfigDialog();
         // First picture: look at it, tick Windowed; second: Play.
         dialog->afterPaint = [this](SDL_Window* window, const cConfigDialogView& view) {
             ++dialogPaints;

@@ -201,6 +201,44 @@ TEST_F(EntryStatesTest, TheNewAccountNameFieldHasTheFocusWhenItsWindowOpens)
     EXPECT_EQ(std::u16string(Login()->NameField().GetText()), u"Wren") << "typed without a click into the field";
 }
 
+// A keeper's name takes only characters the game's faces draw: an emoji typed
+// (with its joiner and selector) stays out and the name window's top line says
+// so, in place of its title, until the next character goes in; letters, kana
+// and kanji go in. The note is gone when the window opens again.
+TEST_F(EntryStatesTest, AnEmojiTypedInTheNameIsLeftOutAndTheWindowSaysSo)
+{
+    UseKeyboard();
+    ReachAccountList();
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    const std::vector<std::uint32_t> title = Login()->NameWindow().GetPixels();
+    const auto name = [&] { return std::u16string(Login()->NameField().GetText()); };
+    Type(u"Wren\U0001F409");
+    EXPECT_EQ(name(), u"Wren");
+    EXPECT_TRUE(Login()->NameNote().IsShown());
+    EXPECT_NE(Login()->NameWindow().GetPixels(), title) << "the note stands where the title was";
+    Type(u"\u200D\uFE0F");
+    EXPECT_EQ(name(), u"Wren");
+    EXPECT_TRUE(Login()->NameNote().IsShown());
+    Type(u"\u7adc\u3042");
+    EXPECT_EQ(name(), u"Wren\u7adc\u3042");
+    EXPECT_FALSE(Login()->NameNote().IsShown());
+    EXPECT_EQ(Login()->NameWindow().GetPixels(), title) << "the title is back";
+
+    // Refused, then the window closed with Escape and opened anew: its title.
+    Type(u"\U0001F600");
+    EXPECT_TRUE(Login()->NameNote().IsShown());
+    window.frames.push_back({WindowEvent::KeyDown(kKeyEscape)});
+    window.frames.push_back({WindowEvent::KeyUp(kKeyEscape)});
+    Frame();
+    Frame();
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeAccountList);
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    EXPECT_FALSE(Login()->NameNote().IsShown());
+    EXPECT_EQ(Login()->NameWindow().GetPixels(), title);
+}
+
 TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
 {
     UseKeyboard();

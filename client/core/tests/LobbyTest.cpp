@@ -294,6 +294,24 @@ TEST_F(TypedNameWindowTest, TheNameFieldHasTheFocusWhenTheWindowOpens)
     EXPECT_EQ(LastSent<Msg::CreatePCSlotReq>().name, u"Alma");
 }
 
+// An emoji typed stays out of the keeper's name, and the window's top line
+// says so until the next character goes in.
+TEST_F(TypedNameWindowTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSo)
+{
+    OpenNameWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    cLobby* lobby = Lobby();
+    const std::vector<std::uint32_t> title = lobby->NameWindow()->GetPixels();
+    Frame({WindowEvent::Text(u"Alma\U0001F409")});
+    EXPECT_EQ(std::u16string(lobby->NameField()->GetText()), u"Alma");
+    EXPECT_TRUE(lobby->NameNote().IsShown());
+    EXPECT_NE(lobby->NameWindow()->GetPixels(), title) << "the note stands where the prompt was";
+    Frame({WindowEvent::Text(u"z")});
+    EXPECT_EQ(std::u16string(lobby->NameField()->GetText()), u"Almaz");
+    EXPECT_FALSE(lobby->NameNote().IsShown());
+    EXPECT_EQ(lobby->NameWindow()->GetPixels(), title) << "the prompt is back";
+}
+
 TEST(QuickDialogFigures, ExperienceNeededAndAdventurePercent)
 {
     struct {

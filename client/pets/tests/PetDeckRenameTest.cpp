@@ -2,10 +2,12 @@
 // its two requests, renaming and habitat expansion, on the real server half:
 // what the player sees, what reaches the player model and the user database.
 
+#include "client/core/GameStateManager.h"
 #include "client/pets/PetViewArt.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "platform/KeyCodes.h"
 #include "framework/Text.h"
+#include "graphics/Freetype2Manager.h"
 #include "graphics/ImageTexture.h"
 #include "framework/StdPacket.h"
 #include "gamedata/GameManager.h"
@@ -367,6 +369,51 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_FALSE(v.IsWaitingReply());
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
     EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
+}
+
+// A dragon's name takes only what the game's faces draw: an emoji typed stays
+// out and the window's top line says so until the next character goes in;
+// kana and kanji go in, and the name reaches the server whole.
+TEST_F(PetRenameTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSoWhileKanaAndKanjiGoIn)
+{
+    // The game in English draws kana and kanji with its Japanese face, as it
+    // does from its start.
+    struct FallbackFace {
+        FallbackFace() { EXPECT_TRUE(UseJapaneseFallbackFace()); }
+        ~FallbackFace() { cFreetype2Manager::GetInstance()->SetFallbackFont({}); }
+    } fallback;
+    cPetSelectView& v = SelectSecond();
+    const std::uint32_t id = v.SelectedPetId();
+    Click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    const cPetNameEntry& entry = v.NameEntry();
+    const std::vector<std::uint32_t> title = entry.Window().GetPixels();
+    ASSERT_TRUE(v.NameEntry().Edit().ClearText());
+    Frame({WindowEvent::Text(u"Wisp\U0001F525")});
+    EXPECT_EQ(std::u16string(entry.Edit().GetText()), u"Wisp");
+    EXPECT_TRUE(entry.Note().IsShown());
+    EXPECT_NE(entry.Window().GetPixels(), title) << "the note stands where the title was";
+    Frame({WindowEvent::Text(u"\u306e\u7adc")});
+    EXPECT_EQ(std::u16string(entry.Edit().GetText()), u"Wisp\u306e\u7adc");
+    EXPECT_FALSE(entry.Note().IsShown());
+    EXPECT_EQ(entry.Window().GetPixels(), title) << "the title is back";
+    Click(v.NameEntry().Yes());
+    Answer(v);
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(ClientName(id), u"Wisp\u306e\u7adc");
+    EXPECT_EQ(StoredName(id), "Wisp\u306e\u7adc");
+
+    // Refused, then closed with its no: it opens again on its title.
+    Click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    Frame({WindowEvent::Text(u"\U0001F525")});
+    EXPECT_TRUE(entry.Note().IsShown());
+    Click(v.NameEntry().No());
+    EXPECT_FALSE(entry.Window().IsVisible());
+    EXPECT_FALSE(entry.Note().IsShown());
+    Click(v.Detail().NameButton());
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    EXPECT_EQ(entry.Window().GetPixels(), title);
 }
 
 // The name window is a dialog over the view: opened by the name button it is

@@ -212,6 +212,9 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
               u"Cin\x1A"
               u"der"),
          eBRPE_INVALID_VALUE},
+        // An emoji no face of the game draws, sent past the name field.
+        {Slot(ada, 0, 0, u"Cinder\U0001F409"), eBRPE_INVALID_VALUE},
+        {Slot(ada, 0, 0, u"Cinder\u200D\uFE0F"), eBRPE_INVALID_VALUE},
     };
     for (const auto& c : refused) {
         ExpectFailure(c.request, 5, c.code);

@@ -140,7 +140,7 @@ TEST_F(ServiceRequests, RenamingStoresTheNameAsWrittenOrRefusesIt)
 {
     const std::u16string sixteen(16, u'x');
     for (const std::u16string& name : {std::u16string(u"Wren"), std::u16string(u"O'Hara \"Wyrm\""), sixteen,
-                                       std::u16string(u"\u30EA\u30E5\u30A6")}) {
+                                       std::u16string(u"\U00020BB7\u7530"), std::u16string(u"\u30EA\u30E5\u30A6")}) {
         ExpectSuccess<Msg::RenameOfPetAns>(Request(Msg::RenameOfPetReq{0, name}));
         DragonInfo dragon;
         ASSERT_TRUE(user->GetDragonInfo(0, dragon));
@@ -161,6 +161,13 @@ TEST_F(ServiceRequests, RenamingStoresTheNameAsWrittenOrRefusesIt)
         {0, u"a\x1A"
             u"b"},
         {0x7FFF0000, u"Wren"},
+        // Characters no face of the game draws, sent past the name field.
+        {0, u"Wren\U0001F409"},
+        {0, u"Wren\u200D"},
+        {0, u"Wren\uFE0F"},
+        {0, u"Wren\uFFFD"},
+        {0, u"Wren\uE000"},
+        {0, u"Wren\xD83D"},
     };
     for (const auto& c : refused) {
         ExpectFailure(Request(Msg::RenameOfPetReq{c.dragon, c.name}), eBRPE_INVALID_VALUE);

@@ -112,6 +112,12 @@ TEST_P(EntryScreenshotTest, StartAndLoginScreens)
     Type(GetParam() == 3 ? u"リナ" : u"Wren");
     Frame();
     EXPECT_GT(Shot("login_name"), 50u);
+    // An emoji typed stays out of the name, and the window's top line says why.
+    Type(u"\U0001F409");
+    Frame();
+    EXPECT_TRUE(Login()->NameNote().IsShown());
+    EXPECT_EQ(std::u16string(Login()->NameField().GetText()), GetParam() == 3 ? u"リナ" : u"Wren");
+    EXPECT_GT(Shot("login_name_refused"), 50u);
 
     // The text login form and the join terms, reached from the login window.
     Click(Login()->NameButton(1));
