@@ -360,6 +360,10 @@ bool cAdventureMode::BuildDeckView()
         m_deckView.reset();
         return false;
     }
+    // The deck is chosen here, not filled: its empty places are no buttons.
+    PetViewOptions options = m_deckView->Options();
+    options.readOnlyDeck = true;
+    m_deckView->SetOptions(options);
     m_deckView->BuildItemButtons();
     m_deckView->ClearPetButtons();
     m_deckView->SetMode(kPetViewModeBrowse, true);

@@ -3,6 +3,7 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventView.h"
 #include "client/core/ReadReply.h"
+#include "framework/GameClock.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/GameManager.h"
@@ -542,6 +543,20 @@ bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
 
 bool cClientEventManager::ShowQueuedPopups()
 {
+    if (m_popups.empty()) {
+        m_popupWaiting = false;
+        return true;
+    }
+    if (m_host.IsLineBeingWritten()) {
+        if (!m_popupWaiting) {
+            m_popupWaiting = true;
+            m_popupWaitStart = timeGetTime();
+        }
+        if (timeGetTime() - m_popupWaitStart < kPopupWaitLimitMs) {
+            return true;
+        }
+    }
+    m_popupWaiting = false;
     bool sent = true;
     while (!m_popups.empty()) {
         const QueuedPopup popup = std::move(m_popups.front());

@@ -175,6 +175,12 @@ private:
         int buttons = 1;
     };
     std::vector<QueuedPopup> m_popups;
+    // A notice waits while a character writes out her line (a greeting as a
+    // screen opens), but not for longer than this: a line that never ends
+    // must not hold the event.
+    static constexpr std::uint32_t kPopupWaitLimitMs = 4000;
+    std::uint32_t m_popupWaitStart = 0;
+    bool m_popupWaiting = false;
     // Screen steps asked for while another event's step had the screen (two
     // events of one screen started by the same visit): a second step would
     // replace the first, whose event then waits on a step that never ends.

@@ -41,6 +41,9 @@ public:
     // True once when the storage notice has just told the player why the
     // last request failed; the events then say nothing more.
     virtual bool TakeExplainedFailure() { return false; }
+    // A character on the screen is still writing out a line: an event's
+    // notice waits for it rather than freeze it half written under its dim.
+    virtual bool IsLineBeingWritten() const { return false; }
 };
 
 } // namespace Lumra

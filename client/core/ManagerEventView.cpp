@@ -132,4 +132,9 @@ bool cManagerEventView::TakeExplainedFailure()
     return m_manager.TakeExplainedFailure();
 }
 
+bool cManagerEventView::IsLineBeingWritten() const
+{
+    return m_manager.Player().IsCharacterLineBeingWritten();
+}
+
 } // namespace Lumra

@@ -29,6 +29,7 @@ public:
     void SetAssistantInfo(const AssistantUpdate& growth) override;
     void ApplyMoney(std::int32_t gold, std::int32_t cash) override;
     bool TakeExplainedFailure() override;
+    bool IsLineBeingWritten() const override;
 
     // The rewards as message-box text: heading, name, then one line per reward.
     static std::u16string QuestCompleteText(const std::u16string& heading, const std::u16string& name,

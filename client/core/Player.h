@@ -87,6 +87,8 @@ public:
     virtual bool SetEmotion(std::uint32_t, std::uint32_t) { return false; }
     // The talk bar still shows its line (the player has not clicked it away).
     virtual bool IsTalkShown(std::uint32_t) const { return false; }
+    // A shown portrait is still writing out its line, in its bubble or talk bar.
+    virtual bool IsLineBeingWritten() const { return false; }
     // How portrait n is drawn; false for one not made or not shown.
     virtual bool Drawing(std::uint32_t, PortraitDrawing&) const { return false; }
 };
@@ -231,6 +233,8 @@ public:
     std::uint32_t SpeakerPortrait(std::uint32_t n) const;
     bool SetCharacterEmotion(std::uint32_t n, std::uint32_t emotion);
     bool IsCharacterTalkShown(std::uint32_t n) const;
+    // A shown portrait is still writing out its line.
+    bool IsCharacterLineBeingWritten() const;
     bool CharacterExists(std::uint32_t n) const;
     // Nothing for a row past the table.
     void SetCharacterDepth(std::uint32_t n, std::int32_t depth);

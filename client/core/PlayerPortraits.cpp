@@ -209,6 +209,11 @@ bool cPlayer::IsCharacterTalkShown(std::uint32_t n) const
     return CharacterExists(n) && m_portraits->IsTalkShown(n);
 }
 
+bool cPlayer::IsCharacterLineBeingWritten() const
+{
+    return m_portraits != nullptr && m_portraits->IsLineBeingWritten();
+}
+
 std::int32_t cPlayer::GetCharacterWidth(std::uint32_t n) const
 {
     return CharacterExists(n) ? m_portraits->GetWidth(n) : 0;

@@ -452,7 +452,7 @@ bool cPetButton::OnNotify(std::uint32_t code)
 
 bool cPetButton::ProcessInput(const UIInputEvent* events, int count)
 {
-    if (!IsEnable()) {
+    if (!IsEnable() || m_placeOnly) {
         return true;
     }
     cButton::ProcessInput(events, count);

@@ -117,6 +117,9 @@ public:
     void SetOwn(bool own) { m_own = own; }
     bool IsLeader() const { return m_leader; }
     void SetLeader(bool leader) { m_leader = leader; }
+    // Shown as a place, not a control: drawn as it is, it takes no press.
+    bool IsPlaceOnly() const { return m_placeOnly; }
+    void SetPlaceOnly(bool place) { m_placeOnly = place; }
 
 private:
     bool Replace() { return SetPosition(GetX(), GetY()); }
@@ -129,6 +132,7 @@ private:
     std::uint32_t m_petId = kNoPet;
     bool m_empty = true;
     bool m_own = true;
+    bool m_placeOnly = false;
     bool m_leader = false;
     std::uint32_t m_attribute = 0;
     std::unique_ptr<cPetThumbnail> m_thumbnail;

@@ -77,7 +77,17 @@ void cPetMenu::PlaceMarkAbove(std::size_t n, const cUIBoxWithFP& target, std::in
 void cPetMenu::PlaceMarkAbove(std::size_t n, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t depth)
 {
     cImageBox& mark = tutorialMarks[n];
-    mark.SetPosition(x + (width - std::int32_t(mark.GetWidth())) / 2, y - std::int32_t(mark.GetHeight()) - 2);
+    std::int32_t top = y - std::int32_t(mark.GetHeight()) - 2;
+    // The sort list stands just above the list's first row: a pointer over
+    // it would seem to mean the list, so it comes down onto what it means.
+    const cComboBox& sort = petList.Sorting().Combo();
+    const std::int32_t left = x + (width - std::int32_t(mark.GetWidth())) / 2;
+    if (sort.IsVisible() && left < sort.GetX() + std::int32_t(sort.GetWidth()) &&
+        sort.GetX() < left + std::int32_t(mark.GetWidth()) && top < sort.GetY() + std::int32_t(sort.GetHeight()) &&
+        sort.GetY() < top + std::int32_t(mark.GetHeight())) {
+        top = sort.GetY() + std::int32_t(sort.GetHeight()) + 2;
+    }
+    mark.SetPosition(left, top);
     mark.SetDepth(depth);
     Show(mark, true);
 }

@@ -16,6 +16,8 @@ constexpr char16_t kPartyWater[] = u"ResourceFiles/Adventure/seek_progress_petpi
 constexpr char16_t kPartyRock[] = u"ResourceFiles/Adventure/seek_progress_petpic_rock.lsf";
 constexpr char16_t kPartyFire[] = u"ResourceFiles/Adventure/seek_progress_petpic_fire.lsf";
 constexpr char16_t kDeckButtonAdd[] = u"ResourceFiles/PetMenu/deck_btn_add.lsf";
+// Where decks are only chosen, an empty position is a place, not a "+" to press.
+constexpr char16_t kDeckPlaceEmpty[] = u"ResourceFiles/PetMenu/deck_slot_empty.lsf";
 constexpr char16_t kDeckButtonLeaderOff[] = u"ResourceFiles/PetMenu/deck_btn_leader_off.lsf";
 constexpr char16_t kDeckButtonLeaderOn[] = u"ResourceFiles/PetMenu/deck_btn_leader_on.lsf";
 constexpr char16_t kDeckButtonOff[] = u"ResourceFiles/PetMenu/deck_btn_off.lsf";

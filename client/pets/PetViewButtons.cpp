@@ -195,10 +195,12 @@ bool cPetSelectView::SetButtonImages(cPetButton& button)
         normal = kPetButtonOff;
         selected = button.IsEmpty() ? kPetButtonOff : kPetButtonOn;
         break;
-    case kPetViewDeck:
-        normal = button.IsEmpty() ? kDeckButtonAdd : button.IsLeader() ? kDeckButtonLeaderOff : kDeckButtonOff;
-        selected = button.IsEmpty() ? kDeckButtonAdd : button.IsLeader() ? kDeckButtonLeaderOn : kDeckButtonOn;
+    case kPetViewDeck: {
+        const char16_t* empty = options.readOnlyDeck ? kDeckPlaceEmpty : kDeckButtonAdd;
+        normal = button.IsEmpty() ? empty : button.IsLeader() ? kDeckButtonLeaderOff : kDeckButtonOff;
+        selected = button.IsEmpty() ? empty : button.IsLeader() ? kDeckButtonLeaderOn : kDeckButtonOn;
         break;
+    }
     default:
         normal = kPetButtonOff;
         selected = kPetButtonOn;

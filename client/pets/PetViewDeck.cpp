@@ -229,9 +229,13 @@ bool cPetSelectView::UpdateDeckEnables()
                 if (button.IsEmpty()) {
                     button.SetEnable(held < slots);
                 }
-            } else if (held == 0) {
-                // A deck without dragons cannot be taken on an adventure.
-                button.SetEnable(false);
+            } else {
+                // An empty place of a deck that is only chosen is no control.
+                button.SetPlaceOnly(button.IsEmpty());
+                if (held == 0) {
+                    // A deck without dragons cannot be taken on an adventure.
+                    button.SetEnable(false);
+                }
             }
         }
     }

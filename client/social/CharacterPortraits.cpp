@@ -284,4 +284,13 @@ bool cCharacterPortraits::IsTalkShown(std::uint32_t n) const
     return portrait != nullptr && portrait->TalkBar().IsVisible();
 }
 
+bool cCharacterPortraits::IsLineBeingWritten() const
+{
+    const auto writing = [](const cSpeechBubble& line) { return line.IsVisible() && !line.IsTypingDone(); };
+    return std::any_of(m_list.begin(), m_list.end(), [&](const std::unique_ptr<cCharacter>& portrait) {
+        return portrait != nullptr && portrait->IsVisible() &&
+               (writing(portrait->UpperBubble()) || writing(portrait->TalkBar()));
+    });
+}
+
 } // namespace Lumra

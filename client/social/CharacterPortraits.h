@@ -42,6 +42,7 @@ public:
     bool SetTalk(std::uint32_t n, const std::u16string& text) override;
     bool SetEmotion(std::uint32_t n, std::uint32_t emotion) override;
     bool IsTalkShown(std::uint32_t n) const override;
+    bool IsLineBeingWritten() const override;
     bool Drawing(std::uint32_t n, PortraitDrawing& out) const override;
 
     cCharacter* Portrait(std::uint32_t n) const;

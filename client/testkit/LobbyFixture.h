@@ -159,6 +159,40 @@ protected:
         Exec("drop table herd_skill");
     }
 
+    // The game closed: both halves gone, a new session logged in on the same
+    // save, as a keeper who quits and starts again finds it.
+    void CloseGame()
+    {
+        DisconnectClientEvents();
+        managerView.reset();
+        manager.reset();
+        events.reset();
+        player.Release();
+        session.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        sent.clear();
+        ASSERT_TRUE(Connect());
+        Msg::CheckUserInfoReq login;
+        login.name = u"wren";
+        login.password = u"hunter22";
+        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
+        ASSERT_EQ(session->GetAccountId(), account);
+    }
+    // The client made again on that session with the test's screens, before
+    // the lobby is asked for.
+    void OpenClientAgain()
+    {
+        UserInfo info;
+        info.id = account;
+        player.SetUserInfo(info);
+        OpenClient();
+        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        for (const auto registerScreens : screens) {
+            registerScreens(manager->Factory());
+        }
+        manager->SetPlatform(&window, nullptr);
+    }
+
     // Starts the manager on the start state and asks for the lobby.
     void EnterLobby()
     {

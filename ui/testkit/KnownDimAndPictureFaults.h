@@ -22,10 +22,6 @@ struct KnownDimOrPictureFault {
 inline constexpr KnownDimOrPictureFault kKnownDimAndPictureFaults[] = {
     {"pet_deck_species_names_ja",
      "label 94x17 at (64,586) size 10: its ink lands on a picture 13x26 at (145,586) (12 of 109 px)"},
-    {"tutorial_pet_menu_first_dragon_en",
-     "label 200x44 at (16,430) size 16: a picture is drawn over its ink 48x56 at (64,426) (84 of 345 px)"},
-    {"tutorial_pet_menu_first_dragon_ja",
-     "label 200x44 at (16,430) size 16: a picture is drawn over its ink 48x56 at (64,426) (70 of 389 px)"},
 };
 
 // A fault line split into its kind (the line before its measure) and the

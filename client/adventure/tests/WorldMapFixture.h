@@ -68,33 +68,11 @@ protected:
         managerView.reset();
     }
 
-    // The game closed: both halves gone, a new session logged in on the same save.
-    void CloseGame()
-    {
-        CloseEvents();
-        manager.reset();
-        events.reset();
-        player.Release();
-        session.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        sent.clear();
-        ASSERT_TRUE(Connect());
-        Msg::CheckUserInfoReq login;
-        login.name = u"wren";
-        login.password = u"hunter22";
-        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
-        ASSERT_EQ(session->GetAccountId(), account);
-    }
     // The client started again on that session, into the lobby.
     void OpenGame()
     {
-        UserInfo info;
-        info.id = account;
-        player.SetUserInfo(info);
-        OpenClient();
-        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        OpenClientAgain();
         RegisterTownState(manager->Factory());
-        manager->SetPlatform(&window, nullptr);
         OpenEvents();
         EnterLobby();
     }

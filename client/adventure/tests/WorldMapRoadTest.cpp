@@ -130,6 +130,39 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
     EXPECT_NEAR((left + right) / 2, 640, 40);
 }
 
+// The deck is chosen before setting out, not filled: an empty place of it
+// is no button, and a click on it, as a hand makes it, changes nothing.
+TEST_F(WorldMapRoadTest, TheDeckChoicesEmptyPlacesTakeNoClick)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(0));
+    FramesUntil([&] { return false; }, 20);
+    const cPetSelectView* view = Adventure().DeckView();
+    ASSERT_NE(view, nullptr);
+    cPetButton* empty = nullptr;
+    cPetButton* dragon = nullptr;
+    for (cPetButton* button : view->PetButtons()) {
+        if (button->IsVisible()) {
+            (button->IsEmpty() ? empty : dragon) = button;
+        }
+    }
+    ASSERT_NE(empty, nullptr) << "the new keeper's deck has room";
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_TRUE(empty->IsPlaceOnly());
+    EXPECT_FALSE(dragon->IsPlaceOnly());
+    EXPECT_TRUE(dragon->IsEnable()) << "the deck itself can still be chosen";
+    ClickHeld(*empty);
+    FramesUntil([&] { return false; }, 5);
+    EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+    EXPECT_NE(empty->GetState(), kControlSelected);
+    EXPECT_NE(empty->GetState(), kControlClicked);
+    EXPECT_FALSE(empty->IsSelected());
+    // The choice goes on: the deck sets out.
+    ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+    EXPECT_TRUE(FramesUntil([&] { return Adventure().GetMode() != cAdventureMode::kModeDeckChoice; }));
+}
+
 // Leaving the deck choice leaves no dragon view of the stage behind on the
 // map (its page number stayed drawn at the top).
 TEST_F(WorldMapRoadTest, LeavingTheDeckChoiceLeavesNoDragonViewOnTheMap)

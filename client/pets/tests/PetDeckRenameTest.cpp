@@ -270,7 +270,10 @@ TEST_F(PetDeckTest, TheAdventuresDeckChoiceCannotPickADeckWithoutDragons)
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     for (std::size_t i = 0; i < 12; ++i) {
         EXPECT_EQ(v.PetButtons()[i]->IsEnable(), i / 4 != 1) << i;
+        // An empty place is no button where decks are only chosen.
+        EXPECT_EQ(v.PetButtons()[i]->IsPlaceOnly(), v.PetButtons()[i]->IsEmpty()) << i;
     }
+    EXPECT_TRUE(v.PetButtons()[2]->IsPlaceOnly()) << "deck 0's empty place";
     // A keeper whose decks are missing cannot browse them.
     ASSERT_TRUE(player.SetUserDeckList({}));
     cPetSelectView& missing = MakeView(kPetViewDeck, false);

@@ -41,6 +41,29 @@ std::size_t Lit(const std::vector<std::uint32_t>& pixels)
         std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
 }
 
+// Pixels inside `box` of the plus's greens (its leaf and leaf shade).
+template <typename Box> std::size_t WorldMapShotLeafPixels(const std::vector<std::uint32_t>& pixels, const Box& box)
+{
+    const auto near = [](std::uint32_t p, std::uint32_t rgb) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(std::int32_t((p >> shift) & 0xFFu) - std::int32_t((rgb >> shift) & 0xFFu)) > 12) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t n = 0;
+    for (std::int32_t y = std::max(box.GetY(), 0);
+         y < std::min(box.GetY() + std::int32_t(box.GetHeight()), std::int32_t(TestKit::kShotHeight)); ++y) {
+        for (std::int32_t x = std::max(box.GetX(), 0);
+             x < std::min(box.GetX() + std::int32_t(box.GetWidth()), std::int32_t(TestKit::kShotWidth)); ++x) {
+            const std::uint32_t p = pixels[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            n += near(p, 0x74A94Fu) || near(p, 0x548338u) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
 {
     OpenWorldMap();
@@ -87,7 +110,17 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     Click(*Adventure().StageButtons()[0]);
     ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
     FramesUntil([] { return false; }, 30);
-    Shoot("worldmap_deck_choice");
+    const std::vector<std::uint32_t> deckChoice = Shoot("worldmap_deck_choice");
+    // A deck is only chosen here: its empty places show no green "+" to press.
+    std::size_t emptyPlaces = 0;
+    for (const auto& place : Adventure().DeckView()->PetButtons()) {
+        if (!place->IsVisible() || !place->IsEmpty()) {
+            continue;
+        }
+        ++emptyPlaces;
+        EXPECT_EQ(WorldMapShotLeafPixels(deckChoice, *place), 0u) << "a plus at " << place->GetX();
+    }
+    EXPECT_GE(emptyPlaces, 1u) << "the new keeper's deck has room";
     ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     FramesUntil([] { return false; }, 30);

@@ -5,6 +5,9 @@
 #include "client/town/tests/assistant/AssistantMenuFixture.h"
 
 #include "client/core/ManagerEventView.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/testkit/PortraitHostScope.h"
 #include "client/core/PacketDispatch.h"
 #include "gamedata/messages/EventMessages.h"
 
@@ -19,6 +22,7 @@ struct EventStartPrompt final : cMessagePrompt {
         fading.push_back(manager->IsFading());
         overlayAlpha.push_back(manager->FadeAlpha());
         screens.push_back(manager->CurrentId());
+        lineWritten.push_back(!manager->Player().IsCharacterLineBeingWritten());
         return 0;
     }
     cGameStateManager* manager = nullptr;
@@ -26,6 +30,7 @@ struct EventStartPrompt final : cMessagePrompt {
     std::vector<bool> fading;
     std::vector<std::int32_t> overlayAlpha;
     std::vector<std::int32_t> screens;
+    std::vector<bool> lineWritten;
 };
 
 class AssistantEventStartTest : public cAssistantMenuTest<cRecordingRenderer> {
@@ -83,6 +88,33 @@ TEST_F(AssistantEventStartTest, TheMenuEventsPopupOpensOnceTheMenuHasFadedIn)
     EXPECT_NE(events->FindEvent(35), nullptr);
     EXPECT_EQ(CountSent(kPacketEventTextPopupReq), 1u);
     EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu);
+}
+
+// Started again with the event pending, the keeper's assistant greets her as
+// the menu opens: the event's notice comes once her line is written out,
+// not over it, freezing it half written under the notice's dim.
+TEST_F(AssistantEventStartTest, TheMenuEventsNoticeWaitsForTheAssistantsGreeting)
+{
+    cCharacterPortraits portraits(&app, &renderer, *cSingleTone<cGameManager>::GetInstance(), &player);
+    const TestKit::cPortraitHostScope hosted(player, portraits);
+    EnterLobby();
+    for (int i = 0; i < 400 && prompt.asked.empty(); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(prompt.asked.size(), 1u) << "screen " << manager->CurrentId();
+    EXPECT_EQ(prompt.asked[0], Text(kMenuEventPopupText));
+    cCharacter* assistant = portraits.Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_TRUE(assistant->IsVisible());
+    const std::u16string greeting = Text(82);
+    EXPECT_EQ(assistant->UpperBubble().GetTotalChars(), greeting.size());
+    EXPECT_TRUE(prompt.lineWritten[0]) << "the notice came over her line half written";
+    EXPECT_FALSE(prompt.fading[0]);
+    // The event goes on once the notice is answered.
+    for (int i = 0; i < 50 && events->FindEvent(35) == nullptr; ++i) {
+        Frames(1);
+    }
+    EXPECT_NE(events->FindEvent(35), nullptr);
 }
 
 } // namespace

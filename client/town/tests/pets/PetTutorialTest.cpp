@@ -12,6 +12,7 @@
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/MatingMessages.h"
+#include "ui/ComboBox.h"
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -347,6 +348,80 @@ TEST_F(PetTutorialTest, DeckStepsPassForAKeeperWithHerOnlyDragonInTheDeck)
     PressBar(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack);
     GameFrames(2);
     EXPECT_EQ(deck->GetMode(), cDeckMenu::kModeDeckView) << "Cancel leads back";
+}
+
+// A keeper who quits in the middle of the dragons' lesson and starts again
+// finds it played again from its start on her next visit to her dragons:
+// Town stays shut while a step holds the screen, as at the first play, and
+// the pointer stands on the first card it means, clear of the sort list.
+TEST_F(PetTutorialTest, AfterARestartTheLessonIsPlayedAgainPointingAtTheFirstCard)
+{
+    clock.now = 0x80000000u;
+    Enter(kStateAssistantMenu, 3, OpenEvent(kHouseEvent));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(AwaitStep<cAssistantMenu>(1), nullptr);
+    cQuickDialog* quick = manager->QuickDialog();
+    Press(*quick->MenuButton());
+    Press(*quick->Icon(0));
+    RunTo(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(AwaitStep<cPetMenu>(16), nullptr);
+    CloseTutorialWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(AwaitStep<cPetMenu>(2), nullptr);
+
+    // Quit mid-step, and start again.
+    player.TutorialWindow().Release();
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+    OpenClientAgain();
+    RegisterAssistantMenu(manager->Factory());
+    ConnectManagerEvents();
+    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    GameFrames(20);
+    quick = manager->QuickDialog();
+    Press(*quick->MenuButton());
+    Press(*quick->Icon(0));
+    RunTo(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu* menu = AwaitStep<cPetMenu>(16);
+    ASSERT_NE(menu, nullptr) << "the lesson is played again";
+    CloseTutorialWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
+    GameFrames(20);
+
+    // Town is shown shut and a click on it, as a hand makes it, leaves the
+    // keeper with her dragons.
+    cAlarmButton* town = manager->ButtonBar()->GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBack);
+    ASSERT_NE(town, nullptr);
+    EXPECT_TRUE(town->IsVisible());
+    EXPECT_FALSE(town->IsEnable());
+    PressHeld(*town);
+    GameFrames(20);
+    EXPECT_EQ(manager->CurrentId(), kStatePetMenu);
+    EXPECT_EQ(manager->RequestedId(), kStateNone);
+
+    // The pointer stands over the first card, its tip on it, and keeps off
+    // the sort list above the cards.
+    const cImageBox& mark = menu->TutorialMark(cPetMenu::kMarkPush);
+    const cPetButton& card = *menu->PetList().PetButtons().front();
+    const cComboBox& sort = menu->PetList().Sorting().Combo();
+    ASSERT_TRUE(sort.IsVisible());
+    const std::int32_t markBottom = mark.GetY() + std::int32_t(mark.GetHeight());
+    EXPECT_GE(mark.GetY(), sort.GetY() + std::int32_t(sort.GetHeight())) << "the pointer covers the sort list";
+    EXPECT_NEAR(mark.GetX() + std::int32_t(mark.GetWidth()) / 2, card.GetX() + std::int32_t(card.GetWidth()) / 2, 1);
+    EXPECT_GT(markBottom, card.GetY());
+    EXPECT_LT(markBottom, card.GetY() + std::int32_t(card.GetHeight()) / 2);
+
+    // The step is done as at the first play.
+    const std::uint32_t first = card.GetPetId();
+    Press(card);
+    AwaitStepEnd(*menu);
+    EXPECT_EQ(menu->SelectedDragon(), first);
+    ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
 }
 
 } // namespace
