@@ -294,7 +294,10 @@ bool cCharacter::PlaceUpperBubble()
     // A long line beside a figure far right would run off the screen's edge.
     constexpr std::int32_t kScreenMargin = 8;
     const std::int32_t room = std::int32_t(LogicalScreenSize().width) - kScreenMargin - m_upper.GetWidth();
-    const std::int32_t x = std::max(std::min(m_bubbleAnchorX, room), std::min(m_bubbleAnchorX, kScreenMargin));
+    // An empty bubble keeps the width it was made with: it stays at its anchor.
+    const std::int32_t x = m_upper.GetTotalChars() == 0
+                               ? m_bubbleAnchorX
+                               : std::max(std::min(m_bubbleAnchorX, room), std::min(m_bubbleAnchorX, kScreenMargin));
     return m_upper.SetPosition(x, m_y + m_bubbleOffsetY - m_upper.GetHeight());
 }
 
