@@ -39,6 +39,7 @@ constexpr char16_t kExitSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kSpinUpSound[] = u"ResourceFiles/Sounds/select04.wav";
 constexpr char16_t kSpinDownSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char kLicenceFile[] = "DB/license.txt";
+constexpr char16_t kLicenceFrameLayout[] = u"ResourceFiles/Common/PopupWnd.xml";
 
 constexpr std::int32_t kWindowFontSize = 17;
 constexpr std::int32_t kTitleFontSize = 22;
@@ -55,7 +56,9 @@ constexpr std::int32_t kLicenceFontSize = 12;
 // The licence lines start this far in and wrap as far before the right edge.
 constexpr std::int32_t kLicenceMargin = 6;
 constexpr std::int32_t kLicenceTitleSize = 20;
-constexpr std::uint32_t kLicenceColour = 0xFF202020u;
+// Dark ink on the frame's paper, the view filled with the same paper.
+constexpr std::uint32_t kLicenceInk = 0xFF3B2519u;
+constexpr std::uint32_t kLicencePaper = 0xFFF7EBD3u;
 constexpr std::uint32_t kTextLicenceTitle = 1651;
 constexpr std::uint32_t kTextLicenceClose = 1652;
 constexpr std::int32_t kLanguageListHeight = 120;
@@ -166,28 +169,31 @@ bool cOptionDialog::CreateLanguageList(const std::string& font)
 
 bool cOptionDialog::CreateLicenceView(const std::string& font)
 {
+    constexpr std::int32_t frameWidth = kLicenceSize + 2 * kLicencePadding;
+    constexpr std::int32_t frameHeight = kLicenceTitleHeight + kLicenceSize + 2 * kLicencePadding;
+    if (!m_licenceFrame.LoadXML(m_renderer, kLicenceFrameLayout, frameWidth, frameHeight)) {
+        return false;
+    }
     if (!m_licence.Create(m_renderer, kLicenceSize, kLicenceSize) ||
         !m_licence.LoadFont(Game().GetFontFile(0, 0), kLicenceFontSize)) {
         return false;
     }
-    m_licence.SetColor(kLicenceColour);
+    m_licence.SetColor(kLicencePaper);
     m_licence.GetScrollBar().SetVisible(false);
     // The texts are far longer than the view: they scroll by drag and wheel.
     m_licence.GetScrollBar().SetEnable(true);
     m_licence.GetFont()->SetWrapMargin(-2 * kLicenceMargin, 0);
 
-    // The title band on top of the view, in the view's colour.
+    // The title band on top of the view, on the frame's paper.
     if (!m_licenceTitle.Create(m_renderer, kLicenceSize, kLicenceTitleHeight) ||
         !m_licenceTitle.LoadFont(font, kLicenceTitleSize)) {
         return false;
     }
-    m_licenceTitle.SetColor(kLicenceColour);
-    m_licenceTitle.SetTextStyle(kTextShadow);
-    m_licenceTitle.SetOutlineColor(kBlack);
+    m_licenceTitle.SetColor(kLicencePaper);
     const std::u16string title = TextOf(kTextLicenceTitle);
     FitTextToPlate(m_licenceTitle, title, kLicenceTitleSize, kLicenceSize - 4 * kLicenceMargin, kLicenceTitleHeight,
                    kMinLabelFontSize, 1);
-    OptionDrawCentred(m_licenceTitle, kLicenceSize / 2, kLicenceTitleHeight / 2, title, true);
+    OptionDrawCentred(m_licenceTitle, kLicenceSize / 2, kLicenceTitleHeight / 2, title, true, kLicenceInk);
 
     if (!CreateButton(m_licenceClose, kLicenceImage, kTextLicenceClose, kButtonSound, font, kWindowFontSize)) {
         return false;
@@ -241,14 +247,16 @@ bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
     const cButtonBar* bar = manager->ButtonBar();
     const std::int32_t bottom = bar != nullptr ? bar->GetY() : std::int32_t(screen.height);
     // The title, the view and the close button under it, as one column.
-    const std::int32_t column =
-        kLicenceTitleHeight + kLicenceSize + kLicenceCloseGap + std::int32_t(m_licenceClose.GetHeight());
+    const std::int32_t column = kLicenceTitleHeight + kLicenceSize + 2 * kLicencePadding + kLicenceCloseGap +
+                                std::int32_t(m_licenceClose.GetHeight());
     const std::int32_t viewLeft = std::int32_t(screen.width) / 2 - kLicenceSize / 2;
-    const std::int32_t titleTop = top + (bottom - top) / 2 - column / 2;
+    const std::int32_t frameTop = top + (bottom - top) / 2 - column / 2;
+    const std::int32_t titleTop = frameTop + kLicencePadding;
     const std::int32_t viewTop = titleTop + kLicenceTitleHeight;
     m_licenceClose.SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(m_licenceClose.GetWidth()) / 2,
-                               viewTop + kLicenceSize + kLicenceCloseGap);
-    return m_licenceTitle.SetPosition(viewLeft, titleTop) && m_licence.SetPosition(viewLeft, viewTop);
+                               viewTop + kLicenceSize + kLicencePadding + kLicenceCloseGap);
+    return m_licenceFrame.SetPosition(viewLeft - kLicencePadding, frameTop) &&
+           m_licenceTitle.SetPosition(viewLeft, titleTop) && m_licence.SetPosition(viewLeft, viewTop);
 }
 
 bool cOptionDialog::Open()
@@ -279,6 +287,8 @@ void cOptionDialog::ShowSettings()
 
 void cOptionDialog::ShowLicenceParts(bool shown)
 {
+    m_licenceFrame.SetVisible(shown);
+    m_licenceFrame.SetEnable(shown);
     m_licence.SetVisible(shown);
     m_licence.SetEnable(shown);
     m_licenceTitle.SetVisible(shown);
@@ -309,7 +319,7 @@ bool cOptionDialog::ShowLicence()
     m_licence.SetWordWrap(true);
     m_licence.MeasureText(LicenceText(bytes), nullptr, &lines);
     m_licence.SetWordWrap(false);
-    if (!m_licence.AddTextW(kLicenceMargin, 1, lines, kWhite, true)) {
+    if (!m_licence.AddTextW(kLicenceMargin, 1, lines, kLicenceInk, true)) {
         return false;
     }
     ShowLicenceParts(true);
@@ -419,8 +429,7 @@ bool cOptionDialog::Update(const UIInputEvent* events, int count)
     // only; the settings stay open under them.
     m_escapeTaken = Manager().IsEscapePressed();
     const bool beside = input.count > 0 && input.events[0].code == kMouseLeftReleased &&
-                        !m_licence.HitTest(input.events[0].x, input.events[0].y) &&
-                        !m_licenceTitle.HitTest(input.events[0].x, input.events[0].y);
+                        !m_licenceFrame.HitTest(input.events[0].x, input.events[0].y);
     if (m_escapeTaken || beside || m_licenceClose.GetState() == kControlClicked) {
         ShowSettings();
         m_mode = kModeSettings;
@@ -436,7 +445,7 @@ bool cOptionDialog::Render()
     // The licence view stands over the whole window: the window is not drawn
     // under it, its words half hidden.
     if (m_licence.IsVisible()) {
-        return m_licence.Render() && m_licenceTitle.Render() && m_licenceClose.Render();
+        return m_licenceFrame.Render() && m_licence.Render() && m_licenceTitle.Render() && m_licenceClose.Render();
     }
     return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&
            m_effect.Render() && m_language.Render() && m_licence.Render() && m_licenceTitle.Render() &&
@@ -451,6 +460,7 @@ bool cOptionDialog::Release()
     m_music.Release();
     m_effect.Release();
     m_language.Release();
+    m_licenceFrame.Release();
     m_licence.Release();
     m_licenceTitle.Release();
     m_licenceClose.Release();

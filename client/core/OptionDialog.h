@@ -5,6 +5,7 @@
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/ResizingBox.h"
 #include "ui/ScrollText.h"
 #include "ui/SpinControl.h"
 #include "ui/StaticText.h"
@@ -29,6 +30,9 @@ public:
     // The licences' title band above the view; its close button below it.
     static constexpr std::int32_t kLicenceTitleHeight = 44;
     static constexpr std::int32_t kLicenceCloseGap = 8;
+    // The framed window around the title and the view: the view stands this
+    // far inside the frame's edges, on the frame's flat paper.
+    static constexpr std::int32_t kLicencePadding = 24;
 
     cOptionDialog();
     ~cOptionDialog() override;
@@ -67,6 +71,7 @@ public:
     cSpinTextBox& EffectSpinner() { return m_effect; }
     cComboBox& LanguageList() { return m_language; }
     cScrollText& LicenceView() { return m_licence; }
+    cResizingBox& LicenceFrame() { return m_licenceFrame; }
     cStaticText& LicenceTitle() { return m_licenceTitle; }
     cButton& LicenceCloseButton() { return m_licenceClose; }
 
@@ -88,6 +93,7 @@ private:
     cSpinTextBox m_music;
     cSpinTextBox m_effect;
     cComboBox m_language;
+    cResizingBox m_licenceFrame;
     cScrollText m_licence;
     cStaticText m_licenceTitle;
     cButton m_licenceClose;

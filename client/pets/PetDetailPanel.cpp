@@ -441,8 +441,9 @@ bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box,
     CardText(box, 11, Number(dragon.status.agility), kValueColour, 280, 129, true);
     CardText(box, 12, TextOf(298), kLabelColour, 24, 167, false);
     CardText(box, 12, TextOf(299), kLabelColour, 24, 214, false);
-    // Skills by row; a row with several skills lists their names on one line
-    // instead of drawing them over one another.
+    // Skills by row; a row with several skills lists every name whole,
+    // broken between names onto the lines the row has room for, instead of
+    // drawing them over one another.
     const std::vector<SkillInfo>& table = Game().Skills();
     std::vector<const SkillInfo*> rows[2];
     for (const DragonSkill& skill : dragon.skills) {
@@ -459,17 +460,33 @@ bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box,
             continue;
         }
         const std::int32_t y = kRowY[r];
-        std::u16string names;
-        for (const SkillInfo* row : rows[r]) {
-            std::u16string next = names.empty() ? row->skill_name : names + u" / " + row->skill_name;
-            box.SetFontSize(11);
-            if (!names.empty() && box.MeasureText(next + u" \u2026") > kRowWidth) {
-                names += u" \u2026";
+        // The first row's lines may run down to the second row's label; the
+        // second row's to the card's foot.
+        const std::int32_t room = r == 0 ? kRowY[1] - kRowY[0] + 10 : 2 * 14;
+        std::vector<std::u16string> lines;
+        std::int32_t size = 11;
+        for (; size >= 9; --size) {
+            box.SetFontSize(size);
+            lines.assign(1, std::u16string());
+            for (const SkillInfo* row : rows[r]) {
+                std::u16string& line = lines.back();
+                if (!line.empty() && box.MeasureText(line + u" / " + row->skill_name) > kRowWidth) {
+                    lines.back() += u" /";
+                    lines.emplace_back(row->skill_name);
+                } else {
+                    line = line.empty() ? row->skill_name : line + u" / " + row->skill_name;
+                }
+            }
+            if (std::int32_t(lines.size()) * box.GetLineHeight() <= room) {
                 break;
             }
-            names = std::move(next);
         }
-        CardText(box, 11, names, kValueColour, 220, y - 10, true);
+        size = std::max(size, 9);
+        box.SetFontSize(size);
+        const std::int32_t step = box.GetLineHeight();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            NarrowCardText(box, size, lines[i], kValueColour, 220, y - 10 + std::int32_t(i) * step, kRowWidth);
+        }
         if (rows[r].size() == 1) {
             // A long description is narrowed to the row rather than run off the card.
             NarrowCardText(box, 10, u"(" + rows[r].front()->skill_desc + u")", kWarningColour, 220, y + 7, kRowWidth);

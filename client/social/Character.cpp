@@ -286,8 +286,19 @@ bool cCharacter::SetPosition(std::int32_t x, std::int32_t y)
         entry.animation->SetPosition(x + std::int32_t(std::floor(sx * float(entry.offsetX) + 0.5f)),
                                      y + std::int32_t(std::floor(sy * float(entry.offsetY) + 0.5f)));
     }
-    m_upper.SetPosition(m_bubbleAnchorX, y + m_bubbleOffsetY - m_upper.GetHeight());
-    return true;
+    return PlaceUpperBubble();
+}
+
+bool cCharacter::PlaceUpperBubble()
+{
+    // A long line beside a figure far right would run off the screen's edge.
+    constexpr std::int32_t kScreenMargin = 8;
+    const std::int32_t room = std::int32_t(LogicalScreenSize().width) - kScreenMargin - m_upper.GetWidth();
+    // An empty bubble keeps the width it was made with: it stays at its anchor.
+    const std::int32_t x = m_upper.GetTotalChars() == 0
+                               ? m_bubbleAnchorX
+                               : std::max(std::min(m_bubbleAnchorX, room), std::min(m_bubbleAnchorX, kScreenMargin));
+    return m_upper.SetPosition(x, m_y + m_bubbleOffsetY - m_upper.GetHeight());
 }
 
 bool cCharacter::SetScale(float sx, float sy)

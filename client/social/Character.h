@@ -100,6 +100,9 @@ public:
     void SetBubbleOffsetY(std::int32_t offsetY) { m_bubbleOffsetY = offsetY; }
     std::int32_t GetBubbleAnchorX() const { return m_bubbleAnchorX; }
     std::int32_t GetBubbleOffsetY() const { return m_bubbleOffsetY; }
+    // The upper bubble at its anchor over the portrait, moved left as far as
+    // its width needs to stay inside the screen.
+    bool PlaceUpperBubble();
 
 private:
     bool BuildUpperBubble();

@@ -195,7 +195,7 @@ bool cCharacterPortraits::SetLine(std::uint32_t n, const std::u16string& text)
             line += u' ';
         }
     }
-    return portrait->UpperBubble().SetText(line);
+    return portrait->UpperBubble().SetText(line) && portrait->PlaceUpperBubble();
 }
 
 bool cCharacterPortraits::SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y)

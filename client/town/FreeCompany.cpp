@@ -70,6 +70,8 @@ constexpr std::uint32_t kCompanyLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
 constexpr std::int32_t kStartedFaceOffset = 32;
+// The sheet of the started list's frame begins 6 pixels below its top.
+constexpr std::int32_t kStartedListTop = 12;
 constexpr std::int32_t kStartedGoalMargin = 6;
 // The row's name over its goal line; the name's dark band on the row's plate.
 constexpr std::int32_t kStartedFontSize = 13, kStartedBandTop = 2, kStartedBandHeight = 19;
@@ -142,6 +144,9 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     // The list's page is tan: white would not read on it.
     m_newList.SetEmptyText(TextOf(kTextNoNewQuests), true);
     CreateList(m_startedList, 12, 12, kStartedFrame, kStartedItem);
+    // The cards start a little below the sheet's top: at its very top the
+    // frame's rim cut the first card's plate.
+    m_startedList.SetItemOrigin(0, kStartedListTop);
     m_startedList.SetRowCount(5);
 
     // The clerk receives alone: the assistant steps aside.

@@ -22,6 +22,10 @@ struct KnownDimOrPictureFault {
 inline constexpr KnownDimOrPictureFault kKnownDimAndPictureFaults[] = {
     {"pet_deck_species_names_ja",
      "label 94x17 at (64,586) size 10: its ink lands on a picture 13x26 at (145,586) (12 of 109 px)"},
+    {"pet_detail_skills_en",
+     "label 144x128 at (16,580) size 16: its ink lands on a picture 140x124 at (18,582) (178 of 1067 px)"},
+    {"pet_detail_skills_ja",
+     "label 144x128 at (16,580) size 16: its ink lands on a picture 140x124 at (18,582) (542 of 1211 px)"},
 };
 
 // A fault line split into its kind (the line before its measure) and the

@@ -15,6 +15,7 @@
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -379,6 +380,122 @@ TEST_P(BattleScreenshotTest, EveryMonsterWearsAHideOfItsOwn)
         const std::size_t shown = BattleShotNear(lastShot, keeper, kind.hide);
         EXPECT_GT(shown, 2000u) << ToUtf8(keeper.GetName());
         EXPECT_LT(worn, shown / 10) << ToUtf8(monster.GetName());
+    }
+}
+
+// The ground shadows of a shot: dark flat ellipses on the field between rows
+// `top` and `bottom`, ground all round them (darker than their row's middle
+// brightness by a step, touching neither the band's nor the screen's edge,
+// at least three times as wide as tall). Each as its box {left, top, right,
+// bottom}.
+std::vector<std::array<std::int32_t, 4>> BattleShotGroundShadows(const std::vector<std::uint32_t>& shot,
+                                                                 std::int32_t top, std::int32_t bottom)
+{
+    const auto brightness = [](std::uint32_t c) {
+        return std::int32_t((c >> 16) & 0xFF) + std::int32_t((c >> 8) & 0xFF) + std::int32_t(c & 0xFF);
+    };
+    top = std::max(top, 0);
+    bottom = std::min(bottom, std::int32_t(kHeight));
+    const std::int32_t w = std::int32_t(kWidth), h = bottom - top;
+    if (h <= 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> dark(std::size_t(w) * std::size_t(h), 0);
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::vector<std::int32_t> row(kWidth, 0);
+        for (std::int32_t x = 0; x < w; ++x) {
+            row[std::size_t(x)] = brightness(shot[std::size_t(y) * kWidth + std::size_t(x)]);
+        }
+        std::vector<std::int32_t> sorted = row;
+        std::nth_element(sorted.begin(), sorted.begin() + w / 2, sorted.end());
+        const std::int32_t middle = sorted[std::size_t(w / 2)];
+        for (std::int32_t x = 0; x < w; ++x) {
+            dark[std::size_t(y - top) * std::size_t(w) + std::size_t(x)] = row[std::size_t(x)] < middle - 36 ? 1 : 0;
+        }
+    }
+    std::vector<std::array<std::int32_t, 4>> blobs;
+    std::vector<std::size_t> stack;
+    for (std::size_t start = 0; start < dark.size(); ++start) {
+        if (dark[start] != 1) {
+            continue;
+        }
+        std::array<std::int32_t, 4> box = {w, h, -1, -1};
+        std::size_t area = 0;
+        dark[start] = 2;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const std::size_t at = stack.back();
+            stack.pop_back();
+            const std::int32_t x = std::int32_t(at % std::size_t(w)), y = std::int32_t(at / std::size_t(w));
+            ++area;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+            const std::int32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] >= 0 && n[0] < w && n[1] >= 0 && n[1] < h) {
+                    const std::size_t to = std::size_t(n[1]) * std::size_t(w) + std::size_t(n[0]);
+                    if (dark[to] == 1) {
+                        dark[to] = 2;
+                        stack.push_back(to);
+                    }
+                }
+            }
+        }
+        const std::int32_t bw = box[2] - box[0], bh = box[3] - box[1];
+        // An ellipse fills some four fifths of its box; a rock's triangle,
+        // a rim's crescent or a trunk is no shadow.
+        const bool flat = bw >= 3 * bh && bw <= 300;
+        const bool filled = 10 * area >= 7 * std::size_t(bw) * std::size_t(bh);
+        if (area >= 600 && flat && filled && box[0] > 0 && box[2] < w && box[1] > 0 && box[3] < h) {
+            blobs.push_back({box[0], box[1] + top, box[2], box[3] + top});
+        }
+    }
+    return blobs;
+}
+
+// Every ground shadow on the field is a unit's own: the backgrounds paint
+// none where a unit may stand, so a battle with a place left empty (two
+// monsters, as in Mossglen's groups) shows no shadow there.
+TEST_P(BattleScreenshotTest, EveryGroundShadowIsAUnitsOwn)
+{
+    // The field is laid out alike in every language.
+    if (GetParam() == 3) {
+        return;
+    }
+    for (const std::uint16_t region : {0, 1, 2, 3, 20000}) {
+        mode.ClearUnits();
+        ASSERT_TRUE(mode.LayoutBackground(region)) << region;
+        // A full party and a full group: every place a unit may stand on.
+        std::vector<BattleMonsterEntry> party, monsters;
+        std::vector<BattleUnitLook> looks;
+        const std::uint32_t refers[] = {0, 3, 5, 1};
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            ASSERT_NO_FATAL_FAILURE(AddFriend(party, looks, refers[i], i, u"Friend", 60, 60, 30));
+            monsters.push_back(BattleEntry(kBattleMonster, std::uint32_t(1 + i), i));
+        }
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideA, party, looks, false));
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideB, monsters, {}, false));
+        for (int i = 0; i < 10; ++i) {
+            Frame();
+        }
+        // The band the units' feet stand in.
+        std::int32_t top = std::int32_t(kHeight), bottom = 0;
+        for (const auto& unit : mode.Units()) {
+            float rootX = 0, rootY = 0;
+            ASSERT_TRUE(unit->GetRootPosition(rootX, rootY));
+            const std::int32_t foot = std::int32_t(kHeight) / 2 - std::int32_t(rootY);
+            top = std::min(top, foot - 60);
+            bottom = std::max(bottom, foot + 60);
+        }
+        Shoot("battle_shadows_" + std::to_string(region));
+        // The field with every place empty.
+        for (const auto& unit : mode.Units()) {
+            unit->SetVisible(false);
+        }
+        const std::vector<std::uint32_t> field = Shoot("battle_shadows_" + std::to_string(region) + "_field");
+        for (const auto& shadow : BattleShotGroundShadows(field, top, bottom)) {
+            ADD_FAILURE() << "region " << region << ": the field paints a shadow at " << shadow[0] << ".." << shadow[2]
+                          << ", " << shadow[1] << ".." << shadow[3];
+        }
     }
 }
 

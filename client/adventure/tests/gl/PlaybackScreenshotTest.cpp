@@ -289,6 +289,56 @@ TEST_P(PlaybackScreenshotTest, TheRewardsAssistantHasAPlaceOfHerOwnBesideAPartyO
     ExpectAPlaceOfHerOwn("battle_rewards_four");
 }
 
+// Her line stays inside the screen beside a party of three, also when the
+// party reaches further right (large dragons) and she stands as far right
+// as the rewards leave her room: placed there with her line's anchor, as the
+// battle places her, a long line ran past the screen's right edge.
+TEST_P(PlaybackScreenshotTest, HerLineStaysOnTheScreenBesideAPartyOfThree)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    ShowRewardsWithParty(3);
+    ASSERT_FALSE(HasFatalFailure());
+    cCharacter* speaker = portraits->Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(speaker, nullptr);
+    const std::int32_t herX = speaker->GetX(), herY = speaker->GetY();
+    const std::int32_t anchor = speaker->GetBubbleAnchorX();
+    const std::u16string line = speaker->UpperBubble().GetWrappedText();
+    ASSERT_FALSE(line.empty());
+    // The furthest right the battle stands her: the rewards (moved with her)
+    // and a gap of 16 at each side of her still inside the screen.
+    const std::int32_t furthest = std::int32_t(TestKit::kShotWidth) - 16 -
+                                  std::int32_t(mode.RewardList().Frame().GetWidth()) - 16 -
+                                  std::int32_t(speaker->GetWidth());
+    ASSERT_GT(furthest, herX);
+    cPageList& rewards = mode.RewardList();
+    const std::int32_t listX = rewards.Frame().GetX(), listY = rewards.Frame().GetY();
+    const std::int32_t okX = mode.OkButton().GetX(), okY = mode.OkButton().GetY();
+    for (const std::int32_t shift : {0, furthest - herX}) {
+        SCOPED_TRACE("moved right by " + std::to_string(shift));
+        // The rewards go with her, right of her.
+        rewards.SetPosition(listX + shift, listY);
+        rewards.ArrangeItems();
+        mode.OkButton().SetPosition(okX + shift, okY);
+        speaker->SetBubbleAnchorX(anchor + shift);
+        ASSERT_TRUE(player.PlaceCharacter(cPlayer::kAssistantPortrait, herX + shift, herY));
+        ASSERT_TRUE(player.SetCharacterLine(cPlayer::kAssistantPortrait, line));
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(Frame());
+            portraits->Update();
+        }
+        const cSpeechBubble& bubble = speaker->UpperBubble();
+        ASSERT_TRUE(bubble.IsVisible());
+        if (shift != 0) {
+            Shoot("battle_rewards_line_right");
+        }
+        EXPECT_GE(bubble.GetX(), 0);
+        EXPECT_LE(bubble.GetX() + bubble.GetWidth(), std::int32_t(TestKit::kShotWidth));
+        // It still points at her: its left end above her.
+        EXPECT_GE(bubble.GetX(), speaker->GetX());
+        EXPECT_LE(bubble.GetX(), speaker->GetX() + std::int32_t(speaker->GetWidth()) + 64);
+    }
+}
+
 // A fallen dragon lies longer than it stands: it lies clear of her feet.
 TEST_P(PlaybackScreenshotTest, TheRewardsAssistantStandsClearOfFallenDragons)
 {

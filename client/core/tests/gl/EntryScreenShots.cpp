@@ -85,11 +85,63 @@ TEST_P(EntryScreenShots, OptionsWindow)
             << plate.label;
     }
     ASSERT_TRUE(dialog.ShowLicence());
-    Shot("options_licences", [&] {
+    const std::vector<std::uint32_t> licences = Shot("options_licences", [&] {
         backdrop.Render();
         manager->ButtonBar()->Render();
         dialog.Render();
     });
+    // The licences stand in a framed window, the title and the view inside
+    // its frame with room all round; on the screen each line's ink keeps a
+    // clear margin of its plate (the paper it is written on) at either side.
+    {
+        const cResizingBox& frame = dialog.LicenceFrame();
+        const cScrollText& shown = dialog.LicenceView();
+        const cStaticText& band = dialog.LicenceTitle();
+        constexpr std::int32_t kRoom = cOptionDialog::kLicencePadding;
+        EXPECT_TRUE(frame.IsVisible());
+        EXPECT_GE(shown.GetX() - frame.GetX(), kRoom);
+        EXPECT_GE(frame.GetX() + std::int32_t(frame.GetWidth()) - shown.GetX() - std::int32_t(shown.GetWidth()), kRoom);
+        EXPECT_GE(band.GetY() - frame.GetY(), kRoom);
+        EXPECT_GE(frame.GetY() + std::int32_t(frame.GetHeight()) - shown.GetY() - std::int32_t(shown.GetHeight()),
+                  kRoom);
+        const auto near = [](std::uint32_t a, std::uint32_t b, std::int32_t within) {
+            for (int shift : {0, 8, 16}) {
+                if (std::abs(std::int32_t((a >> shift) & 0xFF) - std::int32_t((b >> shift) & 0xFF)) > within) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::size_t rowsRead = 0;
+        std::int32_t narrowest = std::int32_t(TestKit::kShotWidth);
+        for (std::int32_t y = shown.GetY() + 2; y < shown.GetY() + std::int32_t(shown.GetHeight()) - 2; ++y) {
+            const std::uint32_t* row = licences.data() + std::size_t(y) * TestKit::kShotWidth;
+            const std::uint32_t plate = row[shown.GetX() + 1];
+            std::int32_t first = -1, last = -1;
+            for (std::int32_t x = shown.GetX(); x < shown.GetX() + std::int32_t(shown.GetWidth()); ++x) {
+                if (!near(row[x], plate, 60)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+            if (first < 0) {
+                continue;
+            }
+            // The plate runs on, faint glyph rims and its own shade included,
+            // to the first pixel far from its colour.
+            std::int32_t left = first - 1, right = last + 1;
+            while (left > 0 && near(row[left - 1], plate, 60)) {
+                --left;
+            }
+            while (right + 1 < std::int32_t(TestKit::kShotWidth) && near(row[right + 1], plate, 60)) {
+                ++right;
+            }
+            ++rowsRead;
+            narrowest = std::min({narrowest, first - left, right - last});
+        }
+        EXPECT_GT(rowsRead, 100u);
+        EXPECT_GE(narrowest, 16) << "the licence text stands too near its plate's edge";
+    }
     // Every licence line fits the view's width, less its margin of 6 at
     // each side: none runs past the right edge.
     cScrollText& view = dialog.LicenceView();

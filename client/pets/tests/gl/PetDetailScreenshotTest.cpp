@@ -8,6 +8,8 @@
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetDirectingDlg.h"
+#include "client/core/ScreenKit.h"
+#include "framework/Text.h"
 #include "client/testkit/gl/LanguageName.h"
 #include "ui/ImageBox.h"
 
@@ -368,6 +370,90 @@ TEST_P(PetDetailScreenshotTest, TheNewDragonStandsInsideItsFrameWithNoEmptyBoxUn
         }
         EXPECT_LT(longest, std::size_t(right - left) / 3) << "page " << page;
     }
+}
+
+// A card box that keeps each text drawn into it with its place and size.
+class PetDetailCardRecorder : public cStaticText {
+public:
+    struct Drawn {
+        std::u16string text;
+        std::int32_t left = 0, top = 0, width = 0, height = 0;
+    };
+    bool DrawTextW(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t argb, bool replace,
+                   bool raw) override
+    {
+        drawn.push_back({std::u16string(text), x, y, MeasureText(text), GetLineHeight()});
+        return cStaticText::DrawTextW(x, y, text, argb, replace, raw);
+    }
+    std::vector<Drawn> drawn;
+};
+
+// A Brookfin with every skill its kind may learn: the card names each skill
+// whole, on lines that stay inside the card, clear of each other and of the
+// "Special" row's label.
+TEST_P(PetDetailScreenshotTest, EverySkillOfTheCardIsNamedWhole)
+{
+    EnterGame(1);
+    DragonInfo& shown = *player.GetDragons()[0];
+    shown.type = 2;
+    shown.skills.clear();
+    std::vector<std::u16string> names;
+    for (std::uint32_t id : {0u, 2u, 7u, 13u, 18u, 10u, 15u}) {
+        DragonSkill skill;
+        skill.skill_id = id;
+        shown.skills.push_back(skill);
+        if (id != 0) {
+            names.push_back(Game().Skills()[id].skill_name);
+        }
+    }
+    cPetSelectView& v = MakeView(kPetViewHabitat, false);
+    ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
+    const auto it = std::find_if(v.PetButtons().begin(), v.PetButtons().end(),
+                                 [&](const cPetButton* b) { return b->GetPetId() == shown.id; });
+    ASSERT_NE(it, v.PetButtons().end());
+    Click(**it);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    Shoot("pet_detail_skills");
+    // The same card drawn into a box that keeps what it is given.
+    const cStaticText& card = v.Detail().NameText();
+    PetDetailCardRecorder recorder;
+    ASSERT_TRUE(recorder.Create(&Renderer(), card.GetWidth(), card.GetHeight()));
+    ASSERT_TRUE(recorder.LoadFont(Game().GetFontFile(1, 0), 12));
+    PetInfo info;
+    ASSERT_TRUE(Game().GetPetInfo(shown.type, info));
+    ASSERT_TRUE(cPetSelectView::DrawPetInfoCard(shown, recorder, info, true));
+    const std::u16string special = Game().GetString(299);
+    const auto label =
+        std::find_if(recorder.drawn.begin(), recorder.drawn.end(), [&](const auto& d) { return d.text == special; });
+    ASSERT_NE(label, recorder.drawn.end());
+    std::vector<PetDetailCardRecorder::Drawn> skillLines;
+    for (const auto& d : recorder.drawn) {
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::u16string& n) { return d.text.find(n) != std::u16string::npos; })) {
+            skillLines.push_back(d);
+        }
+    }
+    for (const std::u16string& name : names) {
+        EXPECT_TRUE(std::any_of(skillLines.begin(), skillLines.end(),
+                                [&](const auto& d) { return d.text.find(name) != std::u16string::npos; }))
+            << ToUtf8(name) << " is named whole";
+    }
+    for (std::size_t i = 0; i < skillLines.size(); ++i) {
+        const auto& d = skillLines[i];
+        EXPECT_EQ(d.text.find(u"\u2026"), std::u16string::npos) << ToUtf8(d.text);
+        EXPECT_GE(d.left, 0) << ToUtf8(d.text);
+        EXPECT_LE(d.left + d.width, std::int32_t(card.GetWidth())) << ToUtf8(d.text);
+        // Below the last line of the status numbers, above the "Special" label.
+        EXPECT_GE(d.top, 140) << ToUtf8(d.text);
+        EXPECT_LE(d.top + d.height, label->top) << ToUtf8(d.text);
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_TRUE(skillLines[j].top + skillLines[j].height <= d.top || d.top + d.height <= skillLines[j].top)
+                << ToUtf8(skillLines[j].text) << " and " << ToUtf8(d.text) << " overlap";
+        }
+    }
+    recorder.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

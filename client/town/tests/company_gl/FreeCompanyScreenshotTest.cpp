@@ -185,7 +185,33 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     const cInstallButton& entry = *company.StartedEntries()[0];
     EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
     // "Under Way" on the waiting quest's faded face reads by its ink alone.
-    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {1070, 265, 1240, 315}), 4.5);
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {1070, 265, 1240, 327}), 4.5);
+    // The first card's plate (16 pixels in from its picture's sides, its
+    // top row on top) stands whole on the list's paper sheet (10 pixels in
+    // from the frame's sides, 6 from its top): the sheet shows in a band
+    // above it, not the frame's rim through its edge.
+    {
+        cResizingBox& sheet = company.StartedList().Frame();
+        const cImageBox& card = const_cast<cInstallButton&>(entry).Frame();
+        const std::int32_t plateLeft = card.GetX() + 16, plateRight = card.GetX() + std::int32_t(card.GetWidth()) - 16;
+        EXPECT_GE(card.GetY(), sheet.GetY() + 6 + 2);
+        EXPECT_GE(plateLeft, sheet.GetX() + 10);
+        EXPECT_LE(plateRight, sheet.GetX() + std::int32_t(sheet.GetWidth()) - 10);
+        const std::uint32_t paper = started[std::size_t(sheet.GetY() + 200) * TestKit::kShotWidth +
+                                            std::size_t(sheet.GetX() + std::int32_t(sheet.GetWidth()) / 2)];
+        std::size_t onPaper = 0, across = 0;
+        const std::int32_t above = std::max(0, card.GetY() - 2);
+        for (std::int32_t x = plateLeft; x < plateRight; ++x) {
+            const std::uint32_t p = started[std::size_t(above) * TestKit::kShotWidth + std::size_t(x)];
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                near = near && std::abs(int((p >> shift) & 0xFF) - int((paper >> shift) & 0xFF)) <= 6;
+            }
+            onPaper += near ? 1 : 0;
+            ++across;
+        }
+        EXPECT_EQ(onPaper, across) << "the sheet shows above the first card";
+    }
     // The quest's yellow name stands whole above its goal line, which is
     // dark ink on the row's paper sheet: no letter lighter than the panel.
     const cStaticText& label = company.StartedEntries()[0]->Label();
