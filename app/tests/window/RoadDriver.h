@@ -640,6 +640,12 @@ public:
         return m.CurrentId() == state && m.IsSettled() && !m.IsModalOpen() && m.CurrentState() != nullptr &&
                !IsTalkShowing();
     }
+    // The bottom bar's buttons stand where they stay.
+    static bool BarStill()
+    {
+        const cButtonBar* bar = Manager().ButtonBar();
+        return bar == nullptr || !bar->IsSliding();
+    }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
     static cMessageBox* OpenMessageBox()
@@ -1022,6 +1028,9 @@ public:
         });
         road.Add("first stage",
                  only(road.AnswerBoxesUntil([] { return Settled(kStateWorldMap); }, [] { return Answer(); })));
+        // Its bar's buttons slid in whole: a button on its way is cut by
+        // the screen's edge.
+        road.Add("first stage", only(road.Until([] { return !Settled(kStateWorldMap) || BarStill(); }, 0)));
         road.Add("first stage", only(road.ShotIf("world_map", [] { return Settled(kStateWorldMap); })));
         // The map's tutorial takes the keeper home soon after the clear.
         road.Add("stage cleared",
