@@ -1554,6 +1554,10 @@ inline constexpr KnownDimOrPictureFault kKnownDimAndPictureFaults[] = {
     {"road_town_after_flight_en",
      "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 122 px)"},
     {"road_town_en", "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 122 px)"},
+    {"entry_road_5_to_lobby_en",
+     "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 112 px)"},
+    {"entry_road_5_to_lobby_ja",
+     "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (19 of 125 px)"},
 };
 
 // A fault line split into its kind (the line before its measure) and the

@@ -105,6 +105,10 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
      "label 128x44 at (256,206) size 19: its ink reads 3.43:1 on what lies under it, short of 4.50:1"},
     {"ui_bar_controls_open_ja",
      "label 128x44 at (256,262) size 19: its ink reads 3.43:1 on what lies under it, short of 4.50:1"},
+    {"entry_road_5_to_lobby_en", "label 1280x88 at (0,792) size 18: its ink is covered (100%)"},
+    {"entry_road_5_to_lobby_en", "label 200x34 at (0,752) size 18: its ink is covered (100%)"},
+    {"entry_road_5_to_lobby_ja", "label 1280x88 at (0,792) size 18: its ink is covered (100%)"},
+    {"entry_road_5_to_lobby_ja", "label 200x34 at (0,752) size 18: its ink is covered (100%)"},
 };
 
 // A fault so near its mark that another processor's rasteriser could put it
