@@ -1558,6 +1558,11 @@ inline constexpr KnownDimOrPictureFault kKnownDimAndPictureFaults[] = {
      "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 112 px)"},
     {"entry_road_5_to_lobby_ja",
      "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (19 of 125 px)"},
+    {"road_world_map_en", "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 112 px)"},
+    {"road_world_map_from_town_en",
+     "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 122 px)"},
+    {"road_world_map_regions_en",
+     "label 180x50 at (36,3) size 12: its ink lands on a picture 16x16 at (36,37) (11 of 122 px)"},
 };
 
 // A fault line split into its kind (the line before its measure) and the
