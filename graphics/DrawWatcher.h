@@ -28,6 +28,9 @@ public:
                                  std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                                  std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
                                  bool resampled) = 0;
+    // The UI queue is about to be drawn into the current target, and
+    // emptied: a test that reads the frame's boxes reads them now.
+    virtual void QueueDrawing(cRenderer* renderer) { (void)renderer; }
 };
 
 // Null unless a test watches.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Refresh the label and figure faults the screenshots may still show.
 
-Runs the GL screenshot programs of a built tree with every fault listed and
+Runs the GL screenshot programs of a built tree, and the game in its real
+window (the window tests and the road, under xvfb-run), with every fault listed and
 writes the faults they report, by shot, label or figure, kind and measure
 (which a listed fault may not grow past), into ui/testkit/KnownShotFaults.h
 (the dim and picture checks' into ui/testkit/KnownDimAndPictureFaults.h).
@@ -12,6 +13,7 @@ import concurrent.futures
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -38,6 +40,16 @@ def faults_of(tree):
     # Three at a time, as the builds.
     with concurrent.futures.ThreadPoolExecutor(3) as pool:
         outputs = list(pool.map(output, programs))
+    # The game in its real window, under Xvfb: the window tests' pictures and
+    # the road's (alone, as its fades and input run on the clock).
+    window_env = dict(env, SDL_VIDEODRIVER='x11', ALSOFT_DRIVERS='null')
+    xvfb = ['xvfb-run', '-a', '-s', '-screen 0 1280x1024x24']
+    for program, args in ((os.path.join(tree, 'app', 'app_window_tests'), []),
+                          (os.path.join(tree, 'app', 'app_road_tests'), ['--gtest_filter=-GameStart.*'])):
+        if os.path.exists(program) and shutil.which('xvfb-run'):
+            outputs.append(subprocess.run(xvfb + [program] + args, cwd=os.path.dirname(program), env=window_env,
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                          errors='replace', check=False).stdout)
     for text in outputs:
         for line in text.splitlines():
             match = LINE.match(line)

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "graphics/DrawWatcher.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
 #include "ui/UIBox.h"
@@ -83,6 +84,9 @@ bool cUIManager::Render()
     cRenderer* renderer = m_renderer;
     if (renderer == nullptr && !m_queue.empty()) {
         renderer = m_queue.front().box->GetRenderer();
+    }
+    if (DrawWatcher() != nullptr) {
+        DrawWatcher()->QueueDrawing(renderer);
     }
     cMatrix4 w0;
     if (renderer != nullptr) {

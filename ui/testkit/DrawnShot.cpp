@@ -74,6 +74,23 @@ void cDrawnShot::PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uin
     m_drawn.push_back(std::move(drawn));
 }
 
+void cDrawnShot::QueueDrawing(cRenderer* renderer)
+{
+    if (renderer != nullptr) {
+        m_renderer = renderer;
+        renderer->GetCurrentRenderTarget(&m_screen);
+    }
+}
+
+cRenderTarget* cDrawnShot::Screen() const
+{
+    cRenderTarget* screen = m_screen;
+    if (screen == nullptr && m_renderer != nullptr) {
+        m_renderer->GetCurrentRenderTarget(&screen);
+    }
+    return screen;
+}
+
 void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32_t dy, const UIBounds& clip,
                         std::uint32_t alpha, const ShotBox* window, const std::vector<ShotBox>& queue, int depth,
                         std::vector<ShotBox>& out) const
@@ -124,8 +141,8 @@ void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32
 std::vector<ShotBox> cDrawnShot::Boxes(const std::vector<ShotBox>& queue) const
 {
     std::vector<ShotBox> out;
-    cRenderTarget* screen = nullptr;
-    if (m_renderer == nullptr || !m_renderer->GetCurrentRenderTarget(&screen)) {
+    cRenderTarget* screen = Screen();
+    if (screen == nullptr) {
         return out;
     }
     Expand(screen, 0, 0, {0, 0, -1, -1}, 0xFF, nullptr, queue, 0, out);

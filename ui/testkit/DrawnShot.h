@@ -31,8 +31,13 @@ public:
                          std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
                          bool resampled) override;
+    // The queue is drawn into the screen.
+    void QueueDrawing(cRenderer* renderer) override;
 
-    // What the screen (the target current now) shows, in drawing order;
+    // The screen: the target the UI queue was drawn into last, else the one
+    // current now.
+    cRenderTarget* Screen() const;
+    // What the screen shows, in drawing order;
     // `queue` (SnapshotQueue of the frame) gives each box its owner and
     // layer, and what a window shows takes its window's.
     std::vector<ShotBox> Boxes(const std::vector<ShotBox>& queue) const;
@@ -48,6 +53,7 @@ private:
 
     std::vector<Drawn> m_drawn;
     cRenderer* m_renderer = nullptr;
+    cRenderTarget* m_screen = nullptr;
     cDrawWatcher* m_before = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "server/db/DBAccounts.h"
 
 #include "../GameDirFixture.h"
+#include "FrameCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -51,13 +52,15 @@ struct RoadResults {
     int step = 0;
     std::vector<std::string> pictures;
     std::string failure;
+    // What the checks of every screenshot found in the pictures' frames.
+    std::vector<std::string> faults;
 };
 
 class cDrivingWindow : public cSdlAPI {
 public:
     cDrivingWindow(std::string language, RoadResults& results)
         : cSdlAPI({true, false, false}), frames(results.frames), step(results.step), pictures(results.pictures),
-          failure(results.failure), m_language(std::move(language))
+          failure(results.failure), faults(results.faults), m_language(std::move(language))
     {
     }
 
@@ -85,6 +88,7 @@ public:
     int& step;
     std::vector<std::string>& pictures;
     std::string& failure;
+    std::vector<std::string>& faults;
 
 private:
     static cGameStateManager& Manager() { return *cSingleTone<cGameStateManager>::GetInstance(); }
@@ -93,6 +97,23 @@ private:
     cLogin* Login() const { return dynamic_cast<cLogin*>(Manager().CurrentState()); }
     bool Settled() const { return Manager().IsSettled(); }
 
+    // The picture of the frame shown last, read by the checks of every GL
+    // screenshot: the first call watches the next frame, the second (a
+    // pump later) takes it and answers true.
+    bool Pictured(const std::string& name)
+    {
+        if (!m_check.Armed() || frames != m_armedAt + 1) {
+            m_check.Arm();
+            m_armedAt = frames;
+            return false;
+        }
+        Picture(name);
+        const std::string shot = "entry_road_" + name + "_" + m_language;
+        for (const std::string& fault : m_check.Faults(shot)) {
+            faults.push_back(shot + ": " + fault);
+        }
+        return true;
+    }
     void Picture(const std::string& name)
     {
         cGLSurface* gl = GetGLSurface();
@@ -169,15 +190,13 @@ private:
         cGameStateManager& m = Manager();
         switch (step) {
         case 0: // the start screen, faded in
-            if (m.CurrentId() == kStateStart && Settled() && frames > 20) {
-                Picture("1_start");
+            if (m.CurrentId() == kStateStart && Settled() && frames > 20 && Pictured("1_start")) {
                 Next(0);
             }
             break;
         case 1: // the account list
             if (Login() != nullptr && Settled() && Login()->IsListReceived() &&
-                Login()->Mode() == cLogin::kModeAccountList && !Login()->IsWaiting()) {
-                Picture("2_accounts");
+                Login()->Mode() == cLogin::kModeAccountList && !Login()->IsWaiting() && Pictured("2_accounts")) {
                 Click(Login()->GetButton(cLogin::kButtonNewAccount));
                 Next();
             }
@@ -193,9 +212,10 @@ private:
             Next();
             break;
         case 4:
-            Picture("3_name");
-            Click(Login()->NameButton(0));
-            Next(0);
+            if (Pictured("3_name")) {
+                Click(Login()->NameButton(0));
+                Next(0);
+            }
             break;
         case 5: // the account is made: its notice waits for OK
             if (Prompt() != nullptr && Prompt()->Box() != nullptr && Prompt()->Box()->IsOpen() && m.IsModalOpen()) {
@@ -203,9 +223,10 @@ private:
             }
             break;
         case 6:
-            Picture("4_joined");
-            Click(*Prompt()->Box()->Buttons().front());
-            Next(0);
+            if (Pictured("4_joined")) {
+                Click(*Prompt()->Box()->Buttons().front());
+                Next(0);
+            }
             break;
         case 7: // logged in: the road goes on towards the lobby
             if (m.RequestedId() == kStateLobby) {
@@ -213,9 +234,10 @@ private:
             }
             break;
         case 8:
-            Picture("5_to_lobby");
-            Close();
-            Next(0);
+            if (Pictured("5_to_lobby")) {
+                Close();
+                Next(0);
+            }
             break;
         default:
             break;
@@ -223,6 +245,8 @@ private:
     }
 
     std::string m_language;
+    TestKit::cFrameCheck m_check;
+    int m_armedAt = 0;
     int m_wait = 0;
     int m_upIn = 0;
     SDL_Event m_pendingUp{};
@@ -272,6 +296,9 @@ TEST_P(EntryRoadWindowTest, StartToANewAccountWithTheMouseAndKeys)
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
     EXPECT_EQ(platform.results.failure, "");
     EXPECT_EQ(platform.results.pictures.size(), 5u);
+    for (const std::string& fault : platform.results.faults) {
+        ADD_FAILURE() << fault;
+    }
 
     // The account is in the user database; the settings keep its name only.
     cSQLite user;

@@ -22,6 +22,14 @@
 #include "platform/sdl/Snapshot.h"
 
 #include "../GameDirFixture.h"
+#include "FrameCheck.h"
+#include "gamedata/GameManager.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "client/core/GameStateManager.h"
+#include "gamedata/ScreenIds.h"
+#include "ui/StaticText.h"
+#include "ui/UIManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -122,13 +130,25 @@ public:
         const bool running = cSdlAPI::Pump();
         if (running) {
             ++pumps;
+            cGLSurface* gl = GetGLSurface();
+            // The picture's frame is read by the checks of every GL screenshot.
+            if (gl != nullptr && pumps + 1 == m_frames / 2) {
+                m_check.Arm();
+            }
             if (pumps == m_frames / 2) {
                 std::uint32_t w = 0, h = 0;
                 GetClientSize(w, h);
                 clientWidth = w;
                 clientHeight = h;
-                cGLSurface* gl = GetGLSurface();
                 snapshot = gl != nullptr ? GlSnapshot(*gl, snapshotName) : Snapshot(NativeWindow(), snapshotName);
+                if (m_check.Armed()) {
+                    const std::string shot =
+                        std::filesystem::path(snapshotName).stem().string() +
+                        (cSingleTone<cGameManager>::GetInstance()->m_languageId == 3 ? "_ja" : "_en");
+                    for (const std::string& fault : m_check.Faults(shot)) {
+                        faults.push_back(shot + ": " + fault);
+                    }
+                }
             }
             if (pumps == m_frames) {
                 PushClose(WindowId());
@@ -141,9 +161,11 @@ public:
     static inline bool snapshot = false;
     static inline std::uint32_t clientWidth = 0;
     static inline std::uint32_t clientHeight = 0;
+    static inline std::vector<std::string> faults;
 
 private:
     int m_frames;
+    TestKit::cFrameCheck m_check;
 };
 
 class cWindowTestPlatform : public cGamePlatformFactory {
@@ -184,6 +206,7 @@ protected:
         GameDirFixture::SetUp();
         ASSERT_TRUE(g_videoHeld) << SDL_GetError();
         cClosingWindow::pumps = 0;
+        cClosingWindow::faults.clear();
         PcConfig() = PcConfigData();
     }
     // One turn of the game's loop: the window's events, an update and a
@@ -222,6 +245,7 @@ TEST_F(GameWindowTest, RunsSixtyFramesAndEndsWithZeroWhenAskedToClose)
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
     EXPECT_EQ(cClosingWindow::pumps, 60);
     EXPECT_TRUE(cClosingWindow::snapshot);
+    EXPECT_EQ(cClosingWindow::faults, std::vector<std::string>());
     // The settings' width; their height, below the smallest the game takes,
     // grows to it.
     EXPECT_EQ(cClosingWindow::clientWidth, 1024u);
@@ -239,6 +263,94 @@ TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
     ASSERT_TRUE(ReadPcConfig(file, kPcConfigPath));
     EXPECT_EQ(file.windowed, 1); // ticked in the dialog, then Play
     EXPECT_EQ(cClosingWindow::pumps, 60);
+    EXPECT_EQ(cClosingWindow::faults, std::vector<std::string>());
+}
+
+// The start screen with a label of the test's own queued into each frame,
+// white ink on a cream plate: the frame it shows is read by the checks of
+// every GL screenshot, which must name the label a player cannot read.
+class cUnreadableLabelWindow : public cSdlAPI {
+public:
+    cUnreadableLabelWindow(Options options, std::string plate, std::vector<std::string>& faults)
+        : cSdlAPI(options), m_plate(std::move(plate)), m_faults(faults)
+    {
+    }
+    bool Pump() override
+    {
+        const bool running = cSdlAPI::Pump();
+        if (!running) {
+            return false;
+        }
+        ++m_pumps;
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        const cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
+        if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
+            m_made = m_label.Create(ui.GetRenderer(), 240, 40) && m_label.AddImageFile(FromUtf8(m_plate)) &&
+                     m_label.LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
+                     m_label.DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
+            m_label.SetPosition(100, 100);
+            m_label.SetDepth(1 << 20);
+        }
+        if (m_made) {
+            ui.AddToQueue(&m_label);
+        }
+        const bool settled = manager.CurrentId() == kStateStart && manager.IsSettled();
+        if (m_check.Armed()) {
+            m_faults = m_check.Faults("unreadable_label_en");
+            Done();
+        } else if (m_made && settled && m_pumps > 20) {
+            m_check.Arm();
+        } else if (m_pumps > 600) {
+            Done();
+        }
+        return true;
+    }
+
+private:
+    // The label goes with the frame it was queued in, before the renderer.
+    void Done()
+    {
+        m_made = false;
+        m_done = true;
+        m_label.Release();
+        PushClose(WindowId());
+    }
+
+    std::string m_plate;
+    std::vector<std::string>& m_faults;
+    cStaticText m_label;
+    TestKit::cFrameCheck m_check;
+    bool m_made = false;
+    bool m_done = false;
+    int m_pumps = 0;
+};
+
+class cUnreadableLabelPlatform : public cGamePlatformFactory {
+public:
+    explicit cUnreadableLabelPlatform(std::string plate) : m_plate(std::move(plate)) {}
+    cAPI* CreateWindow(int rendererKind) override
+    {
+        return new cUnreadableLabelWindow(GameWindowTestOptions(rendererKind), m_plate, faults);
+    }
+    // What the checks found in the frame they read.
+    std::vector<std::string> faults;
+
+private:
+    std::string m_plate;
+};
+
+TEST_F(GameWindowTest, AnUnreadableLabelInTheWindowsFrameIsNamedByTheScreenshotChecks)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
+    // The plate as large as the label: a label takes its picture's size.
+    ArgbImage cream{240, 40, std::vector<std::uint32_t>(240 * 40, 0xFFF7EBD3u)};
+    ASSERT_TRUE(WritePngFile(dir.File("cream.png"), cream));
+    cUnreadableLabelPlatform platform(dir.File("cream.png"));
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+    const auto named = std::find_if(platform.faults.begin(), platform.faults.end(), [](const std::string& fault) {
+        return fault.find("at (100,100)") != std::string::npos && fault.find("its ink reads") != std::string::npos;
+    });
+    EXPECT_NE(named, platform.faults.end()) << ::testing::PrintToString(platform.faults);
 }
 
 TEST_F(GameWindowTest, GlWindowCarriesAnOpenGL33CoreContext)

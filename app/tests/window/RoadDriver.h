@@ -4,6 +4,7 @@
 // the game's platform with the driven window, and the steps that take a new
 // keeper from the start screen into the game, the town and the dragons.
 // Shared by the window road's tests and the long-run window benchmark.
+#include "FrameCheck.h"
 #include "XTestInput.h"
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
@@ -246,6 +247,9 @@ public:
             }
             if (!asked) {
                 m_renderer->Want();
+                if (!m_checkedAs.empty()) {
+                    m_check.Arm();
+                }
                 asked = true;
                 if (firstAsked == 0) {
                     firstAsked = SDL_GetTicks64();
@@ -262,6 +266,13 @@ public:
             if (blank && SDL_GetTicks64() - firstAsked < kBlankFrameGraceMs) {
                 asked = false;
                 return false;
+            }
+            // Read by the checks of every screenshot, as the picture shows it.
+            if (m_check.Armed()) {
+                const std::string shot = "road_" + name + "_" + m_checkedAs;
+                for (const std::string& fault : m_check.Faults(shot)) {
+                    m_shotFaults.push_back(shot + ": " + fault);
+                }
             }
             char number[8];
             std::snprintf(number, sizeof number, "%02zu", m_shots.size() + 1);
@@ -534,6 +545,11 @@ public:
     }
 
     void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
+    // Each picture the road keeps is read by the checks of every GL
+    // screenshot, under the name road_<step>_<language>.
+    void CheckShots(std::string language) { m_checkedAs = std::move(language); }
+    // What they found that their lists do not hold.
+    const std::vector<std::string>& ShotFaults() const { return m_shotFaults; }
     const std::vector<fs::path>& Shots() const { return m_shots; }
     const std::vector<std::string>& Failures() const { return m_failures; }
     bool Finished() const { return m_done && m_failures.empty(); }
@@ -569,6 +585,9 @@ private:
     std::function<std::string()> m_diagnose;
     std::function<void()> m_watch;
     Look m_look;
+    std::string m_checkedAs;
+    TestKit::cFrameCheck m_check;
+    std::vector<std::string> m_shotFaults;
 };
 
 // The game's own window, handing each frame to the driver after its pump.
@@ -620,6 +639,12 @@ public:
         const cGameStateManager& m = Manager();
         return m.CurrentId() == state && m.IsSettled() && !m.IsModalOpen() && m.CurrentState() != nullptr &&
                !IsTalkShowing();
+    }
+    // The bottom bar's buttons stand where they stay.
+    static bool BarStill()
+    {
+        const cButtonBar* bar = Manager().ButtonBar();
+        return bar == nullptr || !bar->IsSliding();
     }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
@@ -1003,6 +1028,9 @@ public:
         });
         road.Add("first stage",
                  only(road.AnswerBoxesUntil([] { return Settled(kStateWorldMap); }, [] { return Answer(); })));
+        // Its bar's buttons slid in whole: a button on its way is cut by
+        // the screen's edge.
+        road.Add("first stage", only(road.Until([] { return !Settled(kStateWorldMap) || BarStill(); }, 0)));
         road.Add("first stage", only(road.ShotIf("world_map", [] { return Settled(kStateWorldMap); })));
         // The map's tutorial takes the keeper home soon after the clear.
         road.Add("stage cleared",
@@ -1057,9 +1085,12 @@ public:
         road.Add("map from town", only(road.AnswerBoxesUntil(
                                       [] {
                                           cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
+                                          // The region cards slid in whole: a card on
+                                          // its way in is cut by the screen's edge.
                                           return map != nullptr &&
                                                  map->Adventure().GetMode() == cAdventureMode::kModeRegionList &&
-                                                 !map->Adventure().IsWaiting();
+                                                 !map->Adventure().IsWaiting() && !map->Adventure().IsSliding() &&
+                                                 !map->Adventure().IsScrolling();
                                       },
                                       [] { return Answer(); })));
         road.Add("map from town", only(road.Shot("world_map_from_town")));

@@ -87,6 +87,7 @@ protected:
 
         cRoadDriver road(input, prefix, WYRM_ARTEFACTS_DIR);
         road.SetDiagnosis(Describe);
+        road.CheckShots(language == kJapanese ? "ja" : "en");
         // The game reads its language from the settings file.
         std::uint32_t shownLanguage = 0;
         road.Add("language", [&shownLanguage, game] {
@@ -115,6 +116,9 @@ protected:
         }
         for (const std::string& seen : Noticed()) {
             ADD_FAILURE() << seen;
+        }
+        for (const std::string& fault : road.ShotFaults()) {
+            ADD_FAILURE() << fault;
         }
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);

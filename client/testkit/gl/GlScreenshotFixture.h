@@ -17,13 +17,8 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
-#include "client/testkit/gl/ShotFigures.h"
-#include "client/testkit/gl/ShotRedraw.h"
+#include "client/testkit/gl/ShotChecks.h"
 #include "ui/testkit/DrawnShot.h"
-#include "ui/testkit/FigureCoverCheck.h"
-#include "ui/testkit/LabelInkCheck.h"
-#include "ui/testkit/KnownShotFaults.h"
-#include "ui/testkit/KnownDimAndPictureFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +79,7 @@ protected:
             Road::TearDown();
             m_logicalTarget.reset();
             m_logical.reset();
-            m_redraw.Release();
+            m_checks.Release();
             gl.reset();
         }
         if (m_shotScreen) {
@@ -127,7 +122,7 @@ protected:
             TakeSnapshot(ui);
         }
         EXPECT_TRUE(ui.Render());
-        m_seen = seen.Boxes(m_drawn);
+        m_checks.Seen(seen.Boxes(m_checks.Drawn()));
         ArgbImage shot;
         shot.width = Width;
         shot.height = Height;
@@ -177,7 +172,7 @@ protected:
             }
             EXPECT_TRUE(ui.Render());
             if (seen) {
-                m_seen = seen->Boxes(m_drawn);
+                m_checks.Seen(seen->Boxes(m_checks.Drawn()));
             }
             gl->EndFrame();
             if (partial) {
@@ -200,26 +195,12 @@ protected:
     {
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        if (!m_drawn.empty()) {
-            lastTexts = ReadTexts(m_seen, shot.pixels, shot.width, shot.height);
-            std::vector<std::string> faults = CheckLabels(m_seen, shot.pixels, shot.width, shot.height);
-            for (std::string& fault : CheckFigures(m_drawn, m_figures, shot.pixels, shot.width, shot.height)) {
-                faults.push_back(std::move(fault));
+        if (m_checks.Kept()) {
+            lastTexts = m_checks.Texts(shot.pixels, shot.width, shot.height);
+            for (const std::string& fault :
+                 m_checks.Faults(name + "_" + language, *gl, shot.pixels, shot.width, shot.height, background)) {
+                ADD_FAILURE() << name << "_" << language << ": " << fault;
             }
-            for (const std::string& fault : faults) {
-                if (!IsKnownShotFault(name + "_" + language, fault)) {
-                    ADD_FAILURE() << name << "_" << language << ": " << fault;
-                }
-            }
-            for (const std::string& fault : CheckDimsAndPictures(shot.pixels)) {
-                if (!IsKnownDimOrPictureFault(name + "_" + language, fault)) {
-                    ADD_FAILURE() << name << "_" << language << ": " << fault;
-                }
-            }
-            m_drawn.clear();
-            m_seen.clear();
-            m_figures.clear();
-            m_redraw.Forget();
         }
         lastShot = shot.pixels;
         return shot.pixels;
@@ -227,31 +208,7 @@ protected:
     // The frame's boxes and the speaking figures among them, as drawn.
     void TakeSnapshot(const cUIManager& ui)
     {
-        m_drawn = SnapshotQueue(ui);
-        m_redraw.Keep(ui);
-        if (this->manager != nullptr) {
-            m_figures = PortraitFigures(this->manager->Player(), *gl, m_drawn);
-        }
-    }
-    // The dim and picture checks on the frame last drawn, read from its
-    // boxes drawn again off the screen.
-    std::vector<std::string> CheckDimsAndPictures(const std::vector<std::uint32_t>& shot)
-    {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
-            return m_redraw.Alone(ui, *gl, box, area, Width, Height);
-        };
-        const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, *gl, Width, Height);
-        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, Width, Height);
-        if (std::any_of(boxes.begin(), boxes.end(),
-                        [](const ShotBox& box) { return IsDimLayer(box, Width, Height); })) {
-            const std::vector<std::uint32_t> undimmed =
-                m_redraw.Undimmed(ui, *gl, boxes, {background[0], background[1], background[2], 0xff}, Width, Height);
-            for (std::string& fault : CheckDims(boxes, shot, undimmed, alone, Width, Height)) {
-                faults.push_back(std::move(fault));
-            }
-        }
-        return faults;
+        m_checks.Keep(ui, this->manager != nullptr ? &this->manager->Player() : nullptr, *gl);
     }
     // What the shot draws between the windows' contents and the UI queue:
     // the manager's screen, unless the test draws a view of its own.
@@ -268,12 +225,8 @@ protected:
 
 private:
     bool m_shotScreen = false;
-    // The boxes of the frame last drawn by Shoot or ShootAsWindow.
-    std::vector<ShotBox> m_drawn;
-    // Every box and text that frame drew, wherever it was drawn.
-    std::vector<ShotBox> m_seen;
-    std::vector<ShotFigure> m_figures;
-    ShotRedraw m_redraw;
+    // The frame last drawn by Shoot or ShootAsWindow, as the checks read it.
+    ShotChecks m_checks;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;
 };

@@ -1,0 +1,123 @@
+#pragma once
+
+// The checks a frame of the game is read by, wherever it was drawn (an
+// off-screen shot, a frame of the real window): the label check and the
+// figure cover check on what the frame drew, the dim and picture checks on
+// its boxes drawn again off the screen. A fault listed for the shot passes
+// while it keeps within its measure.
+
+#include "client/core/Player.h"
+#include "client/testkit/gl/ShotFigures.h"
+#include "client/testkit/gl/ShotRedraw.h"
+#include "framework/SingleTone.h"
+#include "graphics/gl/GlRenderer.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/FigureCoverCheck.h"
+#include "ui/testkit/KnownDimAndPictureFaults.h"
+#include "ui/testkit/KnownShotFaults.h"
+#include "ui/testkit/LabelInkCheck.h"
+#include "ui/testkit/TextOverPictureCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumra::TestKit {
+
+class ShotChecks {
+public:
+    // The frame's queue about to be drawn (before cUIManager::Render empties
+    // it), and the player's speaking figures among its boxes.
+    void Keep(const cUIManager& ui, const cPlayer* player, cGLRenderer& gl)
+    {
+        m_drawn = SnapshotQueue(ui);
+        m_redraw.Keep(ui);
+        m_figures.clear();
+        if (player != nullptr) {
+            m_figures = PortraitFigures(*player, gl, m_drawn);
+        }
+    }
+    bool Kept() const { return !m_drawn.empty(); }
+    const std::vector<ShotBox>& Drawn() const { return m_drawn; }
+    // Every box and text the kept frame drew, wherever it was drawn.
+    void Seen(std::vector<ShotBox> seen) { m_seen = std::move(seen); }
+    // What each text the kept frame drew reads as, `shot` its pixels.
+    std::vector<TextReading> Texts(const std::vector<std::uint32_t>& shot, std::uint32_t width,
+                                   std::uint32_t height) const
+    {
+        return ReadTexts(m_seen, shot, width, height);
+    }
+
+    // The faults of the kept frame, `shot` its pixels as shown, that the
+    // lists do not hold for `name` (or that grew past their measure); the
+    // frame is forgotten. `background`: what shows where nothing is drawn.
+    std::vector<std::string> Faults(const std::string& name, cGLRenderer& gl, const std::vector<std::uint32_t>& shot,
+                                    std::uint32_t width, std::uint32_t height,
+                                    const std::array<std::uint8_t, 3>& background)
+    {
+        std::vector<std::string> found = CheckLabels(m_seen, shot, width, height);
+        for (std::string& fault : CheckFigures(m_drawn, m_figures, shot, width, height)) {
+            found.push_back(std::move(fault));
+        }
+        std::vector<std::string> faults;
+        for (std::string& fault : found) {
+            if (!IsKnownShotFault(name, fault)) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        for (std::string& fault : DimsAndPictures(gl, shot, width, height, background)) {
+            if (!IsKnownDimOrPictureFault(name, fault)) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        Forget();
+        return faults;
+    }
+    void Forget()
+    {
+        m_drawn.clear();
+        m_seen.clear();
+        m_figures.clear();
+        m_redraw.Forget();
+    }
+    // Before the renderer goes.
+    void Release()
+    {
+        Forget();
+        m_redraw.Release();
+    }
+
+private:
+    // The dim and picture checks on the kept frame, read from its boxes
+    // drawn again off the screen.
+    std::vector<std::string> DimsAndPictures(cGLRenderer& gl, const std::vector<std::uint32_t>& shot,
+                                             std::uint32_t width, std::uint32_t height,
+                                             const std::array<std::uint8_t, 3>& background)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
+            return m_redraw.Alone(ui, gl, box, area, width, height);
+        };
+        const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
+        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height);
+        if (std::any_of(boxes.begin(), boxes.end(),
+                        [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
+            const std::vector<std::uint32_t> undimmed =
+                m_redraw.Undimmed(ui, gl, boxes, {background[0], background[1], background[2], 0xff}, width, height);
+            for (std::string& fault : CheckDims(boxes, shot, undimmed, alone, width, height)) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        return faults;
+    }
+
+    std::vector<ShotBox> m_drawn;
+    std::vector<ShotBox> m_seen;
+    std::vector<ShotFigure> m_figures;
+    ShotRedraw m_redraw;
+};
+
+} // namespace Lumra::TestKit
