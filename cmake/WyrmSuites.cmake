@@ -36,13 +36,20 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES suites)
 
+# A fresh build has no record of how long each test ran: the screenshot
+# programs' suites, the longest by far, are started first, so that a
+# two-core run does not end on one of them with the other core idle.
+set(cost 0)
+if(TEST_NAME MATCHES "_gl_tests$")
+  set(cost 20)
+endif()
 set(content "# Written by WyrmSuites.cmake from ${TEST_EXECUTABLE}\n")
 foreach(suite IN LISTS suites)
   set(name "${TEST_NAME}.${suite}")
   string(APPEND content
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${TEST_LABEL}]==]"
-    " WORKING_DIRECTORY [==[${TEST_DIR}]==])\n")
+    " WORKING_DIRECTORY [==[${TEST_DIR}]==] COST ${cost})\n")
   if(TEST_ENV)
     string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${TEST_ENV}]==])\n")
   endif()

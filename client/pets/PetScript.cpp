@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace Lumra {
@@ -262,7 +263,9 @@ std::int64_t GlobalInteger(lua_State* L, const char* name)
 // game: the count hook runs every kHookInstructions instructions and spends
 // one unit of the budget kept in the registry. Time is watched there and at
 // every call, so a loop of slow library calls stops too; one call's own time
-// is bounded by the memory limit.
+// is bounded by the memory limit. The time is the processor time this thread
+// spends, not the wall clock's: a busy machine that leaves the game waiting
+// must not fail a dragon whose script is sound.
 constexpr int kHookInstructions = 1000;
 constexpr lua_Integer kInstructionBudget = 50000; // 50 million instructions
 constexpr char kBudgetKey[] = "wyrm.instructionBudget";
@@ -270,7 +273,14 @@ constexpr std::chrono::seconds kTimeLimit{2};
 // The shipped script needs well under a megabyte.
 constexpr std::size_t kMemoryLimit = std::size_t(16) << 20;
 
-std::chrono::steady_clock::time_point g_deadline;
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::chrono::nanoseconds g_deadline{};
 
 void WatchScript(lua_State* L, lua_Debug* event)
 {
@@ -285,7 +295,7 @@ void WatchScript(lua_State* L, lua_Debug* event)
     if (left <= 0) {
         luaL_error(L, "ran past its limit of %d instructions", int(kInstructionBudget * kHookInstructions));
     }
-    if (std::chrono::steady_clock::now() > g_deadline) {
+    if (ThreadTime() > g_deadline) {
         luaL_error(L, "ran past its limit of %d seconds", int(kTimeLimit.count()));
     }
 }
@@ -381,7 +391,7 @@ bool cPet::Build(std::int32_t mode)
     if (const int status = lua_pcall(L, 2, 0, 0); status != LUA_OK) {
         return fail(status);
     }
-    g_deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    g_deadline = ThreadTime() + kTimeLimit;
     lua_sethook(L, &WatchScript, LUA_MASKCOUNT | LUA_MASKCALL, kHookInstructions);
     g_damagedFile = false;
     int status = luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t");
