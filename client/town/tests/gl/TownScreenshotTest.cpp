@@ -43,28 +43,9 @@ protected:
     {
         shot.width = kWidth;
         shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        ASSERT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
         gl->EndFrame();
     }
-
-    void Shoot(const std::string& name)
-    {
-        gl->SetClearColor(0, 0, 0, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(manager->Render());
-        // Its labels and speaking figures are checked as every shot's are.
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        TakeSnapshot(ui);
-        ASSERT_TRUE(ui.Render());
-        ArgbImage shot;
-        ASSERT_NO_FATAL_FAILURE(TownEndFrameInto(shot));
-        KeepShot(name, shot);
-        last = std::move(shot);
-    }
-
-    ArgbImage last;
 };
 
 TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
@@ -98,14 +79,14 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
     for (int i = 0; i < 30; ++i) {
         Frame();
     }
-    Shoot("town");
-    TestKit::ExpectLikeReference(last.pixels, kWidth, kHeight,
+    const std::vector<std::uint32_t> shot = Shoot("town");
+    TestKit::ExpectLikeReference(shot, kWidth, kHeight,
                                  std::string("client/town/tests/reference/town_") + (GetParam() == 3 ? "ja" : "en") +
                                      ".txt");
 
     // The square is drawn over the background: the middle of the plaza is lit.
-    ASSERT_EQ(last.pixels.size(), std::size_t(kWidth) * kHeight);
-    const std::uint32_t centre = last.pixels[std::size_t(kHeight / 2) * kWidth + kWidth / 2];
+    ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
+    const std::uint32_t centre = shot[std::size_t(kHeight / 2) * kWidth + kWidth / 2];
     EXPECT_NE(centre & 0x00ffffffu, 0u);
 
     // Every signboard holds its whole label, clear of the balloon on its left.
@@ -122,6 +103,8 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
         EXPECT_LE(font.GetDrawnRight(), plateRight) << "building " << i;
         EXPECT_GE(font.GetDrawnTop(), town->Scaled(row.labelY - row.plateHeight / 2) - 1) << "building " << i;
         EXPECT_LE(font.GetDrawnBottom(), town->Scaled(row.labelY + row.plateHeight / 2) + 1) << "building " << i;
+        // The label check reads the signboard where it is drawn.
+        EXPECT_GT(TestKit::LowestContrastWithin(lastTexts, button.GetBounds()), 0.0) << "building " << i;
     }
     // The bar button's caption lies on one line inside its wooden tab (6..90 x 58..92 of 96).
     const cAlarmButton& bar = *manager->ButtonBar()->GetButton(cTownState::kBarGroup, cTownState::kBarKey);
@@ -130,6 +113,7 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
     EXPECT_LE(bar.GetFont()->GetDrawnRight(), std::int32_t(90 * s));
     EXPECT_GE(bar.GetFont()->GetDrawnTop(), std::int32_t(58 * s));
     EXPECT_LE(bar.GetFont()->GetDrawnBottom(), std::int32_t(92 * s));
+    EXPECT_GT(TestKit::LowestContrastWithin(lastTexts, bar.GetBounds()), 0.0) << "the bar's caption is read";
 
     // The quest count's balloon stays right of the quest button's caption.
     ASSERT_NE(manager->QuickDialog(), nullptr);
@@ -178,12 +162,10 @@ TEST_P(TownScreenshotTest, NoTabPeeksAboveTheBottomBar)
     for (int i = 0; i < 30; ++i) {
         Frame();
     }
-    Shoot("town_bar_edge");
+    const std::vector<std::uint32_t> shot = Shoot("town_bar_edge");
     const cButtonBar* bar = manager->ButtonBar();
     ASSERT_NE(bar, nullptr);
-    const auto at = [&](std::int32_t x, std::int32_t y) {
-        return last.pixels[std::size_t(y) * kWidth + std::size_t(x)];
-    };
+    const auto at = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * kWidth + std::size_t(x)]; };
     std::int32_t patched = 0;
     for (std::int32_t x = std::int32_t(kWidth) / 3; x < std::int32_t(kWidth) * 2 / 3; ++x) {
         patched += at(x, bar->GetY() - 3) != at(x, bar->GetY() - 30) ? 1 : 0;
