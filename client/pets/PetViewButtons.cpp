@@ -56,6 +56,19 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 constexpr std::int32_t kNameMargin = 12;
 constexpr std::int32_t kNameFoot = 8;
 constexpr std::int32_t kCaptionTop = 6;
+// The leader card's crown stands in its top left corner up to this column,
+// halo room included: a deck card's cost keeps right of it.
+constexpr std::int32_t kLeaderCrownRight = 52;
+// A card's name is stepped down no smaller than this, on one line or two:
+// the dragon keeps the rows a smaller line would save, and smaller letters
+// no longer read.
+constexpr std::int32_t kCardNameSmallest = 10;
+// The name's line, above the foot's rounded corners only at its middle,
+// may come this near the card's sides.
+constexpr std::int32_t kCardNameMargin = 10;
+// A name on two lines stays this small, so the dragon keeps room between
+// the cost and the name.
+constexpr std::int32_t kCardNameTwoLineSize = 10;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
@@ -638,10 +651,20 @@ bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool cl
 {
     std::u16string text;
     FormatText(text, TextOf(1554), std::int32_t(std::int16_t(cost)), 0, 0);
+    // A deck card keeps its top left corner for the leader's crown, whichever
+    // card leads (a new leader's captions are not drawn again): its cost
+    // steps down to the room right of the crown.
+    cStaticText& label = button.Label();
+    const std::int32_t saved = label.GetFontSize();
+    const std::int32_t left = kind == kPetViewDeck ? kLeaderCrownRight : kNameMargin;
+    FitTextToPlate(label, text, saved, std::int32_t(button.GetWidth()) - left - kNameMargin,
+                   std::int32_t(button.GetHeight()), std::min(saved, kCardNameSmallest), 1);
     // Dark ink in a paper halo: white washes out on the card's cream, and
-    // the halo keeps the letters clear of the dragon and the leader's crown.
-    return DrawLabel(button, RightAligned(button, text, kNameMargin), kCaptionTop, text, kPetCreamInk, kPetCardHalo,
-                     clear);
+    // the halo keeps the letters clear of the dragon.
+    const bool ok = DrawLabel(button, RightAligned(button, text, kNameMargin), kCaptionTop, text, kPetCreamInk,
+                              kPetCardHalo, clear);
+    label.SetFontSize(saved);
+    return ok;
 }
 
 bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
@@ -692,20 +715,20 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
 {
     cStaticText& label = button.Label();
     // A long name steps down until it fits the card, outline included (a
-    // Japanese species name is few letters yet wide), takes two lines where
-    // even the smallest readable size does not, and is cut with "..." only
-    // where two lines do not hold it either; the card's other captions keep
-    // the size.
+    // Japanese species name is few letters yet wide), takes two lines of
+    // small letters where even the smallest readable size does not, and is
+    // cut with "..." only where two lines do not hold it either; the card's
+    // other captions keep the size.
     const std::int32_t saved = label.GetFontSize();
-    const std::int32_t plateWidth = std::int32_t(button.GetWidth()) - kNameMargin * 2;
+    const std::int32_t plateWidth = std::int32_t(button.GetWidth()) - kCardNameMargin * 2;
     const std::int32_t plateHeight = std::int32_t(button.GetHeight());
-    const std::int32_t smallest = std::min(saved, kMinLabelFontSize);
+    const std::int32_t smallest = std::min(saved, kCardNameSmallest);
     std::u16string shown = text;
     FitTextToPlate(label, shown, saved, plateWidth, plateHeight, smallest, 1);
     std::vector<std::u16string> lines{shown};
     if (!TextFitsPlate(label, shown, plateWidth, plateHeight, 1) && shown.size() > 1) {
         auto [first, second] = PetCardNameLines(shown);
-        std::int32_t size = saved + 1;
+        std::int32_t size = std::min(saved, kCardNameTwoLineSize) + 1;
         do {
             label.SetFontSize(--size);
         } while (size > smallest && !(TextFitsPlate(label, first, plateWidth, plateHeight, 1) &&

@@ -143,7 +143,7 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
     for (int i = 0; i < 4; ++i) {
         Frame();
     }
-    Shoot("pet_deck_species_names");
+    const std::vector<std::uint32_t> drawn = Shoot("pet_deck_species_names");
     for (std::size_t i = 0; i < 3; ++i) {
         cPetButton& button = *v.PetButtons()[i];
         ASSERT_NE(button.Thumbnail(), nullptr) << i;
@@ -156,14 +156,19 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
         ASSERT_EQ(pixels.size(), std::size_t(w) * std::size_t(h));
         const std::int32_t top = window.top;
         const std::int32_t bottom = window.bottom;
-        std::size_t inkBeside = 0, inkAcross = 0;
+        std::size_t inkBeside = 0, inkAcross = 0, inkOnCrown = 0;
         for (std::int32_t y = 0; y < h; ++y) {
             for (std::int32_t x = 0; x < w; ++x) {
-                if ((pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) >= 224) {
+                const std::uint32_t alpha = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24;
+                if (alpha >= 224) {
                     (y < top || y >= bottom ? inkBeside : inkAcross) += 1;
                 }
+                // The leader's crown, gold in the card's top left corner
+                // (its picture's columns 12..48, rows 11..31), shows whole.
+                inkOnCrown += alpha > 0 && x < 50 && y < 33 ? 1 : 0;
             }
         }
+        EXPECT_EQ(inkOnCrown, 0u) << "card " << i << ": the cost reaches the crown's corner";
         EXPECT_EQ(inkAcross, 0u) << "card " << i << ": ink in the picture's rows " << top << ".." << bottom;
         EXPECT_GT(inkBeside, 100u) << "card " << i << " writes its cost and name";
         // The dragon is drawn in its room: smallest under a two-line name.
@@ -171,6 +176,33 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
         EXPECT_GT(Colours(button.GetX() + window.left, button.GetY() + top, window.right - window.left, bottom - top),
                   12u)
             << i;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        cPetThumbnail* picture = v.PetButtons()[i]->Thumbnail();
+        ASSERT_NE(picture, nullptr) << i;
+        picture->SetColor(picture->GetColor() & 0x00FFFFFFu);
+    }
+    const std::vector<std::uint32_t> bare = Peek();
+    for (std::size_t i = 0; i < 3; ++i) {
+        cPetThumbnail* picture = v.PetButtons()[i]->Thumbnail();
+        picture->SetColor(picture->GetColor() | 0xFF000000u);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cPetButton& button = *v.PetButtons()[i];
+        // A player sees the dragon, not a speck between the captions: the
+        // rows its picture changes, shadow and all, span a third of the card.
+        std::int32_t first = -1, last = -1;
+        for (std::int32_t y = button.GetY(); y < button.GetY() + std::int32_t(button.GetHeight()); ++y) {
+            for (std::int32_t x = button.GetX(); x < button.GetX() + std::int32_t(button.GetWidth()); ++x) {
+                const std::size_t at = std::size_t(y) * TestKit::kShotWidth + std::size_t(x);
+                if (drawn[at] != bare[at]) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_GE(last - first + 1, std::int32_t(button.GetHeight()) / 3) << "card " << i << "'s dragon";
     }
 }
 
