@@ -197,6 +197,9 @@ protected:
     void EnterLobby()
     {
         GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
+        // As the game's start does: a face without a character draws it
+        // in the Japanese face, whatever the language.
+        ASSERT_TRUE(UseJapaneseFallbackFace());
         ASSERT_TRUE(manager->InitScreens(&app, &Renderer()));
         manager->RequestState(kStateLobby);
     }

@@ -58,7 +58,9 @@ TEST_F(ComboBoxTest, SetItemsFitsTheListAndLeavesItClosedWithNothingSelected)
     EXPECT_EQ(combo.List().Items().size(), 3u);
     EXPECT_EQ(combo.ItemButton(1)->GetY(), 52);
     EXPECT_EQ(combo.ItemButton(0)->GetFontSize(), 19);
-    EXPECT_EQ(combo.ItemButton(0)->GetTextStyle(), kTextShadow);
+    // White rows in a shadow read too weakly on their plates: under an
+    // outlined face they take the outline.
+    EXPECT_EQ(combo.ItemButton(0)->GetTextStyle(), kTextOutline);
     EXPECT_FALSE(combo.IsOpen());
     EXPECT_FALSE(combo.List().IsVisible());
     EXPECT_EQ(combo.GetSelection(), -1);
