@@ -106,6 +106,7 @@ bool cPetSelectView::OpenGeneInfo()
             if (injected) {
                 if (c == 0) {
                     FillGeneMark(genome, dragon.type, gene, injections, mutations, mark, false, 0);
+                    mark.SetTextDims(true);
                     geneInfo.PlaceMark(index, x, y);
                     mark.SetVisible(true);
                     mark.SetEnable(true);
@@ -131,7 +132,10 @@ bool cPetSelectView::OpenGeneInfo()
                 !work.SetGene(gene.chromosome, 1, gene.locus, w1) || !work.GetDragonGenome(shown)) {
                 shown = genome;
             }
-            FillGeneMark(shown, dragon.type, gene, injections, mutations, mark, false, 0);
+            // A column not the dragon's own shows dimmed: its tile darkens, its
+            // lines stay light on it, undimmed.
+            FillGeneMark(shown, dragon.type, gene, injections, mutations, mark, false, 0, !mine);
+            mark.SetTextDims(mine);
             geneInfo.PlaceMark(index, x, y);
             mark.SetVisible(true);
             mark.SetEnable(true);

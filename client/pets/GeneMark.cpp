@@ -20,10 +20,12 @@ namespace {
 // Every line of a tile is dark ink in a paper halo: white and yellow sink
 // into the cream, yellow and orange tiles. A greyed line is the wood's shade
 // that still reads on the halo.
-constexpr std::uint32_t kGeneInk = kPetCreamInk;
+// Darker than the cream pages' ink: it reads on the bright orange tile too.
+constexpr std::uint32_t kGeneInk = 0xFF1A0E08u;
 constexpr std::uint32_t kGrey = 0xFF8C5634u;
-constexpr std::uint32_t kEffectYellow = kGeneInk;
 constexpr std::uint32_t kGeneHalo = 0xFFF7EBD3u;
+// A greyed line on a dark tile: paler than the tile, dimmer than its ink.
+constexpr std::uint32_t kDarkTileGrey = 0xFFC9B9A0u;
 // A skill's name keeps inside the tile's painted face (its border and
 // rounded corners), outline included.
 constexpr std::int32_t kGeneTileInset = 8;
@@ -98,8 +100,13 @@ bool IsTraitHidden(const cDragonGenes& genes, const GeneHelpEntry& entry, const 
 
 bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelpEntry& entry,
                   const std::vector<InjectionEntry>& injections, const std::vector<MutationEntry>&, cStaticText& mark,
-                  bool offspring, std::int32_t chance)
+                  bool offspring, std::int32_t chance, bool darkTile)
 {
+    // A dark tile takes light ink in a dark rim, a light one dark ink in a
+    // paper halo: either way every line reads on the tile's own colour.
+    const std::uint32_t ink = darkTile ? kGeneHalo : kGeneInk;
+    const std::uint32_t halo = darkTile ? kGeneInk : kGeneHalo;
+    const std::uint32_t grey = darkTile ? kDarkTileGrey : kGrey;
     cDragonGenes genes;
     if (!UnpackGenome(genome, genes)) {
         return false;
@@ -110,15 +117,15 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     if (IsTraitHidden(genes, entry, injections)) {
         // The grey tile says the trait is hidden; its lines are ink, as the
         // wood's shade reads on the tile only through its halo.
-        Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
+        Line(mark, CaptionSize(mark, entry.name), kTextOutline, halo, kCaptionTop, entry.name, ink, true);
         mark.SetFontSize(26);
-        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGeneInk, false);
+        Line(mark, 26, kTextOutline, halo, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", ink, false);
         mark.SetFontSize(12);
-        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 18, TextOf(302), kGeneInk, false);
+        Line(mark, 12, kTextOutline, halo, h - mark.GetLineHeight() - 18, TextOf(302), ink, false);
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }
-    Line(mark, CaptionSize(mark, entry.name), kTextOutline, kGeneHalo, kCaptionTop, entry.name, kGeneInk, true);
+    Line(mark, CaptionSize(mark, entry.name), kTextOutline, halo, kCaptionTop, entry.name, ink, true);
     const std::uint8_t a0 = genes.GetGene(entry.chromosome, 0, entry.locus);
     const std::uint8_t a1 = genes.GetGene(entry.chromosome, 1, entry.locus);
     std::u16string genotype;
@@ -134,10 +141,10 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     }
     if (!offspring) {
         mark.SetFontSize(26);
-        Line(mark, 26, kTextOutline, kGeneHalo, h / 2 - mark.GetLineHeight() / 2, genotype, kGeneInk, false);
+        Line(mark, 26, kTextOutline, halo, h / 2 - mark.GetLineHeight() / 2, genotype, ink, false);
     } else {
         mark.SetFontSize(20);
-        Line(mark, 20, kTextOutline, kGeneHalo, h / 2 - 8 - mark.GetLineHeight() / 2, genotype, kGeneInk, false);
+        Line(mark, 20, kTextOutline, halo, h / 2 - 8 - mark.GetLineHeight() / 2, genotype, ink, false);
         cTextStream line;
         FormatText(line, TextOf(1561), chance);
         const bool english = Game().m_languageId == 2;
@@ -147,7 +154,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
             mark.SetCharScale(48, 64);
         }
         // Ink in the halo, as the genotype: green sinks into the tiles.
-        Line(mark, 11, kTextOutline, kGeneHalo, h - 40, line.str(), kGeneInk, false);
+        Line(mark, 11, kTextOutline, halo, h - 40, line.str(), ink, false);
         if (english) {
             mark.SetCharScale(sw, sh);
         }
@@ -160,8 +167,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.SetFontSize(12);
         // Lifted off the tile's foot: the triangle's point and the figures
         // would touch the mark's last row.
-        Line(mark, 12, kTextOutline, kGeneHalo, h - mark.GetLineHeight() - 2, effect,
-             factor > 0.00001f ? kEffectYellow : kGrey, false);
+        Line(mark, 12, kTextOutline, halo, h - mark.GetLineHeight() - 2, effect, factor > 0.00001f ? ink : grey, false);
         return true;
     }
     std::vector<DragonSkill> skills;
@@ -195,7 +201,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         }
         // Lines stack up from the bottom edge so that every granted skill stays on the tile.
         const std::int32_t top = h - lineHeight - 1 - (count - 1 - k) * lineHeight;
-        Line(mark, size, kTextOutline, kGeneHalo, top, name, kEffectYellow, false);
+        Line(mark, size, kTextOutline, halo, top, name, ink, false);
         mark.SetCharScale(sw, sh);
     }
     return true;

@@ -46,9 +46,10 @@ std::int32_t FitTextWidth(cStaticText& label, std::int32_t width,
 
 // Draws the trait of `entry` in `genome` into `mark`: name, genotype, image,
 // and the genotype's effect or the skills it grants. An offspring mark shows
-// its chance in percent. False when the genome or the skill list cannot be read.
+// its chance in percent; a mark drawn on a dark tile takes light ink in a dark
+// rim. False when the genome or the skill list cannot be read.
 bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelpEntry& entry,
                   const std::vector<InjectionEntry>& injections, const std::vector<MutationEntry>& mutations,
-                  cStaticText& mark, bool offspring, std::int32_t chance);
+                  cStaticText& mark, bool offspring, std::int32_t chance, bool darkTile = false);
 
 } // namespace Lumra

@@ -172,6 +172,17 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     Frame();
     Shoot("pet_detail_gene_popup");
     EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {488, 582, 588, 662}), 4.5);
+    // Every tile's lines read on its own colour: the dimmed columns not the
+    // dragon's own (dark brown, dark blue, olive) as the bright ones.
+    std::size_t tiles = 0;
+    for (std::size_t i = 0; i < v.GeneInfo().MarkCount(); ++i) {
+        const cStaticText& mark = v.GeneInfo().Mark(i);
+        if (mark.IsVisible()) {
+            ++tiles;
+            EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, mark.GetBounds()), 4.5) << "tile " << i;
+        }
+    }
+    EXPECT_EQ(tiles, 13u);
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
