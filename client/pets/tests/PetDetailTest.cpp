@@ -17,8 +17,8 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-// A tile's lines: the cards' ink, and the wood's shade for an effect of nothing.
-constexpr std::uint32_t kPetDetailEffectInk = 0xFF3B2519u;
+// A tile's lines: dark ink, and the wood's shade for an effect of nothing.
+constexpr std::uint32_t kPetDetailEffectInk = 0xFF1A0E08u;
 constexpr std::uint32_t kPetDetailMutedInk = 0xFF8C5634u;
 
 cGameManager& Game()
