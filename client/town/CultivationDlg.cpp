@@ -307,9 +307,7 @@ void cCultivationDlg::RefreshProgress()
         m_timeLabel = CultivationTimeText(remaining);
     } else {
         m_timeLabel = TextOf(kTextRipe);
-        PlacePopText(TextOf(kTextRipePop));
-        m_popText.AddAnimation(TextOf(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310), kPopDepth, true,
-                               nullptr, nullptr);
+        StartPopText(TextOf(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310));
         m_record.grown = 1;
         m_finishedShown = true;
     }
@@ -333,6 +331,22 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
         x = std::max(std::min(x, screenWidth - half), half);
     }
     m_popText.SetPosition(x, m_y + herbH / 2);
+}
+
+void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay)
+{
+    const std::string font = Game().GetFontFile(1, 0);
+    const float widest = kPopBoneWidth * kPopWidestScale;
+    const std::int32_t room = std::int32_t(m_herb->GetWidth()) - 2 * kPopMargin;
+    std::int32_t size = kPopFontSize;
+    while (size > kMinLabelFontSize && m_popMeasure.LoadFont(font, size) &&
+           float(m_popMeasure.MeasureText(text)) * widest > float(room)) {
+        --size;
+    }
+    m_popMeasure.LoadFont(font, size);
+    m_popText.SetAnimation(PopTextKeys(), nullptr, font.c_str(), size, 0, 0xff000000u, false);
+    PlacePopText(text);
+    m_popText.AddAnimation(text, colour, startDelay, kPopDepth, true, nullptr, nullptr);
 }
 
 bool cCultivationDlg::Update(const UIInputEvent* events, int count)
@@ -426,8 +440,7 @@ bool cCultivationDlg::HandleReply()
             const char16_t* name = Game().GetItemName(m_row.item_id);
             pop += name != nullptr ? name : u"";
             pop += std::u16string(count.begin(), count.end());
-            PlacePopText(pop);
-            m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
+            StartPopText(pop, kPopHarvestColour, 0);
             // What came into the bag and how much: the floating text passes, the notice stays.
             m_mode = kModeIdle;
             m_replied = false;

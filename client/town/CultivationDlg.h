@@ -104,6 +104,9 @@ private:
     // Anchors the floating text over the herb, moved in so that all of it,
     // at its widest, stays on the screen.
     void PlacePopText(std::u16string_view text);
+    // Sets a floating text off, its font stepped down until all of it, at
+    // its widest, stays over its own plot.
+    void StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay);
 
     bool m_waiting = false;
     bool m_replied = false;

@@ -28,8 +28,6 @@ inline constexpr KnownShotFault kKnownFigureFaults[] = {
 
 // Labels whose inks, sizes or places are still to mend.
 inline constexpr KnownShotFault kKnownLabelFaults[] = {
-    {"assistant_menu_cultivation_ja",
-     "label 236x46 at (1010,697) size 21: its ink reads 3.39:1 on what lies under it, short of 4.50:1"},
     {"ui_bar_controls_ja",
      "label 64x64 at (53,400) size 11: its ink runs past the edge of the plate under its middle by 4 px"},
 };

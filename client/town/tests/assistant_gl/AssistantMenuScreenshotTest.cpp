@@ -132,20 +132,23 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_LE(assistant->GetX() + assistant->GetWidth(), std::int32_t(kWidth) / 3);
     EXPECT_LE(assistant->GetY() + assistant->GetHeight(), std::int32_t(kHeight));
     // The ripe herb's floating text (light green) is drawn, and none of it
-    // reaches the screen's right edge.
+    // reaches the screen's right edge or over the next plot: it stays within
+    // its own plot's width.
     const auto popGreen = [](std::uint32_t p) {
         return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 150 && (p & 0xFF) > 90 && (p & 0xFF) < 200;
     };
-    std::size_t popPixels = 0, atEdge = 0;
+    std::size_t popPixels = 0, atEdge = 0, pastPlot = 0;
     for (std::int32_t row = herb.GetY() - 60; row < herb.GetY() + 96; ++row) {
         for (std::int32_t column = int(kWidth) / 2; column < int(kWidth); ++column) {
             const bool green = popGreen(panels[std::size_t(row) * kWidth + std::size_t(column)]);
             popPixels += green ? 1 : 0;
             atEdge += green && column >= int(kWidth) - 3 ? 1 : 0;
+            pastPlot += green && (column < herb.GetX() || column >= herb.GetX() + 128) ? 1 : 0;
         }
     }
-    EXPECT_GT(popPixels, 100u);
+    EXPECT_GT(popPixels, 20u);
     EXPECT_EQ(atEdge, 0u);
+    EXPECT_EQ(pastPlot, 0u);
     // Each gauge's label fits inside its gauge.
     for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
         cCultivationDlg& panel = menu->Panel(i);
