@@ -39,6 +39,10 @@ constexpr float kRetireScale = 2.0f;
 constexpr std::int32_t kTextPopSize = 34;
 constexpr std::int32_t kSpeechSize = 20;
 constexpr std::int32_t kLineSize = 16;
+// A unit's line is dark ink rimmed in white: white letters over the pale
+// sand read weakly whatever their rim.
+constexpr std::uint32_t kLineInk = 0xFF140C08u;
+constexpr std::uint32_t kLineRim = 0xFFFFFFFFu;
 constexpr std::uint32_t kEvadeText = 333;
 constexpr std::uint32_t kBurstDelay = 200;
 // A popped text's 15 frames at the puppets' 30 frames a second.
@@ -631,8 +635,8 @@ bool cBattleStateBar::PopLine(const std::vector<std::u16string>& lines, float sl
 bool cBattleStateBar::Say(std::u16string_view line, std::uint32_t delay)
 {
     const std::string font = BattleFontFile();
-    m_speech.SetAnimation(m_speech.Keys(), nullptr, font.c_str(), kLineSize, 0, 0xFF000000u, false);
-    return m_speech.AddAnimation(line, kBattlePlainColour, delay, kBattlePopDepth, false, nullptr, nullptr);
+    m_speech.SetAnimation(m_speech.Keys(), nullptr, font.c_str(), kLineSize, 0, kLineRim, false);
+    return m_speech.AddAnimation(line, kLineInk, delay, kBattlePopDepth, false, nullptr, nullptr);
 }
 
 bool cBattleStateBar::PopSkillName(std::uint32_t skill)

@@ -191,12 +191,17 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
     ASSERT_NE(leftmost, nullptr);
     ASSERT_NE(rightmost, leftmost);
     // Past its start and its burst, at its own size; shot with the lines,
-    // then without them. The letters are white; a banner's burst behind
-    // them may run on. Returns the white ink's first and last columns and
+    // then without them. The letters and their rims are white or dark; a
+    // banner's burst behind them may run on. Returns the ink's first and last columns and
     // how much of it lies in the screen's left and right halves.
+    // With a name, also the texts read on the shot and the white ink's
+    // bounds in each half, each grown by the outline's reach.
     struct Ink {
         std::int32_t left = std::int32_t(kWidth), right = -1;
         std::size_t leftHalf = 0, rightHalf = 0;
+        std::vector<TestKit::TextReading> texts;
+        UIBounds halves[2] = {{std::int32_t(kWidth), std::int32_t(kHeight), -1, -1},
+                              {std::int32_t(kWidth), std::int32_t(kHeight), -1, -1}};
     };
     // `name`: the shot's, written for looking at; empty, only read back.
     const auto shootInk = [this](const std::string& name, std::initializer_list<cAnimatedImageBox*> boxes) {
@@ -215,17 +220,26 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
             EXPECT_FALSE(box->Entries().empty()) << name;
         }
         const std::vector<std::uint32_t> with = name.empty() ? Peek() : Shoot(name);
+        if (!name.empty()) {
+            ink.texts = lastTexts;
+        }
         for (cAnimatedImageBox* box : boxes) {
             box->ClearAnimations();
         }
         const std::vector<std::uint32_t> without = name.empty() ? Peek() : Shoot(name + "_bare");
         for (std::size_t at = 0; at < with.size(); ++at) {
             const std::uint32_t p = with[at];
-            if (p != without[at] && std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 225u) {
+            const std::uint32_t low = std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+            const std::uint32_t high = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+            if (p != without[at] && (low > 225u || high < 40u)) {
                 const std::int32_t x = std::int32_t(at % kWidth);
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
                 (x < std::int32_t(kWidth) / 2 ? ink.leftHalf : ink.rightHalf) += 1;
+                const std::int32_t y = std::int32_t(at / kWidth);
+                UIBounds& half = ink.halves[x < std::int32_t(kWidth) / 2 ? 0 : 1];
+                half = {std::min(half.left, x - 4), std::min(half.top, y - 4), std::max(half.right, x + 4),
+                        std::max(half.bottom, y + 4)};
             }
         }
         return ink;
@@ -263,6 +277,13 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
         EXPECT_GT(ink.rightHalf, 100u) << ToUtf8(line);
         EXPECT_GT(ink.left, 0) << ToUtf8(line);
         EXPECT_LT(ink.right, std::int32_t(kWidth) - 1) << ToUtf8(line);
+        // White over the arena's sand, each side's line reads by its rim.
+        if (line == longest) {
+            for (const UIBounds& half : ink.halves) {
+                EXPECT_GE(TestKit::LowestContrastWithin(ink.texts, half), 4.5)
+                    << ToUtf8(line) << " at " << half.left << "," << half.top;
+            }
+        }
     }
 }
 
