@@ -74,7 +74,7 @@ bool cPageBox::Render()
     if (m_buttonsShown && (!m_prev.Render() || !m_next.Render())) {
         return false;
     }
-    return m_label.Render();
+    return !m_labelShown || m_label.Render();
 }
 
 bool cPageBox::Release()

@@ -37,6 +37,9 @@ public:
     // owners that place the buttons apart from the label themselves.
     void SetButtonsShownInPlace(bool shown) { m_buttonsShown = shown; }
     bool AreButtonsShown() const { return m_buttonsShown; }
+    // A list of one page for good needs no "1/1".
+    void SetLabelShown(bool shown) { m_labelShown = shown; }
+    bool IsLabelShown() const { return m_labelShown; }
     // The span of the parts shown, edge pixels included.
     std::uint32_t GetWidth() const;
     std::uint32_t GetHeight() const;
@@ -89,6 +92,7 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     bool m_buttonsShown = true;
+    bool m_labelShown = true;
 };
 
 // The pages that n items fill at `perPage` a page: at least one.

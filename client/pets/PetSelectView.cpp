@@ -127,6 +127,8 @@ bool cPetSelectView::BuildPageList()
         // The party has no pictures for turning pages (its one page needs
         // none): without them the buttons would draw as blank boxes.
         pageList.PageBox().SetButtonsShown(false);
+        // Nor its count: a "1/1" would stand alone over the map.
+        pageList.PageBox().SetLabelShown(false);
     }
     switch (kind) {
     case kPetViewDeck: {

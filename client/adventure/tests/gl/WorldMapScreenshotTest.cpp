@@ -121,6 +121,10 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         EXPECT_EQ(WorldMapShotLeafPixels(deckChoice, *place), 0u) << "a plus at " << place->GetX();
     }
     EXPECT_GE(emptyPlaces, 1u) << "the new keeper's deck has room";
+    // Nothing is written in the sky between the top bar and the deck: the
+    // party waiting for the battle has one page and shows no count of it.
+    EXPECT_EQ(TestKit::LowestContrastWithin(lastTexts, {0, 70, 1279, 400}), 0.0)
+        << "a text over the map above the deck";
     ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     FramesUntil([] { return false; }, 30);
