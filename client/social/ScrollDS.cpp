@@ -20,6 +20,13 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kScrollRowImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2.lsf";
+// A selected row's plate: the same row in gold, so the choice shows by its
+// plate rather than by its letters' colour.
+constexpr char16_t kScrollRowSelectedImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2_on.lsf";
+// A radio box shows its selected faces from this frame on.
+constexpr std::int32_t kSelectedRowFrame = 3;
+// Dark on the wooden and the gold plates alike, as on every mid-tone button.
+constexpr std::uint32_t kRowInk = UiLook::kButtonInk;
 constexpr char16_t kHabitatIcon[] = u"ResourceFiles/ItemIcon/item_icon_habitat.lsf";
 constexpr std::int32_t kRowFontSize = 15;
 constexpr std::int32_t kCountColumn = 57;
@@ -259,6 +266,8 @@ bool cScrollDS::NewRow(std::int32_t& index)
     if (m_radioCells) {
         auto* radio = new cIconButton<cRadioBox>;
         radio->SetGroupStart(at == 0);
+        // The names keep their dark ink whether selected or not.
+        radio->SetGreyWhenUnselected(false);
         m_rowControls.back().radio = radio;
         control = radio;
     } else {
@@ -275,8 +284,8 @@ bool cScrollDS::NewRow(std::int32_t& index)
     if (!control->LoadFont(Font(), kRowFontSize)) {
         return false;
     }
-    control->SetTextStyle(kTextOutline);
-    control->SetOutlineColor(m_cellEffectColor);
+    // Plain: an outline around dark letters would only thicken them.
+    control->SetTextStyle(kTextPlain);
     control->SetLineSpacing(-3);
     control->SetWordWrap(true);
     cSoundFactory* sounds = HostSounds(m_app);
@@ -322,8 +331,15 @@ bool cScrollDS::StartRow(const InvenSlot& slot, const char16_t* icon, std::int32
     StandCell& cell = m_cells[std::size_t(index)];
     cell.slot = slot;
     cButton* control = cell.control;
-    return control->SetImageFile(0, kScrollRowImage) && control->SetImageFrame(0, true) && control->SizeToImage() &&
-           LoadRowIcon(index, icon);
+    if (!control->SetImageFile(0, kScrollRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage()) {
+        return false;
+    }
+    // A missing gold plate leaves a selected row on the wooden one.
+    if (m_rowControls[std::size_t(index)].radio != nullptr) {
+        control->SetImageFile(kSelectedRowFrame, kScrollRowSelectedImage);
+        control->SetImageFrame(0, true);
+    }
+    return LoadRowIcon(index, icon);
 }
 
 bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u16string& text, bool centred,
@@ -335,7 +351,7 @@ bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u
     cButton* control = m_cells[std::size_t(index)].control;
     std::int32_t textCell = index;
     FindCell(slot.item_id, slot.slot_idx, slot.inven_idx, textCell);
-    if (!SetCellText(textCell, text.c_str(), m_textColor, centred)) {
+    if (!SetCellText(textCell, text.c_str(), kRowInk, centred)) {
         return false;
     }
     control->SetEnable(enabled);
@@ -376,12 +392,12 @@ bool cScrollDS::AddItem(const InvenSlot& slot)
     }
     std::int32_t textCell = at;
     FindCell(slot.item_id, slot.slot_idx, slot.inven_idx, textCell);
-    if (!SetCellText(textCell, (name + u"\n").c_str(), m_textColor, !m_countView)) {
+    if (!SetCellText(textCell, (name + u"\n").c_str(), kRowInk, !m_countView)) {
         return false;
     }
     if (m_countView) {
         const std::u16string count = u"x" + ToU16(slot.count);
-        SetCellSubText(at, count.c_str(), m_textColor, kCountColumn, false);
+        SetCellSubText(at, count.c_str(), kRowInk, kCountColumn, false);
     }
     control->SetEnable(selectable);
     control->SetVisible(true);

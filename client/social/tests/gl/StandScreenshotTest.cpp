@@ -5,6 +5,7 @@
 
 #include "client/social/tests/StandFixture.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/gl/StandRowChecks.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
 #include "client/testkit/gl/LanguageName.h"
@@ -61,6 +62,8 @@ TEST_P(StandScreenshotTest, PlayersFullInventory)
     }
     Shoot("stand_inventory");
     ASSERT_EQ(lastShot.size(), std::size_t(kWidth) * kHeight);
+    // The clicked row shows on its plate; every name reads dark on its own.
+    TestKit::ExpectStandRowsRead(*stand, lastTexts, lastShot, kWidth, "stand_inventory", true);
     // The frame is drawn where the stand stands, not the clear colour.
     const cStaticText& frame = stand->Frame();
     const std::uint32_t inside = PixelAt(frame.GetX() + 20, frame.GetY() + 20);
@@ -87,6 +90,7 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
     ASSERT_TRUE(stand->SetPosition(166, 280));
     Frame();
     Shoot("stand_offers");
+    TestKit::ExpectStandRowsRead(*stand, lastTexts, lastShot, kWidth, "stand_offers", false);
     // Drag the list up by two rows.
     const std::int32_t x = stand->List().GetX() + 150, y = stand->List().GetY() + 300;
     Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
@@ -98,6 +102,7 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
         Frame();
     }
     Shoot("stand_scrolling");
+    TestKit::ExpectStandRowsRead(*stand, lastTexts, lastShot, kWidth, "stand_scrolling", false);
     EXPECT_LT(stand->List().Items()[0]->GetY(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "client/social/tests/mail/MailFixture.h"
 
 #include "client/social/tests/SocialShotFixture.h"
+#include "client/testkit/gl/StandRowChecks.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -60,6 +61,7 @@ TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
     ClickButton(gift.Button(cGiftDialog::kItemButton));
     ASSERT_EQ(gift.GetMode(), cGiftDialog::kModePick);
     Shoot("gift_pick");
+    TestKit::ExpectStandRowsRead(gift.Inventory(), lastTexts, lastShot, TestKit::kShotWidth, "gift_pick", false);
     const StandCell* cell = nullptr;
     for (const StandCell& c : gift.Inventory().Cells()) {
         if (c.control != nullptr && c.slot.item_id != 0 && cell == nullptr) {

@@ -3,6 +3,7 @@
 // the running orders; written to PNG beside the game directory for looking at.
 
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/gl/StandRowChecks.h"
 #include "client/town/tests/ShopShotFixture.h"
 #include "client/town/tests/MakingFixture.h"
 #include "graphics/PngFile.h"
@@ -90,6 +91,10 @@ TEST_P(MakingDialogScreenshotTest, RecipesQuantityAndOrders)
     ClickAt(list.List().GetX() + row->GetX() + 40, list.List().GetY() + row->GetY() + 20);
     ASSERT_GE(Dialog().GetSelectedRecipe(), 0);
     const auto recipesShot = Shoot("making_recipes");
+    // The chosen recipe shows on its plate; every name reads dark on its own.
+    TestKit::ExpectStandRowsRead(list, lastTexts, recipesShot, TestKit::kShotWidth, "making_recipes", true);
+    TestKit::ExpectStandRowsRead(Dialog().IngredientList(), lastTexts, recipesShot, TestKit::kShotWidth,
+                                 "making_recipes, materials", false);
     EXPECT_GT(Drawn(recipesShot, list.GetX(), list.GetY(), list.GetWidth(), list.GetHeight()), 10000u);
     cButton& make = Dialog().MakeButton();
     EXPECT_GT(Drawn(recipesShot, make.GetX(), make.GetY(), make.GetWidth(), make.GetHeight()), 1000u);

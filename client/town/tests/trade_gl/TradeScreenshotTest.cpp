@@ -3,6 +3,7 @@
 // purchase and of a sale, written to PNG beside the game directory.
 
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/gl/StandRowChecks.h"
 #include "client/town/tests/ShopShotFixture.h"
 #include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
@@ -68,6 +69,8 @@ TEST_P(TradeScreenshotTest, BrowsingBuyingAndSelling)
     const std::vector<std::uint32_t> browse = Shoot("trade_browse");
     cScrollDS& wares = dialog.ShopList();
     cScrollDS& bag = dialog.InventoryList();
+    TestKit::ExpectStandRowsRead(wares, lastTexts, browse, TestKit::kShotWidth, "trade_browse, wares", false);
+    TestKit::ExpectStandRowsRead(bag, lastTexts, browse, TestKit::kShotWidth, "trade_browse, bag", false);
     EXPECT_GT(Lit(browse, wares.GetX(), wares.GetY(), wares.GetWidth(), wares.GetHeight()),
               std::size_t(wares.GetWidth() * wares.GetHeight() / 2));
     EXPECT_GT(Lit(browse, bag.GetX(), bag.GetY(), bag.GetWidth(), bag.GetHeight()),
