@@ -26,8 +26,7 @@ inline std::uint32_t StandRowPlate(const std::vector<std::uint32_t>& shot, std::
     std::map<std::uint32_t, std::size_t> counts;
     const std::int32_t height = std::int32_t(shot.size() / width);
     for (std::int32_t y = std::max(row.top + 12, 0); y <= std::min(row.bottom - 8, height - 1); ++y) {
-        for (std::int32_t x = std::max(row.left + 90, 0); x <= std::min(row.right - 12, std::int32_t(width) - 1);
-             ++x) {
+        for (std::int32_t x = std::max(row.left + 90, 0); x <= std::min(row.right - 12, std::int32_t(width) - 1); ++x) {
             ++counts[shot[std::size_t(y) * width + std::size_t(x)] & 0xFFFFFFu];
         }
     }
