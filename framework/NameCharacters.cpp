@@ -1,17 +1,8 @@
 #include "framework/NameCharacters.h"
 
-namespace Lumra {
+#include "framework/Utf16.h"
 
-char32_t NameCharacterAt(std::u16string_view text, std::size_t i, std::size_t& units)
-{
-    const char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    units = 1;
-    return c;
-}
+namespace Lumra {
 
 bool IsNameCharacter(char32_t c)
 {
@@ -39,7 +30,7 @@ bool IsNameCharacter(char32_t c)
 bool IsNameText(std::u16string_view text)
 {
     for (std::size_t i = 0, units = 1; i < text.size(); i += units) {
-        if (!IsNameCharacter(NameCharacterAt(text, i, units))) {
+        if (!IsNameCharacter(CharacterAt(text, i, units))) {
             return false;
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 namespace Lumra {
@@ -14,9 +13,5 @@ bool IsNameCharacter(char32_t code);
 
 // Every character of `text` (surrogate pairs taken whole) is a name character.
 bool IsNameText(std::u16string_view text);
-
-// The character at `i` and the UTF-16 units it takes (a lone surrogate is
-// itself, one unit).
-char32_t NameCharacterAt(std::u16string_view text, std::size_t i, std::size_t& units);
 
 } // namespace Lumra

@@ -2,6 +2,8 @@
 
 #include "graphics/Freetype2Manager.h"
 
+#include "framework/Utf16.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -30,13 +32,7 @@ long CodeAt(std::string_view text, std::size_t i, std::size_t& units)
 // A surrogate pair is one character; a lone surrogate is drawn as what it is.
 long CodeAt(std::u16string_view text, std::size_t i, std::size_t& units)
 {
-    const char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return static_cast<long>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-    }
-    units = 1;
-    return static_cast<long>(c);
+    return static_cast<long>(CharacterAt(text, i, units));
 }
 
 FT_UInt GlyphIndex(FT_Face face, long code)

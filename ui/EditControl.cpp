@@ -3,6 +3,7 @@
 #include "framework/GameClock.h"
 #include "framework/NameCharacters.h"
 #include "framework/Text.h"
+#include "framework/Utf16.h"
 #include "graphics/Freetype2.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
@@ -141,7 +142,7 @@ bool cEditControl::HandleKeys()
         }
         // A surrogate pair is one character: it goes in whole or not at all.
         std::size_t units = 1;
-        const char32_t code = NameCharacterAt(typed, i, units);
+        const char32_t code = CharacterAt(typed, i, units);
         if (!Takes(code)) {
             m_refused = true;
         } else if (units == 2) {

@@ -20,6 +20,10 @@ constexpr char16_t kDeckButtonAdd[] = u"ResourceFiles/PetMenu/deck_btn_add.lsf";
 constexpr char16_t kDeckPlaceEmpty[] = u"ResourceFiles/PetMenu/deck_slot_empty.lsf";
 constexpr char16_t kDeckButtonLeaderOff[] = u"ResourceFiles/PetMenu/deck_btn_leader_off.lsf";
 constexpr char16_t kDeckButtonLeaderOn[] = u"ResourceFiles/PetMenu/deck_btn_leader_on.lsf";
+// Both leader pictures draw a crown in the card's top left corner: its
+// pixels, outline and all, lie in the card's first columns and rows.
+constexpr std::int32_t kLeaderCrownColumns = 50;
+constexpr std::int32_t kLeaderCrownRows = 33;
 constexpr char16_t kDeckButtonOff[] = u"ResourceFiles/PetMenu/deck_btn_off.lsf";
 constexpr char16_t kDeckButtonOn[] = u"ResourceFiles/PetMenu/deck_btn_on.lsf";
 

@@ -56,9 +56,9 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 constexpr std::int32_t kNameMargin = 12;
 constexpr std::int32_t kNameFoot = 8;
 constexpr std::int32_t kCaptionTop = 6;
-// The leader card's crown stands in its top left corner up to this column,
-// halo room included: a deck card's cost keeps right of it.
-constexpr std::int32_t kLeaderCrownRight = 52;
+// A deck card's cost starts this far in, right of the leader's crown with
+// room for its letters' halo.
+constexpr std::int32_t kDeckCostLeft = kLeaderCrownColumns + 2;
 // A card's name is stepped down no smaller than this, on one line or two:
 // the dragon keeps the rows a smaller line would save, and smaller letters
 // no longer read.
@@ -656,7 +656,7 @@ bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool cl
     // steps down to the room right of the crown.
     cStaticText& label = button.Label();
     const std::int32_t saved = label.GetFontSize();
-    const std::int32_t left = kind == kPetViewDeck ? kLeaderCrownRight : kNameMargin;
+    const std::int32_t left = kind == kPetViewDeck ? kDeckCostLeft : kNameMargin;
     FitTextToPlate(label, text, saved, std::int32_t(button.GetWidth()) - left - kNameMargin,
                    std::int32_t(button.GetHeight()), std::min(saved, kCardNameSmallest), 1);
     // Dark ink in a paper halo: white washes out on the card's cream, and

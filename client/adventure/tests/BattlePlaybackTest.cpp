@@ -68,49 +68,42 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
     for (std::uint32_t seed : {1u, 7u, 12345u, 99u}) {
         SCOPED_TRACE(seed);
         mode.SetActive(false);
-        cStdPacket reply = Hunt(seed);
-        cStdPacket copy = reply;
-        Msg::BattleBlock block;
-        ASSERT_TRUE(block.Read(copy));
         const std::u16string goldShown = manager->QuickDialog()->GoldText();
-
-        BattleData data;
-        std::vector<DragonStatus> before;
-        BattleLooks looks;
-        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-        ASSERT_EQ(data.sideA.size(), block.team_a.size());
-        ASSERT_EQ(data.commands.size(), block.commands.size());
-        ASSERT_EQ(before.size(), block.team_a.size()) << "one status per own dragon, none for monsters";
+        const HuntBlock hunt = ReadHunt(seed);
+        ASSERT_TRUE(hunt.read);
+        ASSERT_EQ(hunt.data.sideA.size(), hunt.block.team_a.size());
+        ASSERT_EQ(hunt.data.commands.size(), hunt.block.commands.size());
+        ASSERT_EQ(hunt.before.size(), hunt.block.team_a.size()) << "one status per own dragon, none for monsters";
 
         // The model holds the outcome at once; the menu bar keeps the old gold.
-        EXPECT_EQ(player.GetPlayerInfo().gold, std::int32_t(block.gold));
-        EXPECT_EQ(player.GetUserInfo().cash, std::int32_t(block.cash));
-        if (!block.inventory.empty()) {
-            EXPECT_EQ(player.GetPlayerInfo().inventory, block.inventory);
+        EXPECT_EQ(player.GetPlayerInfo().gold, std::int32_t(hunt.block.gold));
+        EXPECT_EQ(player.GetUserInfo().cash, std::int32_t(hunt.block.cash));
+        if (!hunt.block.inventory.empty()) {
+            EXPECT_EQ(player.GetPlayerInfo().inventory, hunt.block.inventory);
         }
-        ASSERT_TRUE(block.has_assistant);
-        EXPECT_EQ(player.GetAssistantInfo().status, block.assistant.status);
-        for (std::size_t i = 0; i < block.units_a.size(); ++i) {
-            const DragonInfo* dragon = player.FindDragon(block.units_a[i].id);
+        ASSERT_TRUE(hunt.block.has_assistant);
+        EXPECT_EQ(player.GetAssistantInfo().status, hunt.block.assistant.status);
+        for (std::size_t i = 0; i < hunt.block.units_a.size(); ++i) {
+            const DragonInfo* dragon = player.FindDragon(hunt.block.units_a[i].id);
             ASSERT_NE(dragon, nullptr);
-            EXPECT_EQ(dragon->status, block.units_a[i].status);
-            EXPECT_EQ(dragon->is_wait_state, block.units_a[i].wait_state);
-            EXPECT_EQ(looks.sideA[i].status, before[i]);
+            EXPECT_EQ(dragon->status, hunt.block.units_a[i].status);
+            EXPECT_EQ(dragon->is_wait_state, hunt.block.units_a[i].wait_state);
+            EXPECT_EQ(hunt.looks.sideA[i].status, hunt.before[i]);
         }
         manager->QuickDialog()->RefreshStatusParts(cQuickDialog::kAllParts);
         EXPECT_EQ(manager->QuickDialog()->GoldText(), goldShown);
 
-        Begin(data, looks);
+        Begin(hunt.data, hunt.looks);
         ASSERT_TRUE(RunUntil(kBattleResult)) << "stuck at command " << mode.GetCommandIndex() << " of "
-                                             << data.commands.size() << " phase " << mode.GetPhase();
-        EXPECT_EQ(mode.GetCommandIndex(), data.commands.size());
+                                             << hunt.data.commands.size() << " phase " << mode.GetPhase();
+        EXPECT_EQ(mode.GetCommandIndex(), hunt.data.commands.size());
         EXPECT_TRUE(mode.ResultWindow().IsVisible());
         EXPECT_FALSE(mode.SkipBar().IsEnable());
 
         // The field ends where the server's simulation ended.
         bool endA = false;
         std::size_t rewards = 0;
-        for (const auto& c : data.commands) {
+        for (const auto& c : hunt.data.commands) {
             kinds.insert(c.kind);
             if (c.kind == kBattleCmdEnd) {
                 endA = (c.actor & kActorTeamA) != 0;
@@ -118,11 +111,11 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
             rewards += c.kind == kBattleCmdItem || c.kind == kBattleCmdGold || c.kind == kBattleCmdCash ? 1 : 0;
         }
         EXPECT_EQ(mode.IsWon(), endA) << "the player's party stands on side A";
-        for (std::size_t i = 0; i < block.units_a.size(); ++i) {
-            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), block.units_a[i].status.current_hp) << i;
-            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetMP(), block.units_a[i].status.current_mp) << i;
+        for (std::size_t i = 0; i < hunt.block.units_a.size(); ++i) {
+            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), hunt.block.units_a[i].status.current_hp) << i;
+            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetMP(), hunt.block.units_a[i].status.current_mp) << i;
             EXPECT_EQ(mode.PartyPanel(kBattleSideA)->PetRecords()[i].status.current_hp,
-                      block.units_a[i].status.current_hp);
+                      hunt.block.units_a[i].status.current_hp);
         }
         if (!mode.IsWon()) {
             bool anyStanding = false;
@@ -148,7 +141,7 @@ TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)
         ASSERT_TRUE(RunUntil(kBattleDone, 10));
         EXPECT_TRUE(mode.IsFinished());
         // Only now does the menu bar show the battle's gold.
-        EXPECT_EQ(manager->QuickDialog()->GoldText(), FormatThousands(block.gold));
+        EXPECT_EQ(manager->QuickDialog()->GoldText(), FormatThousands(hunt.block.gold));
     }
     EXPECT_TRUE(sawWin);
     for (std::uint32_t kind : {kBattleCmdAttack, kBattleCmdEnd, kBattleCmdExp, kBattleCmdGold}) {
@@ -176,19 +169,13 @@ TEST_F(BattlePlaybackTest, TheFieldFollowsTheServersHitPointsThroughBlowsTurnedB
         mode.SetActive(false);
         RestParty(party);
         ASSERT_FALSE(HasFatalFailure());
-        cStdPacket reply = Hunt(seed, kSalamanderRegion);
-        cStdPacket copy = reply;
-        Msg::BattleBlock block;
-        ASSERT_TRUE(block.Read(copy));
-        BattleData data;
-        std::vector<DragonStatus> before;
-        BattleLooks looks;
-        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-        Begin(data, looks);
+        const HuntBlock hunt = ReadHunt(seed, kSalamanderRegion);
+        ASSERT_TRUE(hunt.read);
+        Begin(hunt.data, hunt.looks);
         std::size_t next = 0;
         for (int frame = 0; frame < 20000 && mode.GetState() < kBattleResult; ++frame) {
-            if (mode.GetPhase() == 0 && mode.GetCommandIndex() == next && next < data.commands.size()) {
-                const Msg::BattleCommandFields& c = data.commands[next];
+            if (mode.GetPhase() == 0 && mode.GetCommandIndex() == next && next < hunt.data.commands.size()) {
+                const Msg::BattleCommandFields& c = hunt.data.commands[next];
                 const bool sideA = (c.actor & kActorTeamA) != 0;
                 const auto& side = mode.SideUnits(sideA ? kBattleSideA : kBattleSideB);
                 const std::uint32_t actor = c.actor & 0xFFFF;
@@ -201,9 +188,9 @@ TEST_F(BattlePlaybackTest, TheFieldFollowsTheServersHitPointsThroughBlowsTurnedB
             ASSERT_TRUE(Frame());
         }
         ASSERT_GE(mode.GetState(), kBattleResult) << "stuck at command " << mode.GetCommandIndex() << " of "
-                                                  << data.commands.size() << " phase " << mode.GetPhase();
-        for (std::size_t i = 0; i < block.units_a.size(); ++i) {
-            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), block.units_a[i].status.current_hp) << i;
+                                                  << hunt.data.commands.size() << " phase " << mode.GetPhase();
+        for (std::size_t i = 0; i < hunt.block.units_a.size(); ++i) {
+            EXPECT_EQ(mode.SideUnits(kBattleSideA)[i]->GetHP(), hunt.block.units_a[i].status.current_hp) << i;
         }
         // A party the server says won faces no one standing.
         for (const cBattleStateBar* unit : mode.SideUnits(kBattleSideB)) {
@@ -216,11 +203,8 @@ TEST_F(BattlePlaybackTest, TheFieldFollowsTheServersHitPointsThroughBlowsTurnedB
 // the playback up no longer than one standing would.
 TEST_F(BattlePlaybackTest, AUnitShownFallenThatActsHoldsNothingUp)
 {
-    cStdPacket reply = Hunt(7);
-    BattleData data;
-    std::vector<DragonStatus> before;
-    BattleLooks looks;
-    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+    HuntBlock hunt = ReadHunt(7);
+    ASSERT_TRUE(hunt.read);
     // The first foe fells the party's first dragon, which then strikes, casts
     // and is struck.
     const std::uint32_t A = kActorTeamA;
@@ -230,28 +214,25 @@ TEST_F(BattlePlaybackTest, AUnitShownFallenThatActsHoldsNothingUp)
         {kBattleCmdSkill, A | 0, (5u << 16) | 0, 1, 0},
         {kBattleCmdAttack, 0, 0, 1, 1},
     };
-    data.commands.insert(data.commands.begin(), fallen.begin(), fallen.end());
-    Begin(data, looks);
+    hunt.data.commands.insert(hunt.data.commands.begin(), fallen.begin(), fallen.end());
+    Begin(hunt.data, hunt.looks);
     ASSERT_TRUE(RunUntil(kBattleResult)) << "stuck at command " << mode.GetCommandIndex() << " of "
-                                         << data.commands.size() << " phase " << mode.GetPhase();
-    EXPECT_EQ(mode.GetCommandIndex(), data.commands.size());
+                                         << hunt.data.commands.size() << " phase " << mode.GetPhase();
+    EXPECT_EQ(mode.GetCommandIndex(), hunt.data.commands.size());
 }
 
 TEST_F(BattlePlaybackTest, SkipPlaysEveryRemainingCommandAtOnce)
 {
-    cStdPacket reply = Hunt(7);
-    BattleData data;
-    std::vector<DragonStatus> before;
-    BattleLooks looks;
-    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-    Begin(data, looks);
+    const HuntBlock hunt = ReadHunt(7);
+    ASSERT_TRUE(hunt.read);
+    Begin(hunt.data, hunt.looks);
     ASSERT_TRUE(RunUntil(kBattlePlayback));
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(Frame());
     }
-    ASSERT_LT(mode.GetCommandIndex(), data.commands.size());
+    ASSERT_LT(mode.GetCommandIndex(), hunt.data.commands.size());
     Click(mode.SkipBar());
-    EXPECT_EQ(mode.GetCommandIndex(), data.commands.size());
+    EXPECT_EQ(mode.GetCommandIndex(), hunt.data.commands.size());
     for (const auto& unit : mode.Units()) {
         EXPECT_FALSE(unit->IsBusy());
         EXPECT_EQ(unit->RetireMark().IsVisible(), unit->GetHP() <= 0);

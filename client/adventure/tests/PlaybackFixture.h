@@ -193,6 +193,24 @@ protected:
         EXPECT_EQ(Result(reply), kReplySuccess);
         return reply;
     }
+    // A hunt's reply as sent and as the client's reader leaves it: the
+    // battle, each own dragon's status before it and the units' looks.
+    struct HuntBlock {
+        bool read = false;
+        Msg::BattleBlock block;
+        BattleData data;
+        std::vector<DragonStatus> before;
+        BattleLooks looks;
+    };
+    // The hunt of `seed` (see Hunt), read both ways.
+    HuntBlock ReadHunt(std::uint32_t seed, std::uint32_t region = 0)
+    {
+        HuntBlock hunt;
+        cStdPacket reply = Hunt(seed, region);
+        cStdPacket copy = reply;
+        hunt.read = hunt.block.Read(copy) && ReadBattleBlock(reply, hunt.data, hunt.before, hunt.looks);
+        return hunt;
+    }
 
     cPlayer player{cSingleTone<cGameManager>::GetInstance()};
     std::unique_ptr<cBrisaleSession> session;

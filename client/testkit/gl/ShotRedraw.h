@@ -72,14 +72,7 @@ public:
     std::vector<std::uint32_t> Alone(cUIManager& ui, cGLRenderer& gl, const cUIBoxWithFP& box, const UIBounds& area,
                                      std::uint32_t width, std::uint32_t height)
     {
-        std::vector<cUIManager::QueueEntry> alone;
-        for (const cUIManager::QueueEntry& entry : m_queue) {
-            if (entry.box == &box) {
-                alone.push_back(entry);
-                break;
-            }
-        }
-        return Draw(ui, gl, alone, {0, 0, 0, 0}, area, width, height);
+        return Draw(ui, gl, EntryOf(box), {0, 0, 0, 0}, area, width, height);
     }
 
     // The kept frame with every dim layer among `boxes` drawn see-through.
@@ -104,22 +97,26 @@ public:
     }
 
 private:
+    // The kept frame's entry of `box`, alone (none where the frame does not draw it).
+    std::vector<cUIManager::QueueEntry> EntryOf(const cUIBoxWithFP& box) const
+    {
+        for (const cUIManager::QueueEntry& entry : m_queue) {
+            if (entry.box == &box) {
+                return {entry};
+            }
+        }
+        return {};
+    }
+
     UIBounds DrawnBounds(cUIManager& ui, cGLRenderer& gl, const cUIBoxWithFP& box, std::uint32_t width,
                          std::uint32_t height)
     {
-        std::vector<cUIManager::QueueEntry> alone;
-        for (const cUIManager::QueueEntry& entry : m_queue) {
-            if (entry.box == &box) {
-                alone.push_back(entry);
-                break;
-            }
-        }
         // Read in place: a whole screen a box, over every puppet of a frame.
         if (!MakeTarget(gl, width, height)) {
             return UIBounds{0, 0, -1, -1};
         }
         const std::vector<std::uint32_t>& drawn =
-            Render(ui, gl, alone, {0, 0, 0, 0}, {0, 0, std::int32_t(width) - 1, std::int32_t(height) - 1});
+            Render(ui, gl, EntryOf(box), {0, 0, 0, 0}, {0, 0, std::int32_t(width) - 1, std::int32_t(height) - 1});
         UIBounds at{std::int32_t(width), std::int32_t(height), -1, -1};
         if (drawn.size() != std::size_t(width) * height) {
             return UIBounds{0, 0, -1, -1};

@@ -45,27 +45,24 @@ protected:
     // `fallen`: the dragons added beside the party's own lie fallen.
     void ShowRewardsWithParty(std::uint8_t places, bool fallen = false)
     {
-        cStdPacket reply = Hunt(1);
-        BattleData data;
-        std::vector<DragonStatus> before;
-        BattleLooks looks;
-        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+        HuntBlock hunt = ReadHunt(1);
+        ASSERT_TRUE(hunt.read);
         // The party's dragon again, in the places it leaves free.
-        const auto own = std::find_if(data.sideA.begin(), data.sideA.end(),
+        const auto own = std::find_if(hunt.data.sideA.begin(), hunt.data.sideA.end(),
                                       [](const BattleMonsterEntry& e) { return (e.flags & kBattleOwnDragon) != 0; });
-        ASSERT_NE(own, data.sideA.end());
+        ASSERT_NE(own, hunt.data.sideA.end());
         const BattleMonsterEntry dragon = *own;
-        const BattleUnitLook look = std::size_t(own - data.sideA.begin()) < looks.sideA.size()
-                                        ? looks.sideA[std::size_t(own - data.sideA.begin())]
+        const BattleUnitLook look = std::size_t(own - hunt.data.sideA.begin()) < hunt.looks.sideA.size()
+                                        ? hunt.looks.sideA[std::size_t(own - hunt.data.sideA.begin())]
                                         : BattleUnitLook{};
         for (std::uint8_t place = 0; place < places; ++place) {
             if (place != dragon.position) {
                 BattleMonsterEntry more = dragon;
                 more.position = place;
-                data.sideA.push_back(more);
-                if (looks.sideA.size() + 1 == data.sideA.size()) {
-                    looks.sideA.push_back(look);
-                    looks.sideA.back().status.current_hp = fallen ? 0 : look.status.current_hp;
+                hunt.data.sideA.push_back(more);
+                if (hunt.looks.sideA.size() + 1 == hunt.data.sideA.size()) {
+                    hunt.looks.sideA.push_back(look);
+                    hunt.looks.sideA.back().status.current_hp = fallen ? 0 : look.status.current_hp;
                 }
             }
         }
@@ -76,7 +73,7 @@ protected:
         AssistantInfo assistant = player.GetAssistantInfo();
         assistant.is_wait_state = 1;
         player.SetAssistantRecord(assistant);
-        ASSERT_TRUE(mode.Start(0, data, looks, false));
+        ASSERT_TRUE(mode.Start(0, hunt.data, hunt.looks, false));
         mode.SetVisible(true);
         mode.SetActive(true);
         ASSERT_TRUE(RunUntil(kBattleRewards));
@@ -158,15 +155,12 @@ TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
     struct SinkReset {
         ~SinkReset() { GetLog()->SetSink(nullptr); }
     } sinkReset;
-    cStdPacket reply = Hunt(1);
-    BattleData data;
-    std::vector<DragonStatus> before;
-    BattleLooks looks;
-    ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
+    HuntBlock hunt = ReadHunt(1);
+    ASSERT_TRUE(hunt.read);
     // Two found items beside the gold, one with the longest name there is.
-    data.commands.push_back({kBattleCmdItem, 101, 3, 0, 0});
-    data.commands.push_back({kBattleCmdItem, 109, 12, 0, 0});
-    ASSERT_TRUE(mode.Start(0, data, looks, false));
+    hunt.data.commands.push_back({kBattleCmdItem, 101, 3, 0, 0});
+    hunt.data.commands.push_back({kBattleCmdItem, 109, 12, 0, 0});
+    ASSERT_TRUE(mode.Start(0, hunt.data, hunt.looks, false));
     mode.SetVisible(true);
     mode.SetActive(true);
 

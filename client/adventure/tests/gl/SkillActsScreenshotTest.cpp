@@ -161,19 +161,16 @@ protected:
         // Each hunt starts fresh, whatever the last one left.
         RestParty(m_skillActsParty);
         ASSERT_FALSE(HasFatalFailure());
-        cStdPacket reply = Hunt(seed, kSalamanderRegion);
-        BattleData data;
-        std::vector<DragonStatus> before;
-        BattleLooks looks;
-        ASSERT_TRUE(ReadBattleBlock(reply, data, before, looks));
-        ASSERT_TRUE(mode.Start(kSalamanderRegion, data, looks, false));
+        const HuntBlock hunt = ReadHunt(seed, kSalamanderRegion);
+        ASSERT_TRUE(hunt.read);
+        ASSERT_TRUE(mode.Start(kSalamanderRegion, hunt.data, hunt.looks, false));
         mode.SetVisible(true);
         mode.SetActive(true);
         // What the commands say acted, unit by unit and name by name, in order.
         std::map<std::tuple<bool, std::uint32_t, std::u16string>, std::deque<std::string>> expected;
         cBattleHeldEffects held;
-        held.Reset(data.sideA.size(), data.sideB.size());
-        for (const Msg::BattleCommandFields& c : data.commands) {
+        held.Reset(hunt.data.sideA.size(), hunt.data.sideB.size());
+        for (const Msg::BattleCommandFields& c : hunt.data.commands) {
             for (const SkillAct& act : SkillActsOf(skills, held, c)) {
                 expected[{act.sideA, act.unit, skills[act.skill].skill_name + u"!"}].push_back(act.what);
                 covered.insert(act.what);

@@ -4,6 +4,7 @@
 
 #include "client/pets/tests/gl/PetViewShotFixture.h"
 #include "client/pets/PetThumbnail.h"
+#include "client/pets/PetViewArt.h"
 #include "client/testkit/gl/LanguageName.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -163,9 +164,8 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
                 if (alpha >= 224) {
                     (y < top || y >= bottom ? inkBeside : inkAcross) += 1;
                 }
-                // The leader's crown, gold in the card's top left corner
-                // (its picture's columns 12..48, rows 11..31), shows whole.
-                inkOnCrown += alpha > 0 && x < 50 && y < 33 ? 1 : 0;
+                // The leader's crown, gold in the card's top left corner, shows whole.
+                inkOnCrown += alpha > 0 && x < kLeaderCrownColumns && y < kLeaderCrownRows ? 1 : 0;
             }
         }
         EXPECT_EQ(inkOnCrown, 0u) << "card " << i << ": the cost reaches the crown's corner";
@@ -204,6 +204,39 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
         }
         EXPECT_GE(last - first + 1, std::int32_t(button.GetHeight()) / 3) << "card " << i << "'s dragon";
     }
+    // The corner kept for the crown is where the leader's picture draws it:
+    // with dragons and captions hidden, the leader's card differs from
+    // another's on its paper in that corner only.
+    const cPetButton* leader = nullptr;
+    const cPetButton* other = nullptr;
+    for (std::size_t i = 0; i < 3; ++i) {
+        (v.PetButtons()[i]->IsLeader() ? leader : other) = v.PetButtons()[i];
+    }
+    ASSERT_TRUE(leader != nullptr && other != nullptr);
+    const auto hideCardsContents = [&](bool hide) {
+        const auto shown = [hide](std::uint32_t colour) { return hide ? colour & 0x00FFFFFFu : colour | 0xFF000000u; };
+        for (std::size_t i = 0; i < 3; ++i) {
+            cPetButton& button = *v.PetButtons()[i];
+            button.Thumbnail()->SetColor(shown(button.Thumbnail()->GetColor()));
+            button.Label().SetColor(shown(button.Label().GetColor()));
+        }
+    };
+    hideCardsContents(true);
+    const std::vector<std::uint32_t> cards = Peek();
+    hideCardsContents(false);
+    const auto cardPixel = [&](const cPetButton& button, std::int32_t x, std::int32_t y) {
+        return cards[std::size_t(button.GetY() + y) * TestKit::kShotWidth + std::size_t(button.GetX() + x)];
+    };
+    std::size_t inCorner = 0, outside = 0;
+    // The paper's upper half, inside its rounded rim.
+    for (std::int32_t y = 10; y < std::int32_t(leader->GetHeight()) / 2; ++y) {
+        for (std::int32_t x = 10; x < std::int32_t(leader->GetWidth()) - 10; ++x) {
+            const bool differs = cardPixel(*leader, x, y) != cardPixel(*other, x, y);
+            (x < kLeaderCrownColumns && y < kLeaderCrownRows ? inCorner : outside) += differs ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inCorner, 200u) << "the crown is drawn";
+    EXPECT_EQ(outside, 0u) << "the crown reaches past its corner";
 }
 
 TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
