@@ -35,6 +35,17 @@ namespace {
 
 class WorldMapScreenshotTest : public TestKit::GlScreenshotTest<WorldMapRoadTest> {
 protected:
+    // Stage `stage` of region `region` opened to the keeper, as a clear of
+    // the stage before opens it.
+    void OpenStageRow(std::uint16_t region, std::uint16_t stage)
+    {
+        Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+             "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+             "select user_id, pc_server_num, pc_char_slot_num, " +
+             std::to_string(region) + ", " + std::to_string(stage) +
+             ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    }
+
     // Walks the stage under way to its clear, or to step `last`, and once at
     // each step, the bar standing still, shoots it as `name`_<step> for
     // `look`; the clear's dragon, presented over the strip, is put aside a
@@ -531,11 +542,7 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     auto saturday = std::make_unique<DB::cScopedSqlNow>(kSaturdayNoon);
     OpenWorldMap();
     // Opened as Mossglen Trail's first clear opens it.
-    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
-         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-         "select user_id, pc_server_num, pc_char_slot_num, 20000, 0, 1, 0, 0, -1, -1, 0 "
-         "from user_adventure_stage_info" +
-         Key() + " limit 1");
+    OpenStageRow(kFestival, 0);
     ClickBar(cAdventureMode::kGroupRegions, 0);
     FramesUntil([] { return false; }, 10);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
@@ -658,11 +665,7 @@ TEST_P(WorldMapScreenshotTest, TheStageBarsFiguresReadWhereTheFillEndsUnderThem)
     AssistantInfo shown = player.GetAssistantInfo();
     shown.status.level = 3;
     player.SetAssistantRecord(shown);
-    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
-         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-         "select user_id, pc_server_num, pc_char_slot_num, " +
-         std::to_string(kMossglen) + ", " + std::to_string(kMossglenTrail) +
-         ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    OpenStageRow(kMossglen, kMossglenTrail);
     ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
     const auto& stages = Adventure().Stages();
@@ -698,11 +701,7 @@ TEST_P(WorldMapScreenshotTest, AStageWithoutABattleShowsWhatItsStepsHold)
 {
     constexpr std::uint16_t kMossglen = 1, kMoonlitGlade = 3;
     OpenWorldMap();
-    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
-         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-         "select user_id, pc_server_num, pc_char_slot_num, " +
-         std::to_string(kMossglen) + ", " + std::to_string(kMoonlitGlade) +
-         ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    OpenStageRow(kMossglen, kMoonlitGlade);
     ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
     FramesUntil([] { return false; }, 30);
