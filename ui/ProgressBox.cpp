@@ -25,11 +25,11 @@ std::uint32_t cProgressBox::Nearest(std::uint32_t width, float value)
 bool cProgressBox::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height, const char* fontName,
                           std::int32_t fontSize)
 {
-    for (cImageBox* cap : {&m_mainLeft, &m_mainRight, &m_bgLeft, &m_bgRight}) {
+    for (cImageBox* cap : {&m_mainLeft, &m_mainRight, &m_bgLeft, &m_bgRight, &m_labelPlate}) {
         if (!cap->Create(renderer, 1, 1)) {
             return false;
         }
-        // A cap without an image is absent until it gets one.
+        // A cap or plate without an image is absent until it gets one.
         cap->SetVisible(false);
     }
     if (!m_mainMiddle.Create(renderer, width, height) || !m_bgMiddle.Create(renderer, width, height) ||
@@ -58,8 +58,8 @@ bool cProgressBox::ProcessInput(const UIInputEvent* events, int count)
     if (!m_enabled) {
         return true;
     }
-    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{&m_mainLeft, &m_mainMiddle, &m_mainRight,
-                                                                    &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_label}) {
+    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{
+             &m_mainLeft, &m_mainMiddle, &m_mainRight, &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_labelPlate, &m_label}) {
         if (!piece->ProcessInput(events, count)) {
             return false;
         }
@@ -67,12 +67,12 @@ bool cProgressBox::ProcessInput(const UIInputEvent* events, int count)
     return true;
 }
 
-std::array<cUIBoxWithFP*, 7> cProgressBox::DrawOrder()
+std::array<cUIBoxWithFP*, 8> cProgressBox::DrawOrder()
 {
     if (m_backgroundFirst) {
-        return {&m_bgLeft, &m_bgMiddle, &m_bgRight, &m_mainLeft, &m_mainRight, &m_mainMiddle, &m_label};
+        return {&m_bgLeft, &m_bgMiddle, &m_bgRight, &m_mainLeft, &m_mainRight, &m_mainMiddle, &m_labelPlate, &m_label};
     }
-    return {&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft, &m_bgMiddle, &m_bgRight, &m_label};
+    return {&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft, &m_bgMiddle, &m_bgRight, &m_labelPlate, &m_label};
 }
 
 bool cProgressBox::Render()
@@ -89,8 +89,8 @@ bool cProgressBox::Draw()
 
 bool cProgressBox::Release()
 {
-    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{&m_mainLeft, &m_mainMiddle, &m_mainRight,
-                                                                    &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_label}) {
+    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{
+             &m_mainLeft, &m_mainMiddle, &m_mainRight, &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_labelPlate, &m_label}) {
         piece->Release();
     }
     return true;
@@ -98,8 +98,8 @@ bool cProgressBox::Release()
 
 bool cProgressBox::SetScale(float sx, float sy)
 {
-    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{&m_mainLeft, &m_mainMiddle, &m_mainRight,
-                                                                    &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_label}) {
+    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{
+             &m_mainLeft, &m_mainMiddle, &m_mainRight, &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_labelPlate, &m_label}) {
         piece->SetScale(sx, sy);
     }
     return UpdateLayout();
@@ -155,6 +155,9 @@ bool cProgressBox::UpdateLayout()
     // A label taller than the fill (grown to its line) stays centred on it.
     m_label.SetPosition(mx, my + (std::int32_t(m_mainMiddle.GetHeight()) - std::int32_t(m_label.GetHeight())) / 2 -
                                 m_labelRise);
+    m_labelPlate.SetPosition(
+        m_label.GetX() + (std::int32_t(m_label.GetWidth()) - std::int32_t(m_labelPlate.GetWidth())) / 2,
+        m_label.GetY() + (std::int32_t(m_label.GetHeight()) - std::int32_t(m_labelPlate.GetHeight())) / 2);
     return true;
 }
 
@@ -168,8 +171,8 @@ bool cProgressBox::SetColor(std::uint32_t argb)
 
 void cProgressBox::SetDepth(std::int32_t depth)
 {
-    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{&m_mainLeft, &m_mainMiddle, &m_mainRight,
-                                                                    &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_label}) {
+    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{
+             &m_mainLeft, &m_mainMiddle, &m_mainRight, &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_labelPlate, &m_label}) {
         piece->SetDepth(depth);
     }
 }
@@ -231,6 +234,15 @@ bool cProgressBox::SetBgRightImage(std::u16string_view file)
     return LoadCap(m_bgRight, file, true);
 }
 
+bool cProgressBox::SetLabelPlate(std::u16string_view file, std::uint32_t width)
+{
+    const bool loaded = m_labelPlate.SetImageFile(0, file);
+    m_labelPlate.SetSize(width, m_labelPlate.GetHeight());
+    m_labelPlate.SetVisible(m_visible && m_label.IsVisible());
+    UpdateLayout();
+    return loaded;
+}
+
 bool cProgressBox::SetBarWidth(std::uint32_t total)
 {
     const auto visibleWidth = [](const cImageBox& cap) { return cap.IsVisible() ? cap.GetWidth() : 0u; };
@@ -271,14 +283,17 @@ bool cProgressBox::SetVisible(bool show)
     m_mainMiddle.SetVisible(show);
     m_bgMiddle.SetVisible(show);
     m_label.SetVisible(show);
+    if (m_labelPlate.IsDrawLayers()) {
+        m_labelPlate.SetVisible(show);
+    }
     m_visible = show;
     return true;
 }
 
 bool cProgressBox::SetEnable(bool enable)
 {
-    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{&m_mainLeft, &m_mainRight, &m_mainMiddle,
-                                                                    &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_label}) {
+    for (cUIBoxWithFP* piece : std::initializer_list<cUIBoxWithFP*>{
+             &m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgMiddle, &m_bgLeft, &m_bgRight, &m_labelPlate, &m_label}) {
         if (!piece->SetEnable(enable)) {
             return false;
         }

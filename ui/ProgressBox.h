@@ -13,7 +13,7 @@ namespace Lumra {
 
 // A horizontal bar showing a value from 0 to 1: a fill of left cap,
 // cropped middle and right cap over (or under) a background of three
-// pieces, with an optional centred label.
+// pieces, with an optional centred label, on a plate of its own if given.
 class cProgressBox : public cRoot {
 public:
     cProgressBox() = default;
@@ -41,6 +41,9 @@ public:
     bool SetBgMiddleImage(std::u16string_view file, std::uint32_t width);
     bool SetBgLeftImage(std::u16string_view file);
     bool SetBgRightImage(std::u16string_view file);
+    // A plate `width` wide drawn over the bar under the label, centred on
+    // it: figures that must read over both the fill and the groove.
+    bool SetLabelPlate(std::u16string_view file, std::uint32_t width);
     bool SetBarWidth(std::uint32_t total);
     std::uint32_t GetWidth() const;
     std::uint32_t GetHeight() const;
@@ -71,6 +74,7 @@ public:
     cImageBox& BgRight() { return m_bgRight; }
     cStaticText& Label() { return m_label; }
     const cStaticText& Label() const { return m_label; }
+    const cImageBox& LabelPlate() const { return m_labelPlate; }
 
     // The background is queued before the fill.
     void SetBackgroundFirst(bool first) { m_backgroundFirst = first; }
@@ -85,10 +89,11 @@ protected:
     bool LoadCap(cImageBox& cap, std::u16string_view file, bool untinted);
 
     // The pieces in the order they are queued.
-    std::array<cUIBoxWithFP*, 7> DrawOrder();
+    std::array<cUIBoxWithFP*, 8> DrawOrder();
     static std::uint32_t Nearest(std::uint32_t width, float value);
 
     cImageBox m_mainLeft, m_mainMiddle, m_mainRight;
+    cImageBox m_labelPlate;
     cStaticText m_label;
     cImageBox m_bgLeft, m_bgMiddle, m_bgRight;
     float m_value = -1.0f;

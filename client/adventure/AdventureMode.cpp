@@ -49,6 +49,9 @@ constexpr char16_t kTitleBar[] = u"ResourceFiles/Adventure/titlebar.lsf";
 constexpr char16_t kMapLine[] = u"ResourceFiles/Adventure/seek_map_line.lsf";
 constexpr char16_t kProgressFill[] = u"ResourceFiles/Adventure/seek_progress_bar_1.lsf";
 constexpr char16_t kProgressBack[] = u"ResourceFiles/Adventure/seek_progress_bar_2.lsf";
+constexpr char16_t kProgressPlate[] = u"ResourceFiles/Adventure/seek_progress_bar_plate.lsf";
+// Paper either side of the bar's widest figures on their plate.
+constexpr std::int32_t kProgressPlatePad = 8;
 constexpr char16_t kCompass[] = u"ResourceFiles/Adventure/seek_progress_compass.lsf";
 constexpr char16_t kStepPanel[] = u"ResourceFiles/Adventure/seek_progress_button_back.lsf";
 constexpr char16_t kGiveUpImage[] = u"ResourceFiles/Adventure/seek_progress_button1_3.lsf";
@@ -189,9 +192,11 @@ bool cAdventureMode::BuildWidgets()
     // The groove is queued first, the fill over it: the other way round the
     // groove hid the fill and the bar stayed empty at every step.
     m_progress.SetBackgroundFirst(true);
-    // White figures outlined in ink read on the gold fill and the dark groove alike.
-    m_progress.Label().SetTextStyle(kTextOutline);
-    m_progress.Label().SetOutlineColor(0xFF3B2519u);
+    // No one ink reads on both the light gold fill and the dark groove (nor
+    // does an outline lift white off the gold): the figures stand in ink on
+    // a paper plate of their own, as wide as the widest, "100%".
+    const std::int32_t widest = m_progress.Label().MeasureText(u"100%");
+    m_progress.SetLabelPlate(kProgressPlate, std::uint32_t(widest + 2 * kProgressPlatePad));
     m_progress.SetPosition(44, panelY + 9);
 
     const std::int32_t nextSize = Game().m_languageId == 2 ? 32 : 40;

@@ -431,7 +431,7 @@ void cAdventureMode::UpdateProgress()
     const std::size_t n = m_tiles.size();
     const float value = n > 1 ? float(m_step) / float(n - 1) : 0.0f;
     m_progress.SetValue(value, true);
-    m_progress.SetText(ToU16(std::int32_t(value * 100.0f)) + u"%", 0xFFFFFFFFu);
+    m_progress.SetText(ToU16(std::int32_t(value * 100.0f)) + u"%", UiLook::kInk);
 }
 
 void cAdventureMode::ShowStepResult()

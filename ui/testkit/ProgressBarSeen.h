@@ -1,8 +1,8 @@
 #pragma once
 
 // What a picture shows of a progress bar: how far its gold fill reaches and
-// where its number's white ink stands, for checks that the bar shows what
-// its number says.
+// where its number's ink stands, for checks that the bar shows what its
+// number says.
 
 #include <cstdint>
 #include <functional>

@@ -27,12 +27,80 @@
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace Lumra::TownTest {
 namespace {
 
-using WorldMapScreenshotTest = TestKit::GlScreenshotTest<WorldMapRoadTest>;
+class WorldMapScreenshotTest : public TestKit::GlScreenshotTest<WorldMapRoadTest> {
+protected:
+    // Stage `stage` of region `region` opened to the keeper, as a clear of
+    // the stage before opens it.
+    void OpenStageRow(std::uint16_t region, std::uint16_t stage)
+    {
+        Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+             "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+             "select user_id, pc_server_num, pc_char_slot_num, " +
+             std::to_string(region) + ", " + std::to_string(stage) +
+             ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    }
+
+    // Walks the stage under way to its clear, or to step `last`, and once at
+    // each step, the bar standing still, shoots it as `name`_<step> for
+    // `look`; the clear's dragon, presented over the strip, is put aside a
+    // moment for the shot. Each time the bar's figures read at 4.5:1 as a
+    // player reads them, over the gold fill, the groove or both.
+    void ShootEachStepsBar(const std::string& name, std::int32_t last,
+                           const std::function<void(std::int32_t step, const std::vector<std::uint32_t>& shot)>& look)
+    {
+        const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
+        last = last < 0 ? steps - 1 : last;
+        std::vector<std::int32_t> measured;
+        for (int turn = 0; turn < 40 && std::int32_t(measured.size()) <= last; ++turn) {
+            const std::int32_t mode = Adventure().GetMode();
+            if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
+                ASSERT_TRUE(PlayBattle());
+                continue;
+            }
+            if (mode == cAdventureMode::kModeStageList) {
+                break;
+            }
+            const std::int32_t step = Adventure().GetCurrentStep();
+            cProgressBox& bar = Adventure().Progress();
+            if (bar.IsVisible() && !Adventure().IsScrolling() &&
+                std::find(measured.begin(), measured.end(), step) == measured.end()) {
+                FramesUntil([] { return false; }, 5);
+                const bool presented = mode == cAdventureMode::kModeNewDragons;
+                if (presented) {
+                    Adventure().NewPetPopup().Close();
+                }
+                const std::vector<std::uint32_t> shot = Shoot(name + "_" + std::to_string(step));
+                if (presented) {
+                    ASSERT_TRUE(Adventure().NewPetPopup().Open());
+                }
+                measured.push_back(step);
+                EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, bar.Label().GetBounds()), 4.5)
+                    << "the figures at step " << step << " of " << steps;
+                look(step, shot);
+            }
+            if (mode == cAdventureMode::kModeNewDragons) {
+                // The clear's dragon, seen and closed.
+                cButton& ok = Adventure().NewPetPopup().OkButton();
+                if (ok.IsVisible() && ok.IsEnable()) {
+                    Click(ok);
+                }
+                Frame();
+            } else if (std::int32_t(measured.size()) <= last && Adventure().NextButton().IsVisible() &&
+                       Adventure().NextButton().IsEnable()) {
+                ASSERT_NO_FATAL_FAILURE(NextStep());
+            } else {
+                Frame();
+            }
+        }
+        EXPECT_EQ(std::int32_t(measured.size()), last + 1);
+    }
+};
 
 // Pixels that are not the clear colour: something was drawn there.
 std::size_t Lit(const std::vector<std::uint32_t>& pixels)
@@ -474,11 +542,7 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     auto saturday = std::make_unique<DB::cScopedSqlNow>(kSaturdayNoon);
     OpenWorldMap();
     // Opened as Mossglen Trail's first clear opens it.
-    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
-         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-         "select user_id, pc_server_num, pc_char_slot_num, 20000, 0, 1, 0, 0, -1, -1, 0 "
-         "from user_adventure_stage_info" +
-         Key() + " limit 1");
+    OpenStageRow(kFestival, 0);
     ClickBar(cAdventureMode::kGroupRegions, 0);
     FramesUntil([] { return false; }, 10);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
@@ -569,58 +633,65 @@ TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStands
     StartStage(0);
     const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
     ASSERT_GT(steps, 2);
-    std::vector<std::int32_t> measured;
-    for (int turn = 0; turn < 40; ++turn) {
-        const std::int32_t mode = Adventure().GetMode();
-        if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
-            ASSERT_TRUE(PlayBattle());
-            continue;
-        }
-        if (mode == cAdventureMode::kModeStageList) {
-            break;
-        }
-        const std::int32_t step = Adventure().GetCurrentStep();
+    ShootEachStepsBar("worldmap_progress", -1, [&](std::int32_t step, const std::vector<std::uint32_t>& shot) {
         cProgressBox& bar = Adventure().Progress();
-        if (bar.IsVisible() && !Adventure().IsScrolling() &&
-            std::find(measured.begin(), measured.end(), step) == measured.end()) {
-            FramesUntil([] { return false; }, 5);
-            // The clear's dragon is presented over the strip: the bar is
-            // looked at with the presentation put aside a moment.
-            const bool presented = mode == cAdventureMode::kModeNewDragons;
-            if (presented) {
-                Adventure().NewPetPopup().Close();
+        const TestKit::ProgressBarSeen seen = TestKit::SeeProgressBar(bar, [&](std::int32_t x, std::int32_t y) {
+            return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+        });
+        const float value = float(step) / float(steps - 1);
+        EXPECT_NEAR(seen.filled, value, 0.02f) << "step " << step;
+        EXPECT_EQ(seen.holes, 0) << "step " << step;
+        ASSERT_GE(seen.inkTop, 0) << "step " << step;
+        const cStaticText& label = bar.Label();
+        EXPECT_GT(seen.inkTop, label.GetY()) << "step " << step;
+        EXPECT_LT(seen.inkBottom, label.GetY() + std::int32_t(label.GetHeight()) - 1) << "step " << step;
+        EXPECT_GE(seen.inkBottom - seen.inkTop, 11) << "step " << step;
+    });
+}
+
+// The bar's figures read as a player reads them where they straddle the
+// fill's end: on Mossglen Trail's five steps, "50%" stands half on the gold,
+// half on the groove (the whole fill is First Steps' clear, above). Neither
+// white nor a dark ink reads on both, nor does an outline count for a player.
+TEST_P(WorldMapScreenshotTest, TheStageBarsFiguresReadWhereTheFillEndsUnderThem)
+{
+    constexpr std::uint16_t kMossglen = 1, kMossglenTrail = 0;
+    OpenWorldMap();
+    // The trail asks a keeper of level 3, of the server and of the screens.
+    AssistantInfo keeper = session->GetUser()->GetAssistantInfo();
+    keeper.status.level = 3;
+    session->GetUser()->SetAssistantRecord(keeper);
+    Exec("update assistant_info set level = 3" + Key());
+    AssistantInfo shown = player.GetAssistantInfo();
+    shown.status.level = 3;
+    player.SetAssistantRecord(shown);
+    OpenStageRow(kMossglen, kMossglenTrail);
+    ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
+    const auto& stages = Adventure().Stages();
+    const auto trail = std::find_if(stages.begin(), stages.end(),
+                                    [](const StageListEntry& stage) { return stage.stage_id == kMossglenTrail; });
+    ASSERT_NE(trail, stages.end());
+    StartStage(std::size_t(trail - stages.begin()));
+    const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
+    ASSERT_EQ(steps, 5);
+    const std::int32_t middle = steps / 2;
+    bool straddled = false;
+    ShootEachStepsBar("worldmap_stage_bar", middle, [&](std::int32_t step, const std::vector<std::uint32_t>&) {
+        // The middle step's fill ends well inside the figures' ink.
+        const cProgressBox& bar = Adventure().Progress();
+        const UIBounds figures = bar.Label().GetBounds();
+        const std::int32_t fillEnd = bar.MainMiddle().GetX() + std::int32_t(bar.MainMiddle().GetDrawWidth());
+        for (const TestKit::TextReading& text : lastTexts) {
+            if (step == middle && text.ink.left >= figures.left && text.ink.right <= figures.right &&
+                text.ink.top >= figures.top && text.ink.bottom <= figures.bottom) {
+                EXPECT_GT(fillEnd, text.ink.left + 8);
+                EXPECT_LT(fillEnd, text.ink.right - 8);
+                straddled = true;
             }
-            const std::vector<std::uint32_t> shot = Shoot("worldmap_progress_" + std::to_string(step));
-            if (presented) {
-                ASSERT_TRUE(Adventure().NewPetPopup().Open());
-            }
-            const TestKit::ProgressBarSeen seen = TestKit::SeeProgressBar(bar, [&](std::int32_t x, std::int32_t y) {
-                return shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
-            });
-            const float value = float(step) / float(steps - 1);
-            EXPECT_NEAR(seen.filled, value, 0.02f) << "step " << step;
-            EXPECT_EQ(seen.holes, 0) << "step " << step;
-            measured.push_back(step);
-            ASSERT_GE(seen.inkTop, 0) << "step " << step;
-            const cStaticText& label = bar.Label();
-            EXPECT_GT(seen.inkTop, label.GetY()) << "step " << step;
-            EXPECT_LT(seen.inkBottom, label.GetY() + std::int32_t(label.GetHeight()) - 1) << "step " << step;
-            EXPECT_GE(seen.inkBottom - seen.inkTop, 11) << "step " << step;
         }
-        if (mode == cAdventureMode::kModeNewDragons) {
-            // The clear's dragon, seen and closed.
-            cButton& ok = Adventure().NewPetPopup().OkButton();
-            if (ok.IsVisible() && ok.IsEnable()) {
-                Click(ok);
-            }
-            Frame();
-        } else if (Adventure().NextButton().IsVisible() && Adventure().NextButton().IsEnable()) {
-            ASSERT_NO_FATAL_FAILURE(NextStep());
-        } else {
-            Frame();
-        }
-    }
-    EXPECT_EQ(std::int32_t(measured.size()), steps);
+    });
+    EXPECT_TRUE(straddled);
 }
 
 // A stage without a battle has no bosses to show: its card shows what its
@@ -630,11 +701,7 @@ TEST_P(WorldMapScreenshotTest, AStageWithoutABattleShowsWhatItsStepsHold)
 {
     constexpr std::uint16_t kMossglen = 1, kMoonlitGlade = 3;
     OpenWorldMap();
-    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
-         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-         "select user_id, pc_server_num, pc_char_slot_num, " +
-         std::to_string(kMossglen) + ", " + std::to_string(kMoonlitGlade) +
-         ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    OpenStageRow(kMossglen, kMoonlitGlade);
     ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
     FramesUntil([] { return false; }, 30);
