@@ -31,6 +31,9 @@ public:
     // The UI queue is about to be drawn into the current target, and
     // emptied: a test that reads the frame's boxes reads them now.
     virtual void QueueDrawing(cRenderer* renderer) { (void)renderer; }
+    // The frame is finished and about to be shown: every box it drew is
+    // still there to read (the game may free one right after the frame).
+    virtual void FrameShowing(cRenderer& renderer) { (void)renderer; }
 };
 
 // Null unless a test watches.

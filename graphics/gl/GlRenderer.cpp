@@ -1,6 +1,7 @@
 #include "graphics/gl/GlRenderer.h"
 
 #include "framework/PcConfig.h"
+#include "graphics/DrawWatcher.h"
 #include "graphics/MemoryBuffers.h"
 #include "graphics/VertexLayout.h"
 #include "graphics/gl/GlFixedProgram.h"
@@ -394,6 +395,9 @@ bool cGLRenderer::Present()
 {
     if (!m_ready) {
         return false;
+    }
+    if (DrawWatcher() != nullptr) {
+        DrawWatcher()->FrameShowing(*this);
     }
     m_partial.MarkWindowCorner();
     // A GL context is not lost the way a Direct3D 9 device is; the swap

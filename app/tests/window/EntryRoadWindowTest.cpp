@@ -102,14 +102,14 @@ private:
     // pump later) takes it and answers true.
     bool Pictured(const std::string& name)
     {
+        const std::string shot = "entry_road_" + name + "_" + m_language;
         if (!m_check.Armed() || frames != m_armedAt + 1) {
-            m_check.Arm();
+            m_check.Arm(shot);
             m_armedAt = frames;
             return false;
         }
         Picture(name);
-        const std::string shot = "entry_road_" + name + "_" + m_language;
-        for (const std::string& fault : m_check.Faults(shot)) {
+        for (const std::string& fault : m_check.Faults()) {
             faults.push_back(shot + ": " + fault);
         }
         return true;

@@ -132,8 +132,10 @@ public:
             ++pumps;
             cGLSurface* gl = GetGLSurface();
             // The picture's frame is read by the checks of every GL screenshot.
+            const std::string shot = std::filesystem::path(snapshotName).stem().string() +
+                                     (cSingleTone<cGameManager>::GetInstance()->m_languageId == 3 ? "_ja" : "_en");
             if (gl != nullptr && pumps + 1 == m_frames / 2) {
-                m_check.Arm();
+                m_check.Arm(shot);
             }
             if (pumps == m_frames / 2) {
                 std::uint32_t w = 0, h = 0;
@@ -142,10 +144,7 @@ public:
                 clientHeight = h;
                 snapshot = gl != nullptr ? GlSnapshot(*gl, snapshotName) : Snapshot(NativeWindow(), snapshotName);
                 if (m_check.Armed()) {
-                    const std::string shot =
-                        std::filesystem::path(snapshotName).stem().string() +
-                        (cSingleTone<cGameManager>::GetInstance()->m_languageId == 3 ? "_ja" : "_en");
-                    for (const std::string& fault : m_check.Faults(shot)) {
+                    for (const std::string& fault : m_check.Faults()) {
                         faults.push_back(shot + ": " + fault);
                     }
                 }
@@ -268,15 +267,21 @@ TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
 
 // The start screen with a label of the test's own queued into each frame,
 // white ink on a cream plate: the frame it shows is read by the checks of
-// every GL screenshot, which must name the label a player cannot read.
+// every GL screenshot, which must name the label a player cannot read. When
+// `freed`, the label is queued in the watched frame only and deleted right
+// after it, before the next pump, as a closing box goes.
 class cUnreadableLabelWindow : public cSdlAPI {
 public:
-    cUnreadableLabelWindow(Options options, std::string plate, std::vector<std::string>& faults)
-        : cSdlAPI(options), m_plate(std::move(plate)), m_faults(faults)
+    cUnreadableLabelWindow(Options options, std::string plate, bool freed, std::vector<std::string>& faults)
+        : cSdlAPI(options), m_plate(std::move(plate)), m_freed(freed), m_faults(faults)
     {
     }
     bool Pump() override
     {
+        if (m_freed && m_check.Armed()) {
+            m_label.reset();
+            m_made = false;
+        }
         const bool running = cSdlAPI::Pump();
         if (!running) {
             return false;
@@ -285,23 +290,24 @@ public:
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
         const cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
         if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
-            m_made = m_label.Create(ui.GetRenderer(), 240, 40) && m_label.AddImageFile(FromUtf8(m_plate)) &&
-                     m_label.LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
-                     m_label.DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
-            m_label.SetPosition(100, 100);
-            m_label.SetDepth(1 << 20);
-        }
-        if (m_made) {
-            ui.AddToQueue(&m_label);
+            m_label = std::make_unique<cStaticText>();
+            m_made = m_label->Create(ui.GetRenderer(), 240, 40) && m_label->AddImageFile(FromUtf8(m_plate)) &&
+                     m_label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
+                     m_label->DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
+            m_label->SetPosition(100, 100);
+            m_label->SetDepth(1 << 20);
         }
         const bool settled = manager.CurrentId() == kStateStart && manager.IsSettled();
         if (m_check.Armed()) {
-            m_faults = m_check.Faults("unreadable_label_en");
+            m_faults = m_check.Faults();
             Done();
         } else if (m_made && settled && m_pumps > 20) {
-            m_check.Arm();
+            m_check.Arm("unreadable_label_en");
         } else if (m_pumps > 600) {
             Done();
+        }
+        if (m_made && !m_done && (!m_freed || m_check.Armed())) {
+            ui.AddToQueue(m_label.get());
         }
         return true;
     }
@@ -312,13 +318,14 @@ private:
     {
         m_made = false;
         m_done = true;
-        m_label.Release();
+        m_label.reset();
         PushClose(WindowId());
     }
 
     std::string m_plate;
+    bool m_freed;
     std::vector<std::string>& m_faults;
-    cStaticText m_label;
+    std::unique_ptr<cStaticText> m_label;
     TestKit::cFrameCheck m_check;
     bool m_made = false;
     bool m_done = false;
@@ -327,30 +334,51 @@ private:
 
 class cUnreadableLabelPlatform : public cGamePlatformFactory {
 public:
-    explicit cUnreadableLabelPlatform(std::string plate) : m_plate(std::move(plate)) {}
+    cUnreadableLabelPlatform(std::string plate, bool freed) : m_plate(std::move(plate)), m_freed(freed) {}
     cAPI* CreateWindow(int rendererKind) override
     {
-        return new cUnreadableLabelWindow(GameWindowTestOptions(rendererKind), m_plate, faults);
+        return new cUnreadableLabelWindow(GameWindowTestOptions(rendererKind), m_plate, m_freed, faults);
     }
     // What the checks found in the frame they read.
     std::vector<std::string> faults;
 
 private:
     std::string m_plate;
+    bool m_freed;
 };
+
+// The faults the checks find in the window's frame with the unreadable label.
+std::vector<std::string> UnreadableLabelFaults(const TestKit::cTempDir& dir, bool freed)
+{
+    // The plate as large as the label: a label takes its picture's size.
+    ArgbImage cream{240, 40, std::vector<std::uint32_t>(240 * 40, 0xFFF7EBD3u)};
+    EXPECT_TRUE(WritePngFile(dir.File("cream.png"), cream));
+    cUnreadableLabelPlatform platform(dir.File("cream.png"), freed);
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+    return platform.faults;
+}
+
+bool NamesTheUnreadableLabel(const std::vector<std::string>& faults)
+{
+    return std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+        return fault.find("at (100,100)") != std::string::npos && fault.find("its ink reads") != std::string::npos;
+    });
+}
 
 TEST_F(GameWindowTest, AnUnreadableLabelInTheWindowsFrameIsNamedByTheScreenshotChecks)
 {
     ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
-    // The plate as large as the label: a label takes its picture's size.
-    ArgbImage cream{240, 40, std::vector<std::uint32_t>(240 * 40, 0xFFF7EBD3u)};
-    ASSERT_TRUE(WritePngFile(dir.File("cream.png"), cream));
-    cUnreadableLabelPlatform platform(dir.File("cream.png"));
-    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
-    const auto named = std::find_if(platform.faults.begin(), platform.faults.end(), [](const std::string& fault) {
-        return fault.find("at (100,100)") != std::string::npos && fault.find("its ink reads") != std::string::npos;
-    });
-    EXPECT_NE(named, platform.faults.end()) << ::testing::PrintToString(platform.faults);
+    const std::vector<std::string> faults = UnreadableLabelFaults(dir, false);
+    EXPECT_TRUE(NamesTheUnreadableLabel(faults)) << ::testing::PrintToString(faults);
+}
+
+// The frame is read as it is shown: a box the game frees straight after the
+// frame that drew it is still read, whole, by the checks.
+TEST_F(GameWindowTest, ALabelFreedStraightAfterItsFrameIsStillNamedByTheScreenshotChecks)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
+    const std::vector<std::string> faults = UnreadableLabelFaults(dir, true);
+    EXPECT_TRUE(NamesTheUnreadableLabel(faults)) << ::testing::PrintToString(faults);
 }
 
 TEST_F(GameWindowTest, GlWindowCarriesAnOpenGL33CoreContext)

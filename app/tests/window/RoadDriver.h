@@ -248,7 +248,7 @@ public:
             if (!asked) {
                 m_renderer->Want();
                 if (!m_checkedAs.empty()) {
-                    m_check.Arm();
+                    m_check.Arm("road_" + name + "_" + m_checkedAs);
                 }
                 asked = true;
                 if (firstAsked == 0) {
@@ -270,7 +270,7 @@ public:
             // Read by the checks of every screenshot, as the picture shows it.
             if (m_check.Armed()) {
                 const std::string shot = "road_" + name + "_" + m_checkedAs;
-                for (const std::string& fault : m_check.Faults(shot)) {
+                for (const std::string& fault : m_check.Faults()) {
                     m_shotFaults.push_back(shot + ": " + fault);
                 }
             }
