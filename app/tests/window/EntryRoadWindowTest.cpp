@@ -228,9 +228,10 @@ private:
                 Next(0);
             }
             break;
-        case 7: // logged in: the road goes on towards the lobby
-            if (m.RequestedId() == kStateLobby) {
-                Next(20);
+        case 7: // logged in: the lobby, once faded in (a frame mid-fade is
+                // black or half drawn however long the road waits in frames)
+            if (m.CurrentId() == kStateLobby && Settled()) {
+                Next(5);
             }
             break;
         case 8:
