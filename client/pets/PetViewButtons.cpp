@@ -167,9 +167,9 @@ cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
     }
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(kBlack);
-    // A party frame is drawn over its dragon; every other card writes its
-    // captions beside the dragon, never across it.
-    button->SetPictureClearOfCaptions(kind != kPetViewParty);
+    // Every card writes its captions beside the dragon, never across it:
+    // the party's small frame too, whose name takes the foot of its window.
+    button->SetPictureClearOfCaptions(true);
     if (!SetButtonImages(*button)) {
         return nullptr;
     }
