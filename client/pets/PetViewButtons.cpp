@@ -480,6 +480,9 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         button.SetThumbnailUnder(true);
         button.ShowRetireMark();
         button.SetThumbnailClearColor(80, 80, 80, 255);
+        // The frame, drawn over the picture, covers its edge: the dragon
+        // stands inside the frame's border, none of it under it.
+        button.SetPictureInset(8);
         break;
     }
     default:
