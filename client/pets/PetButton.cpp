@@ -37,8 +37,6 @@ std::int32_t Centred(std::int32_t origin, std::uint32_t outer, std::uint32_t inn
 // tail and ground shadow included: a window is filled as far as this fits.
 constexpr std::int32_t kPetPictureDragonWidth = 235;
 constexpr std::int32_t kPetPictureDragonHeight = 200;
-// The picture's window keeps this far inside the picture's area.
-constexpr std::int32_t kPetPictureInset = 3;
 // A caption's outline and halo reach this far past its letters' box.
 constexpr std::int32_t kPetCaptionHalo = 3;
 // A caption pixel this opaque is its letters' or their outline's.
@@ -169,8 +167,8 @@ UIBounds cPetButton::PictureWindow() const
         return area;
     }
     // Inside the card's frame, on its paper.
-    const UIBounds paper{area.left + kPetPictureInset, area.top + kPetPictureInset, area.right - kPetPictureInset,
-                         area.bottom - kPetPictureInset};
+    const UIBounds paper{area.left + m_pictureInset, area.top + m_pictureInset, area.right - m_pictureInset,
+                         area.bottom - m_pictureInset};
     return PetPictureWindow(paper, m_captions, kPetPictureDragonWidth, kPetPictureDragonHeight);
 }
 

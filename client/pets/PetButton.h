@@ -78,6 +78,9 @@ public:
     // would not fit, so no caption is written across it. A caption drawn
     // after the picture was made has it made again for the room left.
     void SetPictureClearOfCaptions(bool clear);
+    // How far inside the picture's area the dragon keeps: past a frame
+    // drawn over the picture's edge.
+    void SetPictureInset(std::int32_t inset) { m_pictureInset = inset; }
     bool PictureClearOfCaptions() const { return m_clearOfCaptions; }
     // Captions drawn while the picture is held move it once, when the last
     // hold ends, not once a caption.
@@ -146,6 +149,7 @@ private:
     std::vector<std::unique_ptr<cGageBox>> m_gauges;
     std::uint8_t m_clear[4] = {0, 0, 0, 0};
     bool m_clearOfCaptions = false;
+    std::int32_t m_pictureInset = 3;
     std::int32_t m_pictureHolds = 0;
     // Each caption's box as drawn, in the card's pixels.
     std::vector<UIBounds> m_captions;

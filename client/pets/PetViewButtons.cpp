@@ -167,9 +167,9 @@ cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
     }
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(kBlack);
-    // A party frame is drawn over its dragon; every other card writes its
-    // captions beside the dragon, never across it.
-    button->SetPictureClearOfCaptions(kind != kPetViewParty);
+    // Every card writes its captions beside the dragon, never across it:
+    // the party's small frame too, whose name takes the foot of its window.
+    button->SetPictureClearOfCaptions(true);
     if (!SetButtonImages(*button)) {
         return nullptr;
     }
@@ -480,6 +480,9 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         button.SetThumbnailUnder(true);
         button.ShowRetireMark();
         button.SetThumbnailClearColor(80, 80, 80, 255);
+        // The frame, drawn over the picture, covers its edge: the dragon
+        // stands inside the frame's border, none of it under it.
+        button.SetPictureInset(8);
         break;
     }
     default:

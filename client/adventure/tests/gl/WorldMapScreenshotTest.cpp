@@ -11,6 +11,7 @@
 #include "client/pets/PetButton.h"
 #include "client/pets/tests/PetViewProbe.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/PetThumbnail.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
@@ -44,6 +45,29 @@ protected:
              "select user_id, pc_server_num, pc_char_slot_num, " +
              std::to_string(region) + ", " + std::to_string(stage) +
              ", 1, 0, 0, -1, -1, 0 from user_adventure_stage_info" + Key() + " limit 1");
+    }
+
+    // Mossglen Trail, five steps, set out on by a keeper of the level it asks.
+    void StartMossglenTrail()
+    {
+        constexpr std::uint16_t kMossglen = 1, kMossglenTrail = 0;
+        OpenWorldMap();
+        // The trail asks a keeper of level 3, of the server and of the screens.
+        AssistantInfo keeper = session->GetUser()->GetAssistantInfo();
+        keeper.status.level = 3;
+        session->GetUser()->SetAssistantRecord(keeper);
+        Exec("update assistant_info set level = 3" + Key());
+        AssistantInfo shown = player.GetAssistantInfo();
+        shown.status.level = 3;
+        player.SetAssistantRecord(shown);
+        OpenStageRow(kMossglen, kMossglenTrail);
+        ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
+        const auto& stages = Adventure().Stages();
+        const auto trail = std::find_if(stages.begin(), stages.end(),
+                                        [](const StageListEntry& stage) { return stage.stage_id == kMossglenTrail; });
+        ASSERT_NE(trail, stages.end());
+        StartStage(std::size_t(trail - stages.begin()));
     }
 
     // Walks the stage under way to its clear, or to step `last`, and once at
@@ -655,24 +679,7 @@ TEST_P(WorldMapScreenshotTest, TheProgressBarFillsWithEachStepAndItsNumberStands
 // white nor a dark ink reads on both, nor does an outline count for a player.
 TEST_P(WorldMapScreenshotTest, TheStageBarsFiguresReadWhereTheFillEndsUnderThem)
 {
-    constexpr std::uint16_t kMossglen = 1, kMossglenTrail = 0;
-    OpenWorldMap();
-    // The trail asks a keeper of level 3, of the server and of the screens.
-    AssistantInfo keeper = session->GetUser()->GetAssistantInfo();
-    keeper.status.level = 3;
-    session->GetUser()->SetAssistantRecord(keeper);
-    Exec("update assistant_info set level = 3" + Key());
-    AssistantInfo shown = player.GetAssistantInfo();
-    shown.status.level = 3;
-    player.SetAssistantRecord(shown);
-    OpenStageRow(kMossglen, kMossglenTrail);
-    ASSERT_TRUE(Adventure().SelectRegion(kMossglen, false));
-    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
-    const auto& stages = Adventure().Stages();
-    const auto trail = std::find_if(stages.begin(), stages.end(),
-                                    [](const StageListEntry& stage) { return stage.stage_id == kMossglenTrail; });
-    ASSERT_NE(trail, stages.end());
-    StartStage(std::size_t(trail - stages.begin()));
+    ASSERT_NO_FATAL_FAILURE(StartMossglenTrail());
     const std::int32_t steps = std::int32_t(Adventure().StepKinds().size());
     ASSERT_EQ(steps, 5);
     const std::int32_t middle = steps / 2;
@@ -692,6 +699,66 @@ TEST_P(WorldMapScreenshotTest, TheStageBarsFiguresReadWhereTheFillEndsUnderThem)
         }
     });
     EXPECT_TRUE(straddled);
+}
+
+// The party's small card under a stage under way writes its dragon's
+// species name (two lines in both languages) clear of the dragon: no ink of
+// it lands on the dragon's drawn pixels, and the dragon stays large enough
+// to see, whole inside the card's window.
+TEST_P(WorldMapScreenshotTest, ThePartysCardWritesItsNameClearOfItsDragon)
+{
+    ASSERT_NO_FATAL_FAILURE(StartMossglenTrail());
+    std::int32_t looked = 0;
+    // Past the trail's first battle, at the steps the card shows.
+    ShootEachStepsBar("worldmap_party_card", 2, [&](std::int32_t step, const std::vector<std::uint32_t>&) {
+        ASSERT_NE(Adventure().PartyView(), nullptr);
+        ASSERT_FALSE(Adventure().PartyView()->PetButtons().empty());
+        cPetButton& card = *Adventure().PartyView()->PetButtons().front();
+        if (!card.IsVisible() || card.Thumbnail() == nullptr) {
+            return;
+        }
+        ++looked;
+        // The dragon's pixels: where its picture shows, other than the grey
+        // it is drawn on; the name's ink read from its own label.
+        cStaticText& label = card.Label();
+        cPetThumbnail& picture = *card.Thumbnail();
+        label.SetColor(label.GetColor() & 0x00FFFFFFu);
+        const std::vector<std::uint32_t> withDragon = Peek();
+        picture.SetColor(picture.GetColor() & 0x00FFFFFFu);
+        const std::vector<std::uint32_t> without = Peek();
+        picture.SetColor(picture.GetColor() | 0xFF000000u);
+        label.SetColor(label.GetColor() | 0xFF000000u);
+        const std::vector<std::uint32_t> ink = label.GetPixels();
+        const auto w = std::int32_t(label.GetWidth());
+        const auto h = std::int32_t(label.GetHeight());
+        ASSERT_EQ(ink.size(), std::size_t(w) * std::size_t(h));
+        const auto grey = [](std::uint32_t p) {
+            const auto near = [](std::uint32_t c) { return c >= 72u && c <= 88u; };
+            return near((p >> 16) & 0xFFu) && near((p >> 8) & 0xFFu) && near(p & 0xFFu);
+        };
+        std::size_t dragon = 0, inkSeen = 0, inkOnDragon = 0;
+        std::int32_t top = h, bottom = -1;
+        for (std::int32_t y = 0; y < h; ++y) {
+            for (std::int32_t x = 0; x < w; ++x) {
+                const std::size_t at =
+                    std::size_t(card.GetY() + y) * TestKit::kShotWidth + std::size_t(card.GetX() + x);
+                const bool drawn = withDragon[at] != without[at] && !grey(withDragon[at]);
+                dragon += drawn ? 1 : 0;
+                top = drawn ? std::min(top, y) : top;
+                bottom = drawn ? std::max(bottom, y) : bottom;
+                if ((ink[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) >= 224) {
+                    ++inkSeen;
+                    inkOnDragon += drawn ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(inkSeen, 100u) << "step " << step << ": the card writes its dragon's name";
+        EXPECT_EQ(inkOnDragon, 0u) << "step " << step << ": of " << inkSeen << " px of the name's ink";
+        // Not a speck: the dragon spans a third of the card's rows.
+        EXPECT_GT(dragon, 300u) << "step " << step;
+        EXPECT_GE(bottom - top + 1, h / 3) << "step " << step << ": rows " << top << ".." << bottom;
+    });
+    EXPECT_GE(looked, 1);
 }
 
 // A stage without a battle has no bosses to show: its card shows what its
