@@ -2,7 +2,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/WyrmLinkCheck.cmake)
 
 # Sources per batch (libraries; tests have their own). 0 puts each library or test program in one batch: a
 # quick way to find file-local names that would clash in some batch.
-set(WYRM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch in a unity build (0: one batch per target)")
+set(WYRM_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch in a unity build (0: one batch per target)")
 set(WYRM_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Test sources per batch in a unity build (0: one batch per program)")
 
 # LeakSanitizer settings for tests that load Mesa or the X11 client libraries.
@@ -25,8 +25,9 @@ function(wyrm_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
-  # WYRM_UNITY_LIBRARIES: sources in batches of eight, about half the compile
-  # time (see wyrm_tests).
+  # WYRM_UNITY_LIBRARIES: sources in batches of sixteen, well under half the
+  # compile time of file by file (sixteen rather than eight: a sixth less for
+  # the libraries; see wyrm_tests).
   if(WYRM_UNITY_LIBRARIES AND NOT name IN_LIST WYRM_UNITY_SKIP_LIBRARIES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WYRM_UNITY_BATCH_SIZE})
     wyrm_unity_skip(${ARG_SOURCES})
@@ -87,12 +88,14 @@ function(wyrm_tests name)
   if(WYRM_SANITIZE)
     # The libraries the tests run are optimised (-O1); the test sources are
     # not: their assertion macros make -O1 cost twice the compile time, for
-    # little run time. Line tables are enough for the sanitizers' reports.
+    # little run time. The game's own sources keep line tables for the
+    # sanitizers' reports; a frame in a test names its function only (a fifth
+    # of the tests' compile time), and a failed assertion says its own line.
     # The null and alignment checks on every reference the assertion macros
     # bind cost a fifth of the compile time; in test code a null pointer
     # still stops the test (AddressSanitizer's SEGV report), and the game's
     # own sources keep every check.
-    target_compile_options(${name} PRIVATE -O0 -g1 -fno-sanitize=alignment,null)
+    target_compile_options(${name} PRIVATE -O0 -g0 -fno-sanitize=alignment,null)
     # A sanitised position-independent program spends a second of CPU at
     # every start applying two million relocations (AddressSanitizer's
     # descriptions of the globals); ctest starts one per suite.
