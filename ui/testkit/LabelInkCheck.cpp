@@ -85,6 +85,16 @@ struct LabelPixels {
     // Glyph cores on the box's left, right, top and bottom rows: a few
     // there are a glyph cut (one is a slash's foot reaching the edge).
     std::size_t onEdge[4] = {0, 0, 0, 0};
+    // One more glyph core, showing `colour`, widening the ink's bounds.
+    void AddCore(std::int32_t x, std::int32_t y, std::uint32_t colour)
+    {
+        ink = coreX.empty() ? UIBounds{x, y, x, y}
+                            : UIBounds{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                                       std::max(ink.bottom, y)};
+        coreX.push_back(x);
+        coreY.push_back(y);
+        coreColour.push_back(colour);
+    }
     bool CutByBox(bool scrolls) const
     {
         // A view whose text runs on past its top or bottom shows the line
@@ -634,16 +644,8 @@ std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std:
             if (ink.coreRim[i]) {
                 continue;
             }
-            LabelPixels& group = groups[ink.coreColour[i]];
             const std::int32_t x = ink.coreX[i], y = ink.coreY[i];
-            if (group.coreX.empty()) {
-                group.ink = {x, y, x, y};
-            }
-            group.coreX.push_back(x);
-            group.coreY.push_back(y);
-            group.coreColour.push_back(shot[std::size_t(y) * width + std::size_t(x)] & 0xFFFFFFu);
-            group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
-                         std::max(group.ink.bottom, y)};
+            groups[ink.coreColour[i]].AddCore(x, y, shot[std::size_t(y) * width + std::size_t(x)] & 0xFFFFFFu);
         }
         TextReading reading{entry.bounds, ink.ink, text.fontSize, 21.0, 0};
         for (auto& [colour, group] : groups) {
@@ -769,16 +771,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             if (ink.coreRim[i]) {
                 continue;
             }
-            LabelPixels& group = groups[ink.coreColour[i]];
-            const std::int32_t x = ink.coreX[i], y = ink.coreY[i];
-            if (group.coreX.empty()) {
-                group.ink = {x, y, x, y};
-            }
-            group.coreX.push_back(x);
-            group.coreY.push_back(y);
-            group.coreColour.push_back(seen);
-            group.ink = {std::min(group.ink.left, x), std::min(group.ink.top, y), std::max(group.ink.right, x),
-                         std::max(group.ink.bottom, y)};
+            groups[ink.coreColour[i]].AddCore(ink.coreX[i], ink.coreY[i], seen);
         }
         if (hidden * 10 > ink.coreX.size()) {
             std::ostringstream out;

@@ -57,6 +57,23 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
     };
 }
 
+// The picture check over `boxes` names the label's fault, or nothing, as
+// the case expects; ink landing on a picture and a picture drawn over the
+// ink are told apart.
+void ExpectDimShotPictureVerdict(const std::vector<TestKit::ShotBox>& boxes, const DimShotDrawn& drawn, bool named,
+                                 bool drawnOver)
+{
+    const std::vector<std::string> faults =
+        TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
+    EXPECT_EQ(!faults.empty(), named) << (faults.empty() ? "" : faults.front());
+    if (!faults.empty()) {
+        EXPECT_NE(faults.front().find(drawnOver ? "size 18: a picture is drawn over its ink"
+                                                : "size 18: its ink lands on a picture"),
+                  std::string::npos)
+            << faults.front();
+    }
+}
+
 class DimAndPictureCheckTest : public TestKit::UiRootFixture {
 protected:
     DimAndPictureCheckTest() : UiRootFixture(0, kDimShotSize, kDimShotSize) {}
@@ -210,15 +227,7 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
         if (c.after != ' ') {
             boxes.push_back(Entry(picture, c.puppet));
         }
-        const std::vector<std::string> faults =
-            TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
-        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
-        if (!faults.empty()) {
-            EXPECT_NE(faults.front().find(c.after == ' ' ? "size 18: its ink lands on a picture"
-                                                         : "size 18: a picture is drawn over its ink"),
-                      std::string::npos)
-                << faults.front();
-        }
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.after != ' ');
         label->Release();
     }
 }
@@ -321,15 +330,7 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
             add({0, 0, 63, 63}, {dragonAt, true});
             boxes.back().layer = c.light == 'n' ? 1 : 0;
         }
-        const std::vector<std::string> faults =
-            TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
-        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
-        if (!faults.empty()) {
-            EXPECT_NE(faults.front().find(c.light == ' ' ? "size 18: its ink lands on a picture"
-                                                         : "size 18: a picture is drawn over its ink"),
-                      std::string::npos)
-                << faults.front();
-        }
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.light != ' ');
         label->Release();
         dialog->Release();
     }
