@@ -198,8 +198,6 @@ protected:
     std::u16string m_descriptionSprite = u"ResourceFiles/Inventory/inventory_des.lsf";
     std::u16string m_goldBarSprite = u"ResourceFiles/Inventory/inventory_gold_bar.lsf";
     std::u16string m_expandSprite = u"ResourceFiles/Inventory/inventory_expand.lsf";
-    std::uint32_t m_textColor = 0xFFFFFFFFu;
-    std::uint32_t m_cellEffectColor = 0xFF000000u;
     std::vector<StandCell> m_cells;
     std::vector<cRadioBox*> m_pageButtons;
     std::array<cRadioBox, kTabCount> m_tabs;
