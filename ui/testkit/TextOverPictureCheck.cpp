@@ -2,6 +2,7 @@
 
 #include "ui/StaticText.h"
 #include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,25 +59,41 @@ TextOverPictureInk InkOf(const cStaticText& label, const UIBounds& at, std::int3
 }
 
 struct TextOverPictureLanding {
-    // The label's ink on the box's drawn pixels not yet on a plate.
+    // The label's ink on the box's drawn pixels not yet on a plate (of a
+    // figure on its own background, on the figure's).
     std::size_t on = 0;
+    // The ink the box newly puts on a plate.
+    std::size_t plated = 0;
     // The box's drawn pixels there are a whole rectangle: a plate or a piece
     // of one, never a figure.
     bool whole = false;
+    // The box draws a figure on a background of its own: the figure is a
+    // picture, whatever its shape, and the background a plate.
+    bool figure = false;
     std::string where;
 };
 
+// How a box's drawn pixels are read: by their shape, or (a label's own
+// picture, drawn under its text and nothing else) each as a plate.
+enum class TextOverPictureRead { ByShape, OwnPicture };
+
 // Where `drawn` (boxes drawn alone in the ink's area) lands on the label's
-// ink; a whole drawing's pixels are marked on `onPlate`. `at` names it.
+// ink; a plate's pixels are marked on `onPlate`. `at` names it; `background`
+// is the colour of the background a figure is drawn on in the same box.
 TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, const UIBounds& at,
-                                      const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate)
+                                      const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
+                                      std::optional<std::uint32_t> background = std::nullopt,
+                                      TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
     TextOverPictureLanding out;
     if (drawn.size() != ink.ink.size()) {
         return out;
     }
     const std::int32_t spanX = ink.area.right - ink.area.left + 1;
-    std::size_t count = 0;
+    const auto ground = [&](std::size_t cell) {
+        return background && NearColour(drawn[cell], *background, kPictureBackgroundTolerance);
+    };
+    std::size_t count = 0, hit = 0, hitGround = 0;
     std::int32_t left = spanX, right = -1, top = std::numeric_limits<std::int32_t>::max(), bottom = -1;
     for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
         if ((drawn[cell] >> 24) < kPictureDrawnAlpha) {
@@ -90,7 +107,8 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
         top = std::min(top, y);
         bottom = std::max(bottom, y);
         if (ink.ink[cell] != 0 && onPlate[cell] == 0) {
-            ++out.on;
+            ++hit;
+            hitGround += ground(cell) ? 1 : 0;
         }
     }
     if (count == 0) {
@@ -98,10 +116,15 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     }
     // A rectangle with its corners rounded is whole too.
     const std::size_t extent = std::size_t(right - left + 1) * std::size_t(bottom - top + 1);
-    out.whole = count * 100 >= extent * 97;
-    if (out.whole) {
+    out.figure = background.has_value() && read == TextOverPictureRead::ByShape;
+    out.whole = !out.figure && count * 100 >= extent * 97;
+    const bool plate = out.whole || read == TextOverPictureRead::OwnPicture;
+    out.on = out.figure ? hit - hitGround : (read == TextOverPictureRead::OwnPicture ? 0 : hit);
+    out.plated = out.figure ? hitGround : (plate ? hit : 0);
+    if (plate || out.figure) {
         for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
-            onPlate[cell] = std::uint8_t(onPlate[cell] | ((drawn[cell] >> 24) >= kPictureDrawnAlpha ? 1 : 0));
+            const bool marked = (drawn[cell] >> 24) >= kPictureDrawnAlpha && (plate || ground(cell));
+            onPlate[cell] = std::uint8_t(onPlate[cell] | (marked ? 1 : 0));
         }
     }
     std::ostringstream where;
@@ -114,10 +137,18 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     return out;
 }
 
-TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                 const DrawBoxAlone& drawAlone)
+// The box's background colour, where it draws a figure on one of its own.
+std::optional<std::uint32_t> BackgroundOf(const ShotBox& box, const BoxBackground& backgroundOf)
 {
-    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate);
+    return backgroundOf ? backgroundOf(*box.box) : std::nullopt;
+}
+
+TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
+                                 const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf,
+                                 TextOverPictureRead read = TextOverPictureRead::ByShape)
+{
+    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, BackgroundOf(box, backgroundOf),
+                          read);
 }
 
 // A box drawn past its bounds has none: it may meet anything.
@@ -163,11 +194,15 @@ struct TextOverPictureFrame {
 // The pieces of one frame (its corners, sides and middle, or a gauge's
 // caps and fill) are drawn one after another edge to edge, none over
 // another, where they show under the ink: the frame ending with `last`.
+// A figure on its own background is no piece.
 TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last, const TextOverPictureInk& ink,
-                             const DrawBoxAlone& drawAlone)
+                             const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf)
 {
     TextOverPictureFrame frame;
     frame.first = last;
+    if (BackgroundOf(boxes[last], backgroundOf)) {
+        return frame;
+    }
     frame.drawn = drawAlone(*boxes[last].box, ink.area);
     std::vector<UIBounds> pieces{DrawnExtent(frame.drawn, ink.area)};
     frame.at = pieces.front();
@@ -176,7 +211,8 @@ TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last
     }
     for (std::size_t next = last; next-- > 0;) {
         const ShotBox& box = boxes[next];
-        if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area)) {
+        if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area) ||
+            BackgroundOf(box, backgroundOf)) {
             break;
         }
         const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
@@ -223,26 +259,26 @@ std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
 // drawn pixels there are whole rectangles (a panel, a gauge's fill and its
 // trough) until they lie under most of its ink (ink past its plate is the
 // label check's). A box of another shape under some of it on the way (a
-// figure's outline) is a picture the text crosses: its line, or none.
-// `plates` reads, besides, a label's own picture (its panel, drawn under its
-// text) and the frames made of pieces, each piece but a whole shape.
+// figure's outline), or a figure drawn on its own background, is a picture
+// the text crosses: its line, or none. `plates` reads, besides, a label's
+// own picture (its panel, drawn under its text) and the frames made of
+// pieces, each piece but a whole shape.
 std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, const TextOverPictureInk& ink,
-                         const DrawBoxAlone& drawAlone, bool plates)
+                         const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf, bool plates)
 {
     const ShotBox& entry = boxes[index];
     std::vector<std::uint8_t> onPlate(ink.ink.size(), 0);
     std::size_t plated = 0;
-    // A label's own picture, or one's below it, is only ever a plate: its
-    // text is never a picture to cross.
+    // A label's own picture, or one's below it, is only ever a plate, of any
+    // shape (a ring frame): its text is never a picture to cross, and what
+    // it covers does not show. Ink past its edge is read further down.
     const auto labelPlate = [&](const ShotBox& box) {
         if (plates && !box.label->IsTextOnly()) {
-            std::vector<std::uint8_t> marks = onPlate;
-            const TextOverPictureLanding own = LandingOf(box, ink, marks, drawAlone);
-            if (own.whole) {
-                onPlate = std::move(marks);
-                plated += own.on;
-            }
+            plated += LandingOf(box, ink, onPlate, drawAlone, {}, TextOverPictureRead::OwnPicture).plated;
         }
+    };
+    const auto crossed = [&](const TextOverPictureLanding& landing) {
+        return TextOverPictureName(*entry.label, entry.bounds) + ": its ink lands on a picture" + landing.where;
     };
     labelPlate(entry);
     for (std::size_t under = index; under-- > 0 && plated * 10 < ink.count * 8;) {
@@ -255,11 +291,11 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
             continue;
         }
         if (plates) {
-            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone);
+            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone, backgroundOf);
             if (frame.first < under) {
                 const TextOverPictureLanding landing = LandingOfDrawn(frame.drawn, frame.at, ink, onPlate);
                 if (landing.whole) {
-                    plated += landing.on;
+                    plated += landing.plated;
                     under = frame.first;
                     continue;
                 }
@@ -268,14 +304,19 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
                 }
             }
         }
-        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone);
-        if (landing.whole) {
-            plated += landing.on;
+        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone, backgroundOf);
+        plated += landing.plated;
+        if (landing.figure) {
+            if (PicturePartSeen(landing.on, ink.count)) {
+                return crossed(landing);
+            }
+        } else if (landing.whole) {
+            continue;
         } else if ((landing.on + plated) * 10 >= ink.count * 8) {
             // Under most of the text, whatever its shape: its plate (a sign).
             return {};
         } else if (PicturePartSeen(landing.on, ink.count)) {
-            return TextOverPictureName(*entry.label, entry.bounds) + ": its ink lands on a picture" + landing.where;
+            return crossed(landing);
         }
     }
     return {};
@@ -284,7 +325,8 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
 } // namespace
 
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
-                                               std::uint32_t width, std::uint32_t height)
+                                               std::uint32_t width, std::uint32_t height,
+                                               const BoxBackground& backgroundOf)
 {
     std::vector<std::string> faults;
     for (std::size_t index = 0; index < boxes.size(); ++index) {
@@ -300,13 +342,14 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         }
         // The plates of labels and frames are read only where the boxes
         // alone leave a picture under the text: a reading each costs.
-        if (!PictureUnder(boxes, index, ink, drawAlone, false).empty()) {
-            std::string fault = PictureUnder(boxes, index, ink, drawAlone, true);
+        if (!PictureUnder(boxes, index, ink, drawAlone, backgroundOf, false).empty()) {
+            std::string fault = PictureUnder(boxes, index, ink, drawAlone, backgroundOf, true);
             if (!fault.empty()) {
                 faults.push_back(std::move(fault));
             }
         }
-        // A picture drawn over it in its own layer crosses it; a box of
+        // A picture drawn over it in its own layer crosses it (of a figure
+        // on its own background, the figure); a box of
         // another layer over the whole of it (a light over the screen under
         // a presentation) means it to lie under, as a window or a dim does.
         const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
@@ -324,7 +367,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
                 continue;
             }
             std::vector<std::uint8_t> none(ink.ink.size(), 0);
-            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone);
+            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, backgroundOf);
             if (!landing.whole && PicturePartSeen(landing.on, ink.count)) {
                 faults.push_back(TextOverPictureName(*label, entry.bounds) + ": a picture is drawn over its ink" +
                                  landing.where);

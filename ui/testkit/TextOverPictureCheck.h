@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,20 @@ inline constexpr std::size_t kPictureInkMark = 6;
 // alpha where it drew), inside `area`, row by row.
 using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
 
+// The colour (0xRRGGBB, as the box draws it alone) of the opaque background
+// a box draws its figure on, in one texture with it (a dragon's thumbnail on
+// its grey); none for any other box. Drawn alone such a box fills its
+// rectangle: its background's pixels are a plate, its others a picture.
+using BoxBackground = std::function<std::optional<std::uint32_t>(const cUIBoxWithFP& box)>;
+
+// A drawn pixel within this of its box's background colour, on every
+// channel, is the background (a figure's soft edge blends into it).
+inline constexpr int kPictureBackgroundTolerance = 16;
+
 // One line per label whose ink lands on a picture under it; `width` x
 // `height` is the screen's size.
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
-                                               std::uint32_t width, std::uint32_t height);
+                                               std::uint32_t width, std::uint32_t height,
+                                               const BoxBackground& backgroundOf = {});
 
 } // namespace Lumra::TestKit

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,21 @@ struct DimShotShape {
     bool round = false;
     // Drawn only inside this (a frame's round end cut to its piece).
     UIBounds within{0, 0, -1, -1};
+    // Not drawn inside this (a ring frame's hole).
+    UIBounds hole{0, 0, -1, -1};
+    // Drawn on a background of its own filling this, of this colour (a
+    // dragon's thumbnail on its grey).
+    UIBounds groundAt{0, 0, -1, -1};
+    std::uint32_t ground = 0;
+    // Drawn with a wood's grain: no colour of its own along a row.
+    bool grain = false;
 };
 using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
+
+bool DimShotInside(const UIBounds& b, std::int32_t x, std::int32_t y)
+{
+    return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+}
 
 TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
 {
@@ -41,19 +55,39 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
         for (std::int32_t y = area.top; y <= area.bottom; ++y) {
             for (std::int32_t x = area.left; x <= area.right; ++x) {
                 bool in = false;
+                std::uint32_t colour = 0xFF808080u;
                 if (found != drawn.end()) {
-                    const UIBounds& b = found->second.at;
+                    const DimShotShape& shape = found->second;
+                    const UIBounds& b = shape.at;
                     const double rx = (b.right - b.left + 1) / 2.0, ry = (b.bottom - b.top + 1) / 2.0;
                     const double dx = (x + 0.5 - b.left - rx) / rx, dy = (y + 0.5 - b.top - ry) / ry;
-                    const UIBounds& cut = found->second.within;
-                    in = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
-                         (!found->second.round || dx * dx + dy * dy <= 1.0) &&
-                         (cut.right < cut.left || (x >= cut.left && x <= cut.right && y >= cut.top && y <= cut.bottom));
+                    const UIBounds& cut = shape.within;
+                    in = DimShotInside(b, x, y) && (!shape.round || dx * dx + dy * dy <= 1.0) &&
+                         (cut.right < cut.left || DimShotInside(cut, x, y)) && !DimShotInside(shape.hole, x, y);
+                    if (shape.grain) {
+                        colour = kDimShotWood + std::uint32_t((x * 7 + y * 3) % 5) * 0x0B0906u;
+                    }
+                    if (!in && DimShotInside(shape.groundAt, x, y)) {
+                        in = true;
+                        colour = shape.ground;
+                    }
                 }
-                out.push_back(in ? 0xFF808080u : 0u);
+                out.push_back(in ? colour : 0u);
             }
         }
         return out;
+    };
+}
+
+// Of the boxes drawn with a background of their own, its colour.
+TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
+{
+    return [&drawn](const cUIBoxWithFP& box) -> std::optional<std::uint32_t> {
+        const auto found = drawn.find(&box);
+        if (found == drawn.end() || found->second.ground == 0) {
+            return std::nullopt;
+        }
+        return found->second.ground & 0xFFFFFFu;
     };
 }
 
@@ -63,8 +97,8 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
 void ExpectDimShotPictureVerdict(const std::vector<TestKit::ShotBox>& boxes, const DimShotDrawn& drawn, bool named,
                                  bool drawnOver)
 {
-    const std::vector<std::string> faults =
-        TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
+    const std::vector<std::string> faults = TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize,
+                                                                           kDimShotSize, DimShotBackground(drawn));
     EXPECT_EQ(!faults.empty(), named) << (faults.empty() ? "" : faults.front());
     if (!faults.empty()) {
         EXPECT_NE(faults.front().find(drawnOver ? "size 18: a picture is drawn over its ink"
@@ -333,6 +367,130 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.light != ' ');
         label->Release();
         dialog->Release();
+    }
+}
+
+struct FigureOnGroundCase {
+    const char* name;
+    // The dragon's round outline; drawn on the thumbnail's own grey over the
+    // whole screen, or on nothing.
+    UIBounds dragon;
+    bool onGrey;
+    // The card's frame, the card label's own picture drawn over the
+    // thumbnail: none, or a ring around its hole.
+    UIBounds ring, hole;
+    // The name on a wooden plate with grain, under it.
+    bool wood;
+    // The thumbnail is drawn over the name instead.
+    bool over;
+    bool named;
+};
+
+// A dragon drawn on an opaque background of its own (a thumbnail) fills its
+// rectangle, as a plate does: its background is read as a plate and the
+// dragon as a picture. A card's frame of any shape, the card's own picture,
+// hides what it covers; a wooden plate's grain is no picture.
+TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
+{
+    // The name spans (4,20)-(59,43).
+    const UIBounds none{0, 0, -1, -1};
+    const FigureOnGroundCase cases[] = {
+        {"a caption across a dragon on its own grey", {-20, 8, 30, 56}, true, none, none, false, false, true},
+        {"the caption at the card's foot, the dragon above it on its grey",
+         {10, -40, 50, 16},
+         true,
+         none,
+         none,
+         false,
+         false,
+         false},
+        {"the caption's foot on the frame's band, the band over the dragon",
+         {-20, 32, 30, 80},
+         false,
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         false},
+        {"the foot on the band over the dragon on its grey",
+         {-20, 32, 30, 80},
+         true,
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         false},
+        {"the caption crossing the frame's edge onto the dragon",
+         {-20, 8, 30, 56},
+         false,
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         true},
+        {"the caption crossing the frame's edge onto the dragon on its grey",
+         {-20, 8, 30, 56},
+         true,
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         true},
+        {"a dragon on its own grey drawn over the caption", {-20, 8, 30, 56}, true, none, none, false, true, true},
+        {"a name on a wooden plate with grain", none, false, none, none, true, false, false},
+        {"a name on a wooden plate with grain over a dragon on its grey",
+         {-20, 8, 30, 56},
+         true,
+         none,
+         none,
+         true,
+         false,
+         false},
+    };
+    for (const FigureOnGroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        auto label = std::make_unique<cStaticText>();
+        ASSERT_TRUE(label->Create(&renderer, 56, 24));
+        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
+        ASSERT_TRUE(label->SetPosition(4, 20));
+        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        auto card = std::make_unique<cStaticText>();
+        ASSERT_TRUE(card->Create(&renderer, 64, 64));
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(ground));
+        cUIBoxWithFP& thumbnail = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        if (c.dragon.right >= c.dragon.left) {
+            drawn[&thumbnail] = {c.dragon, true};
+            if (c.onGrey) {
+                drawn[&thumbnail].groundAt = {0, 0, 63, 63};
+                drawn[&thumbnail].ground = 0xFF505050u;
+            }
+        }
+        if (!c.over) {
+            boxes.push_back(Entry(thumbnail));
+        }
+        if (c.ring.right >= c.ring.left) {
+            drawn[card.get()] = {c.ring};
+            drawn[card.get()].hole = c.hole;
+            boxes.push_back(Entry(*card));
+        }
+        if (c.wood) {
+            cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+            drawn[&plate] = {plate.GetBounds()};
+            drawn[&plate].grain = true;
+            boxes.push_back(Entry(plate));
+        }
+        boxes.push_back(Entry(*label));
+        if (c.over) {
+            boxes.push_back(Entry(thumbnail));
+        }
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
+        label->Release();
+        card->Release();
     }
 }
 

@@ -101,6 +101,16 @@ protected:
     {
         return KeepShot(name, DrawShot(box, true));
     }
+    // The faults the checks find in a frame drawn and written as Shoot
+    // does, told to the test instead of failing it: for a test that proves
+    // a check names a fault the test makes.
+    std::vector<std::string> CheckedFaults(const std::string& name)
+    {
+        const ArgbImage shot = DrawShot(nullptr, true);
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return m_checks.Faults(name + "_" + language, *gl, shot.pixels, shot.width, shot.height, background);
+    }
     // A frame drawn as Shoot draws it, neither written nor checked: for a
     // test that compares many frames and looks at one of them.
     std::vector<std::uint32_t> Peek() { return DrawShot(nullptr, false).pixels; }

@@ -7,6 +7,7 @@
 // while it keeps within its measure.
 
 #include "client/core/Player.h"
+#include "client/testkit/gl/ShotBackgrounds.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotRedraw.h"
 #include "framework/SingleTone.h"
@@ -102,7 +103,7 @@ private:
             return m_redraw.Alone(ui, gl, box, area, width, height);
         };
         const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
-        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height);
+        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             const std::vector<std::uint32_t> undimmed =

@@ -761,6 +761,43 @@ TEST_P(WorldMapScreenshotTest, ThePartysCardWritesItsNameClearOfItsDragon)
     EXPECT_GE(looked, 1);
 }
 
+// The party card draws its dragon on a grey of its own, one picture filling
+// the card: the picture check reads the grey as a plate and the dragon as a
+// picture, so a caption written across the dragon is named, and the name at
+// the card's foot is not.
+TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesACaptionAcrossThePartyCardsDragon)
+{
+    ASSERT_NO_FATAL_FAILURE(StartMossglenTrail());
+    bool looked = false;
+    ShootEachStepsBar("worldmap_party_card_crossed", 1, [&](std::int32_t, const std::vector<std::uint32_t>&) {
+        ASSERT_NE(Adventure().PartyView(), nullptr);
+        ASSERT_FALSE(Adventure().PartyView()->PetButtons().empty());
+        cPetButton& card = *Adventure().PartyView()->PetButtons().front();
+        if (looked || !card.IsVisible() || card.Thumbnail() == nullptr) {
+            return;
+        }
+        looked = true;
+        const auto picture = [](const std::vector<std::string>& faults) {
+            return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+                return fault.find("its ink lands on a picture") != std::string::npos;
+            });
+        };
+        const std::vector<std::string> foot = CheckedFaults("worldmap_party_card_foot");
+        EXPECT_EQ(picture(foot), 0) << ::testing::PrintToString(foot);
+        // A caption written across the middle of the dragon, as the card
+        // wrote its name before.
+        cStaticText& label = card.Label();
+        const UIBounds window = card.PictureWindow();
+        ASSERT_TRUE(label.DrawTextW(window.left, (window.top + window.bottom) / 2 - label.GetLineHeight() / 2,
+                                    u"Hearthling", 0xFF000000u, false, true));
+        const std::vector<std::string> faults = CheckedFaults("worldmap_party_card_across");
+        EXPECT_EQ(picture(faults), 1) << ::testing::PrintToString(faults);
+        // The shots after this one keep the card's name alone.
+        label.SetColor(label.GetColor() & 0x00FFFFFFu);
+    });
+    EXPECT_TRUE(looked);
+}
+
 // A stage without a battle has no bosses to show: its card shows what its
 // steps hold in the bosses' frames, not an empty panel. The Moonlit Glade of
 // Mossglen Woods holds an item box, gold and experience.
