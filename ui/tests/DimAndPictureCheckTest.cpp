@@ -122,6 +122,14 @@ protected:
         m_boxes.push_back(std::move(box));
         return *m_boxes.back();
     }
+    // The name each picture case reads: its box spans (4,20)-(59,43).
+    std::unique_ptr<cStaticText> Name()
+    {
+        auto label = std::make_unique<cStaticText>();
+        EXPECT_TRUE(label->Create(&renderer, 56, 24) && label->LoadFont(TestKit::kLatinFontPath, 18) &&
+                    label->SetPosition(4, 20) && label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        return label;
+    }
     static TestKit::ShotBox Entry(const cUIBoxWithFP& box, bool drawsAnywhere = false)
     {
         TestKit::ShotBox entry;
@@ -225,11 +233,8 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
     for (const TextOverPictureCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        auto label = std::make_unique<cStaticText>();
-        ASSERT_TRUE(label->Create(&renderer, 56, 24));
-        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
-        ASSERT_TRUE(label->SetPosition(4, 20));
-        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        const std::unique_ptr<cStaticText> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
         DimShotDrawn drawn;
         std::vector<TestKit::ShotBox> boxes;
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
@@ -304,11 +309,8 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
     for (const PlateOfPiecesCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        auto label = std::make_unique<cStaticText>();
-        ASSERT_TRUE(label->Create(&renderer, 56, 24));
-        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
-        ASSERT_TRUE(label->SetPosition(4, 20));
-        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        const std::unique_ptr<cStaticText> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
         auto dialog = std::make_unique<cStaticText>();
         ASSERT_TRUE(dialog->Create(&renderer, 64, 44));
         ASSERT_TRUE(dialog->SetPosition(0, 10));
@@ -450,11 +452,8 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        auto label = std::make_unique<cStaticText>();
-        ASSERT_TRUE(label->Create(&renderer, 56, 24));
-        ASSERT_TRUE(label->LoadFont(TestKit::kLatinFontPath, 18));
-        ASSERT_TRUE(label->SetPosition(4, 20));
-        ASSERT_TRUE(label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
+        const std::unique_ptr<cStaticText> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
         auto card = std::make_unique<cStaticText>();
         ASSERT_TRUE(card->Create(&renderer, 64, 64));
         DimShotDrawn drawn;
