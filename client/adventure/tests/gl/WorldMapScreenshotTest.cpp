@@ -8,6 +8,7 @@
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
+#include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/tests/PetViewProbe.h"
 #include "client/pets/PetSelectView.h"
@@ -796,6 +797,37 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesACaptionAcrossThePartyCardsDr
         label.SetColor(label.GetColor() & 0x00FFFFFFu);
     });
     EXPECT_TRUE(looked);
+}
+
+// A stage card's bosses are drawn over the card, each on a cream of its own:
+// a text the card writes under a boss's dragon is named (the dragon drawn
+// over it), the card's name at its top is not.
+TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesABossDrawnOverItsStageCardsText)
+{
+    OpenWorldMap();
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    FramesUntil([] { return false; }, 30);
+    ASSERT_FALSE(Adventure().StageButtons().empty());
+    auto* card = dynamic_cast<cMultiSelectButtonWithPetThumbnail*>(Adventure().StageButtons()[0].get());
+    ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(card->Thumbnails().empty());
+    const auto drawnOver = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("a picture is drawn over its ink") != std::string::npos;
+        });
+    };
+    const std::vector<std::string> named = CheckedFaults("worldmap_stage_card_name");
+    EXPECT_EQ(drawnOver(named), 0) << ::testing::PrintToString(named);
+    // A word written by the card under the middle of its first boss's
+    // dragon, inside the boss's frame: the dragon is drawn over it.
+    const cPetThumbnail& boss = *card->Thumbnails().front().thumbnail;
+    const std::u16string word = u"ww";
+    const std::int32_t centreX = boss.GetX() - card->GetX() + std::int32_t(boss.GetWidth()) / 2;
+    const std::int32_t centreY = boss.GetY() - card->GetY() + std::int32_t(boss.GetHeight()) / 2;
+    ASSERT_TRUE(card->DrawTextW(centreX - card->MeasureLabelText(word) / 2, centreY - card->GetLineHeight() / 2, word,
+                                0xFF000000u, false, true));
+    const std::vector<std::string> faults = CheckedFaults("worldmap_stage_card_under_boss");
+    EXPECT_EQ(drawnOver(faults), 1) << ::testing::PrintToString(faults);
 }
 
 // A stage without a battle has no bosses to show: its card shows what its
