@@ -648,6 +648,15 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
     return boxes;
 }
 
+bool UnderTheFade(const std::vector<ShotBox>& boxes, std::size_t index, std::uint32_t width, std::uint32_t height)
+{
+    const UIBounds& at = boxes[index].bounds;
+    const UIBounds onScreen{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, std::int32_t(width) - 1),
+                            std::min(at.bottom, std::int32_t(height) - 1)};
+    return std::any_of(boxes.begin() + std::ptrdiff_t(index) + 1, boxes.end(),
+                       [&](const ShotBox& over) { return over.fade && Contains(over.bounds, onScreen, 0); });
+}
+
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
 {
     return ReadLabel(ReadShotText(label, at), at).ink;
@@ -752,10 +761,13 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         const bool still = StandsStill(before, entry);
         const bool fullStrength = translucent && !still;
         // A label a window or a dim was drawn over is meant to be under it:
-        // a box of a modal owner above it anywhere over it, a dim, the fade
-        // between screens or a box of another layer over the whole of it.
-        // One of another layer that only crosses it is read as it shows,
-        // covered or not.
+        // a box of a modal owner above it anywhere over it, a dim or a box of
+        // another layer over the whole of it. One of another layer that only
+        // crosses it is read as it shows, covered or not. The player sees the
+        // fade between screens, not what it hides.
+        if (UnderTheFade(boxes, index, width, height)) {
+            continue;
+        }
         // What of it the screen shows is what a box may cover whole.
         const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
                                 std::min(entry.bounds.right, w - 1), std::min(entry.bounds.bottom, h - 1)};
@@ -765,7 +777,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             const bool whole = Contains(over.bounds, onScreen, 0);
             const bool dim = over.text == nullptr && over.label == nullptr && over.alpha != 0xFF && whole;
             const bool modal = over.owner > entry.owner && Intersects(over.bounds, entry.bounds);
-            if (dim || modal || (over.fade && whole) || (over.layer != entry.layer && whole)) {
+            if (dim || modal || (over.layer != entry.layer && whole)) {
                 underCover = true;
                 break;
             }

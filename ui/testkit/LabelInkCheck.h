@@ -75,6 +75,11 @@ struct ShotBox {
     bool fade = false;
 };
 
+// Whether the fade between screens is drawn after boxes[index], over the
+// whole of what of it the `width` x `height` screen shows: hidden while the
+// fade runs.
+bool UnderTheFade(const std::vector<ShotBox>& boxes, std::size_t index, std::uint32_t width, std::uint32_t height);
+
 // The queue about to be drawn (call before cUIManager::Render empties it).
 std::vector<ShotBox> SnapshotQueue(const cUIManager& ui);
 

@@ -137,7 +137,8 @@ private:
         const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
             return m_redraw.Alone(ui, gl, box, area, width, height);
         };
-        const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
+        std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
+        MarkFade(boxes);
         std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
