@@ -75,8 +75,10 @@ struct LabelPixels {
     std::vector<std::uint32_t> coreColour;
     // Whether each core is the rim where the fill meets its outline.
     std::vector<bool> coreRim;
-    // Screen positions of an outline's or shadow's cores.
+    // Screen positions of an outline's or shadow's cores, and the colour
+    // each is drawn in.
     std::vector<std::int32_t> edgeX, edgeY;
+    std::vector<std::uint32_t> edgeColour;
     // Every pixel the text touches, texture-sized.
     std::vector<std::uint8_t> touched;
     UIBounds ink{0, 0, -1, -1};
@@ -266,6 +268,7 @@ LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
             if (edge) {
                 out.edgeX.push_back(sx);
                 out.edgeY.push_back(sy);
+                out.edgeColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
                 continue;
             }
             out.coreX.push_back(sx);
@@ -323,15 +326,17 @@ private:
 
 // The contrast the glyphs reach against what lies around them (or against
 // their outline, where it stands out): the ratio most of the ring reaches.
+// `ownEdge`: the outline is read in its own colour, as the text's ink is
+// (a text in motion), not as it shows.
 double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
                         const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
-                        bool againstOutline = true)
+                        bool againstOutline = true, bool ownEdge = false)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
-            edge.push_back(Luminance(pixel(ink.edgeX[i], ink.edgeY[i])));
+            edge.push_back(Luminance(ownEdge ? ink.edgeColour[i] : pixel(ink.edgeX[i], ink.edgeY[i])));
         }
         std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
         const double ratio = RatioOf(inkL, edge[edge.size() / 2]);
@@ -554,6 +559,38 @@ UIBounds CaretOver(const std::vector<ShotBox>& boxes, const cStaticText& label)
     return drawn == boxes.end() ? UIBounds{0, 0, -1, -1} : drawn->bounds;
 }
 
+// The alpha a text shows with: its own and its window's.
+std::uint32_t ShownAlpha(const ShotBox& entry)
+{
+    const std::uint32_t own = entry.text != nullptr ? entry.text->tint >> 24 : 0xFFu;
+    return own * std::min<std::uint32_t>(entry.alpha, 0xFF) / 0xFF;
+}
+
+// Whether the frame before drew the text where and as strong as this one
+// does. One that moved, came or changed its alpha since is in motion: a
+// bar sliding in, a text fading or zooming. With no frame before known (a
+// shot of its own) everything stands still.
+bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry)
+{
+    if (before == nullptr) {
+        return true;
+    }
+    const auto sameText = [&](const ShotBox& was) {
+        if (was.box != entry.box || (was.text == nullptr) != (entry.text == nullptr)) {
+            return false;
+        }
+        // A puppet's text has no box: the same text is one of its size.
+        return entry.box != nullptr || entry.text == nullptr ||
+               (was.text->width == entry.text->width && was.text->height == entry.text->height &&
+                was.text->fontSize == entry.text->fontSize);
+    };
+    const UIBounds& at = entry.bounds;
+    return std::any_of(before->begin(), before->end(), [&](const ShotBox& was) {
+        return sameText(was) && was.bounds.left == at.left && was.bounds.top == at.top &&
+               was.bounds.right == at.right && was.bounds.bottom == at.bottom && ShownAlpha(was) == ShownAlpha(entry);
+    });
+}
+
 } // namespace
 
 ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
@@ -609,6 +646,15 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
         boxes.push_back(shot);
     }
     return boxes;
+}
+
+bool UnderTheFade(const std::vector<ShotBox>& boxes, std::size_t index, std::uint32_t width, std::uint32_t height)
+{
+    const UIBounds& at = boxes[index].bounds;
+    const UIBounds onScreen{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, std::int32_t(width) - 1),
+                            std::min(at.bottom, std::int32_t(height) - 1)};
+    return std::any_of(boxes.begin() + std::ptrdiff_t(index) + 1, boxes.end(),
+                       [&](const ShotBox& over) { return over.fade && Contains(over.bounds, onScreen, 0); });
 }
 
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at)
@@ -685,7 +731,7 @@ double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBound
 }
 
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
-                                     std::uint32_t width, std::uint32_t height)
+                                     std::uint32_t width, std::uint32_t height, const std::vector<ShotBox>* before)
 {
     std::vector<std::string> faults;
     if (shot.size() != std::size_t(width) * height) {
@@ -708,10 +754,20 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         }
         // Nor does a blurred one: its cover is not judged, its contrast is.
         const bool translucent = shown < 0xF8 || text.resampled;
+        // One in motion shows on its way what it will show at rest: its
+        // ink, and its outline, are read at their full strength (a weak ink
+        // is named however faint it shows yet), against what shows around
+        // them. At rest a translucent one is read as it shows.
+        const bool still = StandsStill(before, entry);
+        const bool fullStrength = translucent && !still;
         // A label a window or a dim was drawn over is meant to be under it:
         // a box of a modal owner above it anywhere over it, a dim or a box of
         // another layer over the whole of it. One of another layer that only
-        // crosses it is read as it shows, covered or not.
+        // crosses it is read as it shows, covered or not. The player sees the
+        // fade between screens, not what it hides.
+        if (UnderTheFade(boxes, index, width, height)) {
+            continue;
+        }
         // What of it the screen shows is what a box may cover whole.
         const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
                                 std::min(entry.bounds.right, w - 1), std::min(entry.bounds.bottom, h - 1)};
@@ -749,7 +805,11 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         const std::int32_t offScreen =
             std::max({-ink.ink.left, -ink.ink.top, ink.ink.right - (w - 1), ink.ink.bottom - (h - 1)});
         if (offScreen > 0) {
-            faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
+            // A text sliding in or out crosses the edge on its way; one that
+            // rests there is cut.
+            if (still) {
+                faults.push_back(name + ": its ink runs off the screen by " + std::to_string(offScreen) + " px");
+            }
             continue;
         }
         if (ink.CutByBox(text.scrolls)) {
@@ -771,7 +831,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             if (ink.coreRim[i]) {
                 continue;
             }
-            groups[ink.coreColour[i]].AddCore(ink.coreX[i], ink.coreY[i], seen);
+            groups[ink.coreColour[i]].AddCore(ink.coreX[i], ink.coreY[i], fullStrength ? ink.coreColour[i] : seen);
         }
         if (hidden * 10 > ink.coreX.size()) {
             std::ostringstream out;
@@ -800,11 +860,12 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                              {ink.edgeX[e], ink.edgeY[e], ink.edgeX[e], ink.edgeY[e]}, 0)) {
                     group.edgeX.push_back(ink.edgeX[e]);
                     group.edgeY.push_back(ink.edgeY[e]);
+                    group.edgeColour.push_back(ink.edgeColour[e]);
                 }
             }
             group.caret = ink.caret;
             measured = std::min(measured, MeasuredContrast(text, entry.bounds, group, lum[lum.size() / 2], needed, shot,
-                                                           width, height));
+                                                           width, height, true, fullStrength));
         }
         if (measured < needed) {
             std::ostringstream out;

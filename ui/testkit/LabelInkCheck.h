@@ -9,7 +9,10 @@
 // their caps between them or not, are one). Outlined text is read against
 // its outline in the colour it was drawn in, a line drawn plain after it
 // against what lies around that line; a text field's caret is neither ink
-// nor what lies around it.
+// nor what lies around it. What the fade between screens lies over is
+// hidden, not covered. In a run of frames a text in motion (sliding,
+// fading, zooming) is cut by the screen only at rest and is read at its
+// full strength.
 
 #include "ui/UIManager.h"
 
@@ -67,7 +70,15 @@ struct ShotBox {
     std::shared_ptr<const ShotText> text;
     // Drawn into a window: what of the screen the window shows it in.
     UIBounds clip{0, 0, -1, -1};
+    // The fade to or from a colour between screens: what lies under it is
+    // hidden while it runs (the player sees the fade), not covered.
+    bool fade = false;
 };
+
+// Whether the fade between screens is drawn after boxes[index], over the
+// whole of what of it the `width` x `height` screen shows: hidden while the
+// fade runs.
+bool UnderTheFade(const std::vector<ShotBox>& boxes, std::size_t index, std::uint32_t width, std::uint32_t height);
 
 // The queue about to be drawn (call before cUIManager::Render empties it).
 std::vector<ShotBox> SnapshotQueue(const cUIManager& ui);
@@ -80,8 +91,14 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 
 // One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
+// `before`: the boxes of the frame shown just before it, where the frame is
+// one of a run (a window's frames). A text that moved, came or changed its
+// alpha since is in motion: it is cut by the screen's edge only at rest, and
+// read at its ink's full strength while it fades. Null: the frame stands
+// alone, and everything in it at rest.
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
-                                     std::uint32_t width, std::uint32_t height);
+                                     std::uint32_t width, std::uint32_t height,
+                                     const std::vector<ShotBox>* before = nullptr);
 
 // A text of a frame and the contrast its fill reaches against what lies
 // around the whole of it, its outline or shadow taken for text: what a

@@ -336,6 +336,10 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             (label->GetTextColor() >> 24) != 0xFF || (label->GetDrawColor() >> 24) != 0xFF) {
             continue;
         }
+        // The player sees the fade between screens, not what it hides.
+        if (UnderTheFade(boxes, index, width, height)) {
+            continue;
+        }
         const TextOverPictureInk ink = InkOf(*label, entry.bounds, std::int32_t(width), std::int32_t(height));
         if (ink.count == 0) {
             continue;

@@ -283,14 +283,17 @@ struct PlateOfPiecesCase {
     // it, under the name.
     char dragon;
     // A light drawn over the name: ' ' none, 'n' over the whole screen in
-    // the next layer, 's' the same in the name's own layer.
+    // the next layer, 's' the same in the name's own layer; or a whole
+    // rectangle over the whole screen in its own layer: 'f' the fade between
+    // screens, 'w' a window's panel.
     char light;
     bool named;
 };
 
-// A plate made of pieces, a label's own panel and a layer drawn over the
-// whole of a label are what a player reads them as; a dragon across the text
-// is still named.
+// A plate made of pieces, a label's own panel, a layer drawn over the whole
+// of a label and the fade between screens over it are what a player reads
+// them as; a dragon across the text is still named, under a window's panel
+// too.
 TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
 {
     const UIBounds dragonAt{-20, 8, 30, 56};
@@ -305,6 +308,8 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
         {"a dragon touching the name's plate", 't', 'u', ' ', true},
         {"a light over the whole screen in the next layer", ' ', ' ', 'n', false},
         {"the same light in the name's own layer", ' ', ' ', 's', true},
+        {"a dragon across the name, under the fade between screens", ' ', 'o', 'f', false},
+        {"a dragon across the name, under a window's panel", ' ', 'o', 'w', true},
     };
     for (const PlateOfPiecesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,11 +367,15 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
             dragon();
         }
         boxes.push_back(Entry(*label));
-        if (c.light != ' ') {
+        const bool light = c.light == 'n' || c.light == 's';
+        if (light) {
             add({0, 0, 63, 63}, {dragonAt, true});
             boxes.back().layer = c.light == 'n' ? 1 : 0;
+        } else if (c.light != ' ') {
+            add({0, 0, 63, 63}, {{0, 0, 63, 63}});
+            boxes.back().fade = c.light == 'f';
         }
-        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.light != ' ');
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, light);
         label->Release();
         dialog->Release();
     }

@@ -83,7 +83,7 @@ private:
             gl = dynamic_cast<cGLRenderer*>(renderer);
             if (gl != nullptr) {
                 cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
-                check.m_checks.Keep(*cSingleTone<cUIManager>::GetInstance(), &manager.Player(), *gl);
+                check.m_checks.Keep(*cSingleTone<cUIManager>::GetInstance(), &manager, *gl);
             }
         }
         // The first frame finished after the queue was drawn is the one read;

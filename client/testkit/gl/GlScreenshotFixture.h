@@ -218,7 +218,7 @@ protected:
     // The frame's boxes and the speaking figures among them, as drawn.
     void TakeSnapshot(const cUIManager& ui)
     {
-        m_checks.Keep(ui, this->manager != nullptr ? &this->manager->Player() : nullptr, *gl);
+        m_checks.Keep(ui, this->manager != nullptr ? &*this->manager : nullptr, *gl);
     }
     // What the shot draws between the windows' contents and the UI queue:
     // the manager's screen, unless the test draws a view of its own.

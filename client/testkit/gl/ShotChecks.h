@@ -6,7 +6,7 @@
 // its boxes drawn again off the screen. A fault listed for the shot passes
 // while it keeps within its measure.
 
-#include "client/core/Player.h"
+#include "client/core/GameStateManager.h"
 #include "client/testkit/gl/ShotBackgrounds.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotRedraw.h"
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,20 +32,35 @@ namespace Lumra::TestKit {
 class ShotChecks {
 public:
     // The frame's queue about to be drawn (before cUIManager::Render empties
-    // it), and the player's speaking figures among its boxes.
-    void Keep(const cUIManager& ui, const cPlayer* player, cGLRenderer& gl)
+    // it), with the fade between screens and the player's speaking figures
+    // among its boxes; `manager` is null for a frame of no screen.
+    void Keep(const cUIManager& ui, cGameStateManager* manager, cGLRenderer& gl)
     {
         m_drawn = SnapshotQueue(ui);
         m_redraw.Keep(ui);
+        m_fade = manager != nullptr ? manager->FadeOverlay() : nullptr;
+        MarkFade(m_drawn);
         m_figures.clear();
-        if (player != nullptr) {
-            m_figures = PortraitFigures(*player, gl, m_drawn);
+        if (manager != nullptr) {
+            m_figures = PortraitFigures(manager->Player(), gl, m_drawn);
         }
     }
     bool Kept() const { return !m_drawn.empty(); }
     const std::vector<ShotBox>& Drawn() const { return m_drawn; }
     // Every box and text the kept frame drew, wherever it was drawn.
-    void Seen(std::vector<ShotBox> seen) { m_seen = std::move(seen); }
+    void Seen(std::vector<ShotBox> seen)
+    {
+        m_seen = std::move(seen);
+        MarkFade(m_seen);
+    }
+    // The frames read from now on each follow the one read before straight
+    // on (a window's frames, every one read): what moved or faded since is in
+    // motion. Off, as for a shot of its own, everything stands still.
+    void FollowOn(bool on)
+    {
+        m_followOn = on;
+        m_before.reset();
+    }
     // What each text the kept frame drew reads as, `shot` its pixels.
     std::vector<TextReading> Texts(const std::vector<std::uint32_t>& shot, std::uint32_t width,
                                    std::uint32_t height) const
@@ -59,7 +75,12 @@ public:
                                     std::uint32_t width, std::uint32_t height,
                                     const std::array<std::uint8_t, 3>& background)
     {
-        std::vector<std::string> found = CheckLabels(m_seen, shot, width, height);
+        std::vector<std::string> found =
+            CheckLabels(m_seen, shot, width, height, m_followOn && m_before ? &*m_before : nullptr);
+        // Its boxes are only compared with the next frame's, never reached.
+        if (m_followOn) {
+            m_before = m_seen;
+        }
         for (std::string& fault : CheckFigures(m_drawn, m_figures, shot, width, height)) {
             found.push_back(std::move(fault));
         }
@@ -77,6 +98,15 @@ public:
         Forget();
         return faults;
     }
+    // The kept frame goes unread (it shows what a frame read before showed);
+    // it is still the frame the next one follows.
+    void Pass()
+    {
+        if (m_followOn) {
+            m_before = m_seen;
+        }
+        Forget();
+    }
     void Forget()
     {
         m_drawn.clear();
@@ -92,6 +122,12 @@ public:
     }
 
 private:
+    void MarkFade(std::vector<ShotBox>& boxes) const
+    {
+        for (ShotBox& box : boxes) {
+            box.fade = m_fade != nullptr && box.box == m_fade;
+        }
+    }
     // The dim and picture checks on the kept frame, read from its boxes
     // drawn again off the screen.
     std::vector<std::string> DimsAndPictures(cGLRenderer& gl, const std::vector<std::uint32_t>& shot,
@@ -102,7 +138,8 @@ private:
         const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
             return m_redraw.Alone(ui, gl, box, area, width, height);
         };
-        const std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
+        std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
+        MarkFade(boxes);
         std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
@@ -118,6 +155,9 @@ private:
     std::vector<ShotBox> m_drawn;
     std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
+    const cUIBoxWithFP* m_fade = nullptr;
+    bool m_followOn = false;
+    std::optional<std::vector<ShotBox>> m_before;
     ShotRedraw m_redraw;
 };
 

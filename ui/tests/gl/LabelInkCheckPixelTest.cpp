@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace Lumra {
@@ -494,6 +495,127 @@ TEST_F(LabelEdgeStyleTest, AFieldsCaretIsNoInk)
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
         const bool past = Says(faults, "its ink runs past");
         EXPECT_EQ(past, !caret) << (caret ? "caret" : "mark") << ": " << FirstOf(faults);
+    }
+}
+
+// Frames between screens and of things on their way: what the fade between
+// screens lies over is hidden, not covered, where a window over it would
+// cover it; a text in motion is read as it will show at rest (its ink at
+// full strength however faint it shows yet) and is cut by the screen's
+// edge only where it rests.
+class LabelMotionTest : public LabelEdgeStyleTest {
+protected:
+    // "Hearthling" in `ink` (and `style`, edged in dark brown) in a bare
+    // label at (x, 62), with its alpha.
+    void MakeLabel(cStaticText& label, std::uint32_t ink, std::int32_t style, std::int32_t x, std::uint32_t alpha)
+    {
+        ASSERT_TRUE(label.Create(m_renderer.get(), 160, 36));
+        ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
+        label.SetTextOnly(true);
+        label.SetTextStyle(style);
+        label.SetOutlineColor(0xFF3B2519u);
+        ASSERT_TRUE(label.DrawTextW(8, (36 - label.GetLineHeight()) / 2, u"Hearthling", ink, true, true));
+        label.SetPosition(x, 62);
+        label.SetDepth(200);
+        label.SetColor(alpha << 24 | 0xFFFFFFu);
+    }
+    // The label on a cream plate, drawn; its boxes as the check reads them.
+    std::vector<std::uint32_t> Draw(cImageBox& plate, cStaticText& label)
+    {
+        return Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+        });
+    }
+};
+
+TEST_F(LabelMotionTest, TheFadeBetweenScreensHidesWhatAWindowWouldCover)
+{
+    ASSERT_TRUE(Ready());
+    cImageBox plate;
+    ASSERT_NO_FATAL_FAILURE(MakePlate(plate, kLabelCheckCream, 220, 60, 40, 50, 100));
+    cStaticText label;
+    ASSERT_NO_FATAL_FAILURE(MakeLabel(label, kLabelCheckInk, kTextPlain, 70, 0xFF));
+    // Full strength over the whole screen, in the label's own layer: the
+    // fade at its darkest, or a window drawn over the label.
+    cImageBox cover;
+    ASSERT_NO_FATAL_FAILURE(MakePlate(cover, 0xFF000000u, kWidth, kHeight, 0, 0, 300));
+    for (const bool fade : {true, false}) {
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            Manager().AddToQueue(&plate);
+            Manager().AddToQueue(&label);
+            Manager().AddToQueue(&cover);
+        });
+        for (TestKit::ShotBox& box : m_drawn) {
+            box.fade = fade && box.box == &cover;
+        }
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (fade) {
+            EXPECT_TRUE(faults.empty()) << "under the fade: " << FirstOf(faults);
+        } else {
+            EXPECT_TRUE(Says(faults, "its ink is covered")) << "under a window: " << FirstOf(faults);
+        }
+    }
+}
+
+// A text fading in over a steady plate, its alpha one frame and the next:
+// a weak ink is named however faint it shows, a good one is not, an
+// outlined one reads on its outline; the same alpha both frames is a
+// translucent text at rest, read as it shows.
+struct LabelFadeCase {
+    const char* name;
+    std::uint32_t ink;
+    std::int32_t style;
+    std::uint32_t alphaBefore, alpha;
+    bool fault;
+};
+
+constexpr LabelFadeCase kLabelFadeCases[] = {
+    {"a dark ink fading in", kLabelCheckInk, kTextPlain, 0x20, 0x40, false},
+    {"a dark ink fading out", kLabelCheckInk, kTextPlain, 0x60, 0x40, false},
+    {"a white ink in a dark outline fading in", 0xFFFFFFFFu, kTextOutline, 0x20, 0x40, false},
+    {"a pale ink fading in", 0xFFC8BCA8u, kTextPlain, 0x20, 0x40, true},
+    {"a white ink fading in", 0xFFFFFFFFu, kTextPlain, 0xC0, 0xE0, true},
+    {"a dark ink resting faint", kLabelCheckInk, kTextPlain, 0x40, 0x40, true},
+};
+
+TEST_F(LabelMotionTest, AFadingTextIsReadAtItsFullStrength)
+{
+    ASSERT_TRUE(Ready());
+    cImageBox plate;
+    ASSERT_NO_FATAL_FAILURE(MakePlate(plate, kLabelCheckCream, 220, 60, 40, 50, 100));
+    for (const LabelFadeCase& c : kLabelFadeCases) {
+        cStaticText label;
+        ASSERT_NO_FATAL_FAILURE(MakeLabel(label, c.ink, c.style, 70, c.alphaBefore));
+        Draw(plate, label);
+        const std::vector<TestKit::ShotBox> before = m_drawn;
+        label.SetColor(c.alpha << 24 | 0xFFFFFFu);
+        const std::vector<std::uint32_t> shot = Draw(plate, label);
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight, &before);
+        EXPECT_EQ(Says(faults, "its ink reads"), c.fault) << c.name << ": " << FirstOf(faults);
+    }
+}
+
+// A label past the screen's left edge: the frame before drew it farther
+// out (sliding in), at the same place (resting there), or is not known (a
+// shot of its own).
+TEST_F(LabelMotionTest, ALabelRestingPastTheScreenIsCutOneSlidingIsNot)
+{
+    ASSERT_TRUE(Ready());
+    cImageBox plate;
+    ASSERT_NO_FATAL_FAILURE(MakePlate(plate, kLabelCheckCream, 220, 60, 0, 50, 100));
+    for (const auto& [name, xBefore, known, fault] :
+         {std::tuple{"sliding in", -60, true, false}, std::tuple{"sliding out", 0, true, false},
+          std::tuple{"resting", -30, true, true}, std::tuple{"alone", -30, false, true}}) {
+        cStaticText label;
+        ASSERT_NO_FATAL_FAILURE(MakeLabel(label, kLabelCheckInk, kTextPlain, xBefore, 0xFF));
+        Draw(plate, label);
+        const std::vector<TestKit::ShotBox> before = m_drawn;
+        label.SetPosition(-30, 62);
+        const std::vector<std::uint32_t> shot = Draw(plate, label);
+        const std::vector<std::string> faults =
+            TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight, known ? &before : nullptr);
+        EXPECT_EQ(Says(faults, "its ink runs off the screen"), fault) << name << ": " << FirstOf(faults);
     }
 }
 

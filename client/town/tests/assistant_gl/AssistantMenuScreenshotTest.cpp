@@ -322,8 +322,9 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuDimsTheAssistantAndTheGrowthTimers)
         << "the menu is bright";
 }
 
-// A scene played behind the black (the menu event's kinds 8 and 9): once the
-// picture has faded back in, the assistant stands at home again as before.
+// A scene played behind the black (the menu event's kinds 8 and 9): the
+// black hides the menu while it plays, and once the picture has faded back
+// in, the assistant stands at home again as before.
 TEST_P(AssistantMenuScreenshotTest, TheAssistantStandsAtHomeAgainAfterASceneBehindTheBlack)
 {
     MakeCharacter(u"Ember");
@@ -347,6 +348,12 @@ TEST_P(AssistantMenuScreenshotTest, TheAssistantStandsAtHomeAgainAfterASceneBehi
             Frame();
         }
         EXPECT_FALSE(manager->IsInEvent()) << "kind " << kind;
+        if (kind == 8) {
+            // The menu's labels lie under the fade's black: hidden while the
+            // scene plays, not covered (the shot's checks say so).
+            EXPECT_EQ(manager->FadeAlpha(), 255);
+            Shoot("assistant_menu_behind_the_black");
+        }
     }
     for (int i = 0; i < 3; ++i) {
         Frame();
