@@ -1,5 +1,6 @@
 #include "client/core/TextEllipsis.h"
 
+#include "framework/Utf16.h"
 #include "ui/StaticText.h"
 #include "ui/TextFit.h"
 
@@ -26,12 +27,8 @@ void EllipsizeText(std::u16string& text, std::size_t length)
     if (text.size() <= length) {
         return;
     }
-    std::size_t cut = length;
-    // A lone high surrogate at the end would show as a broken glyph.
-    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-        --cut;
-    }
-    text.erase(cut);
+    // Half a surrogate pair at the end would show as a broken glyph.
+    text.erase(WholeCharacterCut(text, length));
     text += u"...";
 }
 

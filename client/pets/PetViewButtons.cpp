@@ -13,6 +13,7 @@
 #include "client/pets/PetViewArt.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "framework/Utf16.h"
 #include "graphics/Texture.h"
 #include "gamedata/DragonGenes.h"
 #include "gamedata/GameManager.h"
@@ -92,11 +93,8 @@ std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string&
         }
     }
     if (best == std::u16string::npos) {
-        std::size_t cut = middle;
         // A surrogate pair stays on one line.
-        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-            --cut;
-        }
+        const std::size_t cut = WholeCharacterCut(text, middle);
         return {text.substr(0, cut), text.substr(cut)};
     }
     const bool dot = text[best] != u' ' && text[best] != u'\u3000';
