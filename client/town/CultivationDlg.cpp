@@ -356,7 +356,9 @@ void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colou
         m_popMeasure.LoadFont(font, size);
         return float(m_popMeasure.MeasureText(shown)) * widest <= float(room);
     };
-    // A text one line cannot hold so goes in two.
+    // A text one line cannot hold so goes in two; one too long even then
+    // ("+Meadow Herb x2") keeps the smallest readable size, its swell passing
+    // its plot's sides for a moment.
     std::u16string shown(text);
     if (!fit(shown)) {
         const auto [first, second] = NameInTwoLines(text);

@@ -12,13 +12,11 @@
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/InventoryView.h"
+#include "client/town/tests/PopTextChecks.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/CultivationDlg.h"
-#include "graphics/BoneText.h"
-#include "graphics/Font.h"
 #include "graphics/PngFile.h"
-#include "graphics/SkelAnimSkin.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
@@ -26,7 +24,6 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
-#include "platform/SmallestWindow.h"
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
 #include "ui/Button.h"
@@ -79,49 +76,6 @@ std::size_t Changed(const std::vector<std::uint32_t>& a, const std::vector<std::
         }
     }
     return count;
-}
-
-// The ripe herb's floating text as it rests between its swell and its fade
-// (its own letters, at the scale of 1): each of its lines stands taller than
-// the height below which text is not read in the smallest window, and at its
-// widest swell the text stays within its plot's width.
-void ExpectPopTextLegibleOverItsPlot(const cCultivationDlg& herb)
-{
-    ASSERT_FALSE(herb.PopText().Entries().empty());
-    const auto& parts = herb.PopText().Entries()[0].skin->Parts();
-    ASSERT_FALSE(parts.empty());
-    const BoneText* text = parts[0]->text.get();
-    ASSERT_TRUE(text != nullptr && text->font != nullptr && text->font->GetBuffer() != nullptr);
-    const std::uint8_t* coverage = text->font->GetBuffer();
-    std::int32_t left = text->width, right = -1;
-    std::vector<std::int32_t> lineHeights;
-    std::int32_t run = 0;
-    for (std::int32_t row = 0; row <= text->height; ++row) {
-        bool inked = false;
-        for (std::int32_t column = 0; row < text->height && column < text->width; ++column) {
-            if (coverage[std::size_t(row) * std::size_t(text->width) + std::size_t(column)] >= 0x80) {
-                inked = true;
-                left = std::min(left, column);
-                right = std::max(right, column);
-            }
-        }
-        if (inked) {
-            ++run;
-        } else if (run > 0) {
-            lineHeights.push_back(run);
-            run = 0;
-        }
-    }
-    ASSERT_FALSE(lineHeights.empty()) << "the floating text is drawn";
-    for (const std::int32_t tall : lineHeights) {
-        EXPECT_GT(std::uint32_t(tall) * kSmallestWindowHeight, kIllegibleTextHeight * kHeight)
-            << "a line of the floating text stands " << tall << " px tall";
-    }
-    float widest = 1.0f;
-    for (const AnimatedTextKey& key : PopTextKeys()) {
-        widest = std::max(widest, key.key.scaleX);
-    }
-    EXPECT_LE(float(right - left + 1) * widest, 128.0f) << "its letters are " << (right - left + 1) << " px wide";
 }
 
 TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
@@ -196,7 +150,8 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_GT(popPixels, 20u);
     EXPECT_EQ(atEdge, 0u);
     EXPECT_EQ(pastPlot, 0u);
-    ExpectPopTextLegibleOverItsPlot(herb);
+    // At rest it is legible; at its widest swell it stays over its plot.
+    ExpectPopTextLegibleWithin(herb, 0, kPopTextPlotWidth);
     // Each gauge's label fits inside its gauge.
     for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
         cCultivationDlg& panel = menu->Panel(i);
