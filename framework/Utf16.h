@@ -18,4 +18,18 @@ inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t
     return c;
 }
 
+// Where a cut of `text` after at most `units` units keeps every character
+// whole: `units`, or one less where that would split a surrogate pair.
+inline std::size_t WholeCharacterCut(std::u16string_view text, std::size_t units)
+{
+    if (units >= text.size()) {
+        return text.size();
+    }
+    std::size_t taken = 1;
+    if (units > 0) {
+        CharacterAt(text, units - 1, taken);
+    }
+    return taken == 2 ? units - 1 : units;
+}
+
 } // namespace Lumra

@@ -2,6 +2,7 @@
 
 #include "framework/PathUtil.h"
 #include "framework/Text.h"
+#include "framework/Utf16.h"
 
 #include <cerrno>
 #include <climits>
@@ -59,13 +60,7 @@ std::u16string ColumnText(const char* text, std::size_t maxUnits)
         return {};
     }
     std::u16string wide = FromUtf8(text);
-    if (wide.size() > maxUnits) {
-        std::size_t cut = maxUnits;
-        if (cut > 0 && wide[cut - 1] >= 0xD800 && wide[cut - 1] <= 0xDBFF) {
-            --cut;
-        }
-        wide.resize(cut);
-    }
+    wide.resize(WholeCharacterCut(wide, maxUnits));
     return wide;
 }
 

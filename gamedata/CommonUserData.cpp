@@ -2,6 +2,7 @@
 
 #include "framework/GameClock.h"
 #include "framework/Text.h"
+#include "framework/Utf16.h"
 
 #include <string_view>
 
@@ -182,13 +183,8 @@ bool cCommonUserData::SetSelfIntroduction(const char16_t* text)
     }
     constexpr std::size_t kLimit = PlayerInfo::kIntroductionSize - 1;
     std::u16string_view view(text, U16Length(text, kLimit + 1));
-    if (view.size() > kLimit) {
-        view = view.substr(0, kLimit);
-        // Never keep half of a surrogate pair at the cut.
-        if (view.back() >= 0xD800 && view.back() <= 0xDBFF) {
-            view.remove_suffix(1);
-        }
-    }
+    // Never keep half of a surrogate pair at the cut.
+    view = view.substr(0, WholeCharacterCut(view, kLimit));
     CopyToField(m_playerInfo.self_introduction, PlayerInfo::kIntroductionSize, view);
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace Lumra {
 
@@ -158,10 +160,22 @@ bool cAnimatedImageBox::BuildEntry(Entry& entry, std::u16string_view text, std::
     if (!m_fontName.empty() && !text.empty()) {
         SkinPart* item = skin.FindPart(part);
         if (skin.SetBoneFont(part, m_fontName, m_fontSize) && item != nullptr) {
-            const std::int32_t tw = skin.MeasureBoneText(part, text);
+            // A text of several lines is drawn with each line centred.
+            std::vector<std::u16string_view> lines;
+            std::int32_t tw = 0;
+            for (std::size_t from = 0;;) {
+                const std::size_t end = text.find(u'\n', from);
+                lines.push_back(text.substr(from, end == std::u16string_view::npos ? end : end - from));
+                tw = std::max(tw, skin.MeasureBoneText(part, lines.back()));
+                if (end == std::u16string_view::npos) {
+                    break;
+                }
+                from = end + 1;
+            }
             const std::int32_t lh = skin.GetBoneLineHeight(part);
+            const std::int32_t textHeight = lh * std::int32_t(lines.size());
             if (m_partImage.empty()) {
-                skin.SetBoneImageSize(part, std::int32_t(float(tw) * 1.1f), std::int32_t(float(lh) * 1.1f));
+                skin.SetBoneImageSize(part, std::int32_t(float(tw) * 1.1f), std::int32_t(float(textHeight) * 1.1f));
                 // The coverage buffer follows the new size.
                 skin.SetBoneFont(part, m_fontName, m_fontSize);
             } else if (const AnimationFrame* image = item->imageBox->GetFrame(0);
@@ -173,9 +187,12 @@ bool cAnimatedImageBox::BuildEntry(Entry& entry, std::u16string_view text, std::
             skin.SetBoneTextEffect(part, m_effectStyle, m_effectColour);
             const AnimationFrame* frame = item->imageBox->GetFrame(0);
             const auto width = std::uint32_t(frame->width), height = std::uint32_t(frame->height);
-            const std::int32_t x = std::int32_t(width / 2) - std::int32_t(std::uint32_t(tw) / 2);
-            const std::int32_t y = std::int32_t(height / 2) - std::int32_t(std::uint32_t(lh) / 2);
-            skin.DrawBoneText(part, x, y, text, textColour, true);
+            std::int32_t y = std::int32_t(height / 2) - std::int32_t(std::uint32_t(textHeight) / 2);
+            for (std::size_t i = 0; i < lines.size(); ++i, y += lh) {
+                const std::int32_t lineWidth = lines.size() == 1 ? tw : skin.MeasureBoneText(part, lines[i]);
+                const std::int32_t x = std::int32_t(width / 2) - std::int32_t(std::uint32_t(lineWidth) / 2);
+                skin.DrawBoneText(part, x, y, lines[i], textColour, i == 0);
+            }
             entry.halfWidth = std::int32_t(width / 2);
         }
     }

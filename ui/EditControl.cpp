@@ -110,9 +110,14 @@ bool cEditControl::HandleKeys()
     } else if (fired(kKeyDelete)) {
         Delete();
     } else if (fired(kKeyLeft)) {
-        MoveCaret(std::max(m_caret - 1, 0));
+        // A surrogate pair is one character: the caret steps over it whole.
+        MoveCaret(m_caret > 0 ? std::int32_t(WholeCharacterCut(m_text, std::size_t(m_caret) - 1)) : 0);
     } else if (fired(kKeyRight)) {
-        MoveCaret(std::min(m_caret + 1, m_length));
+        std::size_t units = 1;
+        if (m_caret < m_length) {
+            CharacterAt(m_text, std::size_t(m_caret), units);
+        }
+        MoveCaret(std::min(m_caret + std::int32_t(units), m_length));
     } else if (fired(kKeyUp) || fired(kKeyDown)) {
         const std::int32_t lines = std::int32_t(std::count(m_text.begin(), m_text.end(), u'\n')) + 1;
         const std::int32_t line = fired(kKeyUp) ? std::max(m_line - 1, 1) : std::min(m_line + 1, lines);
@@ -229,14 +234,10 @@ bool cEditControl::Backspace()
     if (m_length == 0 || m_caret == 0) {
         return true;
     }
-    --m_caret;
     // Never leave half a surrogate pair behind.
-    std::size_t count = 1;
-    if (m_caret > 0 && m_text[std::size_t(m_caret)] >= 0xDC00 && m_text[std::size_t(m_caret)] <= 0xDFFF &&
-        m_text[std::size_t(m_caret) - 1] >= 0xD800 && m_text[std::size_t(m_caret) - 1] <= 0xDBFF) {
-        --m_caret;
-        count = 2;
-    }
+    const std::size_t from = WholeCharacterCut(m_text, std::size_t(m_caret) - 1);
+    const std::size_t count = std::size_t(m_caret) - from;
+    m_caret = std::int32_t(from);
     return EraseAtCaret(count);
 }
 
@@ -246,10 +247,7 @@ bool cEditControl::Delete()
         return true;
     }
     std::size_t count = 1;
-    const char16_t c = m_text[std::size_t(m_caret)];
-    if (c >= 0xD800 && c <= 0xDBFF && m_caret + 1 < m_length) {
-        count = 2;
-    }
+    CharacterAt(m_text, std::size_t(m_caret), count);
     return EraseAtCaret(count);
 }
 

@@ -48,7 +48,7 @@ const ButtonSpec kButtons[cLogin::kButtonCount] = {
     {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound, UiLook::kInk},
     {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound, kWhite},
     {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound, kWhite},
-    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound},
+    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound, kWhite},
 };
 
 constexpr const char16_t* kJoinCaptions[4] = {u"아이디 (3~16자)", u"아이디 재입력", u"패스워드 (8~32자)",

@@ -1,5 +1,6 @@
 #include "client/core/TextEllipsis.h"
 
+#include "framework/Utf16.h"
 #include "ui/StaticText.h"
 #include "ui/TextFit.h"
 
@@ -21,17 +22,32 @@ std::size_t Distance(std::size_t a, std::size_t b)
 
 } // namespace
 
+std::pair<std::u16string, std::u16string> NameInTwoLines(std::u16string_view text)
+{
+    const std::size_t middle = text.size() / 2;
+    std::size_t best = std::u16string::npos;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (IsNameSeparator(text[i]) &&
+            (best == std::u16string::npos || Distance(i, middle) < Distance(best, middle))) {
+            best = i;
+        }
+    }
+    if (best == std::u16string::npos) {
+        // A surrogate pair stays on one line.
+        const std::size_t cut = WholeCharacterCut(text, middle);
+        return {std::u16string(text.substr(0, cut)), std::u16string(text.substr(cut))};
+    }
+    const bool dot = text[best] != u' ' && text[best] != u'\u3000';
+    return {std::u16string(text.substr(0, dot ? best + 1 : best)), std::u16string(text.substr(best + 1))};
+}
+
 void EllipsizeText(std::u16string& text, std::size_t length)
 {
     if (text.size() <= length) {
         return;
     }
-    std::size_t cut = length;
-    // A lone high surrogate at the end would show as a broken glyph.
-    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-        --cut;
-    }
-    text.erase(cut);
+    // Half a surrogate pair at the end would show as a broken glyph.
+    text.erase(WholeCharacterCut(text, length));
     text += u"...";
 }
 

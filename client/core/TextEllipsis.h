@@ -3,10 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace Lumra {
 
 class cStaticText;
+
+// A name one line cannot hold, in two lines: broken at the space or name dot
+// nearest its middle (the dot stays at the first line's end), else at its
+// middle, as a Japanese name or phrase may be.
+std::pair<std::u16string, std::u16string> NameInTwoLines(std::u16string_view text);
 
 // Shortens a name to `length` UTF-16 units followed by "..."; a name that fits
 // is left as it is. A surrogate pair is never split: the cut moves before it.

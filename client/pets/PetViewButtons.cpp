@@ -72,37 +72,6 @@ constexpr std::int32_t kCardNameTwoLineSize = 10;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
-bool IsPetCardNameBreak(char16_t c)
-{
-    return c == u' ' || c == u'\u3000' || c == u'\u30FB' || c == u'\u00B7' || c == u'\uFF65';
-}
-
-// A name one line of the card cannot hold, in two lines: broken at the space
-// or name dot nearest its middle (the dot stays at the first line's end),
-// else at its middle, as a Japanese name may be.
-std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string& text)
-{
-    const std::size_t middle = text.size() / 2;
-    std::size_t best = std::u16string::npos;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        const std::size_t distance = i > middle ? i - middle : middle - i;
-        const std::size_t bestDistance = best > middle ? best - middle : middle - best;
-        if (IsPetCardNameBreak(text[i]) && (best == std::u16string::npos || distance < bestDistance)) {
-            best = i;
-        }
-    }
-    if (best == std::u16string::npos) {
-        std::size_t cut = middle;
-        // A surrogate pair stays on one line.
-        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
-            --cut;
-        }
-        return {text.substr(0, cut), text.substr(cut)};
-    }
-    const bool dot = text[best] != u' ' && text[best] != u'\u3000';
-    return {text.substr(0, dot ? best + 1 : best), text.substr(best + 1)};
-}
-
 constexpr std::int32_t kCardHintSize = 14;
 // The hint's plate reaches this far past its lines.
 constexpr std::int32_t kCardHintPlateMargin = 3;
@@ -730,7 +699,7 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     FitTextToPlate(label, shown, saved, plateWidth, plateHeight, smallest, 1);
     std::vector<std::u16string> lines{shown};
     if (!TextFitsPlate(label, shown, plateWidth, plateHeight, 1) && shown.size() > 1) {
-        auto [first, second] = PetCardNameLines(shown);
+        auto [first, second] = NameInTwoLines(shown);
         std::int32_t size = std::min(saved, kCardNameTwoLineSize) + 1;
         do {
             label.SetFontSize(--size);

@@ -17,6 +17,7 @@
 #include "client/core/ClientHost.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "framework/Utf16.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
@@ -195,13 +196,7 @@ void cFriendProfile::ShowEditGroup(bool show)
 
 std::u16string cFriendProfile::CutIntroduction(std::u16string_view text)
 {
-    if (text.size() > kIntroductionLimit) {
-        text = text.substr(0, kIntroductionLimit);
-        if (text.back() >= 0xD800 && text.back() <= 0xDBFF) {
-            text.remove_suffix(1);
-        }
-    }
-    return std::u16string(text);
+    return std::u16string(text.substr(0, WholeCharacterCut(text, kIntroductionLimit)));
 }
 
 FriendInfo cFriendProfile::OwnRecord()

@@ -6,6 +6,7 @@
 #include "client/core/TextEllipsis.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
+#include "framework/Utf16.h"
 #include "gamedata/GameManager.h"
 #include "sound/Sound.h"
 #include "ui/ScreenBox.h"
@@ -179,7 +180,7 @@ bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
         // The break nearest the middle whose two halves both fit.
         std::size_t best = 0, bestOff = std::u16string::npos;
         for (std::size_t at = 1; at < name.size(); ++at) {
-            if (spaced ? name[at] != u' ' : (name[at] & 0xFC00u) == 0xDC00u) {
+            if (spaced ? name[at] != u' ' : WholeCharacterCut(name, at) != at) {
                 continue; // a break at a space, never inside a surrogate pair
             }
             const std::u16string first = name.substr(0, at);

@@ -6,6 +6,7 @@
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
+#include "client/core/TextEllipsis.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -38,6 +39,9 @@ constexpr std::uint32_t kHerbWidth = 128, kHerbHeight = 96;
 constexpr std::uint32_t kUpgradeWidth = 128, kUpgradeHeight = 48;
 constexpr std::int32_t kHerbFontSize = 14;
 constexpr std::int32_t kPopFontSize = 21;
+// The smallest the floating text steps down to: its letters still stand
+// taller than the illegible height in the smallest window.
+constexpr std::int32_t kPopSmallestSize = 15;
 // The floating text's widest key scale and the part its bone adds to the text.
 constexpr float kPopWidestScale = 1.6f;
 constexpr float kPopBoneWidth = 1.1f;
@@ -330,7 +334,9 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
     if (screenWidth > 0) {
         x = std::max(std::min(x, screenWidth - half), half);
     }
-    m_popText.SetPosition(x, m_y + herbH / 2);
+    // A second line goes above the first, clear of the gauge's label below.
+    const auto breaks = std::int32_t(std::count(text.begin(), text.end(), u'\n'));
+    m_popText.SetPosition(x, m_y + herbH / 2 - breaks * m_popMeasure.GetLineHeight() / 2);
 }
 
 void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay)
@@ -338,15 +344,30 @@ void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colou
     const std::string font = Game().GetFontFile(1, 0);
     const float widest = kPopBoneWidth * kPopWidestScale;
     const std::int32_t room = std::int32_t(m_herb->GetWidth()) - 2 * kPopMargin;
-    std::int32_t size = kPopFontSize;
-    while (size > kMinLabelFontSize && m_popMeasure.LoadFont(font, size) &&
-           float(m_popMeasure.MeasureText(text)) * widest > float(room)) {
-        --size;
+    // The largest size, from the floating text's own down to the smallest
+    // still read in the smallest window, at which its widest swell stays
+    // over its own plot.
+    const auto fit = [&](std::u16string_view shown) {
+        std::int32_t size = kPopFontSize;
+        while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
+               float(m_popMeasure.MeasureText(shown)) * widest > float(room)) {
+            --size;
+        }
+        m_popMeasure.LoadFont(font, size);
+        return float(m_popMeasure.MeasureText(shown)) * widest <= float(room);
+    };
+    // A text one line cannot hold so goes in two; one too long even then
+    // ("+Meadow Herb x2") keeps the smallest readable size, its swell passing
+    // its plot's sides for a moment.
+    std::u16string shown(text);
+    if (!fit(shown)) {
+        const auto [first, second] = NameInTwoLines(text);
+        shown = first + u"\n" + second;
+        fit(shown);
     }
-    m_popMeasure.LoadFont(font, size);
-    m_popText.SetAnimation(PopTextKeys(), nullptr, font.c_str(), size, 0, 0xff000000u, false);
-    PlacePopText(text);
-    m_popText.AddAnimation(text, colour, startDelay, kPopDepth, true, nullptr, nullptr);
+    m_popText.SetAnimation(PopTextKeys(), nullptr, font.c_str(), m_popMeasure.GetFontSize(), 0, 0xff000000u, false);
+    PlacePopText(shown);
+    m_popText.AddAnimation(shown, colour, startDelay, kPopDepth, true, nullptr, nullptr);
 }
 
 bool cCultivationDlg::Update(const UIInputEvent* events, int count)

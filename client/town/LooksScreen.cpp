@@ -104,7 +104,7 @@ bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds)
     button.SetOutlineColor(kBackShadow);
     const std::u16string label = TextOf(kTextBack);
     const std::int32_t x = (std::int32_t(button.GetWidth()) - button.MeasureText(label)) / 2;
-    if (!button.DrawTextW(x, 75, label, 0xFFFFFFFFu, true, true)) {
+    if (!button.DrawTextW(x, kBackCaptionY, label, 0xFFFFFFFFu, true, true)) {
         return false;
     }
     const LogicalSize screen = LogicalScreenSize();

@@ -36,6 +36,8 @@ inline constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00010.lsf";
 inline constexpr char16_t kListStrip[] = u"ResourceFiles/Shop/ChangingHairstyle/list_bg.lsf";
 inline constexpr char16_t kListTab[] = u"ResourceFiles/Shop/ChangingHairstyle/list_tab.lsf";
 inline constexpr char16_t kBackButton[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
+// Where the back button's caption is written: on the picture's plate under its medallion.
+inline constexpr std::int32_t kBackCaptionY = 75;
 inline constexpr char16_t kZoomIn[] = u"ResourceFiles/Shop/PropertyRoom/zoom_in.lsf";
 inline constexpr char16_t kZoomOut[] = u"ResourceFiles/Shop/PropertyRoom/zoom_out.lsf";
 inline constexpr char16_t kNormalSize[] = u"ResourceFiles/Shop/PropertyRoom/normal.lsf";

@@ -186,13 +186,14 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
     if (!back.LoadFont(font, 16)) {
         return false;
     }
-    // The button lets the floor show through it, its caption too: a rim
-    // keeps the white readable on the wood.
+    // The button lets the floor show through it, its caption too: the
+    // caption stands on the picture's dark plate, where the looks rooms put
+    // theirs, and a rim keeps its letters' edges.
     back.SetTextStyle(kTextOutline);
     back.SetOutlineColor(kPropertyBackShadow);
     const std::u16string label = TextOf(kPropertyTextBack);
-    if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, 66, label, 0xFFFFFFFFu, true,
-                        true)) {
+    if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, Looks::kBackCaptionY, label,
+                        0xFFFFFFFFu, true, true)) {
         return false;
     }
     back.SetPosition(std::int32_t(screen.width) - std::int32_t(back.GetWidth()) - 12,

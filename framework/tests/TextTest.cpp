@@ -1,4 +1,5 @@
 #include "framework/Text.h"
+#include "framework/Utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,32 @@ TEST(Text, MalformedInputBecomesReplacementNotACut)
         EXPECT_EQ(FromUtf8(c.in), c.out) << c.in;
     }
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+// Every place that cuts a text (names shortened with "...", introductions,
+// table columns, card names broken in two) cuts where this says.
+TEST(Text, ACutNeverSplitsASurrogatePair)
+{
+    const std::u16string dragon = u"\U0001F409";
+    const std::u16string lone(1, char16_t(0xD800));
+    const struct {
+        std::u16string text;
+        std::size_t units;
+        std::size_t cut;
+    } cases[] = {
+        {u"ab" + dragon + u"c", 0, 0},
+        {u"ab" + dragon + u"c", 2, 2},
+        {u"ab" + dragon + u"c", 3, 2}, // inside the pair: before it
+        {u"ab" + dragon + u"c", 4, 4},
+        {u"ab" + dragon + u"c", 9, 5},
+        {dragon + dragon, 1, 0},
+        {dragon + dragon, 3, 2},
+        {u"a" + lone + u"b", 2, 2}, // a lone half is a character of its own
+        {u"", 3, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeCharacterCut(c.text, c.units), c.cut) << ToUtf8(c.text) << " at " << c.units;
+    }
 }
 
 TEST(Text, NumbersArePlain)

@@ -279,6 +279,15 @@ TEST_F(EditControlTest, JapaneseFromTheInputMethod)
     // A character outside the basic plane is typed and deleted whole.
     Type(field, u"\U0002000B");
     EXPECT_EQ(field.GetLength(), 8);
+    // The caret steps over it whole, and Delete takes it whole.
+    Key(field, kKeyLeft);
+    EXPECT_EQ(field.GetCaret(), 6);
+    Key(field, kKeyRight);
+    EXPECT_EQ(field.GetCaret(), 8);
+    Key(field, kKeyLeft);
+    Key(field, kKeyDelete);
+    EXPECT_EQ(std::u16string(field.GetText()), u"\u30c9\u30e9\u30b4\u30f3\u306e\u6751");
+    Type(field, u"\U0002000B");
     Key(field, kKeyBack);
     EXPECT_EQ(std::u16string(field.GetText()), u"\u30c9\u30e9\u30b4\u30f3\u306e\u6751");
     Key(field, kKeyBack);

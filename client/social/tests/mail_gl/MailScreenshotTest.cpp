@@ -38,13 +38,15 @@ TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
     cMailBox& box = OpenMailBox();
     ASSERT_EQ(box.Mails().size(), 4u);
     Shoot("mail_box");
-    // The received and expired mails' faded status faces and the gold
-    // compose button: each text reads by its ink alone, outline or not.
+    // The received and expired mails' faded status faces, the blue face of
+    // the mail to receive and the gold compose button: each text reads by
+    // its ink alone, outline or not.
     const struct {
         const char* what;
         UIBounds area;
     } readRows[] = {{"received", {750, 278, 915, 322}},
                     {"expired", {750, 391, 915, 435}},
+                    {"to receive", {750, 504, 915, 548}},
                     {"expired, by the server", {750, 617, 915, 661}},
                     {"compose", box.ComposeButton().GetBounds()}};
     for (const auto& [what, area] : readRows) {

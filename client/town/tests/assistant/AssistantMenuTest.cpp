@@ -3,6 +3,7 @@
 // and the daily reward.
 
 #include "client/town/tests/assistant/AssistantMenuFixture.h"
+#include "client/town/tests/PopTextChecks.h"
 
 #include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
@@ -184,7 +185,11 @@ TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndT
     ASSERT_TRUE(player.GetCultivationInfo(0, record));
     EXPECT_EQ(record.grown, 0);
     EXPECT_LT(clock.now - record.growth_clock, 100u);
-    EXPECT_FALSE(panel.PopText().Entries().empty()) << "the harvest pops up";
+    ASSERT_FALSE(panel.PopText().Entries().empty()) << "the harvest pops up";
+    // "+Meadow Herb x2" does not fit its plot on one readable line: in two,
+    // legible, its swell never reaching the next plot.
+    EXPECT_EQ(panel.PopText().Entries().back().text, u"+Meadow\nHerb x2");
+    ExpectPopTextLegibleWithin(panel, panel.PopText().Entries().size() - 1, kPopTextPlotWidth + 2 * kPopTextPlotGap);
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{u"Harvested: Meadow Herb x2"}))
         << "what came into the bag, and how many";
 

@@ -12,6 +12,7 @@
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/InventoryView.h"
+#include "client/town/tests/PopTextChecks.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/CultivationDlg.h"
@@ -149,6 +150,8 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_GT(popPixels, 20u);
     EXPECT_EQ(atEdge, 0u);
     EXPECT_EQ(pastPlot, 0u);
+    // At rest it is legible; at its widest swell it stays over its plot.
+    ExpectPopTextLegibleWithin(herb, 0, kPopTextPlotWidth);
     // Each gauge's label fits inside its gauge.
     for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
         cCultivationDlg& panel = menu->Panel(i);

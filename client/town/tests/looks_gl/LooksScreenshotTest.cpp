@@ -151,6 +151,7 @@ TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
     Settle(room->Carousel(), 1);
     ASSERT_TRUE(room->SetZoom(1.3f, false));
     ExpectDyeRoomReads(Shoot("looks_hair_dye_room"), player, room->Carousel());
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->Button(cDyeingTheRoom::kBack).GetBounds()), 4.5);
 }
 
 TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
@@ -159,6 +160,7 @@ TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 2);
     EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hairstyle_room"), player), 0u);
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->BackButton().GetBounds()), 4.5);
     // The last card is the surprise: its "?" stands above its price's two
     // lines, a clear row between, with no line written across the mark.
     const cButton* surprise = nullptr;
@@ -194,6 +196,9 @@ TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)
     ASSERT_NE(room, nullptr);
     ASSERT_FALSE(room->CarouselMap().empty());
     Shoot("looks_property_room");
+    // The button lets the floor show through it: its caption still reads by
+    // its letters alone, whatever rim they have.
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->Button(cPropertyRoom::kBack).GetBounds()), 4.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
