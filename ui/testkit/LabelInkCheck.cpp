@@ -562,7 +562,7 @@ ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
     if (label.IsEmpty() || label.GetTextTexture() == nullptr) {
         return text;
     }
-    text.texels = label.GetPixels();
+    text.texels = ReadShotTextPixels(label);
     text.width = label.GetTextWidth();
     text.height = label.GetTextHeight();
     const std::uint32_t colour = label.GetTextColor();
@@ -684,8 +684,20 @@ double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBound
     return lowest;
 }
 
+ShotTextPixelsReader& ShotTextPixels()
+{
+    static ShotTextPixelsReader reader;
+    return reader;
+}
+
+std::vector<std::uint32_t> ReadShotTextPixels(const cStaticText& label)
+{
+    return ShotTextPixels() ? ShotTextPixels()(label) : label.GetPixels();
+}
+
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
-                                     std::uint32_t width, std::uint32_t height)
+                                     std::uint32_t width, std::uint32_t height,
+                                     const std::function<bool(std::size_t index)>& only)
 {
     std::vector<std::string> faults;
     if (shot.size() != std::size_t(width) * height) {
@@ -696,7 +708,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const ShotBox& entry = boxes[index];
-        if (entry.text == nullptr && entry.label == nullptr) {
+        if ((entry.text == nullptr && entry.label == nullptr) || (only && !only(index))) {
             continue;
         }
         const ShotText text = entry.text != nullptr ? *entry.text : ReadShotText(*entry.label, entry.bounds);

@@ -14,6 +14,7 @@
 #include "ui/UIManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ struct ShotText {
 // The text of a label as it is about to be drawn in `at`.
 ShotText ReadShotText(const cStaticText& label, const UIBounds& at);
 
+// How the checks read a label's text pixels: from its texture (the default,
+// when empty), or through a test reading frame after frame that remembers
+// them while the texture stands still.
+using ShotTextPixelsReader = std::function<std::vector<std::uint32_t>(const cStaticText& label)>;
+ShotTextPixelsReader& ShotTextPixels();
+std::vector<std::uint32_t> ReadShotTextPixels(const cStaticText& label);
+
 // One box of the frame as it will be drawn, in drawing order.
 struct ShotBox {
     // Null for a puppet's text.
@@ -80,8 +88,11 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 
 // One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
+// `only`, when given, picks the boxes read (by index), the others still
+// standing around them as drawn.
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
-                                     std::uint32_t width, std::uint32_t height);
+                                     std::uint32_t width, std::uint32_t height,
+                                     const std::function<bool(std::size_t index)>& only = {});
 
 // A text of a frame and the contrast its fill reaches against what lies
 // around the whole of it, its outline or shadow taken for text: what a

@@ -24,8 +24,10 @@ inline constexpr std::size_t kPictureInkMark = 6;
 using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
 
 // One line per label whose ink lands on a picture under it; `width` x
-// `height` is the screen's size.
+// `height` is the screen's size. `only`, when given, picks the labels read
+// (by index), the other boxes still standing around them as drawn.
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
-                                               std::uint32_t width, std::uint32_t height);
+                                               std::uint32_t width, std::uint32_t height,
+                                               const std::function<bool(std::size_t index)>& only = {});
 
 } // namespace Lumra::TestKit
