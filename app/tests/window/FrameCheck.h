@@ -247,7 +247,7 @@ private:
             m_last = m_checks.Find(gl, pixels, width, height, {0, 0, 0});
             m_lastSignature = signature;
         }
-        if (m_armed) {
+        if (m_armed && !m_faults) {
             m_faults = ShotChecks::Unlisted(m_shot, *m_last);
         } else if (!m_between.empty()) {
             for (std::string& fault : ShotChecks::Unlisted(m_between, *m_last)) {

@@ -265,6 +265,19 @@ TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
     EXPECT_EQ(cClosingWindow::faults, std::vector<std::string>());
 }
 
+// The label the window tests' frame checks read: "Unreadable" in `ink` on
+// the plate's picture at (100,100), over everything; `made` says whether it was.
+std::unique_ptr<cStaticText> LabelOnPlate(cUIManager& ui, const std::string& plate, std::uint32_t ink, bool& made)
+{
+    auto label = std::make_unique<cStaticText>();
+    made = label->Create(ui.GetRenderer(), 240, 40) && label->AddImageFile(FromUtf8(plate)) &&
+           label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
+           label->DrawTextW(12, 8, u"Unreadable", ink, true, true);
+    label->SetPosition(100, 100);
+    label->SetDepth(1 << 20);
+    return label;
+}
+
 // The start screen with a label of the test's own queued into each frame,
 // white ink on a cream plate: the frame it shows is read by the checks of
 // every GL screenshot, which must name the label a player cannot read. When
@@ -290,12 +303,7 @@ public:
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
         const cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
         if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
-            m_label = std::make_unique<cStaticText>();
-            m_made = m_label->Create(ui.GetRenderer(), 240, 40) && m_label->AddImageFile(FromUtf8(m_plate)) &&
-                     m_label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
-                     m_label->DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
-            m_label->SetPosition(100, 100);
-            m_label->SetDepth(1 << 20);
+            m_label = LabelOnPlate(ui, m_plate, 0xFFFFFFFFu, m_made);
         }
         const bool settled = manager.CurrentId() == kStateStart && manager.IsSettled();
         if (m_check.Armed()) {
@@ -413,12 +421,7 @@ public:
             (m_step == 1 ? m_faults.before : m_faults.after) = m_check.Faults();
         }
         if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
-            m_label = std::make_unique<cStaticText>();
-            m_made = m_label->Create(ui.GetRenderer(), 240, 40) && m_label->AddImageFile(FromUtf8(m_plate)) &&
-                     m_label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
-                     m_label->DrawTextW(12, 8, u"Unreadable", Ink(), true, true);
-            m_label->SetPosition(100, 100);
-            m_label->SetDepth(1 << 20);
+            m_label = LabelOnPlate(ui, m_plate, Ink(), m_made);
         }
         if (m_made && !m_done && manager.CurrentId() == kStateStart && manager.IsSettled()) {
             ++m_settled;

@@ -182,8 +182,9 @@ public:
         if (print == 0) {
             return draw(box, area);
         }
-        if (m_alone.size() > kMemoLimit) {
+        if (m_alone.size() > kMemoLimit || m_aloneBytes > kAloneBytes) {
             m_alone.clear();
+            m_aloneBytes = 0;
         }
         cGLFingerprint key;
         key.Mix(print);
@@ -191,6 +192,7 @@ public:
         auto [at, made] = m_alone.try_emplace(key.Value());
         if (made) {
             at->second = draw(box, area);
+            m_aloneBytes += at->second.size() * sizeof(std::uint32_t);
             ++aloneDrawn;
         } else {
             ++aloneKept;
@@ -290,8 +292,10 @@ public:
 private:
     // How far around a label its check reads the screen and the boxes.
     static constexpr std::int32_t kAround = 4;
-    // Kept verdicts and drawings at most, before they are forgotten.
+    // Kept verdicts and drawings at most, and bytes of drawings, before
+    // they are forgotten.
     static constexpr std::size_t kMemoLimit = 20000;
+    static constexpr std::size_t kAloneBytes = std::size_t(64) << 20;
 
     // The GL texture the label's text is drawn from (0: none), and when it
     // last changed (0: not known).
@@ -325,6 +329,7 @@ private:
     std::unordered_map<const cUIBoxWithFP*, std::uint64_t> m_drawn;
     std::unordered_map<std::uint64_t, std::vector<std::string>> m_labels;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_alone;
+    std::size_t m_aloneBytes = 0;
     std::unordered_map<std::uint64_t, std::vector<std::string>> m_pictures;
 };
 
