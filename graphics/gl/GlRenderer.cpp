@@ -834,6 +834,9 @@ std::uint64_t cGLRenderer::MixDraw(int kind, std::uint32_t count, std::uint32_t 
         }
     }
     m_fingerprint.Mix(print.Value());
+    m_lastDrawPrint = print.Value();
+    ++m_drawsMixed;
+    m_countedSinceTake = m_countedSinceTake || (m_countOnly != nullptr && m_current == m_countOnly);
     return print.Value();
 }
 
@@ -851,7 +854,20 @@ std::uint64_t cGLRenderer::TakeFrameFingerprint()
     m_textureChanges = changes;
     const std::uint64_t value = m_fingerprint.Value();
     m_fingerprint.Reset();
+    std::rotate(m_taken.rbegin(), m_taken.rbegin() + 1, m_taken.rend());
+    m_taken.front() = {m_current, value, ++m_takes, m_countedSinceTake};
+    m_countedSinceTake = false;
     return value;
+}
+
+cGLRenderer::TakenPrint cGLRenderer::LastTakenFor(const cRenderTarget* target) const
+{
+    for (const TakenPrint& taken : m_taken) {
+        if (taken.take != 0 && taken.target == target) {
+            return taken;
+        }
+    }
+    return {};
 }
 
 bool cGLRenderer::GetWorldMatrix(cMatrix4* out)

@@ -6,6 +6,7 @@
 #include "graphics/gl/GlPartialRedraw.h"
 #include "graphics/gl/GlShader.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,21 @@ public:
     bool IsWindowed() override { return m_windowed; }
     bool SetCountDrawsOnly(bool on) override;
     std::uint64_t TakeFrameFingerprint() override;
+    // A look at what TakeFrameFingerprint mixes, for a test that reads
+    // frames; nothing is taken. The print of the last draw mixed, and how
+    // many draws have been mixed so far.
+    std::uint64_t LastDrawPrint() const { return m_lastDrawPrint; }
+    std::uint64_t DrawsMixed() const { return m_drawsMixed; }
+    // What the last take while `target` was current took, and whether one
+    // of its draws was only counted (the target kept its earlier picture);
+    // `take` counts every take so far (0: none for the target yet).
+    struct TakenPrint {
+        const cRenderTarget* target = nullptr;
+        std::uint64_t print = 0;
+        std::uint64_t take = 0;
+        bool counted = false;
+    };
+    TakenPrint LastTakenFor(const cRenderTarget* target) const;
     bool BeginPartialFrame(bool full) override { return m_partial.Begin(full); }
     bool EndPartialFrame() override { return m_partial.End(); }
     bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y) override;
@@ -270,6 +286,12 @@ private:
 
     cGLFingerprint m_fingerprint;
     std::uint64_t m_textureChanges = 0;
+    std::uint64_t m_lastDrawPrint = 0;
+    std::uint64_t m_drawsMixed = 0;
+    bool m_countedSinceTake = false;
+    std::uint64_t m_takes = 0;
+    // The last takes, a few targets' worth.
+    std::array<TakenPrint, 4> m_taken{};
     // Draws into this target are counted, not drawn.
     cRenderTarget* m_countOnly = nullptr;
 };

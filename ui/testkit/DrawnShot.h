@@ -33,6 +33,10 @@ public:
                          bool resampled) override;
     // The queue is drawn into the screen.
     void QueueDrawing(cRenderer* renderer) override;
+    // A new frame begins, for a watch that reads frame after frame: what
+    // the frames before drew is forgotten (each frame draws its windows'
+    // contents again, and what they drew may be gone).
+    void NextFrame() { m_drawn.clear(); }
 
     // The screen: the target the UI queue was drawn into last, else the one
     // current now.

@@ -566,10 +566,8 @@ std::uint32_t ShownAlpha(const ShotBox& entry)
     return own * std::min<std::uint32_t>(entry.alpha, 0xFF) / 0xFF;
 }
 
-// Whether the frame before drew the text where and as strong as this one
-// does. One that moved, came or changed its alpha since is in motion: a
-// bar sliding in, a text fading or zooming. With no frame before known (a
-// shot of its own) everything stands still.
+} // namespace
+
 bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry)
 {
     if (before == nullptr) {
@@ -591,15 +589,13 @@ bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry)
     });
 }
 
-} // namespace
-
 ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
 {
     ShotText text;
     if (label.IsEmpty() || label.GetTextTexture() == nullptr) {
         return text;
     }
-    text.texels = label.GetPixels();
+    text.texels = ReadShotTextPixels(label);
     text.width = label.GetTextWidth();
     text.height = label.GetTextHeight();
     const std::uint32_t colour = label.GetTextColor();
@@ -730,8 +726,20 @@ double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBound
     return lowest;
 }
 
+ShotTextPixelsReader& ShotTextPixels()
+{
+    static ShotTextPixelsReader reader;
+    return reader;
+}
+
+std::vector<std::uint32_t> ReadShotTextPixels(const cStaticText& label)
+{
+    return ShotTextPixels() ? ShotTextPixels()(label) : label.GetPixels();
+}
+
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
-                                     std::uint32_t width, std::uint32_t height, const std::vector<ShotBox>* before)
+                                     std::uint32_t width, std::uint32_t height, const std::vector<ShotBox>* before,
+                                     const std::function<bool(std::size_t index)>& only)
 {
     std::vector<std::string> faults;
     if (shot.size() != std::size_t(width) * height) {
@@ -742,7 +750,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const ShotBox& entry = boxes[index];
-        if (entry.text == nullptr && entry.label == nullptr) {
+        if ((entry.text == nullptr && entry.label == nullptr) || (only && !only(index))) {
             continue;
         }
         const ShotText text = entry.text != nullptr ? *entry.text : ReadShotText(*entry.label, entry.bounds);

@@ -17,6 +17,7 @@
 #include "ui/UIManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ struct ShotText {
 // The text of a label as it is about to be drawn in `at`.
 ShotText ReadShotText(const cStaticText& label, const UIBounds& at);
 
+// How the checks read a label's text pixels: from its texture (the default,
+// when empty), or through a test reading frame after frame that remembers
+// them while the texture stands still.
+using ShotTextPixelsReader = std::function<std::vector<std::uint32_t>(const cStaticText& label)>;
+ShotTextPixelsReader& ShotTextPixels();
+std::vector<std::uint32_t> ReadShotTextPixels(const cStaticText& label);
+
 // One box of the frame as it will be drawn, in drawing order.
 struct ShotBox {
     // Null for a puppet's text.
@@ -91,14 +99,22 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 
 // One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
+// Whether the frame before (`before`, its boxes) drew the text of `entry`
+// where and as strong as this one does. One that moved, came or changed its
+// alpha since is in motion: a bar sliding in, a text fading or zooming.
+// With no frame before known (a shot of its own) everything stands still.
+bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry);
+
 // `before`: the boxes of the frame shown just before it, where the frame is
 // one of a run (a window's frames). A text that moved, came or changed its
 // alpha since is in motion: it is cut by the screen's edge only at rest, and
 // read at its ink's full strength while it fades. Null: the frame stands
-// alone, and everything in it at rest.
+// alone, and everything in it at rest. `only`, when given, picks the boxes
+// read (by index), the others still standing around them as drawn.
 std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const std::vector<std::uint32_t>& shot,
                                      std::uint32_t width, std::uint32_t height,
-                                     const std::vector<ShotBox>* before = nullptr);
+                                     const std::vector<ShotBox>* before = nullptr,
+                                     const std::function<bool(std::size_t index)>& only = {});
 
 // A text of a frame and the contrast its fill reaches against what lies
 // around the whole of it, its outline or shadow taken for text: what a

@@ -28,7 +28,7 @@ TextOverPictureInk InkOf(const cStaticText& label, const UIBounds& at, std::int3
     TextOverPictureInk out;
     const std::uint32_t tw = label.GetTextWidth();
     const std::uint32_t th = label.GetTextHeight();
-    const std::vector<std::uint32_t> texels = label.GetPixels();
+    const std::vector<std::uint32_t> texels = ReadShotTextPixels(label);
     out.area = {std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, width - 1),
                 std::min(at.bottom, height - 1)};
     if (tw == 0 || th == 0 || texels.size() != std::size_t(tw) * th || out.area.left > out.area.right ||
@@ -326,13 +326,14 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
 
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
                                                std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf)
+                                               const BoxBackground& backgroundOf,
+                                               const std::function<bool(std::size_t index)>& only)
 {
     std::vector<std::string> faults;
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const ShotBox& entry = boxes[index];
         const cStaticText* label = entry.label;
-        if (label == nullptr || label->IsEmpty() || label->GetTextTexture() == nullptr ||
+        if (label == nullptr || (only && !only(index)) || label->IsEmpty() || label->GetTextTexture() == nullptr ||
             (label->GetTextColor() >> 24) != 0xFF || (label->GetDrawColor() >> 24) != 0xFF) {
             continue;
         }

@@ -35,9 +35,11 @@ using BoxBackground = std::function<std::optional<std::uint32_t>(const cUIBoxWit
 inline constexpr int kPictureBackgroundTolerance = 16;
 
 // One line per label whose ink lands on a picture under it; `width` x
-// `height` is the screen's size.
+// `height` is the screen's size. `only`, when given, picks the labels read
+// (by index), the other boxes still standing around them as drawn.
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
                                                std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf = {});
+                                               const BoxBackground& backgroundOf = {},
+                                               const std::function<bool(std::size_t index)>& only = {});
 
 } // namespace Lumra::TestKit

@@ -265,6 +265,19 @@ TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
     EXPECT_EQ(cClosingWindow::faults, std::vector<std::string>());
 }
 
+// The label the window tests' frame checks read: "Unreadable" in `ink` on
+// the plate's picture at (100,100), over everything; `made` says whether it was.
+std::unique_ptr<cStaticText> LabelOnPlate(cUIManager& ui, const std::string& plate, std::uint32_t ink, bool& made)
+{
+    auto label = std::make_unique<cStaticText>();
+    made = label->Create(ui.GetRenderer(), 240, 40) && label->AddImageFile(FromUtf8(plate)) &&
+           label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
+           label->DrawTextW(12, 8, u"Unreadable", ink, true, true);
+    label->SetPosition(100, 100);
+    label->SetDepth(1 << 20);
+    return label;
+}
+
 // The start screen with a label of the test's own queued into each frame,
 // white ink on a cream plate: the frame it shows is read by the checks of
 // every GL screenshot, which must name the label a player cannot read. When
@@ -290,12 +303,7 @@ public:
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
         const cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
         if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
-            m_label = std::make_unique<cStaticText>();
-            m_made = m_label->Create(ui.GetRenderer(), 240, 40) && m_label->AddImageFile(FromUtf8(m_plate)) &&
-                     m_label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
-                     m_label->DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
-            m_label->SetPosition(100, 100);
-            m_label->SetDepth(1 << 20);
+            m_label = LabelOnPlate(ui, m_plate, 0xFFFFFFFFu, m_made);
         }
         const bool settled = manager.CurrentId() == kStateStart && manager.IsSettled();
         if (m_check.Armed()) {
@@ -379,6 +387,158 @@ TEST_F(GameWindowTest, ALabelFreedStraightAfterItsFrameIsStillNamedByTheScreensh
     ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
     const std::vector<std::string> faults = UnreadableLabelFaults(dir, true);
     EXPECT_TRUE(NamesTheUnreadableLabel(faults)) << ::testing::PrintToString(faults);
+}
+
+// A label on a cream plate in the game's own frames, read by the checks of
+// every frame the window shows, between two frames kept as pictures. As
+// `kFewFrames`, an unreadable (white) label is queued only for a few frames
+// between the two pictures; as `kTextTurns`, a readable (dark) label stands
+// in every frame and, halfway, its text alone is drawn again in white.
+enum class FollowedLabel { kFewFrames, kTextTurns };
+
+struct FollowedFaults {
+    // The two pictures' faults, and those of the frames between them.
+    std::vector<std::string> before, after;
+    std::vector<TestKit::cFrameCheck::BetweenFault> between;
+    TestKit::cFrameCheck::Counts counts;
+};
+
+class cFollowedLabelWindow : public cSdlAPI {
+public:
+    cFollowedLabelWindow(Options options, std::string plate, FollowedLabel kind, FollowedFaults& faults)
+        : cSdlAPI(options), m_plate(std::move(plate)), m_kind(kind), m_faults(faults)
+    {
+    }
+    bool Pump() override
+    {
+        const bool running = cSdlAPI::Pump();
+        if (!running) {
+            return false;
+        }
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        const cGameStateManager& manager = *cSingleTone<cGameStateManager>::GetInstance();
+        if (m_check.Armed()) {
+            (m_step == 1 ? m_faults.before : m_faults.after) = m_check.Faults();
+        }
+        if (!m_made && !m_done && ui.GetRenderer() != nullptr) {
+            m_label = LabelOnPlate(ui, m_plate, Ink(), m_made);
+        }
+        if (m_made && !m_done && manager.CurrentId() == kStateStart && manager.IsSettled()) {
+            ++m_settled;
+        }
+        // Settled: a picture, ten frames, a picture, and the end.
+        if (m_settled == 10 && m_step == 0) {
+            m_check.Follow("followed_label_between_en");
+            m_check.Arm("followed_label_before_en");
+            m_step = 1;
+        } else if (m_settled == 21 && m_step == 1) {
+            m_check.Arm("followed_label_after_en");
+            m_step = 2;
+        } else if ((m_settled == 23 && m_step == 2) || ++m_pumps > 900) {
+            Done();
+        }
+        if (m_kind == FollowedLabel::kTextTurns && m_settled == 15 && !m_turned) {
+            m_turned = m_label->DrawTextW(12, 8, u"Unreadable", 0xFFFFFFFFu, true, true);
+        }
+        const bool shown = m_kind == FollowedLabel::kTextTurns ? m_step >= 1 : m_settled >= 14 && m_settled < 17;
+        if (m_made && !m_done && shown) {
+            ui.AddToQueue(m_label.get());
+        }
+        return true;
+    }
+
+private:
+    std::uint32_t Ink() const { return m_kind == FollowedLabel::kTextTurns ? 0xFF202020u : 0xFFFFFFFFu; }
+    // The label goes with the frame it was queued in, before the renderer.
+    void Done()
+    {
+        m_check.Stop();
+        m_faults.between = m_check.BetweenFaults();
+        m_faults.counts = m_check.FrameCounts();
+        m_made = false;
+        m_done = true;
+        m_label.reset();
+        PushClose(WindowId());
+    }
+
+    std::string m_plate;
+    FollowedLabel m_kind;
+    FollowedFaults& m_faults;
+    std::unique_ptr<cStaticText> m_label;
+    TestKit::cFrameCheck m_check;
+    bool m_made = false;
+    bool m_done = false;
+    bool m_turned = false;
+    int m_step = 0;
+    int m_settled = 0;
+    int m_pumps = 0;
+};
+
+class cFollowedLabelPlatform : public cGamePlatformFactory {
+public:
+    cFollowedLabelPlatform(std::string plate, FollowedLabel kind) : m_plate(std::move(plate)), m_kind(kind) {}
+    cAPI* CreateWindow(int rendererKind) override
+    {
+        return new cFollowedLabelWindow(GameWindowTestOptions(rendererKind), m_plate, m_kind, faults);
+    }
+    FollowedFaults faults;
+
+private:
+    std::string m_plate;
+    FollowedLabel m_kind;
+};
+
+FollowedFaults FollowedLabelFaults(const TestKit::cTempDir& dir, FollowedLabel kind)
+{
+    ArgbImage cream{240, 40, std::vector<std::uint32_t>(240 * 40, 0xFFF7EBD3u)};
+    EXPECT_TRUE(WritePngFile(dir.File("cream.png"), cream));
+    cFollowedLabelPlatform platform(dir.File("cream.png"), kind);
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+    return platform.faults;
+}
+
+bool NamesTheUnreadableLabelBetween(const std::vector<TestKit::cFrameCheck::BetweenFault>& faults)
+{
+    return std::any_of(faults.begin(), faults.end(), [](const TestKit::cFrameCheck::BetweenFault& fault) {
+        return fault.line.rfind("followed_label_between_en: label 240x40 at (100,100)", 0) == 0 &&
+               fault.line.find("its ink reads") != std::string::npos && fault.frame > 0;
+    });
+}
+
+std::string FollowedFaultsSaid(const FollowedFaults& faults)
+{
+    std::string said = "before " + ::testing::PrintToString(faults.before) + ", after " +
+                       ::testing::PrintToString(faults.after) + ", between:";
+    for (const TestKit::cFrameCheck::BetweenFault& fault : faults.between) {
+        said += " [frame " + std::to_string(fault.frame) + "] " + fault.line;
+    }
+    return said + "; frames " + std::to_string(faults.counts.frames) + ", read " + std::to_string(faults.counts.read) +
+           ", as read before " + std::to_string(faults.counts.same);
+}
+
+// The checks read every frame the window shows, not only those kept as
+// pictures: a label a player cannot read, shown for a few frames between
+// two pictures, is named, by the frames' own name and not a picture's.
+TEST_F(GameWindowTest, AnUnreadableLabelShownOnlyBetweenTwoPicturesIsNamedByTheChecksOfEveryFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
+    const FollowedFaults faults = FollowedLabelFaults(dir, FollowedLabel::kFewFrames);
+    EXPECT_TRUE(faults.before.empty()) << FollowedFaultsSaid(faults);
+    EXPECT_TRUE(faults.after.empty()) << FollowedFaultsSaid(faults);
+    EXPECT_TRUE(NamesTheUnreadableLabelBetween(faults.between)) << FollowedFaultsSaid(faults);
+    EXPECT_GE(faults.counts.frames, 10u) << FollowedFaultsSaid(faults);
+}
+
+// A frame that differs from the one read before by one text only (the
+// label's text drawn again in another ink, its place, plate and screen
+// the same) is read again, not taken for the frame before.
+TEST_F(GameWindowTest, AFrameWhoseOneTextChangesIsReadAgainByTheChecksOfEveryFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDisplaySettings(1, 1280, 960));
+    const FollowedFaults faults = FollowedLabelFaults(dir, FollowedLabel::kTextTurns);
+    EXPECT_TRUE(faults.before.empty()) << FollowedFaultsSaid(faults);
+    EXPECT_TRUE(NamesTheUnreadableLabelBetween(faults.between)) << FollowedFaultsSaid(faults);
+    EXPECT_FALSE(faults.after.empty()) << FollowedFaultsSaid(faults);
 }
 
 TEST_F(GameWindowTest, GlWindowCarriesAnOpenGL33CoreContext)

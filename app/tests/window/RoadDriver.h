@@ -55,6 +55,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -208,6 +209,10 @@ public:
         if (m_stepStart == 0) {
             m_stepStart = now;
         }
+        // The frames from now to the next step's are the step's.
+        if (!m_checkedAs.empty() && m_everyFrame) {
+            m_check.Follow(BetweenShot(m_tasks.front().first));
+        }
         const bool stepDone = m_tasks.front().second();
         if (m_done) {
             // The step ended the road (it is no longer running now).
@@ -313,8 +318,8 @@ public:
         };
     }
     // A left click in the middle of a box: pointer there, press, and release
-    // once the game has seen the button go down (`heldMs` after it, as a hand
-    // holds a click).
+    // once the game has seen the button go down, or `heldMs` after the
+    // press, as a hand holds a click.
     Task Click(std::function<const cUIBoxWithFP*()> box, std::uint64_t heldMs = 0)
     {
         return ClickAt(
@@ -335,7 +340,7 @@ public:
     // A left click at a point of the logical screen, once there is one.
     Task ClickAt(std::function<std::optional<std::pair<float, float>>()> point, std::uint64_t heldMs = 0)
     {
-        return [this, point = std::move(point), heldMs, stage = 0, downAt = std::uint64_t(0)]() mutable {
+        return [this, point = std::move(point), heldMs, stage = 0]() mutable {
             const cWindowState* state = m_window->InputState();
             switch (stage) {
             case 0: {
@@ -350,6 +355,13 @@ public:
                 return false;
             }
             case 1:
+                // A held click's release is timed by the X server, not by
+                // the frames: a slow frame does not hold it longer.
+                if (heldMs > 0) {
+                    m_input.Click(1, unsigned(heldMs));
+                    stage = 4;
+                    return false;
+                }
                 m_input.Button(1, true);
                 ++stage;
                 return false;
@@ -357,14 +369,12 @@ public:
                 if (!state->ButtonDown(0)) {
                     return false;
                 }
-                downAt = SDL_GetTicks64();
-                ++stage;
-                [[fallthrough]];
-            case 3:
-                if (SDL_GetTicks64() - downAt >= heldMs) {
-                    m_input.Button(1, false);
-                    ++stage;
-                }
+                m_input.Button(1, false);
+                stage = 5;
+                return false;
+            case 4:
+                // Its release may be read a frame after its press, never with it.
+                stage += state->ButtonDown(0) ? 1 : 0;
                 return false;
             default:
                 return !state->ButtonDown(0);
@@ -546,10 +556,34 @@ public:
 
     void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
     // Each picture the road keeps is read by the checks of every GL
-    // screenshot, under the name road_<step>_<language>.
-    void CheckShots(std::string language) { m_checkedAs = std::move(language); }
-    // What they found that their lists do not hold.
-    const std::vector<std::string>& ShotFaults() const { return m_shotFaults; }
+    // screenshot, under the name road_<picture>_<language>; with
+    // `everyFrame`, so is every other frame the window shows, under
+    // road_<step>_between_<language> (the step's name with an underscore for
+    // each space or mark).
+    void CheckShots(std::string language, bool everyFrame = false)
+    {
+        m_checkedAs = std::move(language);
+        m_everyFrame = everyFrame;
+    }
+    std::string BetweenShot(const std::string& step) const
+    {
+        std::string name = "road_" + step + "_between_" + m_checkedAs;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+        return name;
+    }
+    // What they found that their lists do not hold: the pictures' faults as
+    // found, then the other frames' (each the first time it showed, with
+    // its frame on a line of its own).
+    std::vector<std::string> ShotFaults() const
+    {
+        std::vector<std::string> faults = m_shotFaults;
+        for (const TestKit::cFrameCheck::BetweenFault& fault : m_check.BetweenFaults()) {
+            faults.push_back(fault.line + "\n(first in frame " + std::to_string(fault.frame) + " of the road)");
+        }
+        return faults;
+    }
+    const TestKit::cFrameCheck& FrameCheck() const { return m_check; }
     const std::vector<fs::path>& Shots() const { return m_shots; }
     const std::vector<std::string>& Failures() const { return m_failures; }
     bool Finished() const { return m_done && m_failures.empty(); }
@@ -564,6 +598,8 @@ private:
     }
     void Finish()
     {
+        // The watch goes before the window and its renderer.
+        m_check.Stop();
         m_done = true;
         if (m_window != nullptr) {
             m_window->Close();
@@ -586,6 +622,7 @@ private:
     std::function<void()> m_watch;
     Look m_look;
     std::string m_checkedAs;
+    bool m_everyFrame = false;
     TestKit::cFrameCheck m_check;
     std::vector<std::string> m_shotFaults;
 };

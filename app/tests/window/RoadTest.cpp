@@ -12,6 +12,7 @@
 
 #include "QuantityRoad.h"
 #include "RoadDriver.h"
+#include "XTestInput.h"
 #include "app/Startup.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
@@ -20,6 +21,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,7 +90,10 @@ protected:
 
         cRoadDriver road(input, prefix, WYRM_ARTEFACTS_DIR);
         road.SetDiagnosis(Describe);
-        road.CheckShots(language == kJapanese ? "ja" : "en");
+        // Every frame the window shows is read when asked (it doubles the
+        // road's time); the pictures the road keeps always are.
+        const char* everyFrame = std::getenv("WYRM_ROAD_EVERY_FRAME");
+        road.CheckShots(language == kJapanese ? "ja" : "en", everyFrame != nullptr && std::string(everyFrame) == "1");
         // The game reads its language from the settings file.
         std::uint32_t shownLanguage = 0;
         road.Add("language", [&shownLanguage, game] {
@@ -119,6 +125,14 @@ protected:
         }
         for (const std::string& fault : road.ShotFaults()) {
             ADD_FAILURE() << fault;
+        }
+        const TestKit::cFrameCheck::Counts& read = road.FrameCheck().FrameCounts();
+        if (read.frames > 0) {
+            std::printf("%s road: %zu frames, %zu read, %zu as read before, %zu showing an earlier picture; "
+                        "texts read %zu, labels read %zu and kept %zu, boxes drawn alone %zu and kept %zu, "
+                        "labels over pictures read %zu and kept %zu\n",
+                        prefix.c_str(), read.frames, read.read, read.same, read.kept, read.textsRead, read.labelsRead,
+                        read.labelsKept, read.aloneDrawn, read.aloneKept, read.picturesRead, read.picturesKept);
         }
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
@@ -271,6 +285,48 @@ protected:
 
     cXTestInput input;
 };
+
+// The road's held click is a press and a release 150 ms apart as the X
+// server sends them to the window, however slow the window's frames are:
+// here each frame takes 600 ms, and the release is not held to a frame.
+TEST(RoadClickTest, AHeldClicksReleaseComesItsHoldAfterThePressWhateverTheFramesTake)
+{
+    ASSERT_TRUE(g_videoHeld) << SDL_GetError();
+    cXTestInput input;
+    ASSERT_TRUE(input.Open()) << input.Error();
+    SDL_Window* window = SDL_CreateWindow("click", 0, 0, 200, 200, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    for (int frame = 0; frame < 10; ++frame) {
+        SDL_PumpEvents();
+        SDL_Delay(20);
+    }
+    input.SetTarget(info.info.x11.window);
+    input.MoveTo(100, 100);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_TRUE(input.Click(1, 150));
+    unsigned long pressed = 0, released = 0;
+    for (int frame = 0; frame < 6 && released == 0; ++frame) {
+        SDL_Delay(600);
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            bool press = false;
+            unsigned long time = 0;
+            if (ButtonEventTime(event, press, time)) {
+                (press ? pressed : released) = time;
+            }
+        }
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_DestroyWindow(window);
+    ASSERT_NE(pressed, 0u);
+    ASSERT_NE(released, 0u);
+    EXPECT_GE(released - pressed, 145u);
+    EXPECT_LT(released - pressed, 500u);
+}
 
 // In a 1280 x 800 window, which the town then follows as it is resized.
 TEST_F(RoadTest, EnglishFromTheStartScreenIntoTheGame)

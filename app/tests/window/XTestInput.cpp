@@ -1,5 +1,8 @@
 #include "XTestInput.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,6 +89,33 @@ bool cXTestInput::Button(int button, bool down)
     }
     XTestFakeButtonEvent(Dpy(m_display), static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XSync(Dpy(m_display), False);
+    return true;
+}
+
+bool cXTestInput::Click(int button, unsigned heldMs)
+{
+    if (m_display == nullptr) {
+        return false;
+    }
+    Display* display = Dpy(m_display);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    // The server holds the release back: flushed, not waited for.
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, heldMs);
+    XFlush(display);
+    return true;
+}
+
+bool ButtonEventTime(const SDL_Event& event, bool& press, unsigned long& time)
+{
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != ButtonPress && x.type != ButtonRelease) {
+        return false;
+    }
+    press = x.type == ButtonPress;
+    time = x.xbutton.time;
     return true;
 }
 

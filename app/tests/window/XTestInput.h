@@ -2,7 +2,14 @@
 
 #include <string>
 
+union SDL_Event;
+
 namespace Lumra {
+
+// The X server's time (ms) of the button press or release an SDL window's
+// system event (SDL_SYSWMEVENT) carries, and which it is; false for any
+// other event.
+bool ButtonEventTime(const SDL_Event& event, bool& press, unsigned long& time);
 
 // Real input for a window on an X display (Xvfb in the tests): pointer and
 // keys through the XTest extension, so they reach the window as a player's
@@ -24,6 +31,10 @@ public:
     bool MoveTo(int x, int y);
     // Button 1 is the left button.
     bool Button(int button, bool down);
+    // A click as a hand makes one: the press now and the release `heldMs`
+    // after it, timed by the X server, whatever the window's frames take
+    // meanwhile.
+    bool Click(int button, unsigned heldMs);
     // Presses and releases the key that types the character (Shift when the
     // character is its key's second level). Characters no key has are put on
     // a spare key first, as input tools do; the window must take the changed

@@ -9,6 +9,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/testkit/gl/ShotBackgrounds.h"
 #include "client/testkit/gl/ShotFigures.h"
+#include "client/testkit/gl/ShotMemo.h"
 #include "client/testkit/gl/ShotRedraw.h"
 #include "framework/SingleTone.h"
 #include "graphics/gl/GlRenderer.h"
@@ -68,6 +69,50 @@ public:
         return ReadTexts(m_seen, shot, width, height);
     }
 
+    // What the checks found in the kept frame, before the lists of known
+    // faults are asked: the label and figure checks' lines, and the dim and
+    // picture checks'.
+    struct Found {
+        std::vector<std::string> labels;
+        std::vector<std::string> dimsAndPictures;
+    };
+    // `shot` its pixels as shown, `background` what shows where nothing is
+    // drawn; the frame is forgotten.
+    Found Find(cGLRenderer& gl, const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
+               const std::array<std::uint8_t, 3>& background)
+    {
+        Found found;
+        const std::vector<ShotBox>* before = m_followOn && m_before ? &*m_before : nullptr;
+        found.labels = m_memo != nullptr ? m_memo->Labels(m_seen, shot, width, height, before)
+                                         : CheckLabels(m_seen, shot, width, height, before);
+        // Its boxes are only compared with the next frame's, never reached.
+        if (m_followOn) {
+            m_before = m_seen;
+        }
+        for (std::string& fault : CheckFigures(m_drawn, m_figures, shot, width, height)) {
+            found.labels.push_back(std::move(fault));
+        }
+        found.dimsAndPictures = DimsAndPictures(gl, shot, width, height, background);
+        Forget();
+        return found;
+    }
+    // Those the lists do not hold for the shot `name` (or that grew past
+    // their measure).
+    static std::vector<std::string> Unlisted(const std::string& name, const Found& found)
+    {
+        std::vector<std::string> faults;
+        for (const std::string& fault : found.labels) {
+            if (!IsKnownShotFault(name, fault)) {
+                faults.push_back(fault);
+            }
+        }
+        for (const std::string& fault : found.dimsAndPictures) {
+            if (!IsKnownDimOrPictureFault(name, fault)) {
+                faults.push_back(fault);
+            }
+        }
+        return faults;
+    }
     // The faults of the kept frame, `shot` its pixels as shown, that the
     // lists do not hold for `name` (or that grew past their measure); the
     // frame is forgotten. `background`: what shows where nothing is drawn.
@@ -75,28 +120,35 @@ public:
                                     std::uint32_t width, std::uint32_t height,
                                     const std::array<std::uint8_t, 3>& background)
     {
-        std::vector<std::string> found =
-            CheckLabels(m_seen, shot, width, height, m_followOn && m_before ? &*m_before : nullptr);
-        // Its boxes are only compared with the next frame's, never reached.
-        if (m_followOn) {
-            m_before = m_seen;
-        }
-        for (std::string& fault : CheckFigures(m_drawn, m_figures, shot, width, height)) {
-            found.push_back(std::move(fault));
-        }
-        std::vector<std::string> faults;
-        for (std::string& fault : found) {
-            if (!IsKnownShotFault(name, fault)) {
-                faults.push_back(std::move(fault));
+        return Unlisted(name, Find(gl, shot, width, height, background));
+    }
+    // Reads frame after frame through `memo` (null: each frame afresh).
+    void Remember(ShotMemo* memo) { m_memo = memo; }
+    // Everything the checks read of the kept frame but its pixels, with
+    // `drawn`, the print of every draw that made them.
+    std::uint64_t Signature(std::uint64_t drawn, std::uint32_t width, std::uint32_t height) const
+    {
+        cGLFingerprint print;
+        print.Mix(drawn);
+        print.Mix(std::uint64_t(width) << 32 | height);
+        for (const std::vector<ShotBox>* boxes : {&m_seen, &m_drawn}) {
+            print.Mix(boxes->size());
+            for (const ShotBox& box : *boxes) {
+                print.Mix(ShotBoxPrint(box));
             }
         }
-        for (std::string& fault : DimsAndPictures(gl, shot, width, height, background)) {
-            if (!IsKnownDimOrPictureFault(name, fault)) {
-                faults.push_back(std::move(fault));
+        for (const ShotFigure& figure : m_figures) {
+            print.Mix(reinterpret_cast<std::uintptr_t>(figure.body));
+            for (const auto* boxes : {&figure.own, &figure.speech, &figure.faces}) {
+                print.Mix(boxes->size());
+                for (const cUIBoxWithFP* box : *boxes) {
+                    print.Mix(reinterpret_cast<std::uintptr_t>(box));
+                }
             }
+            print.Mix(std::uint64_t(figure.width) << 32 | figure.height);
+            print.MixBytes(figure.pixels.data(), figure.pixels.size() * sizeof(std::uint32_t));
         }
-        Forget();
-        return faults;
+        return print.Value();
     }
     // The kept frame goes unread (it shows what a frame read before showed);
     // it is still the frame the next one follows.
@@ -118,6 +170,8 @@ public:
     void Release()
     {
         Forget();
+        m_undimmedKey = 0;
+        m_undimmed.clear();
         m_redraw.Release();
     }
 
@@ -135,16 +189,31 @@ private:
                                              const std::array<std::uint8_t, 3>& background)
     {
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
+        const DrawBoxAlone drawn = [&](const cUIBoxWithFP& box, const UIBounds& area) {
             return m_redraw.Alone(ui, gl, box, area, width, height);
+        };
+        const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
+            return m_memo != nullptr ? m_memo->Alone(box, area, drawn) : drawn(box, area);
         };
         std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
         MarkFade(boxes);
-        std::vector<std::string> faults = CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        std::vector<std::string> faults = m_memo != nullptr
+                                              ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
+                                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
-            const std::vector<std::uint32_t> undimmed =
-                m_redraw.Undimmed(ui, gl, boxes, {background[0], background[1], background[2], 0xff}, width, height);
+            // The frame without its dims is drawn again only when a box of
+            // it drew otherwise.
+            const std::uint64_t queue = m_memo != nullptr ? m_memo->QueuePrint(m_redraw.Queue()) : 0;
+            const std::uint64_t key = queue == 0 ? 0
+                                                 : (queue ^ (std::uint64_t(width) << 32 | height)) * 31 +
+                                                       (background[0] << 16 | background[1] << 8 | background[2]);
+            if (key == 0 || key != m_undimmedKey) {
+                m_undimmed = m_redraw.Undimmed(ui, gl, boxes, {background[0], background[1], background[2], 0xff},
+                                               width, height);
+                m_undimmedKey = key;
+            }
+            const std::vector<std::uint32_t>& undimmed = m_undimmed;
             for (std::string& fault : CheckDims(boxes, shot, undimmed, alone, width, height)) {
                 faults.push_back(std::move(fault));
             }
@@ -159,6 +228,9 @@ private:
     bool m_followOn = false;
     std::optional<std::vector<ShotBox>> m_before;
     ShotRedraw m_redraw;
+    ShotMemo* m_memo = nullptr;
+    std::uint64_t m_undimmedKey = 0;
+    std::vector<std::uint32_t> m_undimmed;
 };
 
 } // namespace Lumra::TestKit

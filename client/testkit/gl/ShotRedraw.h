@@ -26,6 +26,7 @@ public:
     // The queue about to be drawn (before cUIManager::Render empties it).
     void Keep(const cUIManager& ui) { m_queue = ui.DrawOrder(); }
     void Forget() { m_queue.clear(); }
+    const std::vector<cUIManager::QueueEntry>& Queue() const { return m_queue; }
     // Before the renderer goes.
     void Release()
     {
