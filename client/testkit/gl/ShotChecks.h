@@ -197,9 +197,9 @@ private:
         };
         std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
         MarkFade(boxes);
-        std::vector<std::string> faults = m_memo != nullptr
-                                              ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
-                                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        std::vector<std::string> faults =
+            m_memo != nullptr ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
+                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of
