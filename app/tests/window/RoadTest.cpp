@@ -90,10 +90,9 @@ protected:
 
         cRoadDriver road(input, prefix, WYRM_ARTEFACTS_DIR);
         road.SetDiagnosis(Describe);
-        // Every frame the window shows is read when asked (it doubles the
-        // road's time); the pictures the road keeps always are.
-        const char* everyFrame = std::getenv("WYRM_ROAD_EVERY_FRAME");
-        road.CheckShots(language == kJapanese ? "ja" : "en", everyFrame != nullptr && std::string(everyFrame) == "1");
+        // Every frame the window shows is read, the pictures the road keeps
+        // under their own names.
+        road.CheckShots(language == kJapanese ? "ja" : "en", true);
         // The game reads its language from the settings file.
         std::uint32_t shownLanguage = 0;
         road.Add("language", [&shownLanguage, game] {
