@@ -301,7 +301,7 @@ TEST_P(BattleScreenshotTest, APoppedNumberFadesOutOnItsWay)
         Frame();
     }
     cBattleStateBar& unit = *mode.SideUnits(kBattleSideB).front();
-    ASSERT_TRUE(unit.PopNumber(u"-128", kBattleLossColour, false));
+    ASSERT_TRUE(unit.PlayAction(kBattleLoss, nullptr, 128, false));
     ASSERT_FALSE(unit.TextPop().Entries().empty());
     const std::uint32_t start = unit.TextPop().Entries().back().startTime;
     // How far the screen with the number lies from the screen without it.
