@@ -23,11 +23,13 @@ public:
     // A puppet's text: `pixels` (width x height ARGB, row 0 on top, its
     // outline or shadow `effect` composed in) over left..right, top..bottom;
     // `resampled` when not drawn a texel a pixel (moved by a fraction of a
-    // pixel or scaled), so that no pixel shows a texel as it is.
+    // pixel or scaled), so that no pixel shows a texel as it is; `tint` the
+    // colour the pixels are drawn in (its alpha a fading text's), `fading`
+    // when its part's colour keys change that alpha.
     virtual void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
                                  std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                                  std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
-                                 bool resampled) = 0;
+                                 bool resampled, std::uint32_t tint, bool fading) = 0;
     // The UI queue is about to be drawn into the current target, and
     // emptied: a test that reads the frame's boxes reads them now.
     virtual void QueueDrawing(cRenderer* renderer) { (void)renderer; }

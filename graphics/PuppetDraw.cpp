@@ -28,6 +28,11 @@ static_assert(sizeof(PuppetVertex) == 24);
 constexpr std::uint32_t kPuppetVertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
 // Corners come top-left, top-right, bottom-left, bottom-right.
 constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// Texture stage 0's alpha operation: the texture's alpha alone (the
+// renderer's default), or times the vertex colour's.
+constexpr std::uint32_t kStageAlphaOp = 4;
+constexpr std::uint32_t kOpTexture = 2;
+constexpr std::uint32_t kOpModulate = 4;
 
 std::uint32_t Over(std::uint32_t under, std::uint32_t rgb, std::uint32_t alpha)
 {
@@ -213,8 +218,8 @@ bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const Im
                              const cMatrix4& placement)
 {
     PuppetVertex vertices[4];
-    // A text's pixels carry its colour already.
-    const std::uint32_t colour = quad.text != nullptr ? 0xFFFFFFFFu : quad.colour;
+    // A text's pixels carry its colour already; its part's alpha fades it.
+    const std::uint32_t colour = quad.text != nullptr ? quad.textTint : quad.colour;
     for (int i = 0; i < 4; ++i) {
         float u = quad.corners[i].u;
         float v = quad.corners[i].v;
@@ -300,7 +305,7 @@ void cPuppetDrawer::WatchText(const PuppetQuad& quad, const cMatrix4& world)
                                    std::int32_t(std::lround(cx + at[0].x)), std::int32_t(std::lround(cy - at[0].y)),
                                    std::int32_t(std::lround(cx + at[3].x)) - 1,
                                    std::int32_t(std::lround(cy - at[3].y)) - 1, quad.textEffect, quad.textEffectColour,
-                                   quad.text->GetFontSize(), resampled);
+                                   quad.text->GetFontSize(), resampled, quad.textTint, quad.textFading);
 }
 
 bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& placement)
@@ -333,6 +338,9 @@ bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& p
     r.SetDepthTest(false);
     r.SetDepthWrite(false);
     r.SetAlphaBlend(true);
+    // A part's colour keys fade it (a text popping out, a unit falling):
+    // its vertex alpha weighs its texture's.
+    r.SetTextureStageState(0, kStageAlphaOp, kOpModulate);
     const float offset = r.GetTexelOffset();
     const cMatrix4 place = placement * MatrixTranslation(-offset, offset, 0.0f);
 
@@ -349,6 +357,7 @@ bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& p
         }
     }
 
+    r.SetTextureStageState(0, kStageAlphaOp, kOpTexture);
     r.SetCullMode(saved.cull);
     r.SetBlendPreset(saved.blendPreset);
     r.SetWorldMatrix(saved.world);

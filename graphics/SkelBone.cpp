@@ -1,5 +1,6 @@
 #include "graphics/SkelBone.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace Lumra {
@@ -55,6 +56,13 @@ bool AppendBoxQuad(const cAnimationBox& box, const cMatrix4& world, std::vector<
     return true;
 }
 
+bool ColourKeysFade(const std::vector<ColorKey>& keys, std::uint32_t colour)
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const ColorKey& key) { return (key.colour ^ keys.front().colour) >> 24 != 0; }) ||
+           (!keys.empty() && (keys.front().colour ^ colour) >> 24 != 0);
+}
+
 bool AppendBoneQuads(const SkelBone& bone, const cMatrix4& world, std::vector<PuppetQuad>& out)
 {
     if (!bone.imageBox) {
@@ -83,6 +91,8 @@ bool AppendBoneQuads(const SkelBone& bone, const cMatrix4& world, std::vector<Pu
     quad.textRevision = text->revision;
     quad.textEffect = text->effectStyle;
     quad.textEffectColour = text->effectColour;
+    quad.textTint = (box.GetColor() & 0xFF000000u) | 0xFFFFFFu;
+    quad.textFading = ColourKeysFade(bone.tracks.colour, box.GetColor());
     out.push_back(std::move(quad));
     return true;
 }

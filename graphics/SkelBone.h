@@ -82,7 +82,16 @@ struct PuppetQuad {
     std::uint32_t textRevision = 0;
     int textEffect = 0;
     std::uint32_t textEffectColour = 0;
+    // What a text is drawn in over its own colours: its part's alpha, as
+    // the part's colour keys fade it; and whether those keys change the
+    // alpha (a text on its way out, not one meant faint).
+    std::uint32_t textTint = 0xFFFFFFFFu;
+    bool textFading = false;
 };
+
+// Whether colour keys change the alpha of a part whose colour is now
+// `colour`: keys of different alphas, or one it has left.
+bool ColourKeysFade(const std::vector<ColorKey>& keys, std::uint32_t colour);
 
 // Appends the box's current frame, when visible, with the world matrix.
 bool AppendBoxQuad(const cAnimationBox& box, const cMatrix4& world, std::vector<PuppetQuad>& out);

@@ -149,5 +149,29 @@ TEST_F(SkinText, TextFollowsTheBonePose)
     EXPECT_EQ(text->corners[3].y, moved[0].corners[3].y);
 }
 
+// A part's colour keys fade its text when they change the alpha: keys of
+// different alphas, or a part its keys have left; keys of one alpha, or
+// none, keep it as it is (meant faint, or whole).
+TEST(SkinTextFade, ColourKeysFadeWhenTheyChangeTheAlpha)
+{
+    struct Case {
+        std::vector<ColorKey> keys;
+        std::uint32_t colour;
+        bool fades;
+    };
+    const Case cases[] = {
+        {{}, 0x60FFFFFFu, false},
+        {{{0, 0x60FFFFFFu}}, 0x60FFFFFFu, false},
+        {{{0, 0x60FFFFFFu}, {9, 0x60FF0000u}}, 0x60FF8080u, false},
+        {{{0, 0xFFFFFFFFu}, {14, 0xFFFFFFFFu}, {18, 0x00FFFFFFu}}, 0xFFFFFFFFu, true},
+        {{{0, 0xFFFFFFFFu}, {18, 0x00FFFFFFu}}, 0x40FFFFFFu, true},
+        {{{0, 0xFFFFFFFFu}}, 0x40FFFFFFu, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColourKeysFade(c.keys, c.colour), c.fades)
+            << c.keys.size() << " keys, colour " << std::hex << c.colour;
+    }
+}
+
 } // namespace
 } // namespace Lumra

@@ -48,7 +48,7 @@ void cDrawnShot::BoxDrawn(cRenderer& renderer, const cRoot& box, std::int32_t le
 void cDrawnShot::PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
                                  std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                                  std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
-                                 bool resampled)
+                                 bool resampled, std::uint32_t tint, bool fading)
 {
     if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height)) {
         return;
@@ -61,8 +61,9 @@ void cDrawnShot::PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uin
     text->texels = pixels;
     text->width = std::uint32_t(width);
     text->height = std::uint32_t(height);
-    // The pixels carry the text's colours.
-    text->tint = 0xFFFFFFFFu;
+    // The pixels carry the text's colours, drawn in the tint that fades them.
+    text->tint = tint;
+    text->fading = fading;
     text->fontSize = fontSize;
     text->resampled = resampled;
     text->style = effect == 1 ? kTextOutline : effect == 2 ? kTextShadow : kTextPlain;

@@ -30,7 +30,7 @@ public:
     void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
                          std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
-                         bool resampled) override;
+                         bool resampled, std::uint32_t tint, bool fading) override;
     // The queue is drawn into the screen.
     void QueueDrawing(cRenderer* renderer) override;
     // A new frame begins, for a watch that reads frame after frame: what

@@ -767,7 +767,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         // is named however faint it shows yet), against what shows around
         // them. At rest a translucent one is read as it shows.
         const bool still = StandsStill(before, entry);
-        const bool fullStrength = translucent && !still;
+        const bool fullStrength = translucent && (!still || text.fading);
         // A label a window or a dim was drawn over is meant to be under it:
         // a box of a modal owner above it anywhere over it, a dim or a box of
         // another layer over the whole of it. One of another layer that only

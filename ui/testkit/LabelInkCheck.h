@@ -48,6 +48,9 @@ struct ShotText {
     // Drawn other than a texel a pixel (a puppet's text moved by a fraction
     // of a pixel or scaled): its glyphs show blurred, never their own colour.
     bool resampled = false;
+    // Its alpha is on its way somewhere (a puppet's text its colour keys
+    // fade): in motion however the frames around it show it.
+    bool fading = false;
     // A disabled box's text, and whether it is meant to grey with it.
     bool dimmed = false;
     bool greyed = false;

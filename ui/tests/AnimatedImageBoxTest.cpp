@@ -132,6 +132,37 @@ TEST_F(AnimatedImageBoxTest, EntryWaitsHiddenAndSilentThenPlaysItsSoundOnce)
     EXPECT_TRUE(Quads().empty());
 }
 
+// A text alone (no picture of its part) fades as its part's colour keys
+// say: drawn whole as it pops, half way through its fade half faded, all
+// but gone at its end; its keys change its alpha all the way (it is on its
+// way out, not meant faint).
+TEST_F(AnimatedImageBoxTest, ATextAloneFadesWithItsColourKeys)
+{
+    ASSERT_TRUE(box.AddAnimation(u"+12", 0xFFFF4040u, 0, 900, true, nullptr, nullptr));
+    clock.Advance(1);
+    const auto text = [&] {
+        for (const PuppetQuad& quad : Quads()) {
+            if (quad.text != nullptr) {
+                return quad;
+            }
+        }
+        ADD_FAILURE() << "no text drawn";
+        return PuppetQuad{};
+    };
+    ASSERT_TRUE(box.ProcessInput(nullptr, 0));
+    EXPECT_EQ(text().textTint, 0xFFFFFFFFu);
+    EXPECT_TRUE(text().textFading);
+    // Nine frames at 30 a second: half way at 150 ms, the end at 300 ms.
+    clock.Advance(150);
+    ASSERT_TRUE(box.ProcessInput(nullptr, 0));
+    EXPECT_NEAR(double(text().textTint >> 24), 128.0, 20.0);
+    EXPECT_EQ(text().textTint & 0xFFFFFFu, 0xFFFFFFu) << "the text keeps its own colour";
+    EXPECT_TRUE(text().textFading);
+    clock.Advance(140);
+    ASSERT_TRUE(box.ProcessInput(nullptr, 0));
+    EXPECT_LT(text().textTint >> 24, 0x18u);
+}
+
 TEST_F(AnimatedImageBoxTest, PlayedOutEntriesAreDeletedLoopingOnesStay)
 {
     ASSERT_TRUE(box.AddAnimation(u"Miss", 0xFFFFFFFFu, 0, 900, false, nullptr, nullptr));

@@ -144,12 +144,12 @@ private:
         void PuppetTextDrawn(cRenderer& renderer, const std::vector<std::uint32_t>& pixels, std::int32_t width,
                              std::int32_t height, std::int32_t left, std::int32_t top, std::int32_t right,
                              std::int32_t bottom, int effect, std::uint32_t effectColour, std::int32_t fontSize,
-                             bool resampled) override
+                             bool resampled, std::uint32_t tint, bool fading) override
         {
             if (!checking) {
                 Unseen(renderer);
                 cDrawnShot::PuppetTextDrawn(renderer, pixels, width, height, left, top, right, bottom, effect,
-                                            effectColour, fontSize, resampled);
+                                            effectColour, fontSize, resampled, tint, fading);
             }
         }
         void QueueDrawing(cRenderer* renderer) override

@@ -98,11 +98,15 @@ protected:
     }
 
     // The puppet drawn into a fresh target; the frame's top-left pixel.
-    std::vector<std::uint32_t> DrawPuppet(int& frameLeft, int& frameTop)
+    // `alpha`: what its parts' colour keys fade them to.
+    std::vector<std::uint32_t> DrawPuppet(int& frameLeft, int& frameTop, std::uint32_t alpha = 0xFF)
     {
         EXPECT_TRUE(skin.UpdatePose(true));
         quads.clear();
         EXPECT_TRUE(skin.Render(quads));
+        for (PuppetQuad& quad : quads) {
+            (quad.text != nullptr ? quad.textTint : quad.colour) = alpha << 24 | 0xFFFFFFu;
+        }
         cTextureTarget target(*m_renderer, kTargetWidth, kTargetHeight);
         m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
         m_renderer->BeginFrame();
@@ -215,6 +219,62 @@ TEST_F(GlBoneTextTest, TextOnlyLeavesThePartOutAndAnEffectDrawsUnderTheGlyphs)
         }
     }
     EXPECT_GT(shadows, 5);
+}
+
+// A part and its text faded to half by their colour keys blend at half over
+// what lies under them: the part half over the clear colour, the glyphs
+// half over that.
+TEST_F(GlBoneTextTest, APartAndItsTextFadedToHalfBlendAtHalf)
+{
+    int left = 0;
+    int top = 0;
+    const std::vector<std::uint32_t> pixels = DrawPuppet(left, top, 0x80);
+    const std::uint8_t* coverage = Coverage();
+    ASSERT_NE(coverage, nullptr);
+    const auto half = [](std::uint32_t over, std::uint32_t under) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t a = (over >> shift) & 0xFFu;
+            const std::uint32_t b = (under >> shift) & 0xFFu;
+            out |= ((a * 0x80 + b * 0x7F) / 0xFF) << shift;
+        }
+        return out;
+    };
+    const std::uint32_t part = half(kPartColour, kClear);
+    const std::uint32_t glyph = half(0xFFFFFFFFu, part);
+    int parts = 0;
+    int glyphs = 0;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            // The colour shown; the target's own alpha is not.
+            const std::uint32_t pixel = pixels[std::size_t(top + y) * kTargetWidth + std::size_t(left + x)];
+            if (coverage[y * kFrameWidth + x] == 255) {
+                EXPECT_TRUE(NearArgb(pixel | 0xFF000000u, glyph, 4))
+                    << std::hex << pixel << " at " << std::dec << x << "," << y;
+                ++glyphs;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int cx = x + dx;
+                    const int cy = y + dy;
+                    near = near || (cx >= 0 && cy >= 0 && cx < kFrameWidth && cy < kFrameHeight &&
+                                    coverage[cy * kFrameWidth + cx] != 0);
+                }
+            }
+            if (!near) {
+                EXPECT_TRUE(NearArgb(pixel | 0xFF000000u, part, 4))
+                    << std::hex << pixel << " at " << std::dec << x << "," << y;
+                ++parts;
+            }
+        }
+    }
+    EXPECT_GT(glyphs, 20);
+    EXPECT_GT(parts, 200);
+    // Whole again, they cover what lies under them.
+    const std::vector<std::uint32_t> whole = DrawPuppet(left, top);
+    EXPECT_GT(CheckPixels(whole, left, top, kPartColour), 20);
 }
 
 // The animations each shipped puppet carries; set n pairs with skeleton n.

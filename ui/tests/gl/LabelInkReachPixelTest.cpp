@@ -83,6 +83,30 @@ protected:
         return box;
     }
 
+    // A quip's words, as a puppet's text holds them.
+    static bool QuipWords(cFreetype2& font)
+    {
+        return font.Load(TestKit::kLatinFontPath, 18, 200, 36) && font.DrawText(4, 4, u"Warm enough?", true);
+    }
+    // A puppet's quip in `font`, its corner at (60, 50) of the screen.
+    static PuppetQuad Quip(const cFreetype2& font, int effect, std::uint32_t edge)
+    {
+        PuppetQuad quad;
+        quad.text = &font;
+        quad.textWidth = 200;
+        quad.textHeight = 36;
+        quad.textRevision = BoneText::NextBoneTextRevision();
+        quad.textEffect = effect;
+        quad.textEffectColour = edge;
+        // The puppet's centred, y-up space.
+        const float left = 60.0f - float(kWidth) / 2.0f, top = float(kHeight) / 2.0f - 50.0f;
+        quad.corners[0] = {left, top, 0.0f, 0.0f};
+        quad.corners[1] = {left + 200.0f, top, 1.0f, 0.0f};
+        quad.corners[2] = {left, top - 36.0f, 0.0f, 1.0f};
+        quad.corners[3] = {left + 200.0f, top - 36.0f, 1.0f, 1.0f};
+        return quad;
+    }
+
     TestKit::cTempDir dir;
 };
 
@@ -130,23 +154,10 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
     ASSERT_TRUE(Ready());
     auto sand = Solid("sand.png", kReachSand, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
     cFreetype2 font;
-    ASSERT_TRUE(font.Load(TestKit::kLatinFontPath, 18, 200, 36));
-    ASSERT_TRUE(font.DrawText(4, 4, u"Warm enough?", true));
+    ASSERT_TRUE(QuipWords(font));
     // A thin grey shadow, as the quips are drawn, and a dark outline.
     for (const auto& [effect, edge, fault] : {std::tuple{2, 0xFF909090u, true}, std::tuple{1, 0xFF201008u, false}}) {
-        PuppetQuad quad;
-        quad.text = &font;
-        quad.textWidth = 200;
-        quad.textHeight = 36;
-        quad.textRevision = BoneText::NextBoneTextRevision();
-        quad.textEffect = effect;
-        quad.textEffectColour = edge;
-        // The puppet's centred, y-up space: the quip's corner at (60, 50).
-        const float left = 60.0f - float(kWidth) / 2.0f, top = float(kHeight) / 2.0f - 50.0f;
-        quad.corners[0] = {left, top, 0.0f, 0.0f};
-        quad.corners[1] = {left + 200.0f, top, 1.0f, 0.0f};
-        quad.corners[2] = {left, top - 36.0f, 0.0f, 1.0f};
-        quad.corners[3] = {left + 200.0f, top - 36.0f, 1.0f, 1.0f};
+        const PuppetQuad quad = Quip(font, effect, edge);
         cPuppetDrawer drawer(m_renderer.get());
         const std::vector<std::uint32_t> shot = Frame([&] {
             // Both drawn at once, as a battle draws its field and puppets.
@@ -156,6 +167,55 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
         Keep(shot, fault ? "ui_label_reach_shadowed_quip.png" : "ui_label_reach_outlined_quip.png");
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
         if (fault) {
+            EXPECT_TRUE(ReachSays(faults, "label 200x36 at (60,50) size 18: its ink reads")) << ReachFaults(faults);
+        } else {
+            EXPECT_TRUE(faults.empty()) << ReachFaults(faults);
+        }
+    }
+}
+
+// A puppet's text its colour keys fade shows faint, and is in motion: its
+// ink is read at full strength, so a weak one is named and a good one
+// passes, in a shot of its own. One its keys keep faint is read as it shows.
+TEST_F(LabelInkReachTest, APuppetsFadingTextIsReadAtFullStrengthASteadyFaintOneAsItShows)
+{
+    ASSERT_TRUE(Ready());
+    auto sand = Solid("sand.png", kReachSand, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
+    cFreetype2 font;
+    ASSERT_TRUE(QuipWords(font));
+    struct Case {
+        int effect;
+        std::uint32_t edge;
+        bool fading;
+        bool fault;
+        const char* file;
+    };
+    for (const Case& c : {Case{2, 0xFF909090u, true, true, "ui_label_reach_fading_weak_quip.png"},
+                          Case{1, 0xFF201008u, true, false, "ui_label_reach_fading_quip.png"},
+                          Case{1, 0xFF201008u, false, true, "ui_label_reach_faint_quip.png"}}) {
+        SCOPED_TRACE(c.file);
+        PuppetQuad quad = Quip(font, c.effect, c.edge);
+        quad.textTint = 0x40FFFFFFu;
+        quad.textFading = c.fading;
+        cPuppetDrawer drawer(m_renderer.get());
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            EXPECT_TRUE(sand->Draw());
+            EXPECT_TRUE(drawer.Draw({quad}));
+        });
+        Keep(shot, c.file);
+        // No pixel of the text shows its white or its outline whole.
+        std::uint32_t brightest = 0, darkest = 0xFF;
+        for (std::int64_t y = 50; y < 86; ++y) {
+            for (std::int64_t x = 60; x < 260; ++x) {
+                const std::uint32_t green = (At(shot, x, y) >> 8) & 0xFFu;
+                brightest = std::max(brightest, green);
+                darkest = std::min(darkest, green);
+            }
+        }
+        EXPECT_LT(brightest, 0xF0u) << "the white shows faint";
+        EXPECT_GT(darkest, 0x80u) << "the edge shows faint";
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (c.fault) {
             EXPECT_TRUE(ReachSays(faults, "label 200x36 at (60,50) size 18: its ink reads")) << ReachFaults(faults);
         } else {
             EXPECT_TRUE(faults.empty()) << ReachFaults(faults);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -285,6 +286,50 @@ TEST_P(BattleScreenshotTest, LinesOverTheLeftmostDragonStayOnScreen)
             }
         }
     }
+}
+
+// A number popped over a unit fades out as its keys say: half way through
+// its fade it changes the screen far less than at its own size just after
+// it popped. Shot as it fades, it is read at its ink's full strength.
+TEST_P(BattleScreenshotTest, APoppedNumberFadesOutOnItsWay)
+{
+    MeetOnTheOutskirts();
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    cBattleStateBar& unit = *mode.SideUnits(kBattleSideB).front();
+    ASSERT_TRUE(unit.PlayAction(kBattleLoss, nullptr, 128, false));
+    ASSERT_FALSE(unit.TextPop().Entries().empty());
+    const std::uint32_t start = unit.TextPop().Entries().back().startTime;
+    // How far the screen with the number lies from the screen without it.
+    const auto shown = [&](std::uint32_t after, const std::string& name) {
+        while (clock.now - start < after) {
+            Frame();
+        }
+        EXPECT_FALSE(unit.TextPop().Entries().empty()) << name;
+        const std::vector<std::uint32_t> with = Shoot(name);
+        unit.TextPop().SetVisible(false);
+        const std::vector<std::uint32_t> without = Peek();
+        unit.TextPop().SetVisible(true);
+        std::uint64_t apart = 0;
+        for (std::size_t at = 0; at < with.size(); ++at) {
+            for (int shift : {0, 8, 16}) {
+                apart += std::uint64_t(
+                    std::abs(std::int32_t((with[at] >> shift) & 0xFFu) - std::int32_t((without[at] >> shift) & 0xFFu)));
+            }
+        }
+        return apart;
+    };
+    // At its own size from the sixth of its frames (30 a second); fading
+    // from the eleventh to the fifteenth.
+    const std::uint64_t whole = shown(220, "battle_pop_whole");
+    const std::uint64_t fading = shown(434, "battle_pop_fading");
+    EXPECT_GT(whole, 20000u) << "the number is drawn";
+    EXPECT_LT(fading, whole * 7 / 10) << "half way out it shows about half";
+    EXPECT_GT(fading, whole / 5) << "half way out it still shows";
 }
 
 // Every kind of dragon on the party's outer place, where a party of four
