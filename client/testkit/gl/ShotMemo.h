@@ -61,7 +61,7 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
         print.Mix(std::uint64_t(std::uint32_t(text.style)) << 32 | text.outline);
         print.MixBytes(text.outlines.data(), text.outlines.size() * sizeof(std::uint32_t));
         print.Mix(std::uint64_t(text.textOnly) | std::uint64_t(text.scrolls) << 1 | std::uint64_t(text.resampled) << 2 |
-                  std::uint64_t(text.dimmed) << 3 | std::uint64_t(text.greyed) << 4);
+                  std::uint64_t(text.dimmed) << 3 | std::uint64_t(text.greyed) << 4 | std::uint64_t(text.fading) << 5);
         print.MixBytes(text.texels.data(), text.texels.size() * sizeof(std::uint32_t));
     } else {
         print.Mix(0);
