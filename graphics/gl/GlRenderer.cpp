@@ -846,6 +846,23 @@ bool cGLRenderer::SetCountDrawsOnly(bool on)
     return m_ready && (!on || m_current != nullptr);
 }
 
+cGLRenderer::DrawnAside::DrawnAside(cGLRenderer& renderer)
+    : m_renderer(renderer), m_fingerprint(renderer.m_fingerprint), m_textureChanges(cGLTextureImage::Changes()),
+      m_lastDrawPrint(renderer.m_lastDrawPrint), m_drawsMixed(renderer.m_drawsMixed),
+      m_countedSinceTake(renderer.m_countedSinceTake)
+{
+}
+
+cGLRenderer::DrawnAside::~DrawnAside()
+{
+    m_renderer.m_fingerprint = m_fingerprint;
+    // Texels written meanwhile were the reading's own.
+    m_renderer.m_textureChanges += cGLTextureImage::Changes() - m_textureChanges;
+    m_renderer.m_lastDrawPrint = m_lastDrawPrint;
+    m_renderer.m_drawsMixed = m_drawsMixed;
+    m_renderer.m_countedSinceTake = m_countedSinceTake;
+}
+
 std::uint64_t cGLRenderer::TakeFrameFingerprint()
 {
     // Texels written since the last call change what the same draws show.

@@ -103,6 +103,23 @@ public:
     // many draws have been mixed so far.
     std::uint64_t LastDrawPrint() const { return m_lastDrawPrint; }
     std::uint64_t DrawsMixed() const { return m_drawsMixed; }
+    // While it lives, what is drawn (a test's reading of a frame drawing
+    // its boxes again) is no part of the print of the game's next frame.
+    class DrawnAside {
+    public:
+        explicit DrawnAside(cGLRenderer& renderer);
+        ~DrawnAside();
+        DrawnAside(const DrawnAside&) = delete;
+        DrawnAside& operator=(const DrawnAside&) = delete;
+
+    private:
+        cGLRenderer& m_renderer;
+        cGLFingerprint m_fingerprint;
+        std::uint64_t m_textureChanges;
+        std::uint64_t m_lastDrawPrint;
+        std::uint64_t m_drawsMixed;
+        bool m_countedSinceTake;
+    };
     // What the last take while `target` was current took, and whether one
     // of its draws was only counted (the target kept its earlier picture);
     // `take` counts every take so far (0: none for the target yet).

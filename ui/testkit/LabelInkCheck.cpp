@@ -62,12 +62,6 @@ std::string Describe(const ShotText& text, const UIBounds& at)
     return out.str();
 }
 
-// A label's own text, with no picture of its own under it.
-bool BareText(const ShotBox& entry)
-{
-    return entry.text != nullptr ? entry.text->textOnly : entry.label != nullptr && entry.label->IsTextOnly();
-}
-
 struct LabelPixels {
     // Screen positions of the glyph cores (the fill, not an outline) and
     // the colour each should show.
@@ -567,6 +561,11 @@ std::uint32_t ShownAlpha(const ShotBox& entry)
 }
 
 } // namespace
+
+bool BareText(const ShotBox& entry)
+{
+    return entry.text != nullptr ? entry.text->textOnly : entry.label != nullptr && entry.label->IsTextOnly();
+}
 
 bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry)
 {

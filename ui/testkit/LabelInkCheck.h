@@ -101,13 +101,16 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 // check reads them; right < left for none.
 UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 
-// One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
+// A label's own text, with no picture of its own under it.
+bool BareText(const ShotBox& entry);
+
 // Whether the frame before (`before`, its boxes) drew the text of `entry`
 // where and as strong as this one does. One that moved, came or changed its
 // alpha since is in motion: a bar sliding in, a text fading or zooming.
 // With no frame before known (a shot of its own) everything stands still.
 bool StandsStill(const std::vector<ShotBox>* before, const ShotBox& entry);
 
+// One line per fault found; `width` x `height` ARGB pixels, row 0 on top.
 // `before`: the boxes of the frame shown just before it, where the frame is
 // one of a run (a window's frames). A text that moved, came or changed its
 // alpha since is in motion: it is cut by the screen's edge only at rest, and

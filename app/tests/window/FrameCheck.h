@@ -175,6 +175,8 @@ private:
             }
             if (kept && gl != nullptr) {
                 checking = true;
+                // The game's next frame is told apart from this one as played.
+                const cGLRenderer::DrawnAside aside(*gl);
                 check.Check(*this, *gl);
                 checking = false;
             }
@@ -238,7 +240,11 @@ private:
         // same frame after another is not the same reading.
         const std::uint64_t followed = m_followedSignature;
         m_followedSignature = signature;
-        if (m_memo != nullptr && m_last && fresh && signature == m_lastSignature && followed == m_lastFollowed) {
+        // A picture kept is read as a shot of its own, all in it at rest: a
+        // text that never stops moving is read there as it stands.
+        const bool picture = m_armed && !m_faults;
+        if (!picture && m_memo != nullptr && m_last && fresh && signature == m_lastSignature &&
+            followed == m_lastFollowed) {
             ++m_counts.same;
             m_checks.Pass();
         } else {
@@ -250,11 +256,12 @@ private:
             }
             ++m_counts.read;
             // The game clears its screen to black.
-            m_last = m_checks.Find(gl, pixels, width, height, {0, 0, 0});
-            m_lastSignature = signature;
+            m_last = m_checks.Find(gl, pixels, width, height, {0, 0, 0}, picture);
+            // A frame after the picture is read in its run afresh.
+            m_lastSignature = picture ? 0 : signature;
             m_lastFollowed = followed;
         }
-        if (m_armed && !m_faults) {
+        if (picture) {
             m_faults = ShotChecks::Unlisted(m_shot, *m_last);
         } else if (!m_between.empty()) {
             for (std::string& fault : ShotChecks::Unlisted(m_between, *m_last)) {

@@ -359,7 +359,7 @@ public:
                 // the frames: a slow frame does not hold it longer.
                 if (heldMs > 0) {
                     m_input.Click(1, unsigned(heldMs));
-                    stage = 4;
+                    stage = 3;
                     return false;
                 }
                 m_input.Button(1, true);
@@ -370,9 +370,9 @@ public:
                     return false;
                 }
                 m_input.Button(1, false);
-                stage = 5;
+                stage = 4;
                 return false;
-            case 4:
+            case 3:
                 // Its release may be read a frame after its press, never with it.
                 stage += state->ButtonDown(0) ? 1 : 0;
                 return false;

@@ -107,9 +107,8 @@ protected:
     std::vector<std::string> CheckedFaults(const std::string& name)
     {
         const ArgbImage shot = DrawShot(nullptr, true);
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        return m_checks.Faults(name + "_" + language, *gl, shot.pixels, shot.width, shot.height, background);
+        const std::string named = WriteShot(name, shot);
+        return m_checks.Faults(named, *gl, shot.pixels, shot.width, shot.height, background);
     }
     // A frame drawn as Shoot draws it, neither written nor checked: for a
     // test that compares many frames and looks at one of them.
@@ -203,17 +202,23 @@ protected:
     // the last; the labels of a frame the fixture drew are checked on it.
     std::vector<std::uint32_t> KeepShot(const std::string& name, const ArgbImage& shot)
     {
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        const std::string named = WriteShot(name, shot);
         if (m_checks.Kept()) {
             lastTexts = m_checks.Texts(shot.pixels, shot.width, shot.height);
             for (const std::string& fault :
-                 m_checks.Faults(name + "_" + language, *gl, shot.pixels, shot.width, shot.height, background)) {
-                ADD_FAILURE() << name << "_" << language << ": " << fault;
+                 m_checks.Faults(named, *gl, shot.pixels, shot.width, shot.height, background)) {
+                ADD_FAILURE() << named << ": " << fault;
             }
         }
         lastShot = shot.pixels;
         return shot.pixels;
+    }
+    // The shot written as `name` in its language, that name returned.
+    std::string WriteShot(const std::string& name, const ArgbImage& shot) const
+    {
+        const std::string named = name + (GetParam() == 3 ? "_ja" : "_en");
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + named + ".png", shot));
+        return named;
     }
     // The frame's boxes and the speaking figures among them, as drawn.
     void TakeSnapshot(const cUIManager& ui)

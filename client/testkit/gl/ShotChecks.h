@@ -79,10 +79,10 @@ public:
     // `shot` its pixels as shown, `background` what shows where nothing is
     // drawn; the frame is forgotten.
     Found Find(cGLRenderer& gl, const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
-               const std::array<std::uint8_t, 3>& background)
+               const std::array<std::uint8_t, 3>& background, bool alone = false)
     {
         Found found;
-        const std::vector<ShotBox>* before = m_followOn && m_before ? &*m_before : nullptr;
+        const std::vector<ShotBox>* before = m_followOn && m_before && !alone ? &*m_before : nullptr;
         found.labels = m_memo != nullptr ? m_memo->Labels(m_seen, shot, width, height, before)
                                          : CheckLabels(m_seen, shot, width, height, before);
         // Its boxes are only compared with the next frame's, never reached.
@@ -135,6 +135,10 @@ public:
             print.Mix(boxes->size());
             for (const ShotBox& box : *boxes) {
                 print.Mix(ShotBoxPrint(box));
+                // A figure's background may change with no draw of its own.
+                const std::optional<std::uint32_t> ground =
+                    box.box != nullptr ? ShotFigureBackground(*box.box) : std::nullopt;
+                print.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
             }
         }
         for (const ShotFigure& figure : m_figures) {
@@ -161,6 +165,7 @@ public:
     }
     void Forget()
     {
+        m_fade = nullptr;
         m_drawn.clear();
         m_seen.clear();
         m_figures.clear();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,12 +31,6 @@ inline void MixShotBounds(cGLFingerprint& print, const UIBounds& b)
     print.Mix(std::uint64_t(std::uint32_t(b.right)) << 32 | std::uint32_t(b.bottom));
 }
 
-// A label's text alone, no picture of its own under it.
-inline bool ShotBoxBare(const ShotBox& box)
-{
-    return box.text != nullptr ? box.text->textOnly : box.label != nullptr && box.label->IsTextOnly();
-}
-
 // Everything the checks read of a box of a frame but the screen's pixels
 // and its drawing alone: where and how it is drawn, its text and flags.
 inline std::uint64_t ShotBoxPrint(const ShotBox& box)
@@ -46,7 +41,7 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
     MixShotBounds(print, box.bounds);
     MixShotBounds(print, box.clip);
     print.Mix(std::uint64_t(std::uint32_t(box.owner)) << 32 | std::uint32_t(box.layer));
-    print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (ShotBoxBare(box) ? 1 : 0));
+    print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (BareText(box) ? 1 : 0));
     if (box.box != nullptr) {
         print.Mix(std::uint64_t(box.box->GetDrawColor()) << 1 | (box.box->IsCovering() ? 1 : 0));
     }
@@ -72,11 +67,11 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
 class ShotMemo {
 public:
     // While it lives, the checks read texts' pixels through it.
-    ShotMemo()
+    ShotMemo() : m_reader(std::move(ShotTextPixels()))
     {
         ShotTextPixels() = [this](const cStaticText& label) { return TextPixels(label); };
     }
-    ~ShotMemo() { ShotTextPixels() = nullptr; }
+    ~ShotMemo() { ShotTextPixels() = std::move(m_reader); }
     ShotMemo(const ShotMemo&) = delete;
     ShotMemo& operator=(const ShotMemo&) = delete;
 
@@ -87,6 +82,9 @@ public:
         const std::uint64_t stamp = name != 0 ? cGLTextureImage::Stamp(name) : 0;
         if (stamp == 0) {
             return label.GetPixels();
+        }
+        if (m_texts.size() > kMemoLimit) {
+            m_texts.clear();
         }
         Text& kept = m_texts[name];
         if (kept.stamp != stamp || kept.width != label.GetTextWidth() || kept.height != label.GetTextHeight()) {
@@ -130,7 +128,7 @@ public:
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             own[i] = ShotBoxPrint(boxes[i]);
             under[i] = drawnBefore.Value();
-            if (!ShotBoxBare(boxes[i])) {
+            if (!BareText(boxes[i])) {
                 MixShotBounds(drawnBefore, boxes[i].bounds);
             }
         }
@@ -226,29 +224,43 @@ public:
                                              [i](std::size_t index) { return index == i; });
             };
             const std::uint64_t stamp = TextStamp(*label);
-            std::uint64_t drawn = DrawnPrint(boxes[i].box);
+            // Every box's draws it may meet are known: else it is read afresh.
+            bool known = stamp != 0;
+            const auto mixBox = [&](cGLFingerprint& key, std::size_t j, bool meets) {
+                key.Mix(own[j]);
+                const std::optional<std::uint32_t> ground =
+                    backgroundOf && boxes[j].box != nullptr ? backgroundOf(*boxes[j].box) : std::nullopt;
+                key.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                if (meets) {
+                    const std::uint64_t drawn = DrawnPrint(boxes[j].box);
+                    known = known && drawn != 0;
+                    key.Mix(drawn);
+                }
+            };
             cGLFingerprint key;
             key.Mix(std::uint64_t(width) << 32 | height);
-            key.Mix(own[i]);
             key.Mix(stamp);
             key.Mix(std::uint64_t(label->GetTextWidth()) << 32 | label->GetTextHeight());
-            key.Mix(drawn);
+            mixBox(key, i, true);
             const UIBounds& b = boxes[i].bounds;
-            for (std::size_t j = 0; j < boxes.size() && drawn != 0 && stamp != 0; ++j) {
+            // A frame of pieces runs down unbroken from the label: which boxes
+            // under it meet it next to each other counts too.
+            std::size_t lastMet = boxes.size();
+            for (std::size_t j = 0; j < boxes.size() && known; ++j) {
                 const UIBounds& o = boxes[j].bounds;
                 const bool meets = o.right < o.left || b.right < b.left ||
                                    (o.left <= b.right && b.left <= o.right && o.top <= b.bottom && b.top <= o.bottom);
                 if (j == i || (j < i && !meets)) {
                     continue;
                 }
-                key.Mix(j < i ? 1 : 2);
-                key.Mix(own[j]);
-                if (meets) {
-                    drawn = DrawnPrint(boxes[j].box);
-                    key.Mix(drawn);
+                key.Mix(j > i ? 2 : lastMet + 1 == j ? 3 : 1);
+                mixBox(key, j, meets);
+                if (j < i) {
+                    lastMet = j;
                 }
             }
-            if (drawn == 0 || stamp == 0) {
+            key.Mix(lastMet + 1 == i ? 1 : 0);
+            if (!known) {
                 const std::vector<std::string> found = read();
                 faults.insert(faults.end(), found.begin(), found.end());
                 ++picturesRead;
@@ -327,6 +339,8 @@ private:
         }
         return print.Value();
     }
+    // The reader the checks had before this memo.
+    ShotTextPixelsReader m_reader;
     std::unordered_map<std::uint32_t, Text> m_texts;
     std::unordered_map<const cUIBoxWithFP*, std::uint64_t> m_drawn;
     std::unordered_map<std::uint64_t, std::vector<std::string>> m_labels;
