@@ -793,7 +793,8 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesACaptionAcrossThePartyCardsDr
                                     u"Hearthling", 0xFF000000u, false, true));
         const std::vector<std::string> faults = CheckedFaults("worldmap_party_card_across");
         EXPECT_EQ(picture(faults), 1) << ::testing::PrintToString(faults);
-        // The shots after this one keep the card's name alone.
+        // The shots after this one show no caption on this card: the test's
+        // own is hidden, and the card's name is not written again.
         label.SetColor(label.GetColor() & 0x00FFFFFFu);
     });
     EXPECT_TRUE(looked);
