@@ -208,10 +208,10 @@ public:
         const std::uint64_t now = SDL_GetTicks64();
         if (m_stepStart == 0) {
             m_stepStart = now;
-        }
-        // The frames from now to the next step's are the step's.
-        if (!m_checkedAs.empty() && m_everyFrame) {
-            m_check.Follow(BetweenShot(m_tasks.front().first));
+            // The frames from now to the next step's are the step's.
+            if (!m_checkedAs.empty()) {
+                m_check.Follow(BetweenShot(m_tasks.front().first));
+            }
         }
         const bool stepDone = m_tasks.front().second();
         if (m_done) {
@@ -556,15 +556,10 @@ public:
 
     void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
     // Each picture the road keeps is read by the checks of every GL
-    // screenshot, under the name road_<picture>_<language>; with
-    // `everyFrame`, so is every other frame the window shows, under
-    // road_<step>_between_<language> (the step's name with an underscore for
-    // each space or mark).
-    void CheckShots(std::string language, bool everyFrame = false)
-    {
-        m_checkedAs = std::move(language);
-        m_everyFrame = everyFrame;
-    }
+    // screenshot, under the name road_<picture>_<language>, and so is every
+    // other frame the window shows, under road_<step>_between_<language>
+    // (the step's name with an underscore for each space or mark).
+    void CheckShots(std::string language) { m_checkedAs = std::move(language); }
     std::string BetweenShot(const std::string& step) const
     {
         std::string name = "road_" + step + "_between_" + m_checkedAs;
@@ -622,7 +617,6 @@ private:
     std::function<void()> m_watch;
     Look m_look;
     std::string m_checkedAs;
-    bool m_everyFrame = false;
     TestKit::cFrameCheck m_check;
     std::vector<std::string> m_shotFaults;
 };

@@ -92,7 +92,7 @@ protected:
         road.SetDiagnosis(Describe);
         // Every frame the window shows is read, the pictures the road keeps
         // under their own names.
-        road.CheckShots(language == kJapanese ? "ja" : "en", true);
+        road.CheckShots(language == kJapanese ? "ja" : "en");
         // The game reads its language from the settings file.
         std::uint32_t shownLanguage = 0;
         road.Add("language", [&shownLanguage, game] {

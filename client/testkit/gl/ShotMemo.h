@@ -79,7 +79,7 @@ public:
     std::vector<std::uint32_t> TextPixels(const cStaticText& label)
     {
         const std::uint32_t name = TextName(label);
-        const std::uint64_t stamp = name != 0 ? cGLTextureImage::Stamp(name) : 0;
+        const std::uint64_t stamp = StampOf(name);
         if (stamp == 0) {
             return label.GetPixels();
         }
@@ -319,11 +319,8 @@ private:
         auto* image = texture != nullptr ? dynamic_cast<cGLTextureImage*>(texture->GetImage()) : nullptr;
         return image != nullptr ? image->Name() : 0;
     }
-    static std::uint64_t TextStamp(const cStaticText& label)
-    {
-        const std::uint32_t name = TextName(label);
-        return name != 0 ? cGLTextureImage::Stamp(name) : 0;
-    }
+    static std::uint64_t StampOf(std::uint32_t name) { return name != 0 ? cGLTextureImage::Stamp(name) : 0; }
+    static std::uint64_t TextStamp(const cStaticText& label) { return StampOf(TextName(label)); }
 
     struct Text {
         std::uint64_t stamp = 0;
