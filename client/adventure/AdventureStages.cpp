@@ -44,8 +44,10 @@ constexpr std::int32_t kBossFirstX = 11;
 constexpr std::int32_t kBossStep = 61;
 constexpr std::int32_t kBossY = 47;
 constexpr std::int32_t kBossSize = 50;
-// Our dragons are drawn large: the whole monster stands in the small frame.
+// Our dragons are drawn large: at most this scale, and smaller where the
+// monster needs it to stand whole inside the frame's ring, clear of it.
 constexpr float kBossScale = 0.26f;
+constexpr std::uint8_t kBossFit = 4;
 constexpr std::uint32_t kBossBackground = 0xFFE6D1AAu;
 // As many frames as the card's row holds; a step's 64-pixel picture sits
 // 4 pixels up and left of its 56-pixel frame.
@@ -179,7 +181,7 @@ bool cAdventureMode::AddBossPictures(cMultiSelectButtonWithPetThumbnail& button,
             kBossSize / 2 - 4 + std::int32_t(std::lround(float(root.second) * kBossScale))};
         std::int32_t index = 0;
         if (button.AddPetThumbnail(kBossSize, kBossSize, at, {kBossScale, kBossScale}, &index, &pet.genome, pet.type,
-                                   kBossBackground)) {
+                                   kBossBackground, kBossFit)) {
             button.SetThumbnailOffset(index, x + 3, kBossY + 3);
         }
         button.AddImage(kBossFrame, {x, kBossY});

@@ -43,7 +43,7 @@ cMultiSelectButtonWithPetThumbnail::~cMultiSelectButtonWithPetThumbnail()
 
 bool cMultiSelectButtonWithPetThumbnail::AddPetThumbnail(std::int32_t width, std::int32_t height, Point root,
                                                          Scale scale, std::int32_t* index, const DnaRecord* record,
-                                                         std::uint16_t petType, std::uint32_t clear)
+                                                         std::uint16_t petType, std::uint32_t clear, std::uint8_t fit)
 {
     ThumbnailEntry& entry = m_thumbnails.emplace_back();
     entry.rootX = root.x;
@@ -59,6 +59,7 @@ bool cMultiSelectButtonWithPetThumbnail::AddPetThumbnail(std::int32_t width, std
                             std::uint8_t(clear >> 24));
     thumbnail.SetOffset(root.x, root.y);
     thumbnail.SetRootScale(scale.x, scale.y);
+    thumbnail.SetFit(fit);
     thumbnail.SetDepth(GetDepth());
     if (!thumbnail.SetFromDna(0, record, petType, 0)) {
         return false;

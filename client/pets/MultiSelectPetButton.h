@@ -44,9 +44,10 @@ public:
     bool Draw() override;
     bool SetPosition(std::int32_t x, std::int32_t y) override;
 
-    // clear: 0xAARRGGBB background of the picture.
+    // clear: 0xAARRGGBB background of the picture; fit: non-zero, the
+    // dragon stands whole this many pixels inside it (PetThumbnailLook::fit).
     bool AddPetThumbnail(std::int32_t width, std::int32_t height, Point root, Scale scale, std::int32_t* index,
-                         const DnaRecord* record, std::uint16_t petType, std::uint32_t clear);
+                         const DnaRecord* record, std::uint16_t petType, std::uint32_t clear, std::uint8_t fit = 0);
     bool SetThumbnailOffset(std::int32_t index, std::int32_t x, std::int32_t y);
     bool AddImage(const char16_t* sprite, Point offset);
 

@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Lumra {
@@ -32,6 +33,7 @@ template <typename From, typename To> void CopyThumbnailLook(const From& from, T
     to.scaleY = from.scaleY;
     to.x = decltype(to.x)(from.x);
     to.y = decltype(to.y)(from.y);
+    to.fit = from.fit;
 }
 
 template <typename T> void Put(std::uint8_t* out, std::size_t offset, T value)
@@ -62,6 +64,7 @@ std::array<std::uint8_t, PetThumbnailDesc::kSize> PetThumbnailDesc::Pack() const
     Put(bytes.data(), 20, scaleY);
     WriteDnaRecord(bytes.data() + 24, genome);
     Put(bytes.data(), 184, petType);
+    bytes[186] = fit;
     return bytes;
 }
 
@@ -165,12 +168,48 @@ bool cPetThumbnailCore::MakePicture(bool fromPlayer, std::uint32_t key, const Dn
     }
     skin.SetAnimating(false, false);
     m_model->UpdateSkeleton();
-    if (!RenderToTexture()) {
+    if (!FitModel() || !RenderToTexture()) {
         return false;
     }
     m_attribute = m_model->GetAttribute();
     m_model.reset();
     ui->RemoveWindow(this);
+    return true;
+}
+
+bool cPetThumbnailCore::FitModel()
+{
+    if (m_look.fit == 0) {
+        return true;
+    }
+    cSkelAnimSkin& skin = m_model->Skin();
+    float left = 0, top = 0, right = 0, bottom = 0;
+    if (!skin.GetExtent(left, top, right, bottom)) {
+        return true; // nothing shows: nothing to fit
+    }
+    // The room inside the margin, in the coordinates the root is placed in
+    // (from the picture's centre, y down); the parts scale about the root.
+    const float margin = float(m_look.fit);
+    const float roomLeft = -float(GetWidth()) * 0.5f + margin, roomRight = float(GetWidth()) * 0.5f - margin;
+    const float roomBottom = float(GetHeight()) * 0.5f - margin, roomTop = -float(GetHeight()) * 0.5f + margin;
+    if (roomRight <= roomLeft || roomBottom <= roomTop) {
+        return true;
+    }
+    const float shrink =
+        std::min({1.0f, (roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top)});
+    // Scaled about the root, then moved in only as far as it must: a
+    // figure that stood whole stays as it was placed.
+    const float rootX = float(m_look.x), rootY = float(m_look.y);
+    const float nowLeft = rootX + (left - rootX) * shrink, nowRight = rootX + (right - rootX) * shrink;
+    const float nowTop = rootY + (top - rootY) * shrink, nowBottom = rootY + (bottom - rootY) * shrink;
+    const float x = rootX + std::max(0.0f, roomLeft - nowLeft) + std::min(0.0f, roomRight - nowRight);
+    const float y = rootY + std::max(0.0f, roomTop - nowTop) + std::min(0.0f, roomBottom - nowBottom);
+    skin.SetRootScale(m_look.scaleX * shrink, m_look.scaleY * shrink);
+    skin.SetBonePosition(x, y, u"root");
+    if (!skin.UpdatePose(true)) {
+        return false;
+    }
+    m_model->UpdateSkeleton();
     return true;
 }
 

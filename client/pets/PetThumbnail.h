@@ -28,6 +28,9 @@ struct PetThumbnailDesc {
     float scaleY = 1.0f;
     DnaRecord genome;
     std::uint16_t petType = 0;
+    // Non-zero: the figure is fitted into the picture this many pixels
+    // clear of its edges (see PetThumbnailLook::fit).
+    std::uint8_t fit = 0;
 
     std::array<std::uint8_t, kSize> Pack() const;
     // Adler-32 of the packed bytes.
@@ -39,6 +42,11 @@ struct PetThumbnailLook {
     std::int32_t x = 0, y = 0;
     float scaleX = 1.0f, scaleY = 1.0f;
     std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    // Non-zero: the posed figure, scaled down where it must be (never up)
+    // and moved in as far as it must, stands whole inside the picture this
+    // many pixels clear of its edges. A species' size and its genes' vary
+    // too much for one scale and lift to frame every dragon.
+    std::uint8_t fit = 0;
 };
 
 // One dragon rendered once into a texture of its own. The model lives only
@@ -76,6 +84,8 @@ public:
 private:
     bool MakePicture(bool fromPlayer, std::uint32_t key, const DnaRecord* record, std::uint16_t petType,
                      std::int32_t mode);
+    // The posed model fitted as the look's `fit` asks.
+    bool FitModel();
 
     struct Pending {
         bool fromPlayer = false;
@@ -162,6 +172,8 @@ public:
         m_look.scaleX = sx;
         m_look.scaleY = sy;
     }
+    // See PetThumbnailLook::fit; set before the picture is made.
+    void SetFit(std::uint8_t margin) { m_look.fit = margin; }
     void SetClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
     {
         m_look.red = r;

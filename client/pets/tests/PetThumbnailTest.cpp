@@ -45,6 +45,7 @@ TEST(PetThumbnailDesc, PacksEveryFieldLittleEndianAtItsOffsetAndHashesTheBytes)
     desc.genome.cms[0] = 0xA1A2A3A4u;
     desc.genome.types_of_sex_cms = 1;
     desc.petType = 0x5152;
+    desc.fit = 0x61;
     const auto bytes = desc.Pack();
     ASSERT_EQ(bytes.size(), 188u);
     EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::vector<int>{4, 3, 2, 1}));
@@ -65,7 +66,7 @@ TEST(PetThumbnailDesc, PacksEveryFieldLittleEndianAtItsOffsetAndHashesTheBytes)
     EXPECT_EQ(bytes[24 + 158], 1) << "its sex-chromosome kind";
     EXPECT_EQ(bytes[184], 0x52);
     EXPECT_EQ(bytes[185], 0x51);
-    EXPECT_EQ(bytes[186], 0);
+    EXPECT_EQ(bytes[186], 0x61) << "the fit's margin";
     EXPECT_EQ(bytes[187], 0);
     EXPECT_EQ(desc.Key(), adler32(1, bytes.data(), 188));
 }
