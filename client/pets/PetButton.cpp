@@ -37,6 +37,8 @@ std::int32_t Centred(std::int32_t origin, std::uint32_t outer, std::uint32_t inn
 // tail and ground shadow included: a window is filled as far as this fits.
 constexpr std::int32_t kPetPictureDragonWidth = 235;
 constexpr std::int32_t kPetPictureDragonHeight = 200;
+// The card's frame lies this far over its picture's edge.
+constexpr std::int32_t kPetCardFrame = 6;
 // A caption's outline and halo reach this far past its letters' box.
 constexpr std::int32_t kPetCaptionHalo = 3;
 // A caption pixel this opaque is its letters' or their outline's.
@@ -179,6 +181,9 @@ bool cPetButton::MakeThumbnail()
         return false;
     }
     m_thumbnail->SetClearColor(m_clear[0], m_clear[1], m_clear[2], m_clear[3]);
+    // Whatever its species and genes, the dragon stands whole on the card's
+    // paper: a long tail is not cut at the frame, nor run under it.
+    m_thumbnail->SetFit(std::uint8_t(std::clamp(std::max(m_pictureInset, kPetCardFrame), 1, 255)));
     m_thumbnail->SetDepth(m_depth);
     m_thumbMirrored = false;
     if (!m_clearOfCaptions) {

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Lumra {
@@ -195,11 +196,20 @@ bool cPetThumbnailCore::FitModel()
     if (roomRight <= roomLeft || roomBottom <= roomTop) {
         return true;
     }
-    const float shrink =
-        std::min({1.0f, (roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top)});
-    // Scaled about the root, then moved in only as far as it must: a
-    // figure that stood whole stays as it was placed.
+    // Scaled down about its root, so its feet stay where they were placed,
+    // until every side is inside; then (a root placed outside the room, or
+    // a figure larger than it) moved in only as far as it must.
     const float rootX = float(m_look.x), rootY = float(m_look.y);
+    float shrink = std::min({1.0f, (roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top)});
+    const auto inside = [&](float reach, float room) {
+        if (reach * room > 0.0f && std::fabs(reach) * shrink > std::fabs(room)) {
+            shrink = room / reach;
+        }
+    };
+    inside(left - rootX, roomLeft - rootX);
+    inside(right - rootX, roomRight - rootX);
+    inside(top - rootY, roomTop - rootY);
+    inside(bottom - rootY, roomBottom - rootY);
     const float nowLeft = rootX + (left - rootX) * shrink, nowRight = rootX + (right - rootX) * shrink;
     const float nowTop = rootY + (top - rootY) * shrink, nowBottom = rootY + (bottom - rootY) * shrink;
     const float x = rootX + std::max(0.0f, roomLeft - nowLeft) + std::min(0.0f, roomRight - nowRight);

@@ -42,10 +42,11 @@ struct PetThumbnailLook {
     std::int32_t x = 0, y = 0;
     float scaleX = 1.0f, scaleY = 1.0f;
     std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
-    // Non-zero: the posed figure, scaled down where it must be (never up)
-    // and moved in as far as it must, stands whole inside the picture this
-    // many pixels clear of its edges. A species' size and its genes' vary
-    // too much for one scale and lift to frame every dragon.
+    // Non-zero: the posed figure stands whole inside the picture this many
+    // pixels clear of its edges, scaled down about its root where it must
+    // be (never up; its feet stay where they were placed) and moved only
+    // where that cannot do. A species' size and its genes' vary too much
+    // for one scale and lift to frame every dragon.
     std::uint8_t fit = 0;
 };
 
