@@ -1,8 +1,10 @@
 // The dim and picture checks every screenshot runs, on frames made by hand:
 // a pixel a dim lies over that keeps its undimmed colour is named, and so is
-// a label whose ink lands on a picture with no plate of its own between.
+// a label whose ink lands on a picture with no plate of its own between, and
+// a figure its own picture's edge cuts.
 
 #include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/FigureEdgeCheck.h"
 #include "ui/testkit/KnownDimAndPictureFaults.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 
@@ -502,14 +504,70 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
     }
 }
 
+// A figure drawn into a picture of its own (a dragon's thumbnail, on a
+// cream of its own or on nothing) is named where its pixels reach the
+// picture's edge: the camera too close cut it there. Its soft rim, its
+// background's own shades and a lone pixel grazing the edge are not a cut.
+TEST(FigureEdgeCheck, NamesAFigureItsPictureCutsAndNoneThatStandsWhole)
+{
+    constexpr std::uint32_t kW = 20, kH = 16;
+    constexpr std::uint32_t kCream = 0xE6D1AAu;
+    struct Patch {
+        std::uint32_t left, top, right, bottom, argb;
+    };
+    const struct {
+        const char* what;
+        std::optional<std::uint32_t> background;
+        std::vector<Patch> figure;
+        std::string fault;
+    } cases[] = {
+        {"standing whole on its cream", kCream, {{4, 3, 15, 12, 0xFF4A8A3Au}}, ""},
+        {"its head past the right edge",
+         kCream,
+         {{4, 3, 19, 12, 0xFF4A8A3Au}},
+         "figure 40x32 at (100,50): cut at its picture's right edge (10 of 68 px)"},
+        {"tail and head past both sides",
+         kCream,
+         {{0, 3, 19, 12, 0xFF4A8A3Au}},
+         "figure 40x32 at (100,50): cut at its picture's left and right edges (20 of 68 px)"},
+        {"wings past the top, tail past the left",
+         kCream,
+         {{0, 0, 12, 12, 0xFF4A8A3Au}},
+         "figure 40x32 at (100,50): cut at its picture's left and top edges (25 of 68 px)"},
+        {"on nothing, its feet past the foot",
+         std::nullopt,
+         {{4, 3, 15, 15, 0xFF4A8A3Au}},
+         "figure 40x32 at (100,50): cut at its picture's bottom edge (12 of 68 px)"},
+        {"on nothing, standing whole", std::nullopt, {{4, 3, 15, 14, 0xFF4A8A3Au}}, ""},
+        {"its soft rim on the edge", kCream, {{4, 3, 15, 12, 0xFF4A8A3Au}, {16, 3, 19, 12, 0x60303030u}}, ""},
+        {"a shade of its cream on the edge", kCream, {{4, 3, 15, 12, 0xFF4A8A3Au}, {16, 3, 19, 12, 0xFFDCC8A0u}}, ""},
+        {"one pixel grazing the edge", kCream, {{4, 3, 15, 12, 0xFF4A8A3Au}, {16, 8, 19, 8, 0xFF4A8A3Au}}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> pixels(std::size_t(kW) * kH, c.background ? 0xFF000000u | *c.background : 0u);
+        for (const Patch& patch : c.figure) {
+            for (std::uint32_t y = patch.top; y <= patch.bottom; ++y) {
+                for (std::uint32_t x = patch.left; x <= patch.right; ++x) {
+                    pixels[std::size_t(y) * kW + x] = patch.argb;
+                }
+            }
+        }
+        const TestKit::FigureOnEdges edges = TestKit::FigureOnPictureEdges(pixels, kW, kH, c.background);
+        // Drawn at twice its size: the fault names where the player sees it.
+        const std::optional<std::string> fault = TestKit::FigureCutFault(edges, {100, 50, 139, 81});
+        EXPECT_EQ(fault.value_or(""), c.fault) << c.what;
+    }
+}
+
 } // namespace
 // A listed fault is known only while it measures no worse than listed: text
-// that slides further over its picture, or a dim that leaves more bright,
-// is another fault.
+// that slides further over its picture, a dim that leaves more bright, or a
+// figure its picture cuts further, is another fault.
 TEST(DimAndPictureFaultList, AListedFaultGrownPastItsMeasureIsNotKnown)
 {
     const std::string picture = "label 80x20 at (10,10) size 12: its ink lands on a picture 96x96 at (0,0) ";
     const std::string dim = "dim 1280x960 at (0,0): pixels under it keep their undimmed colour ";
+    const std::string cut = "figure 50x50 at (1024,247): cut at its picture's left and right edges ";
     const struct {
         std::string listed;
         std::string found;
@@ -524,6 +582,8 @@ TEST(DimAndPictureFaultList, AListedFaultGrownPastItsMeasureIsNotKnown)
          false},
         {dim + "(20 px, first at (3,4) 181,119,74)", dim + "(24 px, first at (9,9) 181,119,74)", true},
         {dim + "(20 px, first at (3,4) 181,119,74)", dim + "(400 px, first at (3,4) 181,119,74)", false},
+        {cut + "(22 of 196 px)", cut + "(24 of 196 px)", true},
+        {cut + "(22 of 196 px)", cut + "(40 of 196 px)", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TestKit::WithinListedDimOrPictureFault(c.listed, c.found), c.known) << c.listed << " / " << c.found;

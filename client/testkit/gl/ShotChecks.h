@@ -3,11 +3,13 @@
 // The checks a frame of the game is read by, wherever it was drawn (an
 // off-screen shot, a frame of the real window): the label check and the
 // figure cover check on what the frame drew, the dim and picture checks on
-// its boxes drawn again off the screen. A fault listed for the shot passes
+// its boxes drawn again off the screen, the figure edge check on each
+// dragon's thumbnail read from its own texture. A fault listed for the shot passes
 // while it keeps within its measure.
 
 #include "client/core/GameStateManager.h"
 #include "client/testkit/gl/ShotBackgrounds.h"
+#include "client/testkit/gl/ShotFigureEdges.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotMemo.h"
 #include "client/testkit/gl/ShotRedraw.h"
@@ -178,6 +180,7 @@ public:
         m_undimmedKey = 0;
         m_undimmed.clear();
         m_redraw.Release();
+        m_figureEdges.Release();
     }
 
 private:
@@ -188,7 +191,7 @@ private:
         }
     }
     // The dim and picture checks on the kept frame, read from its boxes
-    // drawn again off the screen.
+    // drawn again off the screen; the figure edge check on its thumbnails.
     std::vector<std::string> DimsAndPictures(cGLRenderer& gl, const std::vector<std::uint32_t>& shot,
                                              std::uint32_t width, std::uint32_t height,
                                              const std::array<std::uint8_t, 3>& background)
@@ -205,6 +208,9 @@ private:
         std::vector<std::string> faults =
             m_memo != nullptr ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
                               : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        for (std::string& fault : m_figureEdges.Faults(gl, boxes)) {
+            faults.push_back(std::move(fault));
+        }
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of
@@ -234,6 +240,7 @@ private:
     std::optional<std::vector<ShotBox>> m_before;
     ShotRedraw m_redraw;
     ShotMemo* m_memo = nullptr;
+    ShotFigureEdges m_figureEdges;
     std::uint64_t m_undimmedKey = 0;
     std::vector<std::uint32_t> m_undimmed;
 };

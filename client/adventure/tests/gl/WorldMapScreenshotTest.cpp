@@ -25,6 +25,8 @@
 #include "ui/ButtonBar.h"
 #include "ui/ProgressBox.h"
 #include "ui/testkit/ProgressBarSeen.h"
+#include "ui/testkit/ShotColours.h"
+#include "ui/testkit/TextOverPictureCheck.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
 
@@ -829,6 +831,64 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesABossDrawnOverItsStageCardsTe
                                 0xFF000000u, false, true));
     const std::vector<std::string> faults = CheckedFaults("worldmap_stage_card_under_boss");
     EXPECT_EQ(drawnOver(faults), 1) << ::testing::PrintToString(faults);
+}
+
+// Every boss on every stage card of every region, the Saturday festival's
+// too, stands whole in its small frame: no monster's tail, head or wings
+// run into its picture's edge, whatever its species and size, and each is
+// still drawn large enough to make out.
+TEST_P(WorldMapScreenshotTest, EveryStageCardsBossesStandWholeInTheirFrames)
+{
+    constexpr std::int64_t kSaturdayNoon = 1797681600; // 2026-12-19 12:00 UTC
+    const DB::cScopedSqlNow saturday(kSaturdayNoon);
+    const struct {
+        std::uint16_t region, stages;
+    } regions[] = {{0, 2}, {1, 4}, {2, 2}, {3, 1}, {20000, 1}};
+    OpenWorldMap();
+    for (const auto& r : regions) {
+        for (std::uint16_t stage = r.region == 0 ? 1 : 0; stage < r.stages; ++stage) {
+            OpenStageRow(r.region, stage);
+        }
+    }
+    std::size_t bosses = 0;
+    for (const auto& r : regions) {
+        SCOPED_TRACE(r.region);
+        ASSERT_TRUE(Adventure().SelectRegion(r.region, false));
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Said();
+        FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
+        FramesUntil([] { return false; }, 10);
+        ASSERT_EQ(Adventure().StageButtons().size(), std::size_t(r.stages));
+        const std::string name = "worldmap_stage_cards_" + std::to_string(r.region);
+        const std::vector<std::string> faults = CheckedFaults(name);
+        for (const std::string& fault : faults) {
+            EXPECT_EQ(fault.find("cut at its picture's"), std::string::npos) << name << ": " << fault;
+        }
+        for (const auto& button : Adventure().StageButtons()) {
+            const auto* card = dynamic_cast<const cMultiSelectButtonWithPetThumbnail*>(button.get());
+            ASSERT_NE(card, nullptr);
+            for (const auto& entry : card->Thumbnails()) {
+                const cPetThumbnailCore* core = entry.thumbnail->GetCore();
+                ASSERT_NE(core, nullptr);
+                ASSERT_FALSE(core->IsPending());
+                ++bosses;
+                // A tenth of its picture is monster, the rest its cream.
+                const std::uint32_t w = entry.thumbnail->GetWidth(), h = entry.thumbnail->GetHeight();
+                std::vector<std::uint32_t> picture;
+                ASSERT_TRUE(
+                    gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(core->GetRenderTarget()), 0, 0, w, h, picture));
+                const auto monster = std::count_if(picture.begin(), picture.end(), [](std::uint32_t p) {
+                    return !TestKit::NearColour(p, 0xE6D1AAu, TestKit::kPictureBackgroundTolerance);
+                });
+                EXPECT_GE(std::size_t(monster) * 10, picture.size())
+                    << name << ": the boss at (" << entry.thumbnail->GetX() << "," << entry.thumbnail->GetY() << ")";
+            }
+        }
+        ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+        FramesUntil([] { return false; }, 20);
+    }
+    // Every stage but the Moonlit Glade (no battle) shows its bosses.
+    EXPECT_GE(bosses, std::size_t(8));
 }
 
 // A stage without a battle has no bosses to show: its card shows what its

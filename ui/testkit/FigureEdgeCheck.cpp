@@ -1,0 +1,63 @@
+#include "ui/testkit/FigureEdgeCheck.h"
+
+#include "ui/testkit/ShotColours.h"
+#include "ui/testkit/TextOverPictureCheck.h"
+
+#include <sstream>
+
+namespace Lumra::TestKit {
+
+FigureOnEdges FigureOnPictureEdges(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height,
+                                   std::optional<std::uint32_t> background)
+{
+    FigureOnEdges edges;
+    if (width == 0 || height == 0 || pixels.size() != std::size_t(width) * height) {
+        return edges;
+    }
+    const auto drawn = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t p = pixels[std::size_t(y) * width + x];
+        return (p >> 24) >= kPictureDrawnAlpha &&
+               !(background && NearColour(p, *background, kPictureBackgroundTolerance));
+    };
+    for (std::uint32_t x = 0; x < width; ++x) {
+        edges.top += drawn(x, 0) ? 1 : 0;
+        edges.bottom += height > 1 && drawn(x, height - 1) ? 1 : 0;
+    }
+    // The corners are counted with the top and bottom rows.
+    for (std::uint32_t y = 1; y + 1 < height; ++y) {
+        edges.left += drawn(0, y) ? 1 : 0;
+        edges.right += width > 1 && drawn(width - 1, y) ? 1 : 0;
+    }
+    edges.of = width < 2 || height < 2 ? std::size_t(width) * height : 2 * std::size_t(width + height) - 4;
+    return edges;
+}
+
+std::optional<std::string> FigureCutFault(const FigureOnEdges& edges, const UIBounds& at)
+{
+    const std::pair<std::size_t, const char*> sides[] = {
+        {edges.left, "left"}, {edges.top, "top"}, {edges.right, "right"}, {edges.bottom, "bottom"}};
+    std::string named;
+    std::size_t count = 0, cut = 0, on = 0;
+    for (const auto& side : sides) {
+        on += side.first;
+        count += side.first >= kFigureEdgeMark ? 1 : 0;
+    }
+    for (const auto& side : sides) {
+        if (side.first < kFigureEdgeMark) {
+            continue;
+        }
+        ++cut;
+        named += cut == 1 ? "" : cut == count ? " and " : ", ";
+        named += side.second;
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    out << "figure " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
+        << at.top << "): cut at its picture's " << named << (count == 1 ? " edge" : " edges") << " (" << on << " of "
+        << edges.of << " px)";
+    return out.str();
+}
+
+} // namespace Lumra::TestKit
