@@ -6,6 +6,7 @@
 #include "client/pets/PetThumbnail.h"
 #include "client/pets/PetViewArt.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/ShotColours.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 
@@ -237,6 +238,25 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
     }
     EXPECT_GT(inCorner, 200u) << "the crown is drawn";
     EXPECT_EQ(outside, 0u) << "the crown reaches past its corner";
+    // A card not picked writes its name on its bare paper: no grey ground
+    // is left behind the name's rows where no dragon stands (the dragon
+    // casts its own shadow under its feet, wherever the captions put it).
+    // The band under the name's middle, left of the paper's shaded corner
+    // (from x 93 at its foot).
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cPetButton& button = *v.PetButtons()[i];
+        if (button.IsSelected()) {
+            continue;
+        }
+        const std::uint32_t paper = cardPixel(button, 20, 60);
+        std::size_t shaded = 0;
+        for (std::int32_t y = 96; y <= 112; ++y) {
+            for (std::int32_t x = 40; x <= 88; ++x) {
+                shaded += TestKit::NearColour(cardPixel(button, x, y), paper, 8) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(shaded, 0u) << "card " << i << ": a ground behind its name";
+    }
 }
 
 TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
