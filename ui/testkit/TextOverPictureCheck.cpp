@@ -22,15 +22,31 @@ struct TextOverPictureInk {
     std::size_t count = 0;
 };
 
-// The label's ink on the screen, read from its text as it is drawn in `at`.
-TextOverPictureInk InkOf(const cStaticText& label, const UIBounds& at, std::int32_t width, std::int32_t height)
+// Where a box shows on the `width` x `height` screen: inside its window's
+// view, if drawn into one; right < left for nowhere.
+UIBounds ShownPart(const ShotBox& entry, std::int32_t width, std::int32_t height)
+{
+    const UIBounds& at = entry.bounds;
+    UIBounds out{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, width - 1),
+                 std::min(at.bottom, height - 1)};
+    const UIBounds& clip = entry.clip;
+    if (clip.right >= clip.left) {
+        out = {std::max(out.left, clip.left), std::max(out.top, clip.top), std::min(out.right, clip.right),
+               std::min(out.bottom, clip.bottom)};
+    }
+    return out;
+}
+
+// The label's ink on the screen, read from its text as it is drawn in
+// `entry`'s bounds, where it shows.
+TextOverPictureInk InkOf(const cStaticText& label, const ShotBox& entry, std::int32_t width, std::int32_t height)
 {
     TextOverPictureInk out;
+    const UIBounds& at = entry.bounds;
     const std::uint32_t tw = label.GetTextWidth();
     const std::uint32_t th = label.GetTextHeight();
     const std::vector<std::uint32_t> texels = ReadShotTextPixels(label);
-    out.area = {std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, width - 1),
-                std::min(at.bottom, height - 1)};
+    out.area = ShownPart(entry, width, height);
     if (tw == 0 || th == 0 || texels.size() != std::size_t(tw) * th || out.area.left > out.area.right ||
         out.area.top > out.area.bottom) {
         return out;
@@ -341,7 +357,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         if (UnderTheFade(boxes, index, width, height)) {
             continue;
         }
-        const TextOverPictureInk ink = InkOf(*label, entry.bounds, std::int32_t(width), std::int32_t(height));
+        const TextOverPictureInk ink = InkOf(*label, entry, std::int32_t(width), std::int32_t(height));
         if (ink.count == 0) {
             continue;
         }
@@ -357,9 +373,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         // on its own background, the figure); a box of
         // another layer over the whole of it (a light over the screen under
         // a presentation) means it to lie under, as a window or a dim does.
-        const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
-                                std::min(entry.bounds.right, std::int32_t(width) - 1),
-                                std::min(entry.bounds.bottom, std::int32_t(height) - 1)};
+        const UIBounds onScreen = ShownPart(entry, std::int32_t(width), std::int32_t(height));
         for (std::size_t over = index + 1; over < boxes.size(); ++over) {
             const ShotBox& above = boxes[over];
             const UIBounds& at = above.bounds;

@@ -3,9 +3,11 @@
 // a label whose ink lands on a picture with no plate of its own between.
 
 #include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/KnownDimAndPictureFaults.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 
+#include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
 #include "ui/tests/GameFonts.h"
 #include "UiRootFixture.h"
@@ -500,6 +502,111 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         label->Release();
         card->Release();
     }
+}
+
+struct WindowRowCase {
+    const char* name;
+    // What of the screen the list shows.
+    UIBounds view;
+    // The row draws a plate of its own between its picture and its name.
+    bool plate;
+    // A picture of the screen's beside the list, under the name's top half,
+    // drawn before the list; else the row's own picture under the name.
+    bool beside;
+    bool named;
+};
+
+// The picture check reads what a window (a scroll list) drew into its own
+// target in the window's place in the frame, one entry a box, each where
+// the window shows it: a row's name across the row's picture is named, on
+// the row's plate it is not, and a row half out of the list's view is read
+// only where it shows.
+TEST_F(DimAndPictureCheckTest, ReadsAWindowsRowsWhereTheWindowShowsThem)
+{
+    // The label spans (4,20)-(59,43); its top half ends at row 31.
+    const WindowRowCase cases[] = {
+        {"a row's name across the row's picture", {0, 0, 63, 63}, false, false, true},
+        {"the row's name on the row's plate", {0, 0, 63, 63}, true, false, false},
+        {"a row in full view, under it a picture beside the list", {0, 0, 63, 63}, false, true, true},
+        {"the row half hidden where the picture beside the list lies", {0, 32, 63, 63}, false, true, false},
+    };
+    for (const WindowRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::unique_ptr<cStaticText> label = Name();
+        DimShotDrawn drawn;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        cUIBoxWithFP& picture = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&picture] = {c.beside ? UIBounds{-20, 8, 30, 31} : UIBounds{-20, 8, 30, 56}, true};
+        cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+        drawn[&plate] = {plate.GetBounds()};
+        cWindow list;
+        std::vector<TestKit::ShotBox> queue{Entry(ground)};
+        if (c.beside) {
+            queue.push_back(Entry(picture));
+        }
+        queue.push_back(Entry(list));
+        // As the frame drew them: the list on the screen, then into its
+        // target the row's parts, the name first in a place it left.
+        std::vector<TestKit::ShotBox> seen{Entry(ground), Entry(list)};
+        const auto into = [&](const cUIBoxWithFP& box, const UIBounds& at, bool text) {
+            TestKit::ShotBox entry = Entry(box);
+            entry.bounds = at;
+            entry.label = text ? label.get() : nullptr;
+            entry.window = &list;
+            entry.clip = c.view;
+            seen.push_back(entry);
+        };
+        into(*label, {4, 50, 59, 73}, true);
+        if (!c.beside) {
+            into(picture, picture.GetBounds(), false);
+        }
+        if (c.plate) {
+            into(plate, plate.GetBounds(), false);
+        }
+        into(*label, label->GetBounds(), false);
+        into(*label, label->GetBounds(), true);
+        const std::vector<TestKit::ShotBox> boxes = TestKit::WithWindowContents(queue, seen);
+        ASSERT_EQ(boxes.size(), queue.size() - 1 + (c.beside ? 0 : 1) + (c.plate ? 1 : 0) + 1);
+        EXPECT_EQ(boxes.back().box, label.get());
+        EXPECT_EQ(boxes.back().label, label.get());
+        EXPECT_EQ(boxes.back().bounds.top, 20) << "the name stands where it was drawn last";
+        EXPECT_EQ(boxes.back().clip.top, c.view.top);
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
+        label->Release();
+    }
+}
+
+// A dim drawn before a list over it is read where the list's rows leave
+// the screen under it to show: a row reaching past the list's view covers
+// nothing there.
+TEST_F(DimAndPictureCheckTest, ADimIsReadAroundTheRowsOfAListOverIt)
+{
+    m_boxes.clear();
+    // The bottom bar's plate kept bright under the dim, rows 56..63.
+    std::vector<std::uint32_t> undimmed(std::size_t(kDimShotSize) * kDimShotSize, kDimShotWood);
+    std::vector<std::uint32_t> shot(undimmed.size(), 0xFF24180Fu);
+    for (std::int32_t y = 56; y <= 63; ++y) {
+        std::fill_n(shot.begin() + std::ptrdiff_t(std::size_t(y) * kDimShotSize), kDimShotSize, kDimShotWood);
+    }
+    cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+    cUIBoxWithFP& dim = Box({0, 0, 63, 63}, 0xC8000000u);
+    cUIBoxWithFP& row = Box({0, 16, 63, 63}, 0xFFFFFFFFu);
+    cWindow list;
+    TestKit::ShotBox inList = Entry(row);
+    inList.window = &list;
+    inList.clip = {0, 16, 63, 47};
+    const std::vector<TestKit::ShotBox> boxes =
+        TestKit::WithWindowContents({Entry(ground), Entry(dim), Entry(list)}, {Entry(list), inList});
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes.back().box, &row);
+    const DimShotDrawn none;
+    const std::vector<std::string> faults =
+        TestKit::CheckDims(boxes, shot, undimmed, DimShotAlone(none), kDimShotSize, kDimShotSize);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px", 0), 0u)
+        << faults.front();
 }
 
 } // namespace

@@ -41,6 +41,7 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
     MixShotBounds(print, box.bounds);
     MixShotBounds(print, box.clip);
     print.Mix(std::uint64_t(std::uint32_t(box.owner)) << 32 | std::uint32_t(box.layer));
+    print.Mix(reinterpret_cast<std::uintptr_t>(box.window));
     print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (BareText(box) ? 1 : 0));
     if (box.box != nullptr) {
         print.Mix(std::uint64_t(box.box->GetDrawColor()) << 1 | (box.box->IsCovering() ? 1 : 0));
@@ -175,8 +176,10 @@ public:
         return faults;
     }
 
-    // The box drawn alone in `area`, drawn again only when its draws changed.
-    std::vector<std::uint32_t> Alone(const cUIBoxWithFP& box, const UIBounds& area, const DrawBoxAlone& draw)
+    // The box drawn alone in `area`, drawn again only when its draws changed
+    // (or `where`, the print of where a window shows it).
+    std::vector<std::uint32_t> Alone(const cUIBoxWithFP& box, const UIBounds& area, const DrawBoxAlone& draw,
+                                     std::uint64_t where = 0)
     {
         const std::uint64_t print = DrawnPrint(&box);
         if (print == 0) {
@@ -188,6 +191,7 @@ public:
         }
         cGLFingerprint key;
         key.Mix(print);
+        key.Mix(where);
         MixShotBounds(key, area);
         auto [at, made] = m_alone.try_emplace(key.Value());
         if (made) {
