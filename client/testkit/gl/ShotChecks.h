@@ -267,10 +267,14 @@ private:
             // it drew otherwise.
             // A window's texture shows what its contents drew this frame.
             std::uint64_t queue = m_memo != nullptr ? m_memo->QueuePrint(m_redraw.Queue()) : 0;
+            std::uint64_t contents = 0;
             for (const auto& [box, in] : inWindows) {
-                const std::uint64_t contents = m_memo != nullptr ? m_memo->DrawnPrint(box) : 0;
-                queue = queue == 0 || contents == 0 ? 0 : (queue ^ contents) * 0x100000001b3ull + in.print;
+                const std::uint64_t drawnThere = m_memo != nullptr ? m_memo->DrawnPrint(box) : 0;
+                queue = drawnThere == 0 ? 0 : queue;
+                // In any order: the map's is not the frame's.
+                contents += (drawnThere ^ in.print) * 0x100000001b3ull;
             }
+            queue = queue == 0 ? 0 : queue ^ contents;
             const std::uint64_t key = queue == 0 ? 0
                                                  : (queue ^ (std::uint64_t(width) << 32 | height)) * 31 +
                                                        (background[0] << 16 | background[1] << 8 | background[2]);
