@@ -83,8 +83,9 @@ struct TextOverPictureLanding {
     // The box's drawn pixels there are a whole rectangle: a plate or a piece
     // of one, never a figure.
     bool whole = false;
-    // The box draws a figure on a background of its own: the figure is a
-    // picture, whatever its shape, and the background a plate.
+    // The box draws a figure on a background of its own, or is an
+    // illustration: the figure is a picture, whatever its shape, and the
+    // background a plate.
     bool figure = false;
     std::string where;
 };
@@ -93,17 +94,56 @@ struct TextOverPictureLanding {
 // picture, drawn under its text and nothing else) each as a plate.
 enum class TextOverPictureRead { ByShape, OwnPicture };
 
+// The colour of an illustration's drawn pixels that most of the label's ink
+// not yet on a plate lands on: the ground the text is written on (a wall, a
+// sky), where the scene's others are its figures. None where no ink lands.
+std::optional<std::uint32_t> SceneGround(const std::vector<std::uint32_t>& drawn, const TextOverPictureInk& ink,
+                                         const std::vector<std::uint8_t>& onPlate)
+{
+    std::vector<std::uint32_t> under;
+    for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
+        if (ink.ink[cell] != 0 && onPlate[cell] == 0 && (drawn[cell] >> 24) >= kPictureDrawnAlpha) {
+            under.push_back(drawn[cell] & 0xFFFFFFu);
+        }
+    }
+    if (under.empty()) {
+        return std::nullopt;
+    }
+    // Flat art: its grounds are runs of one colour, a sky's gradient near one.
+    std::sort(under.begin(), under.end());
+    std::uint32_t most = under.front();
+    std::size_t mostRun = 0;
+    for (std::size_t from = 0; from < under.size();) {
+        std::size_t to = from;
+        while (to < under.size() && under[to] == under[from]) {
+            ++to;
+        }
+        if (to - from > mostRun) {
+            mostRun = to - from;
+            most = under[from];
+        }
+        from = to;
+    }
+    return most;
+}
+
 // Where `drawn` (boxes drawn alone in the ink's area) lands on the label's
 // ink; a plate's pixels are marked on `onPlate`. `at` names it; `background`
-// is the colour of the background a figure is drawn on in the same box.
+// is the colour of the background a figure is drawn on in the same box. An
+// `illustration` is read as a figure on the ground the text is written on.
 TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, const UIBounds& at,
                                       const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
                                       std::optional<std::uint32_t> background = std::nullopt,
-                                      TextOverPictureRead read = TextOverPictureRead::ByShape)
+                                      TextOverPictureRead read = TextOverPictureRead::ByShape,
+                                      bool illustration = false)
 {
     TextOverPictureLanding out;
     if (drawn.size() != ink.ink.size()) {
         return out;
+    }
+    illustration = illustration && read == TextOverPictureRead::ByShape;
+    if (illustration && !background) {
+        background = SceneGround(drawn, ink, onPlate);
     }
     const std::int32_t spanX = ink.area.right - ink.area.left + 1;
     const auto ground = [&](std::size_t cell) {
@@ -132,7 +172,7 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     }
     // A rectangle with its corners rounded is whole too.
     const std::size_t extent = std::size_t(right - left + 1) * std::size_t(bottom - top + 1);
-    out.figure = background.has_value() && read == TextOverPictureRead::ByShape;
+    out.figure = illustration || (background.has_value() && read == TextOverPictureRead::ByShape);
     out.whole = !out.figure && count * 100 >= extent * 97;
     const bool plate = out.whole || read == TextOverPictureRead::OwnPicture;
     out.on = out.figure ? hit - hitGround : (read == TextOverPictureRead::OwnPicture ? 0 : hit);
@@ -164,7 +204,14 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& i
                                  TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
     return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, BackgroundOf(box, backgroundOf),
-                          read);
+                          read, box.box->IsIllustration());
+}
+
+// A figure drawn on a background of its own, or an illustration: a picture
+// filling its rectangle as a plate does, read by what it draws.
+bool FigureOnGround(const ShotBox& box, const BoxBackground& backgroundOf)
+{
+    return box.box->IsIllustration() || BackgroundOf(box, backgroundOf).has_value();
 }
 
 // A box drawn past its bounds has none: it may meet anything.
@@ -210,13 +257,13 @@ struct TextOverPictureFrame {
 // The pieces of one frame (its corners, sides and middle, or a gauge's
 // caps and fill) are drawn one after another edge to edge, none over
 // another, where they show under the ink: the frame ending with `last`.
-// A figure on its own background is no piece.
+// A figure on its own background, or an illustration, is no piece.
 TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last, const TextOverPictureInk& ink,
                              const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf)
 {
     TextOverPictureFrame frame;
     frame.first = last;
-    if (BackgroundOf(boxes[last], backgroundOf)) {
+    if (FigureOnGround(boxes[last], backgroundOf)) {
         return frame;
     }
     frame.drawn = drawAlone(*boxes[last].box, ink.area);
@@ -228,7 +275,7 @@ TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last
     for (std::size_t next = last; next-- > 0;) {
         const ShotBox& box = boxes[next];
         if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area) ||
-            BackgroundOf(box, backgroundOf)) {
+            FigureOnGround(box, backgroundOf)) {
             break;
         }
         const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
@@ -275,8 +322,9 @@ std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
 // drawn pixels there are whole rectangles (a panel, a gauge's fill and its
 // trough) until they lie under most of its ink (ink past its plate is the
 // label check's). A box of another shape under some of it on the way (a
-// figure's outline), or a figure drawn on its own background, is a picture
-// the text crosses: its line, or none. `plates` reads, besides, a label's
+// figure's outline), a figure drawn on its own background, or an
+// illustration off the ground the text is written on, is a picture the text
+// crosses: its line, or none. `plates` reads, besides, a label's
 // own picture (its panel, drawn under its text) and the frames made of
 // pieces, each piece but a whole shape.
 std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, const TextOverPictureInk& ink,

@@ -34,6 +34,13 @@ using BoxBackground = std::function<std::optional<std::uint32_t>(const cUIBoxWit
 // channel, is the background (a figure's soft edge blends into it).
 inline constexpr int kPictureBackgroundTolerance = 16;
 
+// An illustration (cUIBoxWithFP::IsIllustration: a tutorial's page, a
+// step's landscape) fills its rectangle too, but no flat colours tell it
+// from a panel with a frame: under a few letters a scene is as flat as a
+// panel, and a panel's wood grain as busy as a scene. Its owner says what it
+// is; the check reads the colour most of the text lands on as the ground it
+// is written on (a wall, a sky) and the scene's other pixels as a picture.
+
 // One line per label whose ink lands on a picture under it; `width` x
 // `height` is the screen's size. `only`, when given, picks the labels read
 // (by index), the other boxes still standing around them as drawn.

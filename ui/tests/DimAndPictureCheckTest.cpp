@@ -41,6 +41,8 @@ struct DimShotShape {
     std::uint32_t ground = 0;
     // Drawn with a wood's grain: no colour of its own along a row.
     bool grain = false;
+    // An illustration: its background is a scene's ground, named by no one.
+    bool scene = false;
 };
 using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
 
@@ -86,7 +88,7 @@ TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
 {
     return [&drawn](const cUIBoxWithFP& box) -> std::optional<std::uint32_t> {
         const auto found = drawn.find(&box);
-        if (found == drawn.end() || found->second.ground == 0) {
+        if (found == drawn.end() || found->second.ground == 0 || found->second.scene) {
             return std::nullopt;
         }
         return found->second.ground & 0xFFFFFFu;
@@ -574,6 +576,69 @@ TEST_F(DimAndPictureCheckTest, ReadsAWindowsRowsWhereTheWindowShowsThem)
         EXPECT_EQ(boxes.back().bounds.top, 20) << "the name stands where it was drawn last";
         EXPECT_EQ(boxes.back().clip.top, c.view.top);
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
+        label->Release();
+    }
+}
+
+struct IllustrationCase {
+    const char* name;
+    // Where the page's dragon is drawn on its wall (right < left: nowhere).
+    UIBounds dragon;
+    // Its owner calls the page an illustration; else it is a panel.
+    bool illustration;
+    // The caption on a plate of its own, between the page and it.
+    bool plate;
+    // The page is drawn over the caption instead.
+    bool over;
+    bool named;
+};
+
+// A page of a tutorial fills its rectangle as a panel does, but its dragon
+// is a picture: a caption across it is named, one on the page's wall or on
+// its own plate is not, and a flat panel stays a plate.
+TEST_F(DimAndPictureCheckTest, ReadsAnIllustrationAsAPicture)
+{
+    // The caption spans (4,20)-(59,43).
+    const UIBounds none{0, 0, -1, -1};
+    const IllustrationCase cases[] = {
+        {"a caption across the dragon on a tutorial's page", {-20, 8, 30, 56}, true, false, false, true},
+        {"a caption across the dragon's tail", {-40, 8, 10, 56}, true, false, false, true},
+        {"a caption on the page's wall beside the dragon", {-40, 8, 2, 56}, true, false, false, false},
+        {"a caption on the page's wall", none, true, false, false, false},
+        {"a caption on its own plate over the dragon", {-20, 8, 30, 56}, true, true, false, false},
+        {"the page drawn over the caption", {-20, 8, 30, 56}, true, false, true, true},
+        {"a caption on a flat panel", none, false, false, false, false},
+    };
+    for (const IllustrationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::unique_ptr<cStaticText> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(ground));
+        cUIBoxWithFP& page = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        page.SetIllustration(c.illustration);
+        DimShotShape& art = drawn[&page];
+        art = {c.dragon, true};
+        art.groundAt = {0, 0, 63, 63};
+        art.ground = 0xFFE8D8B0u;
+        art.scene = true;
+        if (!c.over) {
+            boxes.push_back(Entry(page));
+        }
+        if (c.plate) {
+            cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+            drawn[&plate] = {plate.GetBounds()};
+            boxes.push_back(Entry(plate));
+        }
+        boxes.push_back(Entry(*label));
+        if (c.over) {
+            boxes.push_back(Entry(page));
+        }
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
         label->Release();
     }
 }
