@@ -24,11 +24,18 @@ inline constexpr std::size_t kPictureInkMark = 6;
 // alpha where it drew), inside `area`, row by row.
 using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
 
-// The colour (0xRRGGBB, as the box draws it alone) of the opaque background
-// a box draws its figure on, in one texture with it (a dragon's thumbnail on
-// its grey); none for any other box. Drawn alone such a box fills its
-// rectangle: its background's pixels are a plate, its others a picture.
-using BoxBackground = std::function<std::optional<std::uint32_t>(const cUIBoxWithFP& box)>;
+// A box that draws a figure (a dragon, a character): its drawn pixels are a
+// picture whatever their shape and whatever share of a label's ink they lie
+// under, never a label's plate. One drawn on an opaque background of its
+// own, in one texture with it (a dragon's thumbnail on its grey), fills its
+// rectangle: that background's pixels are a plate.
+struct BoxFigure {
+    // The background's colour (0xRRGGBB, as the box draws it alone); none
+    // for a figure drawn see-through.
+    std::optional<std::uint32_t> background;
+};
+// The figure a box draws; none for any other box.
+using FigureOfBox = std::function<std::optional<BoxFigure>(const cUIBoxWithFP& box)>;
 
 // A drawn pixel within this of its box's background colour, on every
 // channel, is the background (a figure's soft edge blends into it).
@@ -39,7 +46,7 @@ inline constexpr int kPictureBackgroundTolerance = 16;
 // (by index), the other boxes still standing around them as drawn.
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
                                                std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf = {},
+                                               const FigureOfBox& figureOf = {},
                                                const std::function<bool(std::size_t index)>& only = {});
 
 } // namespace Lumra::TestKit

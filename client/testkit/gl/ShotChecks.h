@@ -7,7 +7,7 @@
 // while it keeps within its measure.
 
 #include "client/core/GameStateManager.h"
-#include "client/testkit/gl/ShotBackgrounds.h"
+#include "client/testkit/gl/ShotFigureBoxes.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotMemo.h"
 #include "client/testkit/gl/ShotRedraw.h"
@@ -45,6 +45,7 @@ public:
         if (manager != nullptr) {
             m_figures = PortraitFigures(manager->Player(), gl, m_drawn);
         }
+        m_figureBoxes.Keep(manager != nullptr ? &manager->Player() : nullptr, m_drawn);
     }
     bool Kept() const { return !m_drawn.empty(); }
     const std::vector<ShotBox>& Drawn() const { return m_drawn; }
@@ -136,9 +137,7 @@ public:
             for (const ShotBox& box : *boxes) {
                 print.Mix(ShotBoxPrint(box));
                 // A figure's background may change with no draw of its own.
-                const std::optional<std::uint32_t> ground =
-                    box.box != nullptr ? ShotFigureBackground(*box.box) : std::nullopt;
-                print.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                print.Mix(ShotFigurePrint(box.box != nullptr ? m_figureBoxes.Of(*box.box) : std::nullopt));
             }
         }
         for (const ShotFigure& figure : m_figures) {
@@ -169,6 +168,7 @@ public:
         m_drawn.clear();
         m_seen.clear();
         m_figures.clear();
+        m_figureBoxes.Forget();
         m_redraw.Forget();
     }
     // Before the renderer goes.
@@ -200,11 +200,12 @@ private:
         const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
             return m_memo != nullptr ? m_memo->Alone(box, area, drawn) : drawn(box, area);
         };
+        const FigureOfBox figureOf = [this](const cUIBoxWithFP& box) { return m_figureBoxes.Of(box); };
         std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
         MarkFade(boxes);
-        std::vector<std::string> faults =
-            m_memo != nullptr ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
-                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        std::vector<std::string> faults = m_memo != nullptr
+                                              ? m_memo->Pictures(boxes, alone, width, height, figureOf)
+                                              : CheckTextOverPictures(boxes, alone, width, height, figureOf);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of
@@ -229,6 +230,7 @@ private:
     std::vector<ShotBox> m_drawn;
     std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
+    ShotFigureBoxes m_figureBoxes;
     const cUIBoxWithFP* m_fade = nullptr;
     bool m_followOn = false;
     std::optional<std::vector<ShotBox>> m_before;
