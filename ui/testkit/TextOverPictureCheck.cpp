@@ -285,7 +285,8 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         if (!TextOverPictureMeets(below.bounds, ink.area)) {
             continue;
         }
-        if (below.label != nullptr) {
+        // A face is an image frame of a label's kind, yet a figure.
+        if (below.label != nullptr && !FigureOf(below, figureOf)) {
             labelPlate(below);
             continue;
         }
@@ -367,7 +368,8 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             if (above.box->IsCovering() || IsDimLayer(above, width, height) || (above.layer != entry.layer && whole)) {
                 break;
             }
-            if (above.label != nullptr || !TextOverPictureMeets(above.bounds, ink.area)) {
+            if ((above.label != nullptr && !FigureOf(above, figureOf)) ||
+                !TextOverPictureMeets(above.bounds, ink.area)) {
                 continue;
             }
             std::vector<std::uint8_t> none(ink.ink.size(), 0);

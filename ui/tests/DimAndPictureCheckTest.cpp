@@ -391,7 +391,7 @@ struct FigureOnGroundCase {
     const char* name;
     // The dragon's round outline, drawn by a thumbnail: 'g' on its own grey
     // over the whole screen, 's' on nothing (see-through), ' ' a shape not
-    // known as a figure.
+    // known as a figure; or 'f' a character's face drawn see-through.
     UIBounds dragon;
     char ground;
     // The card's frame, the card label's own picture drawn over the
@@ -406,8 +406,9 @@ struct FigureOnGroundCase {
 
 // A dragon drawn on an opaque background of its own (a thumbnail) fills its
 // rectangle, as a plate does: its background is read as a plate and the
-// dragon as a picture. A dragon drawn see-through is a picture too, under
-// however much of the text: never its plate, as a sign of that shape is. A
+// dragon as a picture. A dragon or a face drawn see-through is a picture
+// too, under however much of the text: never its plate, as a sign of that
+// shape or a label's own picture is. A
 // card's frame of any shape, the card's own picture, hides what it covers;
 // a wooden plate's grain is no picture.
 TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
@@ -494,6 +495,9 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false,
          false},
         {"a see-through dragon drawn over the name", {-8, 0, 71, 63}, 's', none, none, false, true, true},
+        {"a name across the middle of a face", {-8, 0, 71, 63}, 'f', none, none, false, false, true},
+        {"a name on its own wooden plate over a face", {-8, 0, 71, 63}, 'f', none, none, true, false, false},
+        {"a face drawn over the name", {-8, 0, 71, 63}, 'f', none, none, false, true, true},
     };
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,14 +511,17 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         drawn[&ground] = {{0, 0, 63, 63}};
         boxes.push_back(Entry(ground));
-        cUIBoxWithFP& thumbnail = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        // A face is an image frame of a label's kind.
+        auto face = std::make_unique<cStaticText>();
+        ASSERT_TRUE(face->Create(&renderer, 64, 64));
+        cUIBoxWithFP& thumbnail = c.ground == 'f' ? *face : Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         if (c.dragon.right >= c.dragon.left) {
             drawn[&thumbnail] = {c.dragon, true};
             if (c.ground == 'g') {
                 drawn[&thumbnail].groundAt = {0, 0, 63, 63};
                 drawn[&thumbnail].ground = 0xFF505050u;
             }
-            drawn[&thumbnail].figure = c.ground == 's';
+            drawn[&thumbnail].figure = c.ground == 's' || c.ground == 'f';
         }
         if (!c.over) {
             boxes.push_back(Entry(thumbnail));
@@ -537,6 +544,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
         label->Release();
         card->Release();
+        face->Release();
     }
 }
 

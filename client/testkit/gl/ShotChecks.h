@@ -45,7 +45,7 @@ public:
         if (manager != nullptr) {
             m_figures = PortraitFigures(manager->Player(), gl, m_drawn);
         }
-        m_figureBoxes.Keep(manager != nullptr ? &manager->Player() : nullptr, m_drawn);
+        m_figureBoxes.Keep(m_drawn);
     }
     bool Kept() const { return !m_drawn.empty(); }
     const std::vector<ShotBox>& Drawn() const { return m_drawn; }

@@ -2,12 +2,13 @@
 
 // Which boxes of a frame draw a figure, as the picture check reads them: a
 // dragon's thumbnail (on an opaque background of its own, or see-through),
-// a dragon drawn among the controls, and the player's portraits with their
-// faces. A figure is never a text's plate, whatever share of it lies under.
+// a dragon drawn among the controls, and a character's body with its faces.
+// A figure is never a text's plate, whatever share of it lies under.
 
-#include "client/core/Player.h"
 #include "client/pets/PetDrawBox.h"
 #include "client/pets/PetThumbnail.h"
+#include "client/social/CharacterBody.h"
+#include "ui/StaticText.h"
 #include "ui/UIBox.h"
 #include "ui/testkit/ShotColours.h"
 #include "ui/testkit/TextOverPictureCheck.h"
@@ -44,46 +45,43 @@ inline std::optional<BoxFigure> ShotDragonFigure(const cUIBoxWithFP& box)
     return BoxFigure{TintedColour(clear, box.GetDrawColor())};
 }
 
-// The figures of one frame: its dragons, and the player's portraits shown in
-// it (each body composed into its window and its faces, found among
-// `drawn`, the frame's boxes, by place), all drawn see-through.
+// The figures of one frame: its dragons, and each character's body (a
+// portrait, the keeper's assistant) with its faces, the image frames the
+// frame draws next over it; all but a thumbnail on its own background are
+// drawn see-through.
 class ShotFigureBoxes {
 public:
-    void Keep(const cPlayer* player, const std::vector<ShotBox>& drawn)
+    // `drawn`: the frame's boxes in drawing order.
+    void Keep(const std::vector<ShotBox>& drawn)
     {
-        m_portraits.clear();
-        const cPortraitHost* host = player != nullptr ? player->PortraitHost() : nullptr;
-        if (host == nullptr) {
-            return;
-        }
-        for (std::uint32_t n = 0; n < player->GetPortraitCount(); ++n) {
-            PortraitDrawing drawing;
-            if (!host->Drawing(n, drawing) || drawing.body == nullptr) {
+        m_bodies.clear();
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (dynamic_cast<const cCharacterBody*>(drawn[i].box) == nullptr) {
                 continue;
             }
-            m_portraits.push_back(drawing.body);
-            const UIBounds at = drawing.body->GetBounds();
-            for (const auto& [x, y] : drawing.faces) {
-                for (const ShotBox& box : drawn) {
-                    if (box.bounds.left == x && box.bounds.top == y && box.bounds.right <= at.right &&
-                        box.bounds.bottom <= at.bottom) {
-                        m_portraits.push_back(box.box);
-                    }
+            m_bodies.push_back(drawn[i].box);
+            const UIBounds& at = drawn[i].bounds;
+            for (std::size_t face = i + 1; face < drawn.size(); ++face) {
+                const UIBounds& on = drawn[face].bounds;
+                if (drawn[face].label == nullptr || !drawn[face].label->IsEmpty() || on.left < at.left ||
+                    on.top < at.top || on.right > at.right || on.bottom > at.bottom) {
+                    break;
                 }
+                m_bodies.push_back(drawn[face].box);
             }
         }
     }
-    void Forget() { m_portraits.clear(); }
+    void Forget() { m_bodies.clear(); }
     std::optional<BoxFigure> Of(const cUIBoxWithFP& box) const
     {
-        if (std::find(m_portraits.begin(), m_portraits.end(), &box) != m_portraits.end()) {
+        if (std::find(m_bodies.begin(), m_bodies.end(), &box) != m_bodies.end()) {
             return BoxFigure{};
         }
         return ShotDragonFigure(box);
     }
 
 private:
-    std::vector<const cUIBoxWithFP*> m_portraits;
+    std::vector<const cUIBoxWithFP*> m_bodies;
 };
 
 } // namespace Lumra::TestKit
