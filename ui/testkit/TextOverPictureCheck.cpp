@@ -90,9 +90,10 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
         return out;
     }
     const std::int32_t spanX = ink.area.right - ink.area.left + 1;
-    const std::optional<std::uint32_t> background = figure ? figure->background : std::nullopt;
+    const bool onGround = figure && figure->background;
+    const std::uint32_t background = onGround ? *figure->background : 0;
     const auto ground = [&](std::size_t cell) {
-        return background && NearColour(drawn[cell], *background, kPictureBackgroundTolerance);
+        return onGround && NearColour(drawn[cell], background, kPictureBackgroundTolerance);
     };
     std::size_t count = 0, hit = 0, hitGround = 0;
     std::int32_t left = spanX, right = -1, top = std::numeric_limits<std::int32_t>::max(), bottom = -1;
