@@ -83,9 +83,8 @@ struct TextOverPictureLanding {
     // The box's drawn pixels there are a whole rectangle: a plate or a piece
     // of one, never a figure.
     bool whole = false;
-    // The box draws a figure on a background of its own, or is an
-    // illustration: the figure is a picture, whatever its shape, and the
-    // background a plate.
+    // The box draws a figure: a picture, whatever its shape and share of
+    // the ink; a background of its own it draws it on is a plate.
     bool figure = false;
     std::string where;
 };
@@ -128,26 +127,26 @@ std::optional<std::uint32_t> SceneGround(const std::vector<std::uint32_t>& drawn
 }
 
 // Where `drawn` (boxes drawn alone in the ink's area) lands on the label's
-// ink; a plate's pixels are marked on `onPlate`. `at` names it; `background`
-// is the colour of the background a figure is drawn on in the same box. An
-// `illustration` is read as a figure on the ground the text is written on.
+// ink; a plate's pixels are marked on `onPlate`. `at` names it; `figure`
+// is the figure the box draws, if it draws one.
 TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, const UIBounds& at,
                                       const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                      std::optional<std::uint32_t> background = std::nullopt,
-                                      TextOverPictureRead read = TextOverPictureRead::ByShape,
-                                      bool illustration = false)
+                                      const std::optional<BoxFigure>& figure = std::nullopt,
+                                      TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
     TextOverPictureLanding out;
     if (drawn.size() != ink.ink.size()) {
         return out;
     }
-    illustration = illustration && read == TextOverPictureRead::ByShape;
-    if (illustration && !background) {
-        background = SceneGround(drawn, ink, onPlate);
-    }
     const std::int32_t spanX = ink.area.right - ink.area.left + 1;
+    std::optional<std::uint32_t> figureGround = figure ? figure->background : std::nullopt;
+    if (figure && figure->scene && !figureGround && read == TextOverPictureRead::ByShape) {
+        figureGround = SceneGround(drawn, ink, onPlate);
+    }
+    const bool onGround = figureGround.has_value();
+    const std::uint32_t background = onGround ? *figureGround : 0;
     const auto ground = [&](std::size_t cell) {
-        return background && NearColour(drawn[cell], *background, kPictureBackgroundTolerance);
+        return onGround && NearColour(drawn[cell], background, kPictureBackgroundTolerance);
     };
     std::size_t count = 0, hit = 0, hitGround = 0;
     std::int32_t left = spanX, right = -1, top = std::numeric_limits<std::int32_t>::max(), bottom = -1;
@@ -172,7 +171,7 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     }
     // A rectangle with its corners rounded is whole too.
     const std::size_t extent = std::size_t(right - left + 1) * std::size_t(bottom - top + 1);
-    out.figure = illustration || (background.has_value() && read == TextOverPictureRead::ByShape);
+    out.figure = figure.has_value() && read == TextOverPictureRead::ByShape;
     out.whole = !out.figure && count * 100 >= extent * 97;
     const bool plate = out.whole || read == TextOverPictureRead::OwnPicture;
     out.on = out.figure ? hit - hitGround : (read == TextOverPictureRead::OwnPicture ? 0 : hit);
@@ -193,25 +192,19 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     return out;
 }
 
-// The box's background colour, where it draws a figure on one of its own.
-std::optional<std::uint32_t> BackgroundOf(const ShotBox& box, const BoxBackground& backgroundOf)
+std::optional<BoxFigure> FigureOf(const ShotBox& box, const FigureOfBox& figureOf)
 {
-    return backgroundOf ? backgroundOf(*box.box) : std::nullopt;
+    if (box.box->IsIllustration()) {
+        return BoxFigure{std::nullopt, true};
+    }
+    return figureOf ? figureOf(*box.box) : std::nullopt;
 }
 
 TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                 const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf,
+                                 const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf,
                                  TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
-    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, BackgroundOf(box, backgroundOf),
-                          read, box.box->IsIllustration());
-}
-
-// A figure drawn on a background of its own, or an illustration: a picture
-// filling its rectangle as a plate does, read by what it draws.
-bool FigureOnGround(const ShotBox& box, const BoxBackground& backgroundOf)
-{
-    return box.box->IsIllustration() || BackgroundOf(box, backgroundOf).has_value();
+    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, FigureOf(box, figureOf), read);
 }
 
 // A box drawn past its bounds has none: it may meet anything.
@@ -257,13 +250,13 @@ struct TextOverPictureFrame {
 // The pieces of one frame (its corners, sides and middle, or a gauge's
 // caps and fill) are drawn one after another edge to edge, none over
 // another, where they show under the ink: the frame ending with `last`.
-// A figure on its own background, or an illustration, is no piece.
+// A figure is no piece.
 TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last, const TextOverPictureInk& ink,
-                             const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf)
+                             const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf)
 {
     TextOverPictureFrame frame;
     frame.first = last;
-    if (FigureOnGround(boxes[last], backgroundOf)) {
+    if (FigureOf(boxes[last], figureOf)) {
         return frame;
     }
     frame.drawn = drawAlone(*boxes[last].box, ink.area);
@@ -275,7 +268,7 @@ TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last
     for (std::size_t next = last; next-- > 0;) {
         const ShotBox& box = boxes[next];
         if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area) ||
-            FigureOnGround(box, backgroundOf)) {
+            FigureOf(box, figureOf)) {
             break;
         }
         const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
@@ -322,13 +315,12 @@ std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
 // drawn pixels there are whole rectangles (a panel, a gauge's fill and its
 // trough) until they lie under most of its ink (ink past its plate is the
 // label check's). A box of another shape under some of it on the way (a
-// figure's outline), a figure drawn on its own background, or an
-// illustration off the ground the text is written on, is a picture the text
+// crown's outline), or a figure under any of it, is a picture the text
 // crosses: its line, or none. `plates` reads, besides, a label's
 // own picture (its panel, drawn under its text) and the frames made of
 // pieces, each piece but a whole shape.
 std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, const TextOverPictureInk& ink,
-                         const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf, bool plates)
+                         const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf, bool plates)
 {
     const ShotBox& entry = boxes[index];
     std::vector<std::uint8_t> onPlate(ink.ink.size(), 0);
@@ -350,12 +342,13 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         if (!TextOverPictureMeets(below.bounds, ink.area)) {
             continue;
         }
-        if (below.label != nullptr) {
+        // A face is an image frame of a label's kind, yet a figure.
+        if (below.label != nullptr && !FigureOf(below, figureOf)) {
             labelPlate(below);
             continue;
         }
         if (plates) {
-            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone, backgroundOf);
+            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone, figureOf);
             if (frame.first < under) {
                 const TextOverPictureLanding landing = LandingOfDrawn(frame.drawn, frame.at, ink, onPlate);
                 if (landing.whole) {
@@ -368,7 +361,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
                 }
             }
         }
-        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone, backgroundOf);
+        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone, figureOf);
         plated += landing.plated;
         if (landing.figure) {
             if (PicturePartSeen(landing.on, ink.count)) {
@@ -377,7 +370,8 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         } else if (landing.whole) {
             continue;
         } else if ((landing.on + plated) * 10 >= ink.count * 8) {
-            // Under most of the text, whatever its shape: its plate (a sign).
+            // Under most of the text, whatever its shape: its plate (a sign),
+            // as a figure never is.
             return {};
         } else if (PicturePartSeen(landing.on, ink.count)) {
             return crossed(landing);
@@ -389,8 +383,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
 } // namespace
 
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
-                                               std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf,
+                                               std::uint32_t width, std::uint32_t height, const FigureOfBox& figureOf,
                                                const std::function<bool(std::size_t index)>& only)
 {
     std::vector<std::string> faults;
@@ -411,8 +404,8 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         }
         // The plates of labels and frames are read only where the boxes
         // alone leave a picture under the text: a reading each costs.
-        if (!PictureUnder(boxes, index, ink, drawAlone, backgroundOf, false).empty()) {
-            std::string fault = PictureUnder(boxes, index, ink, drawAlone, backgroundOf, true);
+        if (!PictureUnder(boxes, index, ink, drawAlone, figureOf, false).empty()) {
+            std::string fault = PictureUnder(boxes, index, ink, drawAlone, figureOf, true);
             if (!fault.empty()) {
                 faults.push_back(std::move(fault));
             }
@@ -430,11 +423,12 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             if (above.box->IsCovering() || IsDimLayer(above, width, height) || (above.layer != entry.layer && whole)) {
                 break;
             }
-            if (above.label != nullptr || !TextOverPictureMeets(above.bounds, ink.area)) {
+            if ((above.label != nullptr && !FigureOf(above, figureOf)) ||
+                !TextOverPictureMeets(above.bounds, ink.area)) {
                 continue;
             }
             std::vector<std::uint8_t> none(ink.ink.size(), 0);
-            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, backgroundOf);
+            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, figureOf);
             if (!landing.whole && PicturePartSeen(landing.on, ink.count)) {
                 faults.push_back(TextOverPictureName(*label, entry.bounds) + ": a picture is drawn over its ink" +
                                  landing.where);

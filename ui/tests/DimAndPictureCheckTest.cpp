@@ -39,6 +39,8 @@ struct DimShotShape {
     // dragon's thumbnail on its grey).
     UIBounds groundAt{0, 0, -1, -1};
     std::uint32_t ground = 0;
+    // Known as a figure drawn see-through (a dragon's thumbnail on nothing).
+    bool figure = false;
     // Drawn with a wood's grain: no colour of its own along a row.
     bool grain = false;
     // An illustration: its background is a scene's ground, named by no one.
@@ -83,15 +85,19 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
     };
 }
 
-// Of the boxes drawn with a background of their own, its colour.
-TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
+// The boxes known to draw a figure: see-through, or on a background of
+// their own, with its colour.
+TestKit::FigureOfBox DimShotFigure(const DimShotDrawn& drawn)
 {
-    return [&drawn](const cUIBoxWithFP& box) -> std::optional<std::uint32_t> {
+    return [&drawn](const cUIBoxWithFP& box) -> std::optional<TestKit::BoxFigure> {
         const auto found = drawn.find(&box);
-        if (found == drawn.end() || found->second.ground == 0 || found->second.scene) {
+        if (found == drawn.end() || found->second.scene || (found->second.ground == 0 && !found->second.figure)) {
             return std::nullopt;
         }
-        return found->second.ground & 0xFFFFFFu;
+        if (found->second.ground == 0) {
+            return TestKit::BoxFigure{};
+        }
+        return TestKit::BoxFigure{found->second.ground & 0xFFFFFFu};
     };
 }
 
@@ -101,8 +107,8 @@ TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
 void ExpectDimShotPictureVerdict(const std::vector<TestKit::ShotBox>& boxes, const DimShotDrawn& drawn, bool named,
                                  bool drawnOver)
 {
-    const std::vector<std::string> faults = TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize,
-                                                                           kDimShotSize, DimShotBackground(drawn));
+    const std::vector<std::string> faults =
+        TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize, DimShotFigure(drawn));
     EXPECT_EQ(!faults.empty(), named) << (faults.empty() ? "" : faults.front());
     if (!faults.empty()) {
         EXPECT_NE(faults.front().find(drawnOver ? "size 18: a picture is drawn over its ink"
@@ -387,10 +393,11 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
 
 struct FigureOnGroundCase {
     const char* name;
-    // The dragon's round outline; drawn on the thumbnail's own grey over the
-    // whole screen, or on nothing.
+    // The dragon's round outline, drawn by a thumbnail: 'g' on its own grey
+    // over the whole screen, 's' on nothing (see-through), ' ' a shape not
+    // known as a figure; or 'f' a character's face drawn see-through.
     UIBounds dragon;
-    bool onGrey;
+    char ground;
     // The card's frame, the card label's own picture drawn over the
     // thumbnail: none, or a ring around its hole.
     UIBounds ring, hole;
@@ -403,17 +410,20 @@ struct FigureOnGroundCase {
 
 // A dragon drawn on an opaque background of its own (a thumbnail) fills its
 // rectangle, as a plate does: its background is read as a plate and the
-// dragon as a picture. A card's frame of any shape, the card's own picture,
-// hides what it covers; a wooden plate's grain is no picture.
+// dragon as a picture. A dragon or a face drawn see-through is a picture
+// too, under however much of the text: never its plate, as a sign of that
+// shape or a label's own picture is. A
+// card's frame of any shape, the card's own picture, hides what it covers;
+// a wooden plate's grain is no picture.
 TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
 {
     // The name spans (4,20)-(59,43).
     const UIBounds none{0, 0, -1, -1};
     const FigureOnGroundCase cases[] = {
-        {"a caption across a dragon on its own grey", {-20, 8, 30, 56}, true, none, none, false, false, true},
+        {"a caption across a dragon on its own grey", {-20, 8, 30, 56}, 'g', none, none, false, false, true},
         {"the caption at the card's foot, the dragon above it on its grey",
          {10, -40, 50, 16},
-         true,
+         'g',
          none,
          none,
          false,
@@ -421,7 +431,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the caption's foot on the frame's band, the band over the dragon",
          {-20, 32, 30, 80},
-         false,
+         ' ',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -429,7 +439,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the foot on the band over the dragon on its grey",
          {-20, 32, 30, 80},
-         true,
+         'g',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -437,7 +447,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the caption crossing the frame's edge onto the dragon",
          {-20, 8, 30, 56},
-         false,
+         ' ',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -445,22 +455,53 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          true},
         {"the caption crossing the frame's edge onto the dragon on its grey",
          {-20, 8, 30, 56},
-         true,
+         'g',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
          false,
          true},
-        {"a dragon on its own grey drawn over the caption", {-20, 8, 30, 56}, true, none, none, false, true, true},
-        {"a name on a wooden plate with grain", none, false, none, none, true, false, false},
+        {"a dragon on its own grey drawn over the caption", {-20, 8, 30, 56}, 'g', none, none, false, true, true},
+        {"a name on a wooden plate with grain", none, ' ', none, none, true, false, false},
         {"a name on a wooden plate with grain over a dragon on its grey",
          {-20, 8, 30, 56},
-         true,
+         'g',
          none,
          none,
          true,
          false,
          false},
+        {"a name across the middle of a see-through dragon", {-8, 0, 71, 63}, 's', none, none, false, false, true},
+        {"a name across the middle of a sign of the same shape", {-8, 0, 71, 63}, ' ', none, none, false, false, false},
+        {"a name across a see-through dragon's leg", {-20, 8, 30, 56}, 's', none, none, false, false, true},
+        {"a name on its own wooden plate over a see-through dragon",
+         {-8, 0, 71, 63},
+         's',
+         none,
+         none,
+         true,
+         false,
+         false},
+        {"a name at a card's foot, a see-through dragon above it",
+         {10, -40, 50, 16},
+         's',
+         none,
+         none,
+         false,
+         false,
+         false},
+        {"the foot on the band over a see-through dragon",
+         {-20, 32, 30, 80},
+         's',
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         false},
+        {"a see-through dragon drawn over the name", {-8, 0, 71, 63}, 's', none, none, false, true, true},
+        {"a name across the middle of a face", {-8, 0, 71, 63}, 'f', none, none, false, false, true},
+        {"a name on its own wooden plate over a face", {-8, 0, 71, 63}, 'f', none, none, true, false, false},
+        {"a face drawn over the name", {-8, 0, 71, 63}, 'f', none, none, false, true, true},
     };
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,13 +515,17 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         drawn[&ground] = {{0, 0, 63, 63}};
         boxes.push_back(Entry(ground));
-        cUIBoxWithFP& thumbnail = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        // A face is an image frame of a label's kind.
+        auto face = std::make_unique<cStaticText>();
+        ASSERT_TRUE(face->Create(&renderer, 64, 64));
+        cUIBoxWithFP& thumbnail = c.ground == 'f' ? *face : Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         if (c.dragon.right >= c.dragon.left) {
             drawn[&thumbnail] = {c.dragon, true};
-            if (c.onGrey) {
+            if (c.ground == 'g') {
                 drawn[&thumbnail].groundAt = {0, 0, 63, 63};
                 drawn[&thumbnail].ground = 0xFF505050u;
             }
+            drawn[&thumbnail].figure = c.ground == 's' || c.ground == 'f';
         }
         if (!c.over) {
             boxes.push_back(Entry(thumbnail));
@@ -503,6 +548,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
         label->Release();
         card->Release();
+        face->Release();
     }
 }
 

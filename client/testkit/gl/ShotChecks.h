@@ -7,7 +7,7 @@
 // while it keeps within its measure.
 
 #include "client/core/GameStateManager.h"
-#include "client/testkit/gl/ShotBackgrounds.h"
+#include "client/testkit/gl/ShotFigureBoxes.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotMemo.h"
 #include "client/testkit/gl/ShotRedraw.h"
@@ -47,6 +47,7 @@ public:
         if (manager != nullptr) {
             m_figures = PortraitFigures(manager->Player(), gl, m_drawn);
         }
+        m_figureBoxes.Keep(m_drawn);
     }
     bool Kept() const { return !m_drawn.empty(); }
     const std::vector<ShotBox>& Drawn() const { return m_drawn; }
@@ -138,9 +139,7 @@ public:
             for (const ShotBox& box : *boxes) {
                 print.Mix(ShotBoxPrint(box));
                 // A figure's background may change with no draw of its own.
-                const std::optional<std::uint32_t> ground =
-                    box.box != nullptr ? ShotFigureBackground(*box.box) : std::nullopt;
-                print.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                print.Mix(ShotFigurePrint(box.box != nullptr ? m_figureBoxes.Of(*box.box) : std::nullopt));
             }
         }
         for (const ShotFigure& figure : m_figures) {
@@ -171,6 +170,7 @@ public:
         m_drawn.clear();
         m_seen.clear();
         m_figures.clear();
+        m_figureBoxes.Forget();
         m_redraw.Forget();
     }
     // Before the renderer goes.
@@ -258,9 +258,10 @@ private:
             const auto in = inWindows.find(&box);
             return m_memo->Alone(box, area, drawn, in == inWindows.end() ? 0 : in->second.print);
         };
-        std::vector<std::string> faults =
-            m_memo != nullptr ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
-                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        const FigureOfBox figureOf = [this](const cUIBoxWithFP& box) { return m_figureBoxes.Of(box); };
+        std::vector<std::string> faults = m_memo != nullptr
+                                              ? m_memo->Pictures(boxes, alone, width, height, figureOf)
+                                              : CheckTextOverPictures(boxes, alone, width, height, figureOf);
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of
@@ -294,6 +295,7 @@ private:
     std::vector<ShotBox> m_drawn;
     std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
+    ShotFigureBoxes m_figureBoxes;
     const cUIBoxWithFP* m_fade = nullptr;
     bool m_followOn = false;
     std::optional<std::vector<ShotBox>> m_before;

@@ -25,6 +25,16 @@
 
 namespace Lumra::TestKit {
 
+// A box's figure as a frame's print mixes it: none, see-through, or its
+// background's colour.
+inline std::uint64_t ShotFigurePrint(const std::optional<BoxFigure>& figure)
+{
+    if (!figure) {
+        return 0;
+    }
+    return figure->background ? std::uint64_t(*figure->background) << 2 | 3 : 1;
+}
+
 inline void MixShotBounds(cGLFingerprint& print, const UIBounds& b)
 {
     print.Mix(std::uint64_t(std::uint32_t(b.left)) << 32 | std::uint32_t(b.top));
@@ -209,7 +219,7 @@ public:
     // again only when its text, or a box that may lie under or over it (by
     // its place, its flags and its own draws), changed.
     std::vector<std::string> Pictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& alone, std::uint32_t width,
-                                      std::uint32_t height, const BoxBackground& backgroundOf)
+                                      std::uint32_t height, const FigureOfBox& figureOf)
     {
         std::vector<std::string> faults;
         std::vector<std::uint64_t> own(boxes.size());
@@ -225,7 +235,7 @@ public:
                 continue;
             }
             const auto read = [&] {
-                return CheckTextOverPictures(boxes, alone, width, height, backgroundOf,
+                return CheckTextOverPictures(boxes, alone, width, height, figureOf,
                                              [i](std::size_t index) { return index == i; });
             };
             const std::uint64_t stamp = TextStamp(*label);
@@ -233,9 +243,7 @@ public:
             bool known = stamp != 0;
             const auto mixBox = [&](cGLFingerprint& key, std::size_t j, bool meets) {
                 key.Mix(own[j]);
-                const std::optional<std::uint32_t> ground =
-                    backgroundOf && boxes[j].box != nullptr ? backgroundOf(*boxes[j].box) : std::nullopt;
-                key.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                key.Mix(ShotFigurePrint(figureOf && boxes[j].box != nullptr ? figureOf(*boxes[j].box) : std::nullopt));
                 if (meets) {
                     const std::uint64_t drawn = DrawnPrint(boxes[j].box);
                     known = known && drawn != 0;
