@@ -36,6 +36,13 @@ public:
     // The frame is finished and about to be shown: every box it drew is
     // still there to read (the game may free one right after the frame).
     virtual void FrameShowing(cRenderer& renderer) { (void)renderer; }
+    // Whether a UI box draws its quad now: a test that draws one box again
+    // as a window's contents drew it has every other box hold back.
+    virtual bool Draws(const cRoot& box) const
+    {
+        (void)box;
+        return true;
+    }
 };
 
 // Null unless a test watches.

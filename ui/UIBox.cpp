@@ -3,6 +3,7 @@
 #include "ui/FlatDrawState.h"
 
 #include "framework/SingleTone.h"
+#include "graphics/DrawWatcher.h"
 #include "graphics/Matrix4.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
@@ -467,7 +468,8 @@ bool cUIBoxWithFP::DrawQuadBuffers()
 
 bool cUIBoxWithFP::Draw()
 {
-    if (!IsVisible() || IsOffScreen() || m_renderer == nullptr) {
+    if (!IsVisible() || IsOffScreen() || m_renderer == nullptr ||
+        (DrawWatcher() != nullptr && !DrawWatcher()->Draws(*this))) {
         return true;
     }
     cRenderer& r = *m_renderer;

@@ -91,6 +91,10 @@ public:
     // was queued before it in the frame, and so is all queued after it.
     void SetCovering(bool on) { m_covering = on; }
     bool IsCovering() const { return m_covering; }
+    // The box draws an illustration (a scene on a ground of its own, a step's
+    // landscape), not a panel: text is written beside it, never across it.
+    void SetIllustration(bool on) { m_illustration = on; }
+    bool IsIllustration() const { return m_illustration; }
     // Replaces the list with the quad as six vertices in index order.
     virtual bool AppendTriangles(std::vector<UIVertex>& list) const;
     virtual bool IsOffScreen() const;
@@ -138,6 +142,7 @@ protected:
     bool m_alphaBlend = true;
     bool m_centerOrigin = false;
     bool m_covering = false;
+    bool m_illustration = false;
     bool m_visible = true;
     bool m_enabled = true;
 };

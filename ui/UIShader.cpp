@@ -340,7 +340,7 @@ bool cUIBoxWithShader::UnbindTexture(cTexture* texture)
 
 bool cUIBoxWithShader::Draw()
 {
-    if (!IsVisible() || IsOffScreen()) {
+    if (!IsVisible() || IsOffScreen() || (DrawWatcher() != nullptr && !DrawWatcher()->Draws(*this))) {
         return true;
     }
     if (m_renderer == nullptr) {

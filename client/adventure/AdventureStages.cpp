@@ -525,6 +525,8 @@ bool cAdventureMode::BuildStrip()
             tile->AddImageFile(images.focus);
         }
         tile->SetImageFrame(0, true);
+        // A step's landscape: a text over the strip is across a picture.
+        tile->SetIllustration(true);
         // Steps ahead bob their waiting sign (the clear step its own); steps
         // behind and the current one show their kind, still.
         const bool ahead = std::int32_t(i) > m_step;

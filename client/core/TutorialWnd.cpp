@@ -213,6 +213,8 @@ bool cTutorialWnd::ShowPage(std::int32_t index)
         return false;
     }
     m_image->SetLayersAtBoxSize(true);
+    // A scene: the caption stands on its own plate, never across the page.
+    m_image->SetIllustration(true);
     const bool loaded = page.layer.empty() ? m_image->AddImageFile(page.file)
                                            : m_image->AddCompositeImage(page.file.c_str(), page.layer.c_str(), nullptr);
     if (!loaded) {

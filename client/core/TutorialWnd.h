@@ -57,6 +57,7 @@ public:
     const cResizingBox* Frame() const { return m_frame.get(); }
     const cUIBoxWithShader& Overlay() const { return m_overlay; }
     const cStaticText& Caption() const { return m_caption; }
+    cStaticText& Caption() { return m_caption; }
 
 private:
     bool AddBarButtons(cButtonBar& bar);

@@ -25,8 +25,9 @@ bool IsDimLayer(const ShotBox& box, std::uint32_t width, std::uint32_t height)
 {
     const std::uint32_t colour = box.box->GetDrawColor();
     const std::uint32_t alpha = colour >> 24;
-    if (box.label != nullptr || alpha < 0x30 || alpha > 0xF0 || DimUnderBrightest(colour & 0xFFFFFFu) > 0x20 ||
-        box.bounds.right < box.bounds.left) {
+    // A shade a window draws into its own target dims only what it drew there.
+    if (box.label != nullptr || box.window != nullptr || alpha < 0x30 || alpha > 0xF0 ||
+        DimUnderBrightest(colour & 0xFFFFFFu) > 0x20 || box.bounds.right < box.bounds.left) {
         return false;
     }
     // Over a quarter of the screen: a small shade (a button's shadow) is no dim.
@@ -55,13 +56,19 @@ std::vector<std::string> CheckDims(const std::vector<ShotBox>& boxes, const std:
         // beyond them (a puppet) drew.
         std::vector<std::uint8_t> over(std::size_t(spanX) * std::size_t(area.bottom - area.top + 1), 0);
         for (std::size_t later = index + 1; later < boxes.size(); ++later) {
-            const UIBounds& b = boxes[later].bounds;
+            UIBounds b = boxes[later].bounds;
             if (b.right < b.left) {
                 const std::vector<std::uint32_t> drawn = drawAlone(*boxes[later].box, area);
                 for (std::size_t cell = 0; cell < drawn.size() && cell < over.size(); ++cell) {
                     over[cell] = std::uint8_t(over[cell] | ((drawn[cell] >> 24) != 0 ? 1 : 0));
                 }
                 continue;
+            }
+            // A box a window drew covers only what of it the window shows.
+            const UIBounds& clip = boxes[later].clip;
+            if (clip.right >= clip.left) {
+                b = {std::max(b.left, clip.left), std::max(b.top, clip.top), std::min(b.right, clip.right),
+                     std::min(b.bottom, clip.bottom)};
             }
             for (std::int32_t y = std::max(b.top, area.top); y <= std::min(b.bottom, area.bottom); ++y) {
                 for (std::int32_t x = std::max(b.left, area.left); x <= std::min(b.right, area.right); ++x) {

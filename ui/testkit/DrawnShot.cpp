@@ -116,6 +116,7 @@ void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32
             }
         } else {
             box.clip = clip;
+            box.window = window->box;
         }
         box.owner = owner;
         box.layer = layer;
@@ -147,6 +148,78 @@ std::vector<ShotBox> cDrawnShot::Boxes(const std::vector<ShotBox>& queue) const
         return out;
     }
     Expand(screen, 0, 0, {0, 0, -1, -1}, 0xFF, nullptr, queue, 0, out);
+    return out;
+}
+
+namespace {
+
+// What `window` drew into its own target, one entry a box: the passes of a
+// box drawn one after another (a label's picture, then its text) are one.
+std::vector<ShotBox> ContentsOf(const cUIBoxWithFP* window, const std::vector<ShotBox>& seen)
+{
+    std::vector<ShotBox> runs;
+    std::vector<bool> texts;
+    for (const ShotBox& drawn : seen) {
+        if (drawn.window != window || drawn.box == nullptr) {
+            continue;
+        }
+        if (runs.empty() || runs.back().box != drawn.box) {
+            runs.push_back(drawn);
+            runs.back().label = dynamic_cast<const cStaticText*>(drawn.box);
+            texts.push_back(drawn.label != nullptr);
+            continue;
+        }
+        ShotBox& run = runs.back();
+        if (drawn.label != nullptr) {
+            // A label stands where its text is drawn.
+            run.bounds = drawn.bounds;
+            run.text = drawn.text;
+            texts.back() = true;
+        } else if (!texts.back()) {
+            // A picture's layers may be drawn apart from each other.
+            run.bounds = {std::min(run.bounds.left, drawn.bounds.left), std::min(run.bounds.top, drawn.bounds.top),
+                          std::max(run.bounds.right, drawn.bounds.right),
+                          std::max(run.bounds.bottom, drawn.bounds.bottom)};
+        }
+    }
+    std::vector<ShotBox> out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool later = std::any_of(runs.begin() + std::ptrdiff_t(i) + 1, runs.end(),
+                                       [&](const ShotBox& run) { return run.box == runs[i].box; });
+        if (!later) {
+            out.push_back(runs[i]);
+        }
+    }
+    return out;
+}
+
+void PlaceWithContents(const ShotBox& entry, const std::vector<ShotBox>& seen, int depth, std::vector<ShotBox>& out)
+{
+    std::vector<ShotBox> contents;
+    if (depth < 4 && dynamic_cast<const cWindow*>(entry.box) != nullptr) {
+        contents = ContentsOf(entry.box, seen);
+    }
+    if (contents.empty()) {
+        out.push_back(entry);
+        return;
+    }
+    for (ShotBox& box : contents) {
+        box.owner = entry.owner;
+        box.layer = entry.layer;
+        box.fade = false;
+        PlaceWithContents(box, seen, depth + 1, out);
+    }
+}
+
+} // namespace
+
+std::vector<ShotBox> WithWindowContents(const std::vector<ShotBox>& queue, const std::vector<ShotBox>& seen)
+{
+    std::vector<ShotBox> out;
+    out.reserve(queue.size());
+    for (const ShotBox& entry : queue) {
+        PlaceWithContents(entry, seen, 0, out);
+    }
     return out;
 }
 

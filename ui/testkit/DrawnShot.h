@@ -61,5 +61,13 @@ private:
     cDrawWatcher* m_before = nullptr;
 };
 
+// The queue's boxes (in drawing order, each with its picture and text in
+// one entry) with every window whose contents `seen` (cDrawnShot::Boxes of
+// the same frame) holds replaced by the boxes it drew into its own target,
+// in their order, where they show: clipped to the window's view, in its
+// owner and layer, one entry a box. A box drawn there more than once stands
+// where it was drawn last.
+std::vector<ShotBox> WithWindowContents(const std::vector<ShotBox>& queue, const std::vector<ShotBox>& seen);
+
 } // namespace TestKit
 } // namespace Lumra

@@ -81,6 +81,8 @@ struct ShotBox {
     std::shared_ptr<const ShotText> text;
     // Drawn into a window: what of the screen the window shows it in.
     UIBounds clip{0, 0, -1, -1};
+    // Drawn into a window's own target: that window (the innermost).
+    const cUIBoxWithFP* window = nullptr;
     // The fade to or from a colour between screens: what lies under it is
     // hidden while it runs (the player sees the fade), not covered.
     bool fade = false;

@@ -22,15 +22,31 @@ struct TextOverPictureInk {
     std::size_t count = 0;
 };
 
-// The label's ink on the screen, read from its text as it is drawn in `at`.
-TextOverPictureInk InkOf(const cStaticText& label, const UIBounds& at, std::int32_t width, std::int32_t height)
+// Where a box shows on the `width` x `height` screen: inside its window's
+// view, if drawn into one; right < left for nowhere.
+UIBounds ShownPart(const ShotBox& entry, std::int32_t width, std::int32_t height)
+{
+    const UIBounds& at = entry.bounds;
+    UIBounds out{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, width - 1),
+                 std::min(at.bottom, height - 1)};
+    const UIBounds& clip = entry.clip;
+    if (clip.right >= clip.left) {
+        out = {std::max(out.left, clip.left), std::max(out.top, clip.top), std::min(out.right, clip.right),
+               std::min(out.bottom, clip.bottom)};
+    }
+    return out;
+}
+
+// The label's ink on the screen, read from its text as it is drawn in
+// `entry`'s bounds, where it shows.
+TextOverPictureInk InkOf(const cStaticText& label, const ShotBox& entry, std::int32_t width, std::int32_t height)
 {
     TextOverPictureInk out;
+    const UIBounds& at = entry.bounds;
     const std::uint32_t tw = label.GetTextWidth();
     const std::uint32_t th = label.GetTextHeight();
     const std::vector<std::uint32_t> texels = ReadShotTextPixels(label);
-    out.area = {std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, width - 1),
-                std::min(at.bottom, height - 1)};
+    out.area = ShownPart(entry, width, height);
     if (tw == 0 || th == 0 || texels.size() != std::size_t(tw) * th || out.area.left > out.area.right ||
         out.area.top > out.area.bottom) {
         return out;
@@ -67,8 +83,8 @@ struct TextOverPictureLanding {
     // The box's drawn pixels there are a whole rectangle: a plate or a piece
     // of one, never a figure.
     bool whole = false;
-    // The box draws a figure on a background of its own: the figure is a
-    // picture, whatever its shape, and the background a plate.
+    // The box draws a figure: a picture, whatever its shape and share of
+    // the ink; a background of its own it draws it on is a plate.
     bool figure = false;
     std::string where;
 };
@@ -77,12 +93,45 @@ struct TextOverPictureLanding {
 // picture, drawn under its text and nothing else) each as a plate.
 enum class TextOverPictureRead { ByShape, OwnPicture };
 
+// The colour of an illustration's drawn pixels that most of the label's ink
+// not yet on a plate lands on: the ground the text is written on (a wall, a
+// sky), where the scene's others are its figures. None where no ink lands.
+std::optional<std::uint32_t> SceneGround(const std::vector<std::uint32_t>& drawn, const TextOverPictureInk& ink,
+                                         const std::vector<std::uint8_t>& onPlate)
+{
+    std::vector<std::uint32_t> under;
+    for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
+        if (ink.ink[cell] != 0 && onPlate[cell] == 0 && (drawn[cell] >> 24) >= kPictureDrawnAlpha) {
+            under.push_back(drawn[cell] & 0xFFFFFFu);
+        }
+    }
+    if (under.empty()) {
+        return std::nullopt;
+    }
+    // Flat art: its grounds are runs of one colour, a sky's gradient near one.
+    std::sort(under.begin(), under.end());
+    std::uint32_t most = under.front();
+    std::size_t mostRun = 0;
+    for (std::size_t from = 0; from < under.size();) {
+        std::size_t to = from;
+        while (to < under.size() && under[to] == under[from]) {
+            ++to;
+        }
+        if (to - from > mostRun) {
+            mostRun = to - from;
+            most = under[from];
+        }
+        from = to;
+    }
+    return most;
+}
+
 // Where `drawn` (boxes drawn alone in the ink's area) lands on the label's
-// ink; a plate's pixels are marked on `onPlate`. `at` names it; `background`
-// is the colour of the background a figure is drawn on in the same box.
+// ink; a plate's pixels are marked on `onPlate`. `at` names it; `figure`
+// is the figure the box draws, if it draws one.
 TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, const UIBounds& at,
                                       const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                      std::optional<std::uint32_t> background = std::nullopt,
+                                      const std::optional<BoxFigure>& figure = std::nullopt,
                                       TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
     TextOverPictureLanding out;
@@ -90,8 +139,14 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
         return out;
     }
     const std::int32_t spanX = ink.area.right - ink.area.left + 1;
+    std::optional<std::uint32_t> figureGround = figure ? figure->background : std::nullopt;
+    if (figure && figure->scene && !figureGround && read == TextOverPictureRead::ByShape) {
+        figureGround = SceneGround(drawn, ink, onPlate);
+    }
+    const bool onGround = figureGround.has_value();
+    const std::uint32_t background = onGround ? *figureGround : 0;
     const auto ground = [&](std::size_t cell) {
-        return background && NearColour(drawn[cell], *background, kPictureBackgroundTolerance);
+        return onGround && NearColour(drawn[cell], background, kPictureBackgroundTolerance);
     };
     std::size_t count = 0, hit = 0, hitGround = 0;
     std::int32_t left = spanX, right = -1, top = std::numeric_limits<std::int32_t>::max(), bottom = -1;
@@ -116,7 +171,7 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     }
     // A rectangle with its corners rounded is whole too.
     const std::size_t extent = std::size_t(right - left + 1) * std::size_t(bottom - top + 1);
-    out.figure = background.has_value() && read == TextOverPictureRead::ByShape;
+    out.figure = figure.has_value() && read == TextOverPictureRead::ByShape;
     out.whole = !out.figure && count * 100 >= extent * 97;
     const bool plate = out.whole || read == TextOverPictureRead::OwnPicture;
     out.on = out.figure ? hit - hitGround : (read == TextOverPictureRead::OwnPicture ? 0 : hit);
@@ -137,18 +192,19 @@ TextOverPictureLanding LandingOfDrawn(const std::vector<std::uint32_t>& drawn, c
     return out;
 }
 
-// The box's background colour, where it draws a figure on one of its own.
-std::optional<std::uint32_t> BackgroundOf(const ShotBox& box, const BoxBackground& backgroundOf)
+std::optional<BoxFigure> FigureOf(const ShotBox& box, const FigureOfBox& figureOf)
 {
-    return backgroundOf ? backgroundOf(*box.box) : std::nullopt;
+    if (box.box->IsIllustration()) {
+        return BoxFigure{std::nullopt, true};
+    }
+    return figureOf ? figureOf(*box.box) : std::nullopt;
 }
 
 TextOverPictureLanding LandingOf(const ShotBox& box, const TextOverPictureInk& ink, std::vector<std::uint8_t>& onPlate,
-                                 const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf,
+                                 const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf,
                                  TextOverPictureRead read = TextOverPictureRead::ByShape)
 {
-    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, BackgroundOf(box, backgroundOf),
-                          read);
+    return LandingOfDrawn(drawAlone(*box.box, ink.area), box.bounds, ink, onPlate, FigureOf(box, figureOf), read);
 }
 
 // A box drawn past its bounds has none: it may meet anything.
@@ -194,13 +250,13 @@ struct TextOverPictureFrame {
 // The pieces of one frame (its corners, sides and middle, or a gauge's
 // caps and fill) are drawn one after another edge to edge, none over
 // another, where they show under the ink: the frame ending with `last`.
-// A figure on its own background is no piece.
+// A figure is no piece.
 TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last, const TextOverPictureInk& ink,
-                             const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf)
+                             const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf)
 {
     TextOverPictureFrame frame;
     frame.first = last;
-    if (BackgroundOf(boxes[last], backgroundOf)) {
+    if (FigureOf(boxes[last], figureOf)) {
         return frame;
     }
     frame.drawn = drawAlone(*boxes[last].box, ink.area);
@@ -212,7 +268,7 @@ TextOverPictureFrame FrameOf(const std::vector<ShotBox>& boxes, std::size_t last
     for (std::size_t next = last; next-- > 0;) {
         const ShotBox& box = boxes[next];
         if (box.label != nullptr || box.bounds.right < box.bounds.left || !TextOverPictureMeets(box.bounds, ink.area) ||
-            BackgroundOf(box, backgroundOf)) {
+            FigureOf(box, figureOf)) {
             break;
         }
         const std::vector<std::uint32_t> drawn = drawAlone(*box.box, ink.area);
@@ -259,12 +315,12 @@ std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
 // drawn pixels there are whole rectangles (a panel, a gauge's fill and its
 // trough) until they lie under most of its ink (ink past its plate is the
 // label check's). A box of another shape under some of it on the way (a
-// figure's outline), or a figure drawn on its own background, is a picture
-// the text crosses: its line, or none. `plates` reads, besides, a label's
+// crown's outline), or a figure under any of it, is a picture the text
+// crosses: its line, or none. `plates` reads, besides, a label's
 // own picture (its panel, drawn under its text) and the frames made of
 // pieces, each piece but a whole shape.
 std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, const TextOverPictureInk& ink,
-                         const DrawBoxAlone& drawAlone, const BoxBackground& backgroundOf, bool plates)
+                         const DrawBoxAlone& drawAlone, const FigureOfBox& figureOf, bool plates)
 {
     const ShotBox& entry = boxes[index];
     std::vector<std::uint8_t> onPlate(ink.ink.size(), 0);
@@ -286,12 +342,13 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         if (!TextOverPictureMeets(below.bounds, ink.area)) {
             continue;
         }
-        if (below.label != nullptr) {
+        // A face is an image frame of a label's kind, yet a figure.
+        if (below.label != nullptr && !FigureOf(below, figureOf)) {
             labelPlate(below);
             continue;
         }
         if (plates) {
-            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone, backgroundOf);
+            const TextOverPictureFrame frame = FrameOf(boxes, under, ink, drawAlone, figureOf);
             if (frame.first < under) {
                 const TextOverPictureLanding landing = LandingOfDrawn(frame.drawn, frame.at, ink, onPlate);
                 if (landing.whole) {
@@ -304,7 +361,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
                 }
             }
         }
-        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone, backgroundOf);
+        const TextOverPictureLanding landing = LandingOf(below, ink, onPlate, drawAlone, figureOf);
         plated += landing.plated;
         if (landing.figure) {
             if (PicturePartSeen(landing.on, ink.count)) {
@@ -313,7 +370,8 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         } else if (landing.whole) {
             continue;
         } else if ((landing.on + plated) * 10 >= ink.count * 8) {
-            // Under most of the text, whatever its shape: its plate (a sign).
+            // Under most of the text, whatever its shape: its plate (a sign),
+            // as a figure never is.
             return {};
         } else if (PicturePartSeen(landing.on, ink.count)) {
             return crossed(landing);
@@ -325,8 +383,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
 } // namespace
 
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
-                                               std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf,
+                                               std::uint32_t width, std::uint32_t height, const FigureOfBox& figureOf,
                                                const std::function<bool(std::size_t index)>& only)
 {
     std::vector<std::string> faults;
@@ -341,14 +398,14 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         if (UnderTheFade(boxes, index, width, height)) {
             continue;
         }
-        const TextOverPictureInk ink = InkOf(*label, entry.bounds, std::int32_t(width), std::int32_t(height));
+        const TextOverPictureInk ink = InkOf(*label, entry, std::int32_t(width), std::int32_t(height));
         if (ink.count == 0) {
             continue;
         }
         // The plates of labels and frames are read only where the boxes
         // alone leave a picture under the text: a reading each costs.
-        if (!PictureUnder(boxes, index, ink, drawAlone, backgroundOf, false).empty()) {
-            std::string fault = PictureUnder(boxes, index, ink, drawAlone, backgroundOf, true);
+        if (!PictureUnder(boxes, index, ink, drawAlone, figureOf, false).empty()) {
+            std::string fault = PictureUnder(boxes, index, ink, drawAlone, figureOf, true);
             if (!fault.empty()) {
                 faults.push_back(std::move(fault));
             }
@@ -357,9 +414,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         // on its own background, the figure); a box of
         // another layer over the whole of it (a light over the screen under
         // a presentation) means it to lie under, as a window or a dim does.
-        const UIBounds onScreen{std::max(entry.bounds.left, 0), std::max(entry.bounds.top, 0),
-                                std::min(entry.bounds.right, std::int32_t(width) - 1),
-                                std::min(entry.bounds.bottom, std::int32_t(height) - 1)};
+        const UIBounds onScreen = ShownPart(entry, std::int32_t(width), std::int32_t(height));
         for (std::size_t over = index + 1; over < boxes.size(); ++over) {
             const ShotBox& above = boxes[over];
             const UIBounds& at = above.bounds;
@@ -368,11 +423,12 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             if (above.box->IsCovering() || IsDimLayer(above, width, height) || (above.layer != entry.layer && whole)) {
                 break;
             }
-            if (above.label != nullptr || !TextOverPictureMeets(above.bounds, ink.area)) {
+            if ((above.label != nullptr && !FigureOf(above, figureOf)) ||
+                !TextOverPictureMeets(above.bounds, ink.area)) {
                 continue;
             }
             std::vector<std::uint8_t> none(ink.ink.size(), 0);
-            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, backgroundOf);
+            const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, figureOf);
             if (!landing.whole && PicturePartSeen(landing.on, ink.count)) {
                 faults.push_back(TextOverPictureName(*label, entry.bounds) + ": a picture is drawn over its ink" +
                                  landing.where);

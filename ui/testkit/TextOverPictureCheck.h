@@ -24,22 +24,40 @@ inline constexpr std::size_t kPictureInkMark = 6;
 // alpha where it drew), inside `area`, row by row.
 using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
 
-// The colour (0xRRGGBB, as the box draws it alone) of the opaque background
-// a box draws its figure on, in one texture with it (a dragon's thumbnail on
-// its grey); none for any other box. Drawn alone such a box fills its
-// rectangle: its background's pixels are a plate, its others a picture.
-using BoxBackground = std::function<std::optional<std::uint32_t>(const cUIBoxWithFP& box)>;
+// A box that draws a figure (a dragon, a character): its drawn pixels are a
+// picture whatever their shape and whatever share of a label's ink they lie
+// under, never a label's plate. One drawn on an opaque background of its
+// own, in one texture with it (a dragon's thumbnail on its grey), fills its
+// rectangle: that background's pixels are a plate.
+struct BoxFigure {
+    // The background's colour (0xRRGGBB, as the box draws it alone); none
+    // for a figure drawn see-through.
+    std::optional<std::uint32_t> background;
+    // An illustration: its background is the colour most of a label's ink
+    // lands on (see below).
+    bool scene = false;
+};
+// The figure a box draws; none for any other box.
+using FigureOfBox = std::function<std::optional<BoxFigure>(const cUIBoxWithFP& box)>;
 
 // A drawn pixel within this of its box's background colour, on every
 // channel, is the background (a figure's soft edge blends into it).
 inline constexpr int kPictureBackgroundTolerance = 16;
+
+// An illustration (cUIBoxWithFP::IsIllustration: a tutorial's page, a
+// step's landscape) fills its rectangle too, but no flat colours tell it
+// from a panel with a frame: under a few letters a scene is as flat as a
+// panel, and a panel's wood grain as busy as a scene. Its owner says what it
+// is; the check reads the colour most of the text lands on as the ground it
+// is written on (a wall, a sky) and the scene's other pixels as a picture.
+// Such a box is a figure whatever `FigureOfBox` says of it.
 
 // One line per label whose ink lands on a picture under it; `width` x
 // `height` is the screen's size. `only`, when given, picks the labels read
 // (by index), the other boxes still standing around them as drawn.
 std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& drawAlone,
                                                std::uint32_t width, std::uint32_t height,
-                                               const BoxBackground& backgroundOf = {},
+                                               const FigureOfBox& figureOf = {},
                                                const std::function<bool(std::size_t index)>& only = {});
 
 } // namespace Lumra::TestKit

@@ -4,10 +4,12 @@
 // a figure its own picture's edge cuts.
 
 #include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/FigureEdgeCheck.h"
 #include "ui/testkit/KnownDimAndPictureFaults.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 
+#include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
 #include "ui/tests/GameFonts.h"
 #include "UiRootFixture.h"
@@ -39,8 +41,12 @@ struct DimShotShape {
     // dragon's thumbnail on its grey).
     UIBounds groundAt{0, 0, -1, -1};
     std::uint32_t ground = 0;
+    // Known as a figure drawn see-through (a dragon's thumbnail on nothing).
+    bool figure = false;
     // Drawn with a wood's grain: no colour of its own along a row.
     bool grain = false;
+    // An illustration: its background is a scene's ground, named by no one.
+    bool scene = false;
 };
 using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
 
@@ -81,15 +87,19 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
     };
 }
 
-// Of the boxes drawn with a background of their own, its colour.
-TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
+// The boxes known to draw a figure: see-through, or on a background of
+// their own, with its colour.
+TestKit::FigureOfBox DimShotFigure(const DimShotDrawn& drawn)
 {
-    return [&drawn](const cUIBoxWithFP& box) -> std::optional<std::uint32_t> {
+    return [&drawn](const cUIBoxWithFP& box) -> std::optional<TestKit::BoxFigure> {
         const auto found = drawn.find(&box);
-        if (found == drawn.end() || found->second.ground == 0) {
+        if (found == drawn.end() || found->second.scene || (found->second.ground == 0 && !found->second.figure)) {
             return std::nullopt;
         }
-        return found->second.ground & 0xFFFFFFu;
+        if (found->second.ground == 0) {
+            return TestKit::BoxFigure{};
+        }
+        return TestKit::BoxFigure{found->second.ground & 0xFFFFFFu};
     };
 }
 
@@ -99,8 +109,8 @@ TestKit::BoxBackground DimShotBackground(const DimShotDrawn& drawn)
 void ExpectDimShotPictureVerdict(const std::vector<TestKit::ShotBox>& boxes, const DimShotDrawn& drawn, bool named,
                                  bool drawnOver)
 {
-    const std::vector<std::string> faults = TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize,
-                                                                           kDimShotSize, DimShotBackground(drawn));
+    const std::vector<std::string> faults =
+        TestKit::CheckTextOverPictures(boxes, DimShotAlone(drawn), kDimShotSize, kDimShotSize, DimShotFigure(drawn));
     EXPECT_EQ(!faults.empty(), named) << (faults.empty() ? "" : faults.front());
     if (!faults.empty()) {
         EXPECT_NE(faults.front().find(drawnOver ? "size 18: a picture is drawn over its ink"
@@ -385,10 +395,11 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
 
 struct FigureOnGroundCase {
     const char* name;
-    // The dragon's round outline; drawn on the thumbnail's own grey over the
-    // whole screen, or on nothing.
+    // The dragon's round outline, drawn by a thumbnail: 'g' on its own grey
+    // over the whole screen, 's' on nothing (see-through), ' ' a shape not
+    // known as a figure; or 'f' a character's face drawn see-through.
     UIBounds dragon;
-    bool onGrey;
+    char ground;
     // The card's frame, the card label's own picture drawn over the
     // thumbnail: none, or a ring around its hole.
     UIBounds ring, hole;
@@ -401,17 +412,20 @@ struct FigureOnGroundCase {
 
 // A dragon drawn on an opaque background of its own (a thumbnail) fills its
 // rectangle, as a plate does: its background is read as a plate and the
-// dragon as a picture. A card's frame of any shape, the card's own picture,
-// hides what it covers; a wooden plate's grain is no picture.
+// dragon as a picture. A dragon or a face drawn see-through is a picture
+// too, under however much of the text: never its plate, as a sign of that
+// shape or a label's own picture is. A
+// card's frame of any shape, the card's own picture, hides what it covers;
+// a wooden plate's grain is no picture.
 TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
 {
     // The name spans (4,20)-(59,43).
     const UIBounds none{0, 0, -1, -1};
     const FigureOnGroundCase cases[] = {
-        {"a caption across a dragon on its own grey", {-20, 8, 30, 56}, true, none, none, false, false, true},
+        {"a caption across a dragon on its own grey", {-20, 8, 30, 56}, 'g', none, none, false, false, true},
         {"the caption at the card's foot, the dragon above it on its grey",
          {10, -40, 50, 16},
-         true,
+         'g',
          none,
          none,
          false,
@@ -419,7 +433,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the caption's foot on the frame's band, the band over the dragon",
          {-20, 32, 30, 80},
-         false,
+         ' ',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -427,7 +441,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the foot on the band over the dragon on its grey",
          {-20, 32, 30, 80},
-         true,
+         'g',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -435,7 +449,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false},
         {"the caption crossing the frame's edge onto the dragon",
          {-20, 8, 30, 56},
-         false,
+         ' ',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
@@ -443,22 +457,53 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          true},
         {"the caption crossing the frame's edge onto the dragon on its grey",
          {-20, 8, 30, 56},
-         true,
+         'g',
          {0, 0, 63, 63},
          {6, 6, 57, 31},
          false,
          false,
          true},
-        {"a dragon on its own grey drawn over the caption", {-20, 8, 30, 56}, true, none, none, false, true, true},
-        {"a name on a wooden plate with grain", none, false, none, none, true, false, false},
+        {"a dragon on its own grey drawn over the caption", {-20, 8, 30, 56}, 'g', none, none, false, true, true},
+        {"a name on a wooden plate with grain", none, ' ', none, none, true, false, false},
         {"a name on a wooden plate with grain over a dragon on its grey",
          {-20, 8, 30, 56},
-         true,
+         'g',
          none,
          none,
          true,
          false,
          false},
+        {"a name across the middle of a see-through dragon", {-8, 0, 71, 63}, 's', none, none, false, false, true},
+        {"a name across the middle of a sign of the same shape", {-8, 0, 71, 63}, ' ', none, none, false, false, false},
+        {"a name across a see-through dragon's leg", {-20, 8, 30, 56}, 's', none, none, false, false, true},
+        {"a name on its own wooden plate over a see-through dragon",
+         {-8, 0, 71, 63},
+         's',
+         none,
+         none,
+         true,
+         false,
+         false},
+        {"a name at a card's foot, a see-through dragon above it",
+         {10, -40, 50, 16},
+         's',
+         none,
+         none,
+         false,
+         false,
+         false},
+        {"the foot on the band over a see-through dragon",
+         {-20, 32, 30, 80},
+         's',
+         {0, 0, 63, 63},
+         {6, 6, 57, 31},
+         false,
+         false,
+         false},
+        {"a see-through dragon drawn over the name", {-8, 0, 71, 63}, 's', none, none, false, true, true},
+        {"a name across the middle of a face", {-8, 0, 71, 63}, 'f', none, none, false, false, true},
+        {"a name on its own wooden plate over a face", {-8, 0, 71, 63}, 'f', none, none, true, false, false},
+        {"a face drawn over the name", {-8, 0, 71, 63}, 'f', none, none, false, true, true},
     };
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,13 +517,17 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         drawn[&ground] = {{0, 0, 63, 63}};
         boxes.push_back(Entry(ground));
-        cUIBoxWithFP& thumbnail = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        // A face is an image frame of a label's kind.
+        auto face = std::make_unique<cStaticText>();
+        ASSERT_TRUE(face->Create(&renderer, 64, 64));
+        cUIBoxWithFP& thumbnail = c.ground == 'f' ? *face : Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         if (c.dragon.right >= c.dragon.left) {
             drawn[&thumbnail] = {c.dragon, true};
-            if (c.onGrey) {
+            if (c.ground == 'g') {
                 drawn[&thumbnail].groundAt = {0, 0, 63, 63};
                 drawn[&thumbnail].ground = 0xFF505050u;
             }
+            drawn[&thumbnail].figure = c.ground == 's' || c.ground == 'f';
         }
         if (!c.over) {
             boxes.push_back(Entry(thumbnail));
@@ -501,6 +550,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
         label->Release();
         card->Release();
+        face->Release();
     }
 }
 
@@ -557,6 +607,174 @@ TEST(FigureEdgeCheck, NamesAFigureItsPictureCutsAndNoneThatStandsWhole)
         const std::optional<std::string> fault = TestKit::FigureCutFault(edges, {100, 50, 139, 81});
         EXPECT_EQ(fault.value_or(""), c.fault) << c.what;
     }
+}
+
+struct WindowRowCase {
+    const char* name;
+    // What of the screen the list shows.
+    UIBounds view;
+    // The row draws a plate of its own between its picture and its name.
+    bool plate;
+    // A picture of the screen's beside the list, under the name's top half,
+    // drawn before the list; else the row's own picture under the name.
+    bool beside;
+    bool named;
+};
+
+// The picture check reads what a window (a scroll list) drew into its own
+// target in the window's place in the frame, one entry a box, each where
+// the window shows it: a row's name across the row's picture is named, on
+// the row's plate it is not, and a row half out of the list's view is read
+// only where it shows.
+TEST_F(DimAndPictureCheckTest, ReadsAWindowsRowsWhereTheWindowShowsThem)
+{
+    // The label spans (4,20)-(59,43); its top half ends at row 31.
+    const WindowRowCase cases[] = {
+        {"a row's name across the row's picture", {0, 0, 63, 63}, false, false, true},
+        {"the row's name on the row's plate", {0, 0, 63, 63}, true, false, false},
+        {"a row in full view, under it a picture beside the list", {0, 0, 63, 63}, false, true, true},
+        {"the row half hidden where the picture beside the list lies", {0, 32, 63, 63}, false, true, false},
+    };
+    for (const WindowRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::unique_ptr<cStaticText> label = Name();
+        DimShotDrawn drawn;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        cUIBoxWithFP& picture = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&picture] = {c.beside ? UIBounds{-20, 8, 30, 31} : UIBounds{-20, 8, 30, 56}, true};
+        cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+        drawn[&plate] = {plate.GetBounds()};
+        cWindow list;
+        std::vector<TestKit::ShotBox> queue{Entry(ground)};
+        if (c.beside) {
+            queue.push_back(Entry(picture));
+        }
+        queue.push_back(Entry(list));
+        // As the frame drew them: the list on the screen, then into its
+        // target the row's parts, the name first in a place it left.
+        std::vector<TestKit::ShotBox> seen{Entry(ground), Entry(list)};
+        const auto into = [&](const cUIBoxWithFP& box, const UIBounds& at, bool text) {
+            TestKit::ShotBox entry = Entry(box);
+            entry.bounds = at;
+            entry.label = text ? label.get() : nullptr;
+            entry.window = &list;
+            entry.clip = c.view;
+            seen.push_back(entry);
+        };
+        into(*label, {4, 50, 59, 73}, true);
+        if (!c.beside) {
+            into(picture, picture.GetBounds(), false);
+        }
+        if (c.plate) {
+            into(plate, plate.GetBounds(), false);
+        }
+        into(*label, label->GetBounds(), false);
+        into(*label, label->GetBounds(), true);
+        const std::vector<TestKit::ShotBox> boxes = TestKit::WithWindowContents(queue, seen);
+        ASSERT_EQ(boxes.size(), queue.size() - 1 + (c.beside ? 0 : 1) + (c.plate ? 1 : 0) + 1);
+        EXPECT_EQ(boxes.back().box, label.get());
+        EXPECT_EQ(boxes.back().label, label.get());
+        EXPECT_EQ(boxes.back().bounds.top, 20) << "the name stands where it was drawn last";
+        EXPECT_EQ(boxes.back().clip.top, c.view.top);
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
+        label->Release();
+    }
+}
+
+struct IllustrationCase {
+    const char* name;
+    // Where the page's dragon is drawn on its wall (right < left: nowhere).
+    UIBounds dragon;
+    // Its owner calls the page an illustration; else it is a panel.
+    bool illustration;
+    // The caption on a plate of its own, between the page and it.
+    bool plate;
+    // The page is drawn over the caption instead.
+    bool over;
+    bool named;
+};
+
+// A page of a tutorial fills its rectangle as a panel does, but its dragon
+// is a picture: a caption across it is named, one on the page's wall or on
+// its own plate is not, and a flat panel stays a plate.
+TEST_F(DimAndPictureCheckTest, ReadsAnIllustrationAsAPicture)
+{
+    // The caption spans (4,20)-(59,43).
+    const UIBounds none{0, 0, -1, -1};
+    const IllustrationCase cases[] = {
+        {"a caption across the dragon on a tutorial's page", {-20, 8, 30, 56}, true, false, false, true},
+        {"a caption across the dragon's tail", {-40, 8, 10, 56}, true, false, false, true},
+        {"a caption on the page's wall beside the dragon", {-40, 8, 2, 56}, true, false, false, false},
+        {"a caption on the page's wall", none, true, false, false, false},
+        {"a caption on its own plate over the dragon", {-20, 8, 30, 56}, true, true, false, false},
+        {"the page drawn over the caption", {-20, 8, 30, 56}, true, false, true, true},
+        {"a caption on a flat panel", none, false, false, false, false},
+    };
+    for (const IllustrationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::unique_ptr<cStaticText> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(ground));
+        cUIBoxWithFP& page = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        page.SetIllustration(c.illustration);
+        DimShotShape& art = drawn[&page];
+        art = {c.dragon, true};
+        art.groundAt = {0, 0, 63, 63};
+        art.ground = 0xFFE8D8B0u;
+        art.scene = true;
+        if (!c.over) {
+            boxes.push_back(Entry(page));
+        }
+        if (c.plate) {
+            cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
+            drawn[&plate] = {plate.GetBounds()};
+            boxes.push_back(Entry(plate));
+        }
+        boxes.push_back(Entry(*label));
+        if (c.over) {
+            boxes.push_back(Entry(page));
+        }
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
+        label->Release();
+    }
+}
+
+// A dim drawn before a list over it is read where the list's rows leave
+// the screen under it to show: a row reaching past the list's view covers
+// nothing there.
+TEST_F(DimAndPictureCheckTest, ADimIsReadAroundTheRowsOfAListOverIt)
+{
+    m_boxes.clear();
+    // The bottom bar's plate kept bright under the dim, rows 56..63.
+    std::vector<std::uint32_t> undimmed(std::size_t(kDimShotSize) * kDimShotSize, kDimShotWood);
+    std::vector<std::uint32_t> shot(undimmed.size(), 0xFF24180Fu);
+    for (std::int32_t y = 56; y <= 63; ++y) {
+        std::fill_n(shot.begin() + std::ptrdiff_t(std::size_t(y) * kDimShotSize), kDimShotSize, kDimShotWood);
+    }
+    cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+    cUIBoxWithFP& dim = Box({0, 0, 63, 63}, 0xC8000000u);
+    cUIBoxWithFP& row = Box({0, 16, 63, 63}, 0xFFFFFFFFu);
+    cWindow list;
+    TestKit::ShotBox inList = Entry(row);
+    inList.window = &list;
+    inList.clip = {0, 16, 63, 47};
+    const std::vector<TestKit::ShotBox> boxes =
+        TestKit::WithWindowContents({Entry(ground), Entry(dim), Entry(list)}, {Entry(list), inList});
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes.back().box, &row);
+    const DimShotDrawn none;
+    const std::vector<std::string> faults =
+        TestKit::CheckDims(boxes, shot, undimmed, DimShotAlone(none), kDimShotSize, kDimShotSize);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px", 0), 0u)
+        << faults.front();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // while it keeps within its measure.
 
 #include "client/core/GameStateManager.h"
-#include "client/testkit/gl/ShotBackgrounds.h"
+#include "client/testkit/gl/ShotFigureBoxes.h"
 #include "client/testkit/gl/ShotFigureEdges.h"
 #include "client/testkit/gl/ShotFigures.h"
 #include "client/testkit/gl/ShotMemo.h"
@@ -17,6 +17,7 @@
 #include "graphics/gl/GlRenderer.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/DimUnderCheck.h"
+#include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/FigureCoverCheck.h"
 #include "ui/testkit/KnownDimAndPictureFaults.h"
 #include "ui/testkit/KnownShotFaults.h"
@@ -27,6 +28,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ public:
         if (manager != nullptr) {
             m_figures = PortraitFigures(manager->Player(), gl, m_drawn);
         }
+        m_figureBoxes.Keep(m_drawn);
     }
     bool Kept() const { return !m_drawn.empty(); }
     const std::vector<ShotBox>& Drawn() const { return m_drawn; }
@@ -138,9 +141,7 @@ public:
             for (const ShotBox& box : *boxes) {
                 print.Mix(ShotBoxPrint(box));
                 // A figure's background may change with no draw of its own.
-                const std::optional<std::uint32_t> ground =
-                    box.box != nullptr ? ShotFigureBackground(*box.box) : std::nullopt;
-                print.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                print.Mix(ShotFigurePrint(box.box != nullptr ? m_figureBoxes.Of(*box.box) : std::nullopt));
             }
         }
         for (const ShotFigure& figure : m_figures) {
@@ -171,6 +172,7 @@ public:
         m_drawn.clear();
         m_seen.clear();
         m_figures.clear();
+        m_figureBoxes.Forget();
         m_redraw.Forget();
     }
     // Before the renderer goes.
@@ -184,6 +186,48 @@ public:
     }
 
 private:
+    // Where a box a window drew into its own target shows on the screen.
+    struct InWindow {
+        const cUIBoxWithFP* window = nullptr;
+        // The window's place and alpha on the screen, and what of it shows.
+        std::int32_t x = 0, y = 0;
+        std::uint32_t alpha = 0xFF;
+        UIBounds clip{0, 0, -1, -1};
+        // All of it, for the memo's key.
+        std::uint64_t print = 0;
+    };
+    std::unordered_map<const cUIBoxWithFP*, InWindow> InWindows(const std::vector<ShotBox>& boxes) const
+    {
+        std::unordered_map<const cUIBoxWithFP*, InWindow> out;
+        std::unordered_map<const cUIBoxWithFP*, const ShotBox*> windows;
+        for (const ShotBox& box : boxes) {
+            if (box.window != nullptr) {
+                windows.emplace(box.window, nullptr);
+            }
+        }
+        for (const ShotBox& seen : m_seen) {
+            const auto window = windows.find(seen.box);
+            if (window != windows.end() && window->second == nullptr) {
+                window->second = &seen;
+            }
+        }
+        for (const ShotBox& box : boxes) {
+            const auto found = box.window != nullptr && box.box != nullptr ? windows.find(box.window) : windows.end();
+            if (found == windows.end() || found->second == nullptr) {
+                continue;
+            }
+            const ShotBox& window = *found->second;
+            InWindow in{box.window, window.bounds.left, window.bounds.top, window.alpha, box.clip, 0};
+            cGLFingerprint print;
+            print.Mix(reinterpret_cast<std::uintptr_t>(in.window));
+            print.Mix(std::uint64_t(std::uint32_t(in.x)) << 32 | std::uint32_t(in.y));
+            print.Mix(in.alpha);
+            MixShotBounds(print, in.clip);
+            in.print = print.Value();
+            out.emplace(box.box, in);
+        }
+        return out;
+    }
     void MarkFade(std::vector<ShotBox>& boxes) const
     {
         for (ShotBox& box : boxes) {
@@ -197,17 +241,30 @@ private:
                                              const std::array<std::uint8_t, 3>& background)
     {
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        // The rows of lists and whatever else a window drew into its own
+        // target are read where the window shows them.
+        std::vector<ShotBox> boxes = WithWindowContents(m_redraw.Boxes(ui, gl, width, height), m_seen);
+        MarkFade(boxes);
+        const std::unordered_map<const cUIBoxWithFP*, InWindow> inWindows = InWindows(boxes);
         const DrawBoxAlone drawn = [&](const cUIBoxWithFP& box, const UIBounds& area) {
-            return m_redraw.Alone(ui, gl, box, area, width, height);
+            const auto in = inWindows.find(&box);
+            if (in == inWindows.end()) {
+                return m_redraw.Alone(ui, gl, box, area, width, height);
+            }
+            const InWindow& at = in->second;
+            return m_redraw.InWindow(gl, *at.window, box, at.x, at.y, at.clip, at.alpha, area);
         };
         const DrawBoxAlone alone = [&](const cUIBoxWithFP& box, const UIBounds& area) {
-            return m_memo != nullptr ? m_memo->Alone(box, area, drawn) : drawn(box, area);
+            if (m_memo == nullptr) {
+                return drawn(box, area);
+            }
+            const auto in = inWindows.find(&box);
+            return m_memo->Alone(box, area, drawn, in == inWindows.end() ? 0 : in->second.print);
         };
-        std::vector<ShotBox> boxes = m_redraw.Boxes(ui, gl, width, height);
-        MarkFade(boxes);
-        std::vector<std::string> faults =
-            m_memo != nullptr ? m_memo->Pictures(boxes, alone, width, height, ShotFigureBackground)
-                              : CheckTextOverPictures(boxes, alone, width, height, ShotFigureBackground);
+        const FigureOfBox figureOf = [this](const cUIBoxWithFP& box) { return m_figureBoxes.Of(box); };
+        std::vector<std::string> faults = m_memo != nullptr
+                                              ? m_memo->Pictures(boxes, alone, width, height, figureOf)
+                                              : CheckTextOverPictures(boxes, alone, width, height, figureOf);
         for (std::string& fault : m_figureEdges.Faults(gl, boxes)) {
             faults.push_back(std::move(fault));
         }
@@ -215,7 +272,16 @@ private:
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of
             // it drew otherwise.
-            const std::uint64_t queue = m_memo != nullptr ? m_memo->QueuePrint(m_redraw.Queue()) : 0;
+            // A window's texture shows what its contents drew this frame.
+            std::uint64_t queue = m_memo != nullptr ? m_memo->QueuePrint(m_redraw.Queue()) : 0;
+            std::uint64_t contents = 0;
+            for (const auto& [box, in] : inWindows) {
+                const std::uint64_t drawnThere = m_memo != nullptr ? m_memo->DrawnPrint(box) : 0;
+                queue = drawnThere == 0 ? 0 : queue;
+                // In any order: the map's is not the frame's.
+                contents += (drawnThere ^ in.print) * 0x100000001b3ull;
+            }
+            queue = queue == 0 ? 0 : queue ^ contents;
             const std::uint64_t key = queue == 0 ? 0
                                                  : (queue ^ (std::uint64_t(width) << 32 | height)) * 31 +
                                                        (background[0] << 16 | background[1] << 8 | background[2]);
@@ -235,6 +301,7 @@ private:
     std::vector<ShotBox> m_drawn;
     std::vector<ShotBox> m_seen;
     std::vector<ShotFigure> m_figures;
+    ShotFigureBoxes m_figureBoxes;
     const cUIBoxWithFP* m_fade = nullptr;
     bool m_followOn = false;
     std::optional<std::vector<ShotBox>> m_before;

@@ -25,6 +25,16 @@
 
 namespace Lumra::TestKit {
 
+// A box's figure as a frame's print mixes it: none, see-through, or its
+// background's colour.
+inline std::uint64_t ShotFigurePrint(const std::optional<BoxFigure>& figure)
+{
+    if (!figure) {
+        return 0;
+    }
+    return figure->background ? std::uint64_t(*figure->background) << 2 | 3 : 1;
+}
+
 inline void MixShotBounds(cGLFingerprint& print, const UIBounds& b)
 {
     print.Mix(std::uint64_t(std::uint32_t(b.left)) << 32 | std::uint32_t(b.top));
@@ -41,9 +51,11 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
     MixShotBounds(print, box.bounds);
     MixShotBounds(print, box.clip);
     print.Mix(std::uint64_t(std::uint32_t(box.owner)) << 32 | std::uint32_t(box.layer));
+    print.Mix(reinterpret_cast<std::uintptr_t>(box.window));
     print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (BareText(box) ? 1 : 0));
     if (box.box != nullptr) {
-        print.Mix(std::uint64_t(box.box->GetDrawColor()) << 1 | (box.box->IsCovering() ? 1 : 0));
+        print.Mix(std::uint64_t(box.box->GetDrawColor()) << 2 | (box.box->IsCovering() ? 1 : 0) |
+                  (box.box->IsIllustration() ? 2 : 0));
     }
     if (box.label != nullptr) {
         print.Mix(std::uint64_t(box.label->GetTextColor()) << 2 | (box.label->IsEmpty() ? 1 : 0) |
@@ -175,8 +187,10 @@ public:
         return faults;
     }
 
-    // The box drawn alone in `area`, drawn again only when its draws changed.
-    std::vector<std::uint32_t> Alone(const cUIBoxWithFP& box, const UIBounds& area, const DrawBoxAlone& draw)
+    // The box drawn alone in `area`, drawn again only when its draws changed
+    // (or `where`, the print of where a window shows it).
+    std::vector<std::uint32_t> Alone(const cUIBoxWithFP& box, const UIBounds& area, const DrawBoxAlone& draw,
+                                     std::uint64_t where = 0)
     {
         const std::uint64_t print = DrawnPrint(&box);
         if (print == 0) {
@@ -188,6 +202,7 @@ public:
         }
         cGLFingerprint key;
         key.Mix(print);
+        key.Mix(where);
         MixShotBounds(key, area);
         auto [at, made] = m_alone.try_emplace(key.Value());
         if (made) {
@@ -204,7 +219,7 @@ public:
     // again only when its text, or a box that may lie under or over it (by
     // its place, its flags and its own draws), changed.
     std::vector<std::string> Pictures(const std::vector<ShotBox>& boxes, const DrawBoxAlone& alone, std::uint32_t width,
-                                      std::uint32_t height, const BoxBackground& backgroundOf)
+                                      std::uint32_t height, const FigureOfBox& figureOf)
     {
         std::vector<std::string> faults;
         std::vector<std::uint64_t> own(boxes.size());
@@ -220,7 +235,7 @@ public:
                 continue;
             }
             const auto read = [&] {
-                return CheckTextOverPictures(boxes, alone, width, height, backgroundOf,
+                return CheckTextOverPictures(boxes, alone, width, height, figureOf,
                                              [i](std::size_t index) { return index == i; });
             };
             const std::uint64_t stamp = TextStamp(*label);
@@ -228,9 +243,7 @@ public:
             bool known = stamp != 0;
             const auto mixBox = [&](cGLFingerprint& key, std::size_t j, bool meets) {
                 key.Mix(own[j]);
-                const std::optional<std::uint32_t> ground =
-                    backgroundOf && boxes[j].box != nullptr ? backgroundOf(*boxes[j].box) : std::nullopt;
-                key.Mix(ground ? std::uint64_t(*ground) << 1 | 1 : 0);
+                key.Mix(ShotFigurePrint(figureOf && boxes[j].box != nullptr ? figureOf(*boxes[j].box) : std::nullopt));
                 if (meets) {
                     const std::uint64_t drawn = DrawnPrint(boxes[j].box);
                     known = known && drawn != 0;

@@ -4,6 +4,7 @@
 // checks read it: one box alone on an empty screen, or the whole frame with
 // its dim layers see-through.
 
+#include "graphics/DrawWatcher.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/GlObjects.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,11 @@ public:
         m_queue.clear();
         m_target.reset();
         m_screen.reset();
+        // Each target before the box whose texture it draws into.
+        for (auto& [size, scratch] : m_scratch) {
+            scratch.target.reset();
+        }
+        m_scratch.clear();
     }
 
     // Every visible box of the kept frame in drawing order; one drawn
@@ -76,6 +83,82 @@ public:
         return Draw(ui, gl, EntryOf(box), {0, 0, 0, 0}, area, width, height);
     }
 
+    // A box a window drew into its own target, alone, where the screen
+    // shows it, in `area`: the window's contents drawn again with every other
+    // box holding back, read at the window's place (`x`, `y`) inside `clip`,
+    // their alpha faded by the window's `alpha`.
+    std::vector<std::uint32_t> InWindow(cGLRenderer& gl, const cUIBoxWithFP& window, const cUIBoxWithFP& box,
+                                        std::int32_t x, std::int32_t y, const UIBounds& clip, std::uint32_t alpha,
+                                        const UIBounds& area)
+    {
+        std::vector<std::uint32_t> out(
+            std::size_t(area.right - area.left + 1) * std::size_t(area.bottom - area.top + 1), 0);
+        auto* shown = const_cast<cWindow*>(dynamic_cast<const cWindow*>(&window));
+        std::uint32_t width = 0, height = 0;
+        if (shown == nullptr || shown->GetRenderTarget() == nullptr ||
+            !shown->GetRenderTarget()->GetSize(&width, &height)) {
+            return out;
+        }
+        // What of the area the window shows, in its target's pixels.
+        const UIBounds read{std::max({area.left, clip.left, x}) - x, std::max({area.top, clip.top, y}) - y,
+                            std::min({area.right, clip.right, x + std::int32_t(width) - 1}) - x,
+                            std::min({area.bottom, clip.bottom, y + std::int32_t(height) - 1}) - y};
+        Scratch& scratch = ScratchOf(gl, width, height);
+        if (read.right < read.left || read.bottom < read.top || scratch.target == nullptr) {
+            return out;
+        }
+        cRenderTarget* previous = nullptr;
+        gl.GetCurrentRenderTarget(&previous);
+        cUIBoxWithShaderManager& shaders = *GetUIShaderManager();
+        cTexture* screenTexture = shaders.GetScreenTexture();
+        const bool copyMode = shaders.IsCopyMode();
+        bool separate = false;
+        int src = 0, dst = 0, srcAlpha = 0, dstAlpha = 0;
+        gl.GetSeparateAlphaBlend(&separate, &src, &dst, &srcAlpha, &dstAlpha);
+        cMatrix4 world;
+        gl.GetWorldMatrix(&world);
+        // As the frame drew the window's contents (cUIManager::RenderWindows).
+        gl.SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne);
+        gl.SetWorldMatrix(MatrixIdentity());
+        shaders.SetScreenTexture(scratch.box->GetRenderTexture(), false);
+        std::vector<std::uint32_t>& pixels = m_pixels;
+        pixels.clear();
+        if (scratch.target->Bind()) {
+            gl.SetClearColor(0, 0, 0, 0);
+            if (gl.BeginFrame()) {
+                OneBoxDraws only(box);
+                shown->DrawContent();
+                gl.EndFrame();
+            }
+            if (!gl.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(scratch.target.get()), std::uint32_t(read.left),
+                                     std::uint32_t(read.top), std::uint32_t(read.right - read.left + 1),
+                                     std::uint32_t(read.bottom - read.top + 1), pixels)) {
+                pixels.clear();
+            }
+        }
+        shaders.SetScreenTexture(screenTexture, copyMode);
+        gl.SetWorldMatrix(world);
+        gl.SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
+        if (previous != nullptr) {
+            previous->Bind();
+        }
+        const std::int32_t spanX = read.right - read.left + 1;
+        if (pixels.size() != std::size_t(spanX) * std::size_t(read.bottom - read.top + 1)) {
+            return out;
+        }
+        const std::int32_t outX = area.right - area.left + 1;
+        for (std::int32_t row = read.top; row <= read.bottom; ++row) {
+            for (std::int32_t column = read.left; column <= read.right; ++column) {
+                const std::uint32_t pixel =
+                    pixels[std::size_t(row - read.top) * std::size_t(spanX) + std::size_t(column - read.left)];
+                const std::uint32_t faded = (pixel >> 24) * alpha / 0xFF;
+                out[std::size_t(row + y - area.top) * std::size_t(outX) + std::size_t(column + x - area.left)] =
+                    faded << 24 | (pixel & 0xFFFFFFu);
+            }
+        }
+        return out;
+    }
+
     // The kept frame with every dim layer among `boxes` drawn see-through.
     std::vector<std::uint32_t> Undimmed(cUIManager& ui, cGLRenderer& gl, const std::vector<ShotBox>& boxes,
                                         const std::array<std::uint8_t, 4>& background, std::uint32_t width,
@@ -98,6 +181,47 @@ public:
     }
 
 private:
+    // While it lives, only `box` draws its quads.
+    class OneBoxDraws : public cDrawWatcher {
+    public:
+        explicit OneBoxDraws(const cUIBoxWithFP& box) : m_box(box), m_before(DrawWatcher()) { DrawWatcher() = this; }
+        ~OneBoxDraws() override { DrawWatcher() = m_before; }
+        OneBoxDraws(const OneBoxDraws&) = delete;
+        OneBoxDraws& operator=(const OneBoxDraws&) = delete;
+        void BoxDrawn(cRenderer&, const cRoot&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      const cTexture*) override
+        {
+        }
+        void PuppetTextDrawn(cRenderer&, const std::vector<std::uint32_t>&, std::int32_t, std::int32_t, std::int32_t,
+                             std::int32_t, std::int32_t, std::int32_t, int, std::uint32_t, std::int32_t, bool,
+                             std::uint32_t, bool) override
+        {
+        }
+        bool Draws(const cRoot& box) const override { return &box == &m_box; }
+
+    private:
+        const cRoot& m_box;
+        cDrawWatcher* m_before;
+    };
+
+    // A target of a window's size to draw its contents again into.
+    struct Scratch {
+        std::unique_ptr<cScreenBox> box;
+        std::unique_ptr<cRenderTarget> target;
+    };
+    Scratch& ScratchOf(cGLRenderer& gl, std::uint32_t width, std::uint32_t height)
+    {
+        Scratch& scratch = m_scratch[std::uint64_t(width) << 32 | height];
+        if (scratch.box == nullptr) {
+            scratch.box = std::make_unique<cScreenBox>();
+            cRenderTarget* target = nullptr;
+            if (scratch.box->Create(&gl, width, height) && scratch.box->CreateRenderTarget(&target)) {
+                scratch.target.reset(target);
+            }
+        }
+        return scratch;
+    }
+
     // The kept frame's entry of `box`, alone (none where the frame does not draw it).
     std::vector<cUIManager::QueueEntry> EntryOf(const cUIBoxWithFP& box) const
     {
@@ -201,6 +325,7 @@ private:
     std::unique_ptr<cScreenBox> m_screen;
     std::unique_ptr<cRenderTarget> m_target;
     std::vector<std::uint32_t> m_pixels;
+    std::map<std::uint64_t, Scratch> m_scratch;
 };
 
 } // namespace Lumra::TestKit

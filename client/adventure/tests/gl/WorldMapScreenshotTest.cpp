@@ -891,6 +891,38 @@ TEST_P(WorldMapScreenshotTest, EveryStageCardsBossesStandWholeInTheirFrames)
     EXPECT_GE(bosses, std::size_t(8));
 }
 
+// A step's landscape on the strip is an illustration, filling its tile as a
+// panel does: the stage's title moved bare onto a tile, below its sign, is
+// named, the strip being drawn over it and its landscape across the letters.
+TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesATitleUnderAStepsLandscape)
+{
+    ASSERT_NO_FATAL_FAILURE(StartMossglenTrail());
+    bool looked = false;
+    ShootEachStepsBar("worldmap_step_title", 0, [&](std::int32_t, const std::vector<std::uint32_t>&) {
+        ASSERT_FALSE(Adventure().StepTiles().empty());
+        if (looked) {
+            return;
+        }
+        looked = true;
+        const cImageBox& tile = *Adventure().StepTiles()[std::size_t(Adventure().GetCurrentStep())];
+        cStaticText& title = Adventure().TitleBar();
+        const std::int32_t x = title.GetX(), y = title.GetY();
+        title.SetTextOnly(true);
+        title.SetPosition(tile.GetX() + std::int32_t(tile.GetWidth() / 2) - std::int32_t(title.GetWidth() / 2),
+                          tile.GetY() + std::int32_t(tile.GetHeight() * 3 / 4) - std::int32_t(title.GetHeight() / 2));
+        const std::vector<std::string> faults = CheckedFaults("worldmap_step_title_across");
+        title.SetTextOnly(false);
+        title.SetPosition(x, y);
+        EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                                [](const std::string& fault) {
+                                    return fault.find("a picture is drawn over its ink") != std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(faults);
+    });
+    EXPECT_TRUE(looked);
+}
+
 // A stage without a battle has no bosses to show: its card shows what its
 // steps hold in the bosses' frames, not an empty panel. The Moonlit Glade of
 // Mossglen Woods holds an item box, gold and experience.

@@ -97,6 +97,31 @@ TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
     Shoot("worldmap_tutorial_push");
 }
 
+// A tutorial's page is an illustration, filling its rectangle as a panel
+// does: its caption on the caption's own plate is no fault, the same caption
+// written bare across the page's scene is named.
+TEST_P(WorldMapTutorialShots, ThePictureCheckNamesACaptionBareAcrossThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayAsTheGame());
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_TRUE(FramesUntil([&] { return MapEventKind() == 1 && !player.IsTutorialFinished(); }, 1500));
+    FramesUntil([] { return false; }, 30);
+    const auto picture = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink lands on a picture") != std::string::npos;
+        });
+    };
+    ASSERT_NE(player.TutorialWindow().PageImage(), nullptr);
+    const std::vector<std::string> onPlate = CheckedFaults("worldmap_tutorial_caption_on_plate");
+    EXPECT_EQ(picture(onPlate), 0) << ::testing::PrintToString(onPlate);
+    cStaticText& caption = player.TutorialWindow().Caption();
+    caption.SetTextOnly(true);
+    const std::vector<std::string> bare = CheckedFaults("worldmap_tutorial_caption_bare");
+    caption.SetTextOnly(false);
+    EXPECT_EQ(picture(bare), 1) << ::testing::PrintToString(bare);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapTutorialShots, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace

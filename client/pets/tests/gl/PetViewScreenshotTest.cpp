@@ -9,9 +9,14 @@
 #include "graphics/Freetype2.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/testkit/ShotColours.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -150,6 +155,79 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
     TestKit::ExpectLikeReference(lastShot, TestKit::kShotWidth, TestKit::kShotHeight,
                                  std::string("client/pets/tests/reference/pet_page_names_") +
                                      (GetParam() == 3 ? "ja" : "en") + ".txt");
+}
+
+// A card draws its dragon see-through, on the card's own paper: the picture
+// check reads the dragon as a picture under however much of a text, never as
+// its plate, so a word written on the middle of the dragon is named, and the
+// same word on the card's plate for a hint over the dragon is not.
+TEST_P(PetViewScreenshotTest, ThePictureCheckNamesAWordOnASeeThroughDragon)
+{
+    EnterGame(2);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_FALSE(v.PetButtons().empty());
+    cPetButton& card = *v.PetButtons()[0];
+    ASSERT_NE(card.Thumbnail(), nullptr);
+    ASSERT_LT(card.Thumbnail()->Look().alpha, 0xFF) << "the card's dragon is drawn see-through";
+    const auto picture = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink lands on a picture") != std::string::npos;
+        });
+    };
+    const std::vector<std::string> beside = CheckedFaults("pet_card_caption_beside");
+    EXPECT_EQ(picture(beside), 0) << ::testing::PrintToString(beside);
+    // The card's captions erased, a short small word its label's only text,
+    // where the dragon's body lies under all of its ink: the place in the
+    // picture's window whose word-sized box shows the most of the dragon
+    // (what differs from the card's paper).
+    ASSERT_TRUE(card.EraseLabel());
+    ASSERT_NE(card.Thumbnail(), nullptr);
+    cStaticText& label = card.Label();
+    const std::int32_t size = label.GetFontSize();
+    ASSERT_TRUE(label.SetFontSize(10));
+    const UIBounds window = card.PictureWindow();
+    const std::u16string word = u"ww";
+    const std::int32_t wide = label.MeasureText(word);
+    const std::int32_t line = label.GetLineHeight();
+    const std::vector<std::uint32_t> shown = Peek();
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        return shown[std::size_t(card.GetY() + y) * TestKit::kShotWidth + std::size_t(card.GetX() + x)];
+    };
+    // The paper is the colour the window shows most.
+    std::map<std::uint32_t, std::int32_t> colours;
+    for (std::int32_t row = window.top; row < window.bottom; ++row) {
+        for (std::int32_t col = window.left; col < window.right; ++col) {
+            ++colours[pixel(col, row)];
+        }
+    }
+    const std::uint32_t paper = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    const auto dragon = [&](std::int32_t x, std::int32_t y) { return !TestKit::NearColour(pixel(x, y), paper, 40); };
+    std::int32_t x = window.left, y = window.top, most = -1;
+    for (std::int32_t top = window.top; top + line < window.bottom; ++top) {
+        for (std::int32_t left = window.left; left + wide < window.right; ++left) {
+            std::int32_t on = 0;
+            for (std::int32_t row = top; row < top + line; ++row) {
+                for (std::int32_t col = left; col < left + wide; ++col) {
+                    on += dragon(col, row) ? 1 : 0;
+                }
+            }
+            if (on > most) {
+                most = on;
+                x = left;
+                y = top;
+            }
+        }
+    }
+    ASSERT_TRUE(label.DrawTextW(x, y, word, 0xFF000000u, false, true));
+    label.SetFontSize(size);
+    const std::vector<std::string> across = CheckedFaults("pet_card_word_across_dragon");
+    EXPECT_EQ(picture(across), 1) << ::testing::PrintToString(across);
+    // The card's hint plate under the word hides the dragon there.
+    ASSERT_TRUE(card.SetLabelPlate(x - 4, y - 2, std::uint32_t(wide + 8), std::uint32_t(line + 4), 0xFFF0E0C0u));
+    const std::vector<std::string> plated = CheckedFaults("pet_card_word_on_its_plate");
+    EXPECT_EQ(picture(plated), 0) << ::testing::PrintToString(plated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -5,11 +5,16 @@
 
 #include "client/social/tests/ShotBackdrop.h"
 #include "client/testkit/gl/ShotStage.h"
+#include "client/core/ScreenKit.h"
 #include "client/social/Character.h"
 #include "ui/ImageBox.h"
+#include "ui/StaticText.h"
 #include "client/testkit/gl/LanguageName.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -125,6 +130,50 @@ TEST_P(PortraitScreenshots, TownsfolkWithTheirFaces)
             p->Render();
         }
     });
+}
+
+// A character's body is a figure, drawn see-through: a word written on the
+// assistant's chest is named by the picture check, though the body lies
+// under all of its ink as a sign would; on a plate of its own it is not.
+TEST_P(PortraitScreenshots, ThePictureCheckNamesAWordOnABody)
+{
+    cCharacter lina;
+    ASSERT_TRUE(lina.Init(app.get(), gl.get(), u"ResourceFiles/Character/Lina", 1));
+    ASSERT_TRUE(lina.SetPosition(40, 250));
+    lina.SetDepth(10);
+    cStaticText word;
+    ASSERT_TRUE(word.Create(gl.get(), 24, 16) && word.LoadFont(UiFontFile(), 12) && word.SetPosition(138, 492) &&
+                word.DrawTextW(2, 0, u"ww", 0xFF000000u, true, true));
+    word.SetTextOnly(true);
+    word.SetDepth(30);
+    cUIBoxWithShader plate;
+    ASSERT_TRUE(plate.Create(gl.get(), 28, 20) && plate.SetPosition(136, 490) && plate.SetColor(0xFFFFFFFFu));
+    plate.SetDepth(20);
+    bool written = false, plated = false;
+    // Drawn again by each shot after the first.
+    const std::function<void()> scene = [&] {
+        lina.Render();
+        if (plated) {
+            plate.Render();
+        }
+        if (written) {
+            word.Render();
+        }
+    };
+    Shot("portrait_body_bare", scene);
+    const auto picture = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("its ink lands on a picture") != std::string::npos;
+        });
+    };
+    written = true;
+    const std::vector<std::string> onBody = CheckedFaults("portrait_word_on_body");
+    EXPECT_EQ(picture(onBody), 1) << ::testing::PrintToString(onBody);
+    plated = true;
+    const std::vector<std::string> onPlate = CheckedFaults("portrait_word_on_its_plate");
+    EXPECT_EQ(picture(onPlate), 0) << ::testing::PrintToString(onPlate);
+    word.Release();
+    plate.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PortraitScreenshots, ::testing::Values(2, 3), TestKit::LanguageName{});

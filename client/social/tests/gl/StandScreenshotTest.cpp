@@ -9,6 +9,12 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "ui/ImageBox.h"
+#include "ui/ScrollList.h"
+#include "ui/StaticText.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace Lumra::StandTest {
 namespace {
@@ -29,8 +35,13 @@ protected:
         }
         EnterGame();
     }
-    // The stand is drawn over the screen, as its owners draw it.
-    bool DrawScreen() override { return manager->Render() && stand->Render(); }
+    // The stand is drawn over the screen, as its owners draw it; then what
+    // the test queues of its own.
+    bool DrawScreen() override
+    {
+        return manager->Render() && (stand == nullptr || stand->Render()) && (!alsoDrawn || alsoDrawn());
+    }
+    std::function<bool()> alsoDrawn;
 
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const
     {
@@ -104,6 +115,91 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
     Shoot("stand_scrolling");
     TestKit::ExpectStandRowsRead(*stand, lastTexts, lastShot, kWidth, "stand_scrolling", false);
     EXPECT_LT(stand->List().Items()[0]->GetY(), 0);
+}
+
+// A row of a list that draws a picture, then a label over it, as a card
+// draws its dragon and then its name.
+class PictureRow final : public cUIBoxWithFP {
+public:
+    bool Make(cRenderer* renderer, const char16_t* icon, bool plate, std::int32_t labelY)
+    {
+        m_labelY = labelY;
+        if (!Create(renderer, 300, 90) || !picture.Create(renderer, 1, 1) || !picture.SetImageFile(0, icon) ||
+            !picture.SetImageFrame(0, true) || !picture.SizeToImage() || !label.Create(renderer, 240, 34) ||
+            !label.LoadFont("ResourceFiles/Fonts/DejaVuSans.ttf", 24)) {
+            return false;
+        }
+        label.SetTextOnly(!plate);
+        // A plate of its own: the label's picture, cream under all its text.
+        label.SetColor(0xFFF4E8C8u);
+        return label.DrawTextW(2, 2, u"WWWWWW", 0xFF202020u, true, true) && SetPosition(0, 0);
+    }
+    bool Draw() override { return !IsVisible() || (picture.Draw() && label.Draw()); }
+    bool SetPosition(std::int32_t x, std::int32_t y) override
+    {
+        return cUIBoxWithFP::SetPosition(x, y) && picture.SetPosition(x + 12, y + 8) &&
+               label.SetPosition(x + 4, y + m_labelY);
+    }
+
+    cImageBox picture;
+    cStaticText label;
+
+private:
+    std::int32_t m_labelY = 0;
+};
+
+// The picture check reads the rows a list draws into its own target where
+// the list shows them: a row's label written across the row's picture is
+// named, the same label on a plate of its own is not, and of a row scrolled
+// half out of the list's view only what shows is read (its hidden half over
+// a picture beside the list is no fault).
+TEST_P(StandScreenshotTest, ThePictureCheckReadsAListsRowsWhereTheyShow)
+{
+    // An egg: round, and filled to its edge.
+    const char16_t* icon = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
+    constexpr std::int32_t kListX = 400, kListY = 300;
+    cScrollList list;
+    ASSERT_TRUE(list.Create(&Renderer(), 320, 200));
+    ASSERT_TRUE(list.SetPosition(kListX, kListY));
+    // A picture of the screen's just above the list, under the row's label
+    // where the list hides it.
+    cImageBox beside;
+    ASSERT_TRUE(beside.Create(&Renderer(), 1, 1) && beside.SetImageFile(0, icon) && beside.SetImageFrame(0, true) &&
+                beside.SizeToImage());
+    ASSERT_TRUE(beside.SetPosition(kListX + 20, kListY - std::int32_t(beside.GetHeight())));
+    alsoDrawn = [&] { return beside.Render() && list.Render(); };
+    const auto crossing = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("size 24: its ink lands on a picture") != std::string::npos;
+        });
+    };
+    struct Case {
+        const char* name;
+        bool plate;
+        // The label's top in the row, and the rows' first from the list's top.
+        std::int32_t labelY, firstY;
+        bool named;
+    };
+    const std::int32_t iconMiddle = 8 + std::int32_t(beside.GetHeight()) / 2;
+    const Case cases[] = {
+        {"stand_list_row_crossed", false, iconMiddle - 17, 0, true},
+        {"stand_list_row_plated", true, iconMiddle - 17, 0, false},
+        // Its label's top half above the view, over the picture beside the list.
+        {"stand_list_row_half_hidden", false, 0, -17, false},
+    };
+    for (const Case& c : cases) {
+        PictureRow row;
+        ASSERT_TRUE(row.Make(&Renderer(), icon, c.plate, c.labelY)) << c.name;
+        // Only the hidden half crosses a picture: the row shows none of its own.
+        row.picture.SetVisible(c.firstY >= 0);
+        list.SetItemOrigin(0, c.firstY);
+        list.AddItem(&row);
+        Frame();
+        const std::vector<std::string> faults = CheckedFaults(c.name);
+        EXPECT_EQ(crossing(faults), c.named ? 1 : 0) << c.name << ": " << ::testing::PrintToString(faults);
+        list.ClearItems();
+    }
+    alsoDrawn = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StandScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
