@@ -79,6 +79,9 @@ constexpr std::int32_t kFriendTitleBandHeight = 44;
 constexpr std::int32_t kFriendTitleBandRound = 14;
 constexpr std::int32_t kThumbnailSize = 62;
 constexpr float kThumbnailScale = 0.22f;
+// The leader stands whole inside its frame's rounded border, whatever its
+// species and genes: at most the scale above, less where it must be.
+constexpr std::uint8_t kThumbnailFit = 3;
 // Where a row's name is centred.
 constexpr std::int32_t kNameCentre = 188;
 
@@ -429,7 +432,7 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
         // A dragon whose picture cannot be made leaves the row without one.
         if (button->AddPetThumbnail(kThumbnailSize, kThumbnailSize, {root.first, rootY},
                                     {kThumbnailScale, kThumbnailScale}, &index, &info.leader_genome, info.leader_type,
-                                    0)) {
+                                    0, kThumbnailFit)) {
             button->SetThumbnailOffset(index, 6, 6);
         }
     }
