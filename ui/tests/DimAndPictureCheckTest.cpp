@@ -397,7 +397,9 @@ struct FigureOnGroundCase {
     const char* name;
     // The dragon's round outline, drawn by a thumbnail: 'g' on its own grey
     // over the whole screen, 's' on nothing (see-through), ' ' a shape not
-    // known as a figure; or 'f' a character's face drawn see-through.
+    // known as a figure; or 'f' a character's face drawn see-through; or
+    // 'i' on a tutorial page's wall, a page its owner calls an illustration,
+    // 'p' the same drawn by a flat panel.
     UIBounds dragon;
     char ground;
     // The card's frame, the card label's own picture drawn over the
@@ -414,7 +416,9 @@ struct FigureOnGroundCase {
 // rectangle, as a plate does: its background is read as a plate and the
 // dragon as a picture. A dragon or a face drawn see-through is a picture
 // too, under however much of the text: never its plate, as a sign of that
-// shape or a label's own picture is. A
+// shape or a label's own picture is. An illustration fills its rectangle as
+// a panel does, but only its ground (the wall most of the text lies on) is
+// a plate, and a flat panel stays one. A
 // card's frame of any shape, the card's own picture, hides what it covers;
 // a wooden plate's grain is no picture.
 TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
@@ -504,6 +508,13 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         {"a name across the middle of a face", {-8, 0, 71, 63}, 'f', none, none, false, false, true},
         {"a name on its own wooden plate over a face", {-8, 0, 71, 63}, 'f', none, none, true, false, false},
         {"a face drawn over the name", {-8, 0, 71, 63}, 'f', none, none, false, true, true},
+        {"a caption across the dragon on a tutorial's page", {-20, 8, 30, 56}, 'i', none, none, false, false, true},
+        {"a caption across the dragon's tail", {-40, 8, 10, 56}, 'i', none, none, false, false, true},
+        {"a caption on the page's wall beside the dragon", {-40, 8, 2, 56}, 'i', none, none, false, false, false},
+        {"a caption on the page's wall", none, 'i', none, none, false, false, false},
+        {"a caption on its own plate over the page's dragon", {-20, 8, 30, 56}, 'i', none, none, true, false, false},
+        {"the page drawn over the caption", {-20, 8, 30, 56}, 'i', none, none, false, true, true},
+        {"a caption on a flat panel", none, 'p', none, none, false, false, false},
     };
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,12 +532,15 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         auto face = std::make_unique<cStaticText>();
         ASSERT_TRUE(face->Create(&renderer, 64, 64));
         cUIBoxWithFP& thumbnail = c.ground == 'f' ? *face : Box({0, 0, 63, 63}, 0xFFFFFFFFu);
-        if (c.dragon.right >= c.dragon.left) {
+        const bool page = c.ground == 'i' || c.ground == 'p';
+        thumbnail.SetIllustration(c.ground == 'i');
+        if (c.dragon.right >= c.dragon.left || page) {
             drawn[&thumbnail] = {c.dragon, true};
-            if (c.ground == 'g') {
+            if (c.ground == 'g' || page) {
                 drawn[&thumbnail].groundAt = {0, 0, 63, 63};
-                drawn[&thumbnail].ground = 0xFF505050u;
+                drawn[&thumbnail].ground = page ? 0xFFE8D8B0u : 0xFF505050u;
             }
+            drawn[&thumbnail].scene = page;
             drawn[&thumbnail].figure = c.ground == 's' || c.ground == 'f';
         }
         if (!c.over) {
@@ -679,69 +693,6 @@ TEST_F(DimAndPictureCheckTest, ReadsAWindowsRowsWhereTheWindowShowsThem)
         EXPECT_EQ(boxes.back().bounds.top, 20) << "the name stands where it was drawn last";
         EXPECT_EQ(boxes.back().clip.top, c.view.top);
         ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
-        label->Release();
-    }
-}
-
-struct IllustrationCase {
-    const char* name;
-    // Where the page's dragon is drawn on its wall (right < left: nowhere).
-    UIBounds dragon;
-    // Its owner calls the page an illustration; else it is a panel.
-    bool illustration;
-    // The caption on a plate of its own, between the page and it.
-    bool plate;
-    // The page is drawn over the caption instead.
-    bool over;
-    bool named;
-};
-
-// A page of a tutorial fills its rectangle as a panel does, but its dragon
-// is a picture: a caption across it is named, one on the page's wall or on
-// its own plate is not, and a flat panel stays a plate.
-TEST_F(DimAndPictureCheckTest, ReadsAnIllustrationAsAPicture)
-{
-    // The caption spans (4,20)-(59,43).
-    const UIBounds none{0, 0, -1, -1};
-    const IllustrationCase cases[] = {
-        {"a caption across the dragon on a tutorial's page", {-20, 8, 30, 56}, true, false, false, true},
-        {"a caption across the dragon's tail", {-40, 8, 10, 56}, true, false, false, true},
-        {"a caption on the page's wall beside the dragon", {-40, 8, 2, 56}, true, false, false, false},
-        {"a caption on the page's wall", none, true, false, false, false},
-        {"a caption on its own plate over the dragon", {-20, 8, 30, 56}, true, true, false, false},
-        {"the page drawn over the caption", {-20, 8, 30, 56}, true, false, true, true},
-        {"a caption on a flat panel", none, false, false, false, false},
-    };
-    for (const IllustrationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_boxes.clear();
-        const std::unique_ptr<cStaticText> label = Name();
-        ASSERT_NE(label->GetTextWidth(), 0u);
-        DimShotDrawn drawn;
-        std::vector<TestKit::ShotBox> boxes;
-        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
-        drawn[&ground] = {{0, 0, 63, 63}};
-        boxes.push_back(Entry(ground));
-        cUIBoxWithFP& page = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
-        page.SetIllustration(c.illustration);
-        DimShotShape& art = drawn[&page];
-        art = {c.dragon, true};
-        art.groundAt = {0, 0, 63, 63};
-        art.ground = 0xFFE8D8B0u;
-        art.scene = true;
-        if (!c.over) {
-            boxes.push_back(Entry(page));
-        }
-        if (c.plate) {
-            cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
-            drawn[&plate] = {plate.GetBounds()};
-            boxes.push_back(Entry(plate));
-        }
-        boxes.push_back(Entry(*label));
-        if (c.over) {
-            boxes.push_back(Entry(page));
-        }
-        ExpectDimShotPictureVerdict(boxes, drawn, c.named, c.over);
         label->Release();
     }
 }
