@@ -2,6 +2,7 @@
 
 #include "client/core/ScreenKit.h"
 #include "framework/SingleTone.h"
+#include "graphics/DrawWatcher.h"
 #include "graphics/PuppetDraw.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/UIManager.h"
@@ -37,7 +38,8 @@ std::int32_t cPetDrawBox::GetDepth() const
 
 bool cPetDrawBox::Draw()
 {
-    if (m_target == nullptr) {
+    // A test drawing another box of the window alone has this one hold back.
+    if (m_target == nullptr || (DrawWatcher() != nullptr && !DrawWatcher()->Draws(*this))) {
         return true;
     }
     if (m_drawer == nullptr) {

@@ -58,6 +58,7 @@ public:
     {
         m_seen = std::move(seen);
         MarkFade(m_seen);
+        m_figureBoxes.Add(m_seen);
     }
     // The frames read from now on each follow the one read before straight
     // on (a window's frames, every one read): what moved or faded since is in

@@ -51,12 +51,43 @@ inline std::optional<BoxFigure> ShotDragonFigure(const cUIBoxWithFP& box)
 // drawn see-through.
 class ShotFigureBoxes {
 public:
-    // `drawn`: the frame's boxes in drawing order.
+    // `drawn`: the frame's boxes in drawing order (its UI queue).
     void Keep(const std::vector<ShotBox>& drawn)
     {
         m_bodies.clear();
+        Add(drawn);
+    }
+    // Adds the figures among `seen`, every box the frame drew wherever it
+    // drew it: a body drawn into a list's target, and what a body drew into
+    // its own (its layers, when it dressed again since the frame before),
+    // which is its figure as much as the body's own quad.
+    void Add(const std::vector<ShotBox>& seen)
+    {
+        Bodies(seen);
+        for (const ShotBox& box : seen) {
+            if (box.window != nullptr && box.box != nullptr && Known(box.window) && !Known(box.box)) {
+                m_bodies.push_back(box.box);
+            }
+        }
+    }
+    void Forget() { m_bodies.clear(); }
+    std::optional<BoxFigure> Of(const cUIBoxWithFP& box) const
+    {
+        if (Known(&box)) {
+            return BoxFigure{};
+        }
+        return ShotDragonFigure(box);
+    }
+
+private:
+    bool Known(const cUIBoxWithFP* box) const
+    {
+        return std::find(m_bodies.begin(), m_bodies.end(), box) != m_bodies.end();
+    }
+    void Bodies(const std::vector<ShotBox>& drawn)
+    {
         for (std::size_t i = 0; i < drawn.size(); ++i) {
-            if (dynamic_cast<const cCharacterBody*>(drawn[i].box) == nullptr) {
+            if (dynamic_cast<const cCharacterBody*>(drawn[i].box) == nullptr || Known(drawn[i].box)) {
                 continue;
             }
             m_bodies.push_back(drawn[i].box);
@@ -71,16 +102,7 @@ public:
             }
         }
     }
-    void Forget() { m_bodies.clear(); }
-    std::optional<BoxFigure> Of(const cUIBoxWithFP& box) const
-    {
-        if (std::find(m_bodies.begin(), m_bodies.end(), &box) != m_bodies.end()) {
-            return BoxFigure{};
-        }
-        return ShotDragonFigure(box);
-    }
 
-private:
     std::vector<const cUIBoxWithFP*> m_bodies;
 };
 

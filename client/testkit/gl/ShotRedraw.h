@@ -14,6 +14,8 @@
 #include "ui/UIManager.h"
 #include "ui/testkit/DimUnderCheck.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -97,6 +99,8 @@ public:
         std::uint32_t width = 0, height = 0;
         if (shown == nullptr || shown->GetRenderTarget() == nullptr ||
             !shown->GetRenderTarget()->GetSize(&width, &height)) {
+            // Read as drawing nothing, its row would pass unread.
+            ADD_FAILURE() << "a box drawn into a window that has no target of its own";
             return out;
         }
         // What of the area the window shows, in its target's pixels.
@@ -104,7 +108,11 @@ public:
                             std::min({area.right, clip.right, x + std::int32_t(width) - 1}) - x,
                             std::min({area.bottom, clip.bottom, y + std::int32_t(height) - 1}) - y};
         Scratch& scratch = ScratchOf(gl, width, height);
-        if (read.right < read.left || read.bottom < read.top || scratch.target == nullptr) {
+        if (read.right < read.left || read.bottom < read.top) {
+            return out;
+        }
+        if (scratch.target == nullptr) {
+            ADD_FAILURE() << "no target to draw a window's box again alone in";
             return out;
         }
         cRenderTarget* previous = nullptr;
@@ -144,6 +152,7 @@ public:
         }
         const std::int32_t spanX = read.right - read.left + 1;
         if (pixels.size() != std::size_t(spanX) * std::size_t(read.bottom - read.top + 1)) {
+            ADD_FAILURE() << "a window's box drawn again alone could not be read back";
             return out;
         }
         const std::int32_t outX = area.right - area.left + 1;

@@ -149,9 +149,14 @@ TEST_P(PortraitScreenshots, ThePictureCheckNamesAWordOnABody)
     cUIBoxWithShader plate;
     ASSERT_TRUE(plate.Create(gl.get(), 28, 20) && plate.SetPosition(136, 490) && plate.SetColor(0xFFFFFFFFu));
     plate.SetDepth(20);
-    bool written = false, plated = false;
+    bool written = false, plated = false, dressed = false;
     // Drawn again by each shot after the first.
     const std::function<void()> scene = [&] {
+        if (dressed) {
+            // As when she tries on a costume: her layers are drawn into her
+            // own picture again within the frame read.
+            EXPECT_TRUE(lina.Body().Redraw());
+        }
         lina.Render();
         if (plated) {
             plate.Render();
@@ -172,6 +177,10 @@ TEST_P(PortraitScreenshots, ThePictureCheckNamesAWordOnABody)
     plated = true;
     const std::vector<std::string> onPlate = CheckedFaults("portrait_word_on_its_plate");
     EXPECT_EQ(picture(onPlate), 0) << ::testing::PrintToString(onPlate);
+    plated = false;
+    dressed = true;
+    const std::vector<std::string> redressed = CheckedFaults("portrait_word_on_body_redressed");
+    EXPECT_EQ(picture(redressed), 1) << ::testing::PrintToString(redressed);
     word.Release();
     plate.Release();
 }
