@@ -259,6 +259,66 @@ TEST_P(PetDeckScreenshotTest, SpeciesNamesAndCostsStandBesideTheirDragons)
     }
 }
 
+// Every card holding a dragon, the picked one among them, writes its name on
+// bare paper, on the deck and in the pet list alike: the picked card is told
+// by its rim, and no floor or ground drawn on the paper runs behind the name
+// or crosses it with its outline (the dragon casts its own shadow).
+TEST_P(PetDeckScreenshotTest, EveryCardPickedOrNotWritesItsNameOnBarePaper)
+{
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+    };
+    ThreeInTheFirstDeck();
+    for (const Case& c : {Case{"deck", kPetViewDeck}, Case{"pet list", kPetViewHabitat}}) {
+        SCOPED_TRACE(c.name);
+        cPetSelectView& v = MakeView(c.kind);
+        ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.PetButtons()[1]));
+        ASSERT_TRUE(v.PetButtons()[1]->IsSelected());
+        Shoot(c.kind == kPetViewDeck ? "pet_deck_cards_picked" : "pet_list_cards_picked");
+        // The cards' own pictures, their dragons and captions hidden.
+        std::vector<std::pair<cPetButton*, std::pair<std::uint32_t, std::uint32_t>>> tints;
+        for (const auto& button : v.PetButtons()) {
+            const std::uint32_t picture = button->Thumbnail() != nullptr ? button->Thumbnail()->GetColor() : 0;
+            tints.push_back({button, {picture, button->Label().GetColor()}});
+            if (button->Thumbnail() != nullptr) {
+                button->Thumbnail()->SetColor(picture & 0x00FFFFFFu);
+            }
+            button->Label().SetColor(button->Label().GetColor() & 0x00FFFFFFu);
+        }
+        const std::vector<std::uint32_t> cards = Peek();
+        for (const auto& [button, tint] : tints) {
+            if (button->Thumbnail() != nullptr) {
+                button->Thumbnail()->SetColor(tint.first);
+            }
+            button->Label().SetColor(tint.second);
+        }
+        std::size_t held = 0;
+        for (const auto& button : v.PetButtons()) {
+            if (button->IsEmpty() || !button->IsVisible()) {
+                continue;
+            }
+            ++held;
+            const auto cardPixel = [&](std::int32_t x, std::int32_t y) {
+                return cards[std::size_t(button->GetY() + y) * TestKit::kShotWidth + std::size_t(button->GetX() + x)];
+            };
+            // The band under the name's middle, left of the paper's shaded
+            // corner (from x 93 at its foot), against the paper above it.
+            const std::uint32_t paper = cardPixel(20, 60);
+            std::size_t shaded = 0;
+            for (std::int32_t y = 96; y <= 112; ++y) {
+                for (std::int32_t x = 40; x <= 88; ++x) {
+                    shaded += TestKit::NearColour(cardPixel(x, y), paper, 8) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(shaded, 0u) << "the card at " << button->GetX() << "," << button->GetY()
+                                  << (button->IsSelected() ? " (picked)" : "") << ": a ground behind its name";
+        }
+        EXPECT_GE(held, 3u) << "the cards holding dragons";
+        view.reset();
+    }
+}
+
 TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
 {
     ThreeInTheFirstDeck();

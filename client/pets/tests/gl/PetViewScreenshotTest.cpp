@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,7 +178,7 @@ TEST_P(PetViewScreenshotTest, ThePictureCheckNamesAWordOnASeeThroughDragon)
     // The card's captions erased, a short small word its label's only text,
     // where the dragon's body lies under all of its ink: the place in the
     // picture's window whose word-sized box shows the most of the dragon
-    // (what differs from the card's paper).
+    // (what its picture changes on the card: not the paper's own shades).
     ASSERT_TRUE(card.EraseLabel());
     ASSERT_NE(card.Thumbnail(), nullptr);
     cStaticText& label = card.Label();
@@ -190,20 +189,14 @@ TEST_P(PetViewScreenshotTest, ThePictureCheckNamesAWordOnASeeThroughDragon)
     const std::int32_t wide = label.MeasureText(word);
     const std::int32_t line = label.GetLineHeight();
     const std::vector<std::uint32_t> shown = Peek();
-    const auto pixel = [&](std::int32_t x, std::int32_t y) {
-        return shown[std::size_t(card.GetY() + y) * TestKit::kShotWidth + std::size_t(card.GetX() + x)];
+    const std::uint32_t tint = card.Thumbnail()->GetColor();
+    card.Thumbnail()->SetColor(tint & 0x00FFFFFFu);
+    const std::vector<std::uint32_t> bare = Peek();
+    card.Thumbnail()->SetColor(tint);
+    const auto dragon = [&](std::int32_t x, std::int32_t y) {
+        const std::size_t at = std::size_t(card.GetY() + y) * TestKit::kShotWidth + std::size_t(card.GetX() + x);
+        return shown[at] != bare[at];
     };
-    // The paper is the colour the window shows most.
-    std::map<std::uint32_t, std::int32_t> colours;
-    for (std::int32_t row = window.top; row < window.bottom; ++row) {
-        for (std::int32_t col = window.left; col < window.right; ++col) {
-            ++colours[pixel(col, row)];
-        }
-    }
-    const std::uint32_t paper = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
-                                    return a.second < b.second;
-                                })->first;
-    const auto dragon = [&](std::int32_t x, std::int32_t y) { return !TestKit::NearColour(pixel(x, y), paper, 40); };
     std::int32_t x = window.left, y = window.top, most = -1;
     for (std::int32_t top = window.top; top + line < window.bottom; ++top) {
         for (std::int32_t left = window.left; left + wide < window.right; ++left) {

@@ -18,6 +18,7 @@
 #include "ui/ResizingBox.h"
 #include "client/testkit/gl/LanguageName.h"
 #include "ui/TextFit.h"
+#include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,6 +161,36 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ExpectTitleCentred(menu.BreedTitle(), menu.BreedPopup(), *menu.BreedPetButton(cPetMenu::kSlotResult));
     ExpectSlotNamesWhole(player, menu.BreedPetButton(cPetMenu::kSlotFirst),
                          menu.BreedPetButton(cPetMenu::kSlotPartner));
+    // A parent's slot writes its name on bare paper: no grey ground behind
+    // the name's rows (the dragon casts its own shadow). The band under the
+    // name's middle, left of the paper's shaded corner, with the slots'
+    // dragons and names hidden.
+    {
+        cPetButton* slots[] = {menu.BreedPetButton(cPetMenu::kSlotFirst), menu.BreedPetButton(cPetMenu::kSlotPartner)};
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> tints;
+        for (cPetButton* slot : slots) {
+            ASSERT_NE(slot->Thumbnail(), nullptr);
+            tints.emplace_back(slot->Thumbnail()->GetColor(), slot->Label().GetColor());
+            slot->Thumbnail()->SetColor(tints.back().first & 0x00FFFFFFu);
+            slot->Label().SetColor(tints.back().second & 0x00FFFFFFu);
+        }
+        const std::vector<std::uint32_t> bare = Peek();
+        for (std::size_t i = 0; i < 2; ++i) {
+            slots[i]->Thumbnail()->SetColor(tints[i].first);
+            slots[i]->Label().SetColor(tints[i].second);
+            const auto at = [&](std::int32_t x, std::int32_t y) {
+                return bare[std::size_t(slots[i]->GetY() + y) * kShotWidth + std::size_t(slots[i]->GetX() + x)];
+            };
+            const std::uint32_t paper = at(20, 60);
+            std::size_t shaded = 0;
+            for (std::int32_t y = 96; y <= 112; ++y) {
+                for (std::int32_t x = 30; x <= 80; ++x) {
+                    shaded += TestKit::NearColour(at(x, y), paper, 8) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(shaded, 0u) << "slot " << i << ": a ground behind its name";
+        }
+    }
     // The cards' gene lines end inside the card's right border.
     std::size_t withLines = 0;
     for (const cPetButton* card : list.PetButtons()) {
