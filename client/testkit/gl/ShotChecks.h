@@ -269,6 +269,9 @@ private:
         for (std::string& fault : m_figureEdges.Faults(gl, boxes)) {
             faults.push_back(std::move(fault));
         }
+        for (std::string& fault : m_redraw.TakeFailures()) {
+            faults.push_back(std::move(fault));
+        }
         if (std::any_of(boxes.begin(), boxes.end(),
                         [&](const ShotBox& box) { return IsDimLayer(box, width, height); })) {
             // The frame without its dims is drawn again only when a box of

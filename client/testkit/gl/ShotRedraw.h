@@ -14,13 +14,13 @@
 #include "ui/UIManager.h"
 #include "ui/testkit/DimUnderCheck.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra::TestKit {
@@ -30,6 +30,9 @@ public:
     // The queue about to be drawn (before cUIManager::Render empties it).
     void Keep(const cUIManager& ui) { m_queue = ui.DrawOrder(); }
     void Forget() { m_queue.clear(); }
+    // What could not be drawn again alone since asked last, each a fault:
+    // read as drawing nothing, a box would pass unread.
+    std::vector<std::string> TakeFailures() { return std::exchange(m_failures, {}); }
     const std::vector<cUIManager::QueueEntry>& Queue() const { return m_queue; }
     // Before the renderer goes.
     void Release()
@@ -100,7 +103,7 @@ public:
         if (shown == nullptr || shown->GetRenderTarget() == nullptr ||
             !shown->GetRenderTarget()->GetSize(&width, &height)) {
             // Read as drawing nothing, its row would pass unread.
-            ADD_FAILURE() << "a box drawn into a window that has no target of its own";
+            m_failures.push_back("a box drawn into a window that has no target of its own");
             return out;
         }
         // What of the area the window shows, in its target's pixels.
@@ -112,7 +115,7 @@ public:
             return out;
         }
         if (scratch.target == nullptr) {
-            ADD_FAILURE() << "no target to draw a window's box again alone in";
+            m_failures.push_back("no target to draw a window's box again alone in");
             return out;
         }
         cRenderTarget* previous = nullptr;
@@ -152,7 +155,7 @@ public:
         }
         const std::int32_t spanX = read.right - read.left + 1;
         if (pixels.size() != std::size_t(spanX) * std::size_t(read.bottom - read.top + 1)) {
-            ADD_FAILURE() << "a window's box drawn again alone could not be read back";
+            m_failures.push_back("a window's box drawn again alone could not be read back");
             return out;
         }
         const std::int32_t outX = area.right - area.left + 1;
@@ -334,6 +337,7 @@ private:
     std::unique_ptr<cScreenBox> m_screen;
     std::unique_ptr<cRenderTarget> m_target;
     std::vector<std::uint32_t> m_pixels;
+    std::vector<std::string> m_failures;
     std::map<std::uint64_t, Scratch> m_scratch;
 };
 
