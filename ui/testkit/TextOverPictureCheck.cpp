@@ -334,7 +334,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
         }
     };
     const auto crossed = [&](const TextOverPictureLanding& landing) {
-        return TextOverPictureName(*entry.label, entry.bounds) + ": its ink lands on a picture" + landing.where;
+        return TextOverPictureName(*entry.label, entry.bounds) + ": " + std::string(kInkOnPicture) + landing.where;
     };
     labelPlate(entry);
     for (std::size_t under = index; under-- > 0 && plated * 10 < ink.count * 8;) {
@@ -430,7 +430,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             std::vector<std::uint8_t> none(ink.ink.size(), 0);
             const TextOverPictureLanding landing = LandingOf(above, ink, none, drawAlone, figureOf);
             if (!landing.whole && PicturePartSeen(landing.on, ink.count)) {
-                faults.push_back(TextOverPictureName(*label, entry.bounds) + ": a picture is drawn over its ink" +
+                faults.push_back(TextOverPictureName(*label, entry.bounds) + ": " + std::string(kPictureOverInk) +
                                  landing.where);
                 break;
             }

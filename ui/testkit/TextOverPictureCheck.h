@@ -6,10 +6,13 @@
 
 #include "ui/testkit/LabelInkCheck.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Lumra::TestKit {
@@ -51,6 +54,17 @@ inline constexpr int kPictureBackgroundTolerance = 16;
 // is; the check reads the colour most of the text lands on as the ground it
 // is written on (a wall, a sky) and the scene's other pixels as a picture.
 // Such a box is a figure whatever `FigureOfBox` says of it.
+
+// The kinds of line the check writes, each after the label's name.
+inline constexpr std::string_view kInkOnPicture = "its ink lands on a picture";
+inline constexpr std::string_view kPictureOverInk = "a picture is drawn over its ink";
+
+// How many of `faults` (any check's lines) are of `kind`.
+inline std::ptrdiff_t FaultsOfKind(const std::vector<std::string>& faults, std::string_view kind)
+{
+    return std::count_if(faults.begin(), faults.end(),
+                         [kind](const std::string& fault) { return fault.find(kind) != std::string::npos; });
+}
 
 // One line per label whose ink lands on a picture under it; `width` x
 // `height` is the screen's size. `only`, when given, picks the labels read

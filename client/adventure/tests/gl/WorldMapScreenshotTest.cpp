@@ -781,9 +781,7 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesACaptionAcrossThePartyCardsDr
         }
         looked = true;
         const auto picture = [](const std::vector<std::string>& faults) {
-            return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-                return fault.find("its ink lands on a picture") != std::string::npos;
-            });
+            return TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture);
         };
         const std::vector<std::string> foot = CheckedFaults("worldmap_party_card_foot");
         EXPECT_EQ(picture(foot), 0) << ::testing::PrintToString(foot);
@@ -815,9 +813,7 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesABossDrawnOverItsStageCardsTe
     ASSERT_NE(card, nullptr);
     ASSERT_FALSE(card->Thumbnails().empty());
     const auto drawnOver = [](const std::vector<std::string>& faults) {
-        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("a picture is drawn over its ink") != std::string::npos;
-        });
+        return TestKit::FaultsOfKind(faults, TestKit::kPictureOverInk);
     };
     const std::vector<std::string> named = CheckedFaults("worldmap_stage_card_name");
     EXPECT_EQ(drawnOver(named), 0) << ::testing::PrintToString(named);
@@ -913,12 +909,7 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesATitleUnderAStepsLandscape)
         const std::vector<std::string> faults = CheckedFaults("worldmap_step_title_across");
         title.SetTextOnly(false);
         title.SetPosition(x, y);
-        EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
-                                [](const std::string& fault) {
-                                    return fault.find("a picture is drawn over its ink") != std::string::npos;
-                                }),
-                  1)
-            << ::testing::PrintToString(faults);
+        EXPECT_EQ(TestKit::FaultsOfKind(faults, TestKit::kPictureOverInk), 1) << ::testing::PrintToString(faults);
     });
     EXPECT_TRUE(looked);
 }

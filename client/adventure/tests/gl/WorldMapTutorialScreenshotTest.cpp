@@ -50,6 +50,15 @@ protected:
         ui.SwapQueue(dropped);
         return read;
     }
+    // From the game's start to the world map's first lesson page, settled.
+    void OpenTheFirstPage()
+    {
+        ASSERT_NO_FATAL_FAILURE(PlayAsTheGame());
+        EnterLobby();
+        RunUntil(kStateWorldMap);
+        ASSERT_TRUE(FramesUntil([&] { return MapEventKind() == 1 && !player.IsTutorialFinished(); }, 1500));
+        FramesUntil([] { return false; }, 30);
+    }
     // Frames until the blinking hint is lit.
     bool Lit(const cImageBox* hint)
     {
@@ -59,11 +68,7 @@ protected:
 
 TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
 {
-    ASSERT_NO_FATAL_FAILURE(PlayAsTheGame());
-    EnterLobby();
-    RunUntil(kStateWorldMap);
-    ASSERT_TRUE(FramesUntil([&] { return MapEventKind() == 1 && !player.IsTutorialFinished(); }, 1500));
-    FramesUntil([] { return false; }, 30);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstPage());
     Shoot("worldmap_tutorial_page");
     // The battle under way behind the page goes on: its numbers and lines
     // stay beneath the page's dim layer, whatever their depth.
@@ -102,15 +107,9 @@ TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
 // written bare across the page's scene is named.
 TEST_P(WorldMapTutorialShots, ThePictureCheckNamesACaptionBareAcrossThePage)
 {
-    ASSERT_NO_FATAL_FAILURE(PlayAsTheGame());
-    EnterLobby();
-    RunUntil(kStateWorldMap);
-    ASSERT_TRUE(FramesUntil([&] { return MapEventKind() == 1 && !player.IsTutorialFinished(); }, 1500));
-    FramesUntil([] { return false; }, 30);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstPage());
     const auto picture = [](const std::vector<std::string>& faults) {
-        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink lands on a picture") != std::string::npos;
-        });
+        return TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture);
     };
     ASSERT_NE(player.TutorialWindow().PageImage(), nullptr);
     const std::vector<std::string> onPlate = CheckedFaults("worldmap_tutorial_caption_on_plate");

@@ -169,9 +169,7 @@ TEST_P(PetViewScreenshotTest, ThePictureCheckNamesAWordOnASeeThroughDragon)
     ASSERT_NE(card.Thumbnail(), nullptr);
     ASSERT_LT(card.Thumbnail()->Look().alpha, 0xFF) << "the card's dragon is drawn see-through";
     const auto picture = [](const std::vector<std::string>& faults) {
-        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink lands on a picture") != std::string::npos;
-        });
+        return TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture);
     };
     const std::vector<std::string> beside = CheckedFaults("pet_card_caption_beside");
     EXPECT_EQ(picture(beside), 0) << ::testing::PrintToString(beside);

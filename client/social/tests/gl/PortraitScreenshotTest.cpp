@@ -167,9 +167,7 @@ TEST_P(PortraitScreenshots, ThePictureCheckNamesAWordOnABody)
     };
     Shot("portrait_body_bare", scene);
     const auto picture = [](const std::vector<std::string>& faults) {
-        return std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
-            return fault.find("its ink lands on a picture") != std::string::npos;
-        });
+        return TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture);
     };
     written = true;
     const std::vector<std::string> onBody = CheckedFaults("portrait_word_on_body");
