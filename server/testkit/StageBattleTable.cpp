@@ -27,11 +27,13 @@ constexpr char kStageBattleTableEnd[] = "<!-- end of the battle table -->";
 // Heals (one, all), revivals (one, all) and cures: the battle offers them
 // only when they answer something. (A drain is offered on its user's own
 // want and is held to the share like any other skill.)
-constexpr std::uint32_t kStageBattleAnswers = 0x800 | 0x1000 | 0x100 | 0x200 | 0x400000 | 0x800000 | 0x1000000 | 0x2000000;
+constexpr std::uint32_t kStageBattleAnswers =
+    0x800 | 0x1000 | 0x100 | 0x200 | 0x400000 | 0x800000 | 0x1000000 | 0x2000000;
 
-constexpr char kStageBattleTableHead[] = "| road | stage | level | battle | fought | party's actions (median, 90th) | won | "
-                                         "HP left (median) | active skills used (share of the holder's battles) |\n"
-                                         "|---|---|---|---|---|---|---|---|---|\n";
+constexpr char kStageBattleTableHead[] =
+    "| road | stage | level | battle | fought | party's actions (median, 90th) | won | "
+    "HP left (median) | active skills used (share of the holder's battles) |\n"
+    "|---|---|---|---|---|---|---|---|---|\n";
 
 bool IsPartyActor(const BattleCommand& c)
 {
@@ -233,9 +235,9 @@ std::string cStageBattleTable::Markdown() const
     out << kStageBattleTableHead;
     for (const auto& [key, row] : m_rows) {
         const Summary s = Summarise(row);
-        out << "| " << m_road << " | " << row.stage << " | " << row.level << " | " << (std::get<2>(key) ? "boss" : "ordinary") << " | "
-            << row.actions.size() << " | " << s.medianActions << ", " << s.p90Actions << " | " << Percent(s.winRate)
-            << " | " << Percent(s.medianHp) << " | ";
+        out << "| " << m_road << " | " << row.stage << " | " << row.level << " | "
+            << (std::get<2>(key) ? "boss" : "ordinary") << " | " << row.actions.size() << " | " << s.medianActions
+            << ", " << s.p90Actions << " | " << Percent(s.winRate) << " | " << Percent(s.medianHp) << " | ";
         bool first = true;
         for (const auto& [name, count] : row.skills) {
             out << (first ? "" : ", ") << name << " "

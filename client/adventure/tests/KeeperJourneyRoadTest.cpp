@@ -491,9 +491,8 @@ protected:
 
     std::int64_t Clears(std::uint16_t region, std::uint16_t stage)
     {
-        return DbValue("select clear_count from user_adventure_stage_info" + Key() +
-                       " and region_id = " + std::to_string(region) +
-                       " and adventure_stage_info_id = " + std::to_string(stage));
+        return DbValue("select clear_count from user_adventure_stage_info" + Key() + " and region_id = " +
+                       std::to_string(region) + " and adventure_stage_info_id = " + std::to_string(stage));
     }
     bool FirstHourCleared()
     {
