@@ -519,22 +519,8 @@ TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragon
 
     // Both dragons of the opening set out: the set-out screen of the next
     // stage shows them in its places.
-    manager->RequestState(kStateTown);
-    RunUntil(kStateTown);
-    ASSERT_TRUE(FramesUntil([&] { return Town() != nullptr && !Town()->IsInEvent() && !events->IsHolding(); }, 1500))
-        << Said();
-    ASSERT_NO_FATAL_FAILURE(ClickBar(cTownState::kBarGroup, cTownState::kBarKey));
-    RunUntil(kStateWorldMap);
-    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode() << " " << Said();
-    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
-    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(1));
-    FramesUntil([&] { return false; }, 20);
-    ASSERT_NE(Adventure().DeckView(), nullptr);
-    std::size_t shown = 0;
-    for (const cPetButton* button : Adventure().DeckView()->PetButtons()) {
-        shown += button->IsVisible() && !button->IsEmpty() ? 1 : 0;
-    }
-    EXPECT_EQ(shown, 2u) << "the opening's two dragons stand in the deck";
+    ASSERT_NO_FATAL_FAILURE(SetOutFromTown(0, 1));
+    EXPECT_EQ(DragonsSetOut(), 2u) << "the opening's two dragons stand in the deck";
     ASSERT_NO_FATAL_FAILURE(PlayOnByRequests());
     EXPECT_EQ(DeckDragons(), 2u);
 
