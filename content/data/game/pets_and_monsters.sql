@@ -118,15 +118,15 @@ INSERT INTO monster_info VALUES
   -- the stages' monsters, met by a party: a dragon's blow deals some ten times its striking
   -- power, so their hit points are a few of the party's rounds (an ordinary battle some three,
   -- a boss four or five, won on most first tries; tools/battle_table.sh measures them on the
-  -- keeper's journey)
+  -- keeper's journey and the new keeper's road)
   (6,10,900,10,12,6,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
   (7,13,900,12,18,6,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
   (8,11,850,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
   (9,12,950,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent
   (10,14,1500,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen)
-  -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, then
-  -- the dragon Pebble Path gives): more blows to fell and softer ones back, so every dragon acts
-  -- some three times in a battle and shows what it can do
+  -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, the
+  -- Mossback Pebble Path gives, the Hearthling Mossglen Trail gives): more blows to fell and softer
+  -- ones back, so every dragon acts some three times in a battle and shows what it can do
   (11,13,1300,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
   (12,10,1100,10,12,4,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
   (13,11,1200,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
