@@ -515,7 +515,7 @@ protected:
 TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragonsTheGameGives)
 {
     ASSERT_NO_FATAL_FAILURE(PlayOpening());
-    keeperSeconds += kOpeningSeconds;
+    Pass(kOpeningSeconds);
 
     // Both dragons of the opening set out: the set-out screen of the next
     // stage shows them in its places.
