@@ -24,10 +24,11 @@ namespace {
 constexpr char kStageBattleTableBegin[] = "<!-- battle table: written by tools/battle_table.sh -->";
 constexpr char kStageBattleTableEnd[] = "<!-- end of the battle table -->";
 
-// Heals (one, all), drains (hit points, magic points), revivals (one, all)
-// and cures: the battle offers them only when they answer something.
-constexpr std::uint32_t kStageBattleAnswers =
-    0x800 | 0x1000 | 0x8 | 0x10 | 0x100 | 0x200 | 0x400000 | 0x800000 | 0x1000000 | 0x2000000;
+// The skill types the battle offers only when they answer something (a unit
+// hurt, down, drained or ailing): heals, drains, revivals and cures.
+constexpr std::uint32_t kStageBattleAnsweringSkillTypes =
+    kSkillHealOne | kSkillHealAll | kSkillDrainHp | kSkillDrainMp | kSkillReviveOne | kSkillReviveAll |
+    kSkillCureSleep | kSkillCureParalysis | kSkillCureSilence | kSkillCureAll;
 
 bool IsPartyActor(const BattleCommand& c)
 {
@@ -195,7 +196,7 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
             for (std::uint32_t skill : held[i]) {
                 const std::string name = ToUtf8(game.Skills()[skill].skill_name);
                 SkillCount& count = row.skills[name];
-                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnswers) != 0;
+                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnsweringSkillTypes) != 0;
                 ++count.held;
                 count.used += used[i].count(skill);
             }
