@@ -15,6 +15,7 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
 #include "platform/RenderHook.h"
+#include "server/db/DBAccess.h"
 #include "sound/NullSoundDevice.h"
 
 #include "GameDirFixture.h"
@@ -125,6 +126,23 @@ std::string FileBytes(const std::string& path)
     std::size_t size = 0;
     return LoadFileToMemory(path, data, &size) ? std::string(data.get(), size) : std::string();
 }
+
+// Runs its probe at the first frame, once the start is done and its workers
+// (which read the game directory) are finished.
+class cProbingWindow : public cHeadlessAPI {
+public:
+    explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
+    bool Pump() override
+    {
+        if (m_probe) {
+            std::exchange(m_probe, nullptr)();
+        }
+        return cHeadlessAPI::Pump();
+    }
+
+private:
+    std::function<void()> m_probe;
+};
 
 class StartupTest : public TestKit::GameDirFixture {
 protected:
@@ -402,22 +420,57 @@ TEST_F(StartupTest, ALockFileDeletedWhileTheGameRunsStillKeepsASecondCopyOut)
 {
     class cDeletingProbe : public cStartupPlatform {
     public:
-        cAPI* CreateWindow(int kind) override
+        cAPI* CreateWindow(int) override
         {
-            std::filesystem::remove(kSaveLockFile);
-            cSaveLock second;
-            std::string why;
-            secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
-            firstStillSole = SaveLockStillSole();
-            return cStartupPlatform::CreateWindow(kind);
+            return new cProbingWindow([this] {
+                std::filesystem::remove(kSaveLockFile);
+                cSaveLock second;
+                std::string why;
+                secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
+                // A write of nothing still commits, past the save's guard.
+                firstStillWrites = GetUserDB()->Execute("UPDATE pc_info SET char_name = char_name WHERE 0;");
+            });
         }
         bool secondKeptOut = false;
-        bool firstStillSole = false;
+        bool firstStillWrites = false;
     };
     cDeletingProbe platform;
     EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
     EXPECT_TRUE(platform.secondKeptOut);
-    EXPECT_TRUE(platform.firstStillSole);
+    EXPECT_TRUE(platform.firstStillWrites);
+}
+
+// A file system that locks no file (NFS without its lock service) leaves the
+// save itself unheld, whether the start found it or made it: the game plays
+// on, held by its folder and lock file alone, and its log says once that the
+// save is not locked and why.
+TEST_F(StartupTest, ASaveItsFileSystemCannotLockIsPlayedAndSaidInTheLog)
+{
+    namespace fs = std::filesystem;
+    // The first start makes the save, the second finds it.
+    const struct {
+        int error;
+        const char* said;
+    } cases[] = {{ENOLCK, "(No locks available)"}, {EINVAL, "(Invalid argument)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(fs::exists(kUserDBFile) ? "the save there before " : "the save made by this run ") +
+                     c.said);
+        fs::remove("wyrmhollow.log");
+        const TestKit::cFileLocksRefused refused(kUserDBFile, c.error);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+        testing::internal::GetCapturedStderr();
+        TestKit::ResetSingletons();
+        EXPECT_TRUE(platform.boxes.ShownBoxes().empty());
+        const std::string log = FileBytes("wyrmhollow.log");
+        const std::string said =
+            std::string("warn: main, the save is not locked against a second copy: DB/user.db cannot be locked ") +
+            c.said;
+        const std::size_t at = log.find(said);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(said, at + 1), std::string::npos) << "said once\n" << log;
+    }
 }
 
 // A FIFO, an endless device, a socket or a folder in place of a settings
@@ -669,22 +722,6 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
             }
         }
     };
-    // Runs its probe at the first frame, once the start is done and its
-    // workers (which read the game directory) are finished.
-    class cProbingWindow : public cHeadlessAPI {
-    public:
-        explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
-        bool Pump() override
-        {
-            if (m_probe) {
-                std::exchange(m_probe, nullptr)();
-            }
-            return cHeadlessAPI::Pump();
-        }
-
-    private:
-        std::function<void()> m_probe;
-    };
     class cLinkingProbe : public cStartupPlatform {
     public:
         cAPI* CreateWindow(int) override
@@ -720,6 +757,12 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
                 secondErr = testing::internal::GetCapturedStderr();
                 secondLogMade = elsewhere && fs::exists("wyrmhollow.log");
             }
+            // The second let go of its own lock only: the first still holds its save.
+            {
+                cSaveLock probe;
+                std::string why;
+                firstStillHolds = probe.HoldSave(kUserDBFile, why) == eSaveLock::InUse;
+            }
             // The second's start read its own list of shipped files; the first
             // checks with its own again.
             std::string why;
@@ -735,6 +778,7 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
         std::string secondErr;
         bool secondLogMade = false;
         bool firstLogKept = false;
+        bool firstStillHolds = false;
     };
     for (const bool elsewhere : {false, true}) {
         for (const bool savedBefore : {false, true}) {
@@ -763,6 +807,7 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
             EXPECT_EQ(platform.second.boxes.ShownBoxes().size(), 1u);
             EXPECT_FALSE(platform.secondLogMade);
             EXPECT_TRUE(platform.firstLogKept);
+            EXPECT_TRUE(platform.firstStillHolds) << "the second's failed start let go of the first's save";
             if (!elsewhere) {
                 // The folder made afresh is the game's folder from now on.
                 fs::remove_all("DB.old");

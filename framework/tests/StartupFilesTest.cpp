@@ -360,7 +360,6 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     cSQLite save;
     ASSERT_TRUE(save.Open(dir.File("DB/user.db"), cSQL::kReadWriteCreate));
     ASSERT_TRUE(save.Execute("CREATE TABLE purse(gold INTEGER); INSERT INTO purse VALUES(100);"));
-    GuardSaveCommits(save.Handle());
     const auto gold = [&save] {
         cSQLStatement read;
         return save.Prepare("SELECT gold FROM purse", read) && read.Step() == cSQLStatement::kRow ? read.ColumnInt(0)
@@ -370,6 +369,7 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     std::string why;
     auto first = std::make_unique<cSaveLock>();
     ASSERT_EQ(first->Take(lockFile, why), eSaveLock::Taken) << why;
+    GuardSaveCommits(save.Handle(), *first);
     (void)TakeStorageFault();
     ASSERT_TRUE(save.Execute("UPDATE purse SET gold = 200"));
     ASSERT_TRUE(save.Begin());
@@ -381,7 +381,6 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     cSaveLock second;
     ASSERT_EQ(second.Take(lockFile, why), eSaveLock::Taken) << "no folder lock: the new lock file is the second's";
     EXPECT_FALSE(first->StillSole());
-    EXPECT_FALSE(SaveLockStillSole());
 
     std::string log;
     GetLog()->SetSink([&log](int, const std::u16string& line) { log += ToUtf8(line) + "\n"; });
@@ -395,9 +394,10 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     EXPECT_NE(log.find("its lock file " + lockFile + " was deleted or replaced"), std::string::npos) << log;
     EXPECT_EQ(TakeStorageFault(), eStorageFault::NotWritable);
 
-    // The first copy gone, the one holding the lock file writes.
-    first.reset();
-    EXPECT_TRUE(SaveLockStillSole());
+    // The copy holding the lock file writes.
+    GuardSaveCommits(save.Handle(), second);
+    EXPECT_TRUE(save.Execute("UPDATE purse SET gold = 600"));
+    EXPECT_EQ(gold(), 600);
 }
 
 // The save is held itself, whatever names it: a second copy that reaches it
@@ -420,10 +420,8 @@ TEST(SaveLock, ASaveLinkedUnderAnotherNameIsStillHeld)
         if (madeLater) {
             EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << "nothing to hold yet";
             dir.Write("DB/user.db", "the save");
-            EXPECT_EQ(HoldSaveOnceMade(save, why), eSaveLock::Taken) << why;
-        } else {
-            EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << why;
         }
+        EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << why;
         std::filesystem::create_directories(dir.Path() / "DB.linked");
         std::filesystem::create_hard_link(save, dir.Path() / "DB.linked/user.db");
         cSaveLock second;

@@ -191,7 +191,7 @@ bool EnsureUserIndexes()
     return false;
 }
 
-bool OpenDatabases(std::string* why)
+bool OpenDatabases(std::string* why, const cSaveLock* saveLock)
 {
     std::string reason;
     const auto fail = [&](std::string text) {
@@ -227,7 +227,9 @@ bool OpenDatabases(std::string* why)
     }
     // Deleting the lock file lets a second copy start: this one then stops
     // writing rather than overwrite what that one acknowledged.
-    GuardSaveCommits(user->Handle());
+    if (saveLock != nullptr) {
+        GuardSaveCommits(user->Handle(), *saveLock);
+    }
     // SQLite copies the log into the save inside the commit that grows it
     // past 1,000 pages (two syncs and every changed page, milliseconds): the
     // reply of that request waited for it. The copy waits for a frame without

@@ -25,10 +25,11 @@ constexpr char kStageBattleTableBegin[] = "<!-- battle table: written by tools/b
 constexpr char kStageBattleTableEnd[] = "<!-- end of the battle table -->";
 
 // Heals (one, all), revivals (one, all) and cures: the battle offers them
-// only when they answer something. (A drain is offered on its user's own
-// want and is held to the share like any other skill.)
-constexpr std::uint32_t kStageBattleAnswers =
-    0x800 | 0x1000 | 0x100 | 0x200 | 0x400000 | 0x800000 | 0x1000000 | 0x2000000;
+// only when they answer something (a unit hurt, down or ailing). A drain is
+// offered on its user's own want and is held to the share like any other skill.
+constexpr std::uint32_t kStageBattleAnsweringSkillTypes = kSkillHealOne | kSkillHealAll | kSkillReviveOne |
+                                                          kSkillReviveAll | kSkillCureSleep | kSkillCureParalysis |
+                                                          kSkillCureSilence | kSkillCureAll;
 
 constexpr char kStageBattleTableHead[] =
     "| road | stage | level | battle | fought | party's actions (median, 90th) | won | "
@@ -201,7 +202,7 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
             for (std::uint32_t skill : held[i]) {
                 const std::string name = ToUtf8(game.Skills()[skill].skill_name);
                 SkillCount& count = row.skills[name];
-                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnswers) != 0;
+                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnsweringSkillTypes) != 0;
                 ++count.held;
                 count.used += used[i].count(skill);
             }
