@@ -189,9 +189,12 @@ bool CheckDatabaseInside(const std::string& path, std::string& why)
         why = db.LastError(); // a shipped file, named as the list names it
         return false;
     }
+    // SQLite's own words, without the step of ours that met them.
     std::string reason = !finding.empty() ? finding : db.LastError();
-    if (const std::string opening = "open " + path + ": "; reason.starts_with(opening)) {
-        reason.erase(0, opening.size());
+    for (const std::string& step : {"open " + path + ": ", std::string("prepare: "), std::string("step: ")}) {
+        if (reason.starts_with(step)) {
+            reason.erase(0, step.size());
+        }
     }
     why = path + (!finding.empty() || db.FoundDamaged() ? " is damaged inside (" : " cannot be checked (") + reason +
           "); it is left as it is";

@@ -649,11 +649,13 @@ TEST_F(StartupTest, ASaveDamagedInsideIsRefusedNamedAndLeftAsItIs)
     ASSERT_GT(index, 1u);
     const struct {
         const char* where;
-        std::size_t offset; // the page's type, the first byte of its b-tree header
+        std::size_t offset;  // the page's type, the first byte of its b-tree header
+        std::string finding; // what SQLite's check finds, as the box says it
     } damages[] = {
-        {"a table's page", (table - 1) * pageSize},
-        {"an index's page", (index - 1) * pageSize},
-        {"the first page's b-tree header", 100},
+        {"a table's page", (table - 1) * pageSize, "(Page " + std::to_string(table) + ": "},
+        {"an index's page", (index - 1) * pageSize, "(Page " + std::to_string(index) + ": "},
+        // The schema itself cannot be read.
+        {"the first page's b-tree header", 100, "(database disk image is malformed)"},
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.where);
@@ -670,7 +672,7 @@ TEST_F(StartupTest, ASaveDamagedInsideIsRefusedNamedAndLeftAsItIs)
         TestKit::ResetSingletons();
         ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u) << err;
         const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);
-        EXPECT_TRUE(box.starts_with("Wyrmhollow could not start: DB/user.db is damaged inside (")) << box;
+        EXPECT_TRUE(box.starts_with("Wyrmhollow could not start: DB/user.db is damaged inside " + d.finding)) << box;
         EXPECT_TRUE(box.ends_with("); it is left as it is.")) << box;
         EXPECT_NE(err.find(box.substr(box.find(':') + 2)), std::string::npos) << err;
         EXPECT_EQ(FileBytes(kUserDBFile), damaged);
