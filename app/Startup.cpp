@@ -165,6 +165,10 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
         return Fail(platform, saveLock, damaged);
     }
     if (bool full = false; !EnsureUserDatabase(&full)) {
+        // Replaced by a damaged one since the check above.
+        if (const std::u16string damage = ShippedDamage(FromUtf8(kUserDBTemplateFile)); !damage.empty()) {
+            return Fail(platform, saveLock, std::string(kUserDBTemplateFile) + " is " + ToUtf8(damage));
+        }
         return Fail(platform, saveLock,
                     std::string("DB/user.db is missing and cannot be made from DB/user.init.db") +
                         (full ? ": the disk is full. Free some space, then start the game again" : ""));
@@ -257,10 +261,13 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
     // Every log line goes to the log file in the game directory; failures and
     // warnings to standard error as well.
     cLogFile logFile;
-    const bool logOpen = logFile.Open(logPath);
+    std::string logRefused;
+    const bool logOpen = logFile.Open(logPath, &logRefused);
     const cLogSinkScope logScope(logFile.Sink());
     if (!logOpen) {
-        GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", logPath);
+        // The game plays on without it: a log is no reason to stop a start.
+        GetLog()->Write(kLogWarn, u"main, the log file %s is not written (%s); its lines go to standard error instead",
+                        logPath, logRefused);
     }
     // An end by a signal is said in it too.
     SayUnlockedLinesIn(logFile.Descriptor());

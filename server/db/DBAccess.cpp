@@ -3,6 +3,8 @@
 #include "server/db/DBRows.h"
 
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
+#include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/WalCheckpoints.h"
 
@@ -218,8 +220,14 @@ bool OpenDatabases(std::string* why, const cSaveLock* saveLock)
     // every statement outside a transaction (a dozen system calls each);
     // kept, the lock is taken at the first read and the pages stay cached.
     // Readers are not shut out, only a writer (see LetGoOfStaticDatabases).
+    // One the list of shipped files refused as it was opened is named as the
+    // list names it.
+    const auto openFailure = [](const char* path, const cSQLite& db) {
+        return ShippedDamage(FromUtf8(path)).empty() ? std::string(path) + " does not open: " + db.LastError()
+                                                     : db.LastError();
+    };
     if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly) || !GetGameDB()->Execute("PRAGMA locking_mode = EXCLUSIVE;")) {
-        return fail(std::string(kGameDBPath) + " does not open: " + GetGameDB()->LastError());
+        return fail(openFailure(kGameDBPath, *GetGameDB()));
     }
     cSQLite* user = GetUserDB();
     if (!user->Open(kUserDBPath, cSQL::kReadWrite) || !user->UseWriteAheadLog()) {
@@ -237,7 +245,7 @@ bool OpenDatabases(std::string* why, const cSaveLock* saveLock)
     // NORMAL: never a damaged save, the last moments lost on a power cut).
     DeferCheckpoints(*user, kCheckpointPages, 4 * kCheckpointPages);
     if (!AttachServerDB()) {
-        return fail(std::string(kServerDBPath) + " does not open: " + user->LastError());
+        return fail(openFailure(kServerDBPath, *user));
     }
     // Only slower without them: a save that cannot take them still plays.
     EnsureUserIndexes();
