@@ -129,13 +129,7 @@ bool cServerEventManager::AddEvents(const std::vector<CurrentEventState>& rows)
         event->SetEventPC(row.event_pc);
         event->SetConditionPC(row.condition_pc);
         event->SetValueParam(row.value);
-        // A quest or a talk past its header rests where its last stop left
-        // it until the player takes it up again (or its condition wakes it):
-        // run at the load, it would replay the lines that led there.
-        const std::int32_t kind = event->GetEventKind();
-        if (event->GetEventPC() > 0 && (kind == cEvent::kEventQuest || kind == cEvent::kEventTalk)) {
-            event->SetRunning(false);
-        }
+        event->RestIfNotMet();
     }
     return true;
 }
