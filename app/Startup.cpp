@@ -59,13 +59,9 @@ int Fail(cPlatformFactory& platform, cSaveLock* saveLock, const std::string& why
 // alone); empty when either cannot be read.
 std::u16string TextInSettingsLanguage(std::uint32_t id)
 {
-    // SQLite would wait on a FIFO in the database's place: it is opened only
-    // once the list of shipped files finds it whole.
-    constexpr char kTextDatabase[] = "DB/brisale.db";
     ConfigRecord settings;
     cSQLite db;
-    if (std::string why; !ReadConfigFile(kConfigFilePath, settings) || !LoadShippedList(why) ||
-                         !CheckShippedFile(kTextDatabase, &why) || !db.Open(kTextDatabase, cSQL::kReadOnly)) {
+    if (!ReadConfigFile(kConfigFilePath, settings) || !OpenGameDatabaseAtStart(db)) {
         return {};
     }
     auto first = [](cSQLStatement* st, auto key) {
@@ -113,6 +109,15 @@ bool EqualsIgnoringCase(const std::string& text, const char* word)
 }
 
 } // namespace
+
+bool OpenGameDatabaseAtStart(cSQLite& db)
+{
+    // SQLite would wait on a FIFO in the database's place: it is opened only
+    // once the list of shipped files finds it whole.
+    constexpr char kGameDatabase[] = "DB/brisale.db";
+    std::string why;
+    return LoadShippedList(why) && CheckShippedFile(kGameDatabase, &why) && db.Open(kGameDatabase, cSQL::kReadOnly);
+}
 
 bool ShowConfigRequested(const std::vector<std::string>& args)
 {

@@ -8,6 +8,7 @@ namespace Lumra {
 class cGameClient;
 class cPlatformFactory;
 class cSaveLock;
+class cSQLite;
 
 // Whether the command line asks for the configuration dialog: any argument,
 // the program's own path included, that is "cfg" in any mix of case.
@@ -18,6 +19,11 @@ bool ShowConfigRequested(const std::vector<std::string>& args);
 // and checks the shipped databases whole. False, with why naming the file,
 // when the list is missing or damaged or a database differs from it.
 bool CheckShippedContent(std::string& why);
+
+// Opens the game database read-only for what the start reads before the game
+// data opens it (the dialog's faces, a failed start's words); false unless
+// the list of shipped files finds it whole.
+bool OpenGameDatabaseAtStart(cSQLite& db);
 
 // The whole process after the log is set up: settings, display settings,
 // user database, the configuration dialog when asked, the window size, then

@@ -476,7 +476,8 @@ TEST_F(MenuBarTest, MenuPanelOpensOverADimmedScreenAndClosesOnTheBackdrop)
     EXPECT_TRUE(Bar().GoldButton()->IsEnable());
 }
 
-TEST_F(MenuBarTest, GuidedLockLeavesOnlyThePetMenuIconAndAKeptPanel)
+// The options stay open under the lock: the player can always quit.
+TEST_F(MenuBarTest, GuidedLockLeavesThePetMenuIconTheOptionsAndAKeptPanel)
 {
     ASSERT_TRUE(Bar().SetMode(2));
     EXPECT_FALSE(Bar().GoldButton()->IsEnable());
@@ -486,7 +487,7 @@ TEST_F(MenuBarTest, GuidedLockLeavesOnlyThePetMenuIconAndAKeptPanel)
     ASSERT_TRUE(manager->IsQuickMenuShown());
     for (int i = 0; i < cQuickDialog::kIcons; ++i) {
         EXPECT_TRUE(Bar().Icon(i)->IsVisible()) << i;
-        EXPECT_EQ(Bar().Icon(i)->IsEnable(), i == 0) << i;
+        EXPECT_EQ(Bar().Icon(i)->IsEnable(), i == 0 || i == cQuickDialog::kIconOptions) << i;
     }
     UIInputEvent outside{kMouseLeftPressed, 5, 900};
     ASSERT_TRUE(Bar().Update(&outside, 1));
