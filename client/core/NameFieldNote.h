@@ -13,9 +13,9 @@ class cStaticText;
 inline constexpr std::uint32_t kTextNameCharacterRefused = 1708;
 
 // The top line of a name window: its own title, or, from the moment the
-// field refuses a typed character (an emoji no face draws) until the field's
-// text changes or the window closes, a note that the character cannot be
-// used in a name.
+// field refuses a typed character (an emoji no face draws) until the window
+// closes or the field's text changes once the note has stood a few seconds, a
+// note that the character cannot be used in a name.
 class cNameFieldNote {
 public:
     // Called after the field took the frame's input. `drawTitle` draws the
@@ -26,6 +26,7 @@ public:
 private:
     bool m_shown = false;
     std::u16string m_heldText; // the field's text when the note came
+    std::uint32_t m_refusedAt = 0;
 };
 
 } // namespace Lumra

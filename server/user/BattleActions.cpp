@@ -18,15 +18,17 @@ constexpr std::uint32_t kSleep = 0x20;
 constexpr std::uint32_t kParalysis = 0x40;
 constexpr std::uint32_t kSilence = 0x200000;
 constexpr std::uint32_t kAilments = kSleep | kParalysis | kSilence;
-constexpr std::uint32_t kAttackBoost = 0x400;
-constexpr std::uint32_t kInvincible = 0x80000;
+constexpr std::uint32_t kAttackBoost = kSkillDamageBoost;
+constexpr std::uint32_t kInvincible = kSkillNoDamage;
 constexpr std::uint32_t kReflection = 0x100000;
 constexpr std::uint32_t kSelfEffects = kAttackBoost | kInvincible | kReflection;
 constexpr std::uint32_t kCriticalPassive = 0x80;
 constexpr std::uint32_t kInstantKill = 0x4000000;
-constexpr std::uint32_t kReflectable = 0x420007A;
-constexpr std::uint32_t kCounterPassive = 0x1;
+constexpr std::uint32_t kCounterPassive = kSkillPassive1;
 constexpr std::uint32_t kAttackOne = 0x2;
+constexpr std::uint32_t kAttackAll = 0x4;
+constexpr std::uint32_t kReflectable =
+    kAttackOne | kSkillDrainHp | kSkillDrainMp | kSleep | kParalysis | kSilence | kInstantKill;
 
 std::uint32_t Actor(bool side, std::size_t index)
 {
@@ -342,17 +344,17 @@ struct cBattleCmd::SkillKindRow {
 std::span<const cBattleCmd::SkillKindRow> cBattleCmd::SkillKinds()
 {
     static const SkillKindRow rows[] = {
-        {0x2, &cBattleCmd::AttackOne},
-        {0x4, &cBattleCmd::AttackAll},
-        {0x8 | 0x10, &cBattleCmd::Drain},
+        {kAttackOne, &cBattleCmd::AttackOne},
+        {kAttackAll, &cBattleCmd::AttackAll},
+        {kSkillDrainHp | kSkillDrainMp, &cBattleCmd::Drain},
         {kSleep | kParalysis | kSilence, &cBattleCmd::AilTarget},
-        {0x100, &cBattleCmd::ReviveOne},
-        {0x200, &cBattleCmd::ReviveAll},
+        {kSkillReviveOne, &cBattleCmd::ReviveOne},
+        {kSkillReviveAll, &cBattleCmd::ReviveAll},
         {kAttackBoost | kInvincible | kReflection, &cBattleCmd::BoostSelf},
-        {0x800, &cBattleCmd::HealOne},
-        {0x1000, &cBattleCmd::HealAll},
-        {0x400000 | 0x800000 | 0x1000000, &cBattleCmd::CureOneAilment},
-        {0x2000000, &cBattleCmd::CureAllAilments},
+        {kSkillHealOne, &cBattleCmd::HealOne},
+        {kSkillHealAll, &cBattleCmd::HealAll},
+        {kSkillCureSleep | kSkillCureParalysis | kSkillCureSilence, &cBattleCmd::CureOneAilment},
+        {kSkillCureAll, &cBattleCmd::CureAllAilments},
         {kInstantKill, &cBattleCmd::InstantKill},
     };
     return rows;
@@ -388,15 +390,16 @@ bool cBattleCmd::ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint3
         return u.status.current_hp > 0 && u.status.current_hp < u.status.max_hp;
     });
     const bool anyDown = std::any_of(team.units.begin(), team.units.end(), IsDown);
-    std::uint32_t mask = anyHurt ? 0x7C081 : 0x7D881;
+    constexpr std::uint32_t kNeverChosen = kSkillStatBonusMask | kCriticalPassive | kCounterPassive;
+    std::uint32_t mask = anyHurt ? kNeverChosen : kNeverChosen | kSkillHealOne | kSkillHealAll;
     if (!anyDown) {
-        mask |= 0x300;
+        mask |= kSkillReviveOne | kSkillReviveAll;
     }
     if (Ratio(x.status.current_hp, x.status.max_hp) > 0.6f || t.status.current_hp <= 0) {
-        mask |= 0x8;
+        mask |= kSkillDrainHp;
     }
     if (Ratio(x.status.current_mp, x.status.max_mp) > 0.4f || t.status.current_mp <= 0) {
-        mask |= 0x10;
+        mask |= kSkillDrainMp;
     }
 
     auto teamHolds = [&](std::uint32_t kinds) {
@@ -411,16 +414,16 @@ bool cBattleCmd::ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint3
         excluded |= kParalysis;
     }
     if (!teamHolds(kSleep)) {
-        excluded |= 0x400000;
+        excluded |= kSkillCureSleep;
     }
     if (!teamHolds(kParalysis)) {
-        excluded |= 0x800000;
+        excluded |= kSkillCureParalysis;
     }
     if (!teamHolds(kSilence)) {
-        excluded |= 0x1000000;
+        excluded |= kSkillCureSilence;
     }
     if (!teamHolds(kAilments)) {
-        excluded |= 0x2000000;
+        excluded |= kSkillCureAll;
     }
 
     const SkillTable& table = Skills();
@@ -526,7 +529,7 @@ BattleCommand cBattleCmd::AttackAll(SkillUse& use)
 
 BattleCommand cBattleCmd::Drain(SkillUse& use)
 {
-    const bool hp = use.kind == 0x8;
+    const bool hp = use.kind == kSkillDrainHp;
     std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), use.multiplier);
     std::int32_t& theirs = hp ? use.t.status.current_hp : use.t.status.current_mp;
     std::int32_t& mine = hp ? use.x.status.current_hp : use.x.status.current_mp;
@@ -621,7 +624,9 @@ BattleCommand cBattleCmd::HealAll(SkillUse& use)
 
 BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
 {
-    const std::uint32_t cured = use.kind == 0x400000 ? kSleep : use.kind == 0x800000 ? kParalysis : kSilence;
+    const std::uint32_t cured = use.kind == kSkillCureSleep       ? kSleep
+                                : use.kind == kSkillCureParalysis ? kParalysis
+                                                                  : kSilence;
     std::size_t idx = 0;
     std::uint32_t code = 0;
     for (std::size_t i = 0; i < use.team.units.size() && code == 0; ++i) {
@@ -796,7 +801,7 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
     } else if (formerKind == kBattleCmdDrain) {
         const float m = GetDamageMultiplier(table, sk, x.skills);
         std::int32_t v = Amount(CalcSkillValue(table, s, x, t, Rng()), m);
-        const bool hp = sk != 0x10;
+        const bool hp = sk != kSkillDrainMp;
         std::int32_t& theirs = hp ? x.status.current_hp : x.status.current_mp;
         std::int32_t& mine = hp ? t.status.current_hp : t.status.current_mp;
         const std::int32_t myMax = hp ? t.status.max_hp : t.status.max_mp;

@@ -203,8 +203,10 @@ TEST_F(EntryStatesTest, TheNewAccountNameFieldHasTheFocusWhenItsWindowOpens)
 
 // A keeper's name takes only characters the game's faces draw: an emoji typed
 // (with its joiner and selector) stays out and the name window's top line says
-// so, in place of its title, until the next character goes in; letters, kana
-// and kanji go in. The note is gone when the window opens again.
+// so, in place of its title, for a few seconds whatever else is typed (a
+// player types on, or the emoji came amid a word), then until the next
+// character goes in; letters, kana and kanji go in. The note is gone when the
+// window opens again.
 TEST_F(EntryStatesTest, AnEmojiTypedInTheNameIsLeftOutAndTheWindowSaysSo)
 {
     UseKeyboard();
@@ -220,7 +222,11 @@ TEST_F(EntryStatesTest, AnEmojiTypedInTheNameIsLeftOutAndTheWindowSaysSo)
     Type(u"\u200D\uFE0F");
     EXPECT_EQ(name(), u"Wren");
     EXPECT_TRUE(Login()->NameNote().IsShown());
-    Type(u"\u7adc\u3042");
+    Type(u"\u7adc");
+    EXPECT_EQ(name(), u"Wren\u7adc");
+    EXPECT_TRUE(Login()->NameNote().IsShown()) << "the next key typed at once keeps the note";
+    clock.now += 3000;
+    Type(u"\u3042");
     EXPECT_EQ(name(), u"Wren\u7adc\u3042");
     EXPECT_FALSE(Login()->NameNote().IsShown());
     EXPECT_EQ(Login()->NameWindow().GetPixels(), title) << "the title is back";

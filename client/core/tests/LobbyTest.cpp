@@ -329,7 +329,8 @@ TEST_F(TypedNameWindowTest, TheNameFieldHasTheFocusWhenTheWindowOpens)
 }
 
 // An emoji typed stays out of the keeper's name, and the window's top line
-// says so until the next character goes in.
+// says so, the next letter typed at once included, until a character goes in
+// once the note has stood a few seconds.
 TEST_F(TypedNameWindowTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSo)
 {
     OpenNameWindow();
@@ -342,6 +343,10 @@ TEST_F(TypedNameWindowTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSo)
     EXPECT_NE(lobby->NameWindow()->GetPixels(), title) << "the note stands where the prompt was";
     Frame({WindowEvent::Text(u"z")});
     EXPECT_EQ(std::u16string(lobby->NameField()->GetText()), u"Almaz");
+    EXPECT_TRUE(lobby->NameNote().IsShown()) << "the letter typed at once keeps the note";
+    clock.now += 3000;
+    Frame({WindowEvent::Text(u"y")});
+    EXPECT_EQ(std::u16string(lobby->NameField()->GetText()), u"Almazy");
     EXPECT_FALSE(lobby->NameNote().IsShown());
     EXPECT_EQ(lobby->NameWindow()->GetPixels(), title) << "the prompt is back";
 }

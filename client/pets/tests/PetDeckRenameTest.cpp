@@ -396,7 +396,10 @@ TEST_F(PetRenameTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSoWhileKanaAndKanjiGo
     EXPECT_EQ(std::u16string(entry.Edit().GetText()), u"Wisp");
     EXPECT_TRUE(entry.Note().IsShown());
     EXPECT_NE(entry.Window().GetPixels(), title) << "the note stands where the title was";
-    Frame({WindowEvent::Text(u"\u306e\u7adc")});
+    Frame({WindowEvent::Text(u"\u306e")});
+    EXPECT_TRUE(entry.Note().IsShown()) << "the next key typed at once keeps the note";
+    clock.now += 3000;
+    Frame({WindowEvent::Text(u"\u7adc")});
     EXPECT_EQ(std::u16string(entry.Edit().GetText()), u"Wisp\u306e\u7adc");
     EXPECT_FALSE(entry.Note().IsShown());
     EXPECT_EQ(entry.Window().GetPixels(), title) << "the title is back";
