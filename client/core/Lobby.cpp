@@ -1,6 +1,7 @@
 #include "client/core/Lobby.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/LoadFailureText.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
@@ -600,8 +601,7 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
         if (!events->AddEvents(entries) && !LastLoadFailure().path.empty()) {
             // The character plays on without the quest; the player learns which file to repair.
             const LoadFailure failure = LastLoadFailure();
-            manager->ShowMessageBox(
-                std::u16string(TextOf(kTextQuestSkipped)) + u"\n" + failure.path + u" (" + failure.reason + u")", 0);
+            manager->ShowMessageBox(std::u16string(TextOf(kTextQuestSkipped)) + u"\n" + LoadFailureText(failure), 0);
         }
         for (const auto& wire : answer.events) {
             cClientEvent* event = events->FindEvent(wire.event_id);
