@@ -1,6 +1,7 @@
 #include "graphics/Freetype2.h"
 
 #include "graphics/Freetype2Manager.h"
+#include "graphics/LineBreakRules.h"
 
 #include "framework/Utf16.h"
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Lumra {
 
@@ -263,6 +265,22 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
     int32_t width = 0;
     int32_t lastSpaceWidth = 0;
     bool wordIsAscii = true;
+    // The characters on the line so far, so a break can move back before a
+    // closing mark's neighbour; and the widest line before this one.
+    struct Placed {
+        std::size_t index;
+        int64_t penBefore;
+        long code;
+    };
+    std::vector<Placed> line;
+    int32_t widthBefore = 0;
+    const auto newLine = [&] {
+        ++breaks;
+        penX = 0;
+        wordIsAscii = true;
+        line.clear();
+        widthBefore = width;
+    };
 
     std::size_t i = 0;
     while (i < out.size()) {
@@ -270,9 +288,7 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
         const long code = CodeAt(std::basic_string_view<CharT>(out), i, units);
         if (code == '\n') {
             // A line feed ends its line whatever the width of its glyph.
-            ++breaks;
-            penX = 0;
-            wordIsAscii = true;
+            newLine();
             i += units;
             continue;
         }
@@ -295,24 +311,36 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
                 if (space != std::basic_string<CharT>::npos &&
                     (feed == std::basic_string<CharT>::npos || space > feed)) {
                     out[space] = CharT('\n');
-                    ++breaks;
                     // The width before that space; a space that itself passes
                     // the edge ends a line already counted in full.
                     if (space != i)
                         width = lastSpaceWidth;
-                    penX = 0;
-                    wordIsAscii = true;
+                    newLine();
                     i = space + 1;
                     continue;
                 }
             }
-            out.insert(i, 1, CharT('\n'));
-            ++breaks;
-            penX = 0;
-            wordIsAscii = true;
-            ++i; // the same character again, first on the new line
+            // Between glyphs: moved back while a closing mark would begin the
+            // next line or an opening mark end this one, one glyph kept.
+            std::size_t keep = line.size();
+            long next = code;
+            while (keep > 1 && (!MayStartLine(next) || !MayEndLine(line[keep - 1].code))) {
+                --keep;
+                next = line[keep].code;
+            }
+            if (!MayStartLine(next) || !MayEndLine(line.empty() ? ' ' : line[keep - 1].code))
+                keep = line.size(); // no place keeps the rule: the break stays at the edge
+            std::size_t at = i;
+            if (keep < line.size()) {
+                at = line[keep].index;
+                width = std::max(widthBefore, PenPixels(line[keep].penBefore));
+            }
+            out.insert(at, 1, CharT('\n'));
+            newLine();
+            i = at + 1; // the moved characters again, first on the new line
             continue;
         }
+        line.push_back({i, penX, code});
         if (code == ' ') {
             lastSpaceWidth = width;
             wordIsAscii = true;

@@ -1,6 +1,7 @@
 #include "client/core/Lobby.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/LoadFailureText.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
@@ -109,7 +110,7 @@ std::u16string DamagedQuestsNotice(const std::vector<LoadFailure>& leftOut)
                                               : FilledText(kTextQuestsSkipped, std::int32_t(leftOut.size()));
     const std::size_t named = std::min(leftOut.size(), kDamagedQuestsNamed);
     for (std::size_t i = 0; i < named; ++i) {
-        text += u"\n" + leftOut[i].path + u" (" + leftOut[i].reason + u")";
+        text += u"\n" + LoadFailureText(leftOut[i]);
     }
     if (leftOut.size() > named) {
         text += u"\n" + FilledText(kTextQuestsSkippedMore, std::int32_t(leftOut.size() - named));

@@ -113,6 +113,34 @@ TEST(FontLayout, CasesTable)
     }
 }
 
+// No line begins with a closing mark nor ends with an opening one: the glyph
+// before moves down with it, and the widest line is measured as laid out.
+TEST(FontLayout, JapaneseLinesKeepTheirMarksWithTheirWords)
+{
+    struct Case {
+        std::u16string text, boxFits, expected;
+    };
+    const Case cases[] = {
+        {u"日本語、テキスト", u"日本語", u"日本\n語、テ\nキスト"},
+        {u"「はい」。と言う", u"日本語", u"「は\nい」。\nと言う"},
+        {u"ドラゴーッ", u"日本語", u"ドラ\nゴーッ"},
+        {u"ある「竜」", u"日本語", u"ある\n「竜」"},
+        {u"竜が（赤）！です", u"日本語の", u"竜が\n（赤）！\nです"},
+        {u"、、、、", u"日本語", u"、、、\n、"}, // no place keeps the rule: broken at the edge
+    };
+    for (const Case& c : cases) {
+        auto font = MakeFont(kJapanese, 16, LineWidth(kJapanese, 16, c.boxFits) + 2, 64);
+        font->SetWordWrap(true);
+        std::u16string laidOut;
+        const int32_t width = font->MeasureText(c.text, nullptr, 0, 0, &laidOut);
+        EXPECT_EQ(ToUtf8(laidOut), ToUtf8(c.expected));
+        int32_t widest = 0;
+        for (const std::u16string& line : Lines(c.expected))
+            widest = std::max(widest, LineWidth(kJapanese, 16, line));
+        EXPECT_EQ(width, widest) << ToUtf8(c.text);
+    }
+}
+
 TEST(FontLayout, StartingPositionCountsTowardsTheEdge)
 {
     const int32_t box = LineWidth(kLatin, 16, u"Wyrm hollow") + 2;

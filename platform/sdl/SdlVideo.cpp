@@ -127,20 +127,36 @@ bool SdlDesktopSize(std::uint32_t& width, std::uint32_t& height)
     return true;
 }
 
-DisplayMode SdlWorkArea(SDL_Window* framed)
+bool SdlUsableBounds(ScreenRect& usable)
+{
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        return false;
+    }
+    usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    return true;
+}
+
+WindowFrame SdlWindowFrame(SDL_Window* framed)
 {
     // What a window manager's title bar commonly takes.
     constexpr int kAssumedTitleBar = 32;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    WindowFrame frame;
+    if (framed == nullptr ||
+        SDL_GetWindowBordersSize(framed, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 || frame.top <= 0) {
+        frame = {kAssumedTitleBar, 0, 0, 0};
+    }
+    return frame;
+}
+
+DisplayMode SdlWorkArea(SDL_Window* framed)
+{
+    ScreenRect usable;
+    if (!SdlUsableBounds(usable)) {
         return {};
     }
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (framed == nullptr || SDL_GetWindowBordersSize(framed, &top, &left, &bottom, &right) != 0 || top <= 0) {
-        top = kAssumedTitleBar;
-        left = bottom = right = 0;
-    }
-    const int width = usable.w - left - right, height = usable.h - top - bottom;
+    const WindowFrame frame = SdlWindowFrame(framed);
+    const int width = usable.width - frame.left - frame.right, height = usable.height - frame.top - frame.bottom;
     if (width <= 0 || height <= 0) {
         return {};
     }

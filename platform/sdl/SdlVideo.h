@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ConfigDialogModel.h"
+#include "platform/WindowFit.h"
 
 #include <cstdint>
 #include <string>
@@ -46,5 +47,10 @@ bool SdlDesktopSize(std::uint32_t& width, std::uint32_t& height);
 // round `framed` (a title bar's height when it cannot say). 0 x 0 without a
 // display.
 DisplayMode SdlWorkArea(SDL_Window* framed);
+// The primary display's usable bounds; false without a display.
+bool SdlUsableBounds(ScreenRect& usable);
+// The frame round `framed` (a title bar's height alone when the window
+// manager cannot say: before the window is shown, or without a manager).
+WindowFrame SdlWindowFrame(SDL_Window* framed);
 
 } // namespace Lumra

@@ -125,6 +125,7 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
     // Neither the player's dragging nor a size asked for takes the window
     // below the size where the smallest text is still read.
     SDL_SetWindowMinimumSize(m_window, kSmallestWidth, kSmallestHeight);
+    FitToWorkArea();
     WatchDisplayLoss(m_window);
     SetIcon();
     int cw = 0, ch = 0;
@@ -144,6 +145,21 @@ void cSdlAPI::Fail(const std::string& what)
     m_failure = what + " (" + SDL_GetError() + ")";
     GetLog()->Write(kLogFail, u"cSdlAPI::Create, %s", m_failure);
     Release();
+}
+
+void cSdlAPI::FitToWorkArea()
+{
+    ScreenRect usable;
+    if (m_window == nullptr || m_options.fullScreen || !SdlUsableBounds(usable)) {
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const ScreenRect place = FitWindow(width, height, usable, SdlWindowFrame(m_window));
+    if (place.width != width || place.height != height) {
+        SDL_SetWindowSize(m_window, place.width, place.height);
+    }
+    SDL_SetWindowPosition(m_window, place.x, place.y);
 }
 
 void cSdlAPI::SetIcon()
@@ -184,7 +200,7 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
     if (!m_options.fullScreen && width > 0 && height > 0 && width <= 16384 && height <= 16384) {
         SDL_SetWindowSize(m_window, std::max(static_cast<int>(width), kSmallestWidth),
                           std::max(static_cast<int>(height), kSmallestHeight));
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        FitToWorkArea();
     }
     // A GL window stays hidden until the game has drawn its first frame
     // (Show): loading the screens takes seconds, shown black meanwhile.
@@ -207,6 +223,8 @@ void cSdlAPI::Show()
     }
     m_shown = true;
     m_mapped = ShowWithoutWaiting(m_window) || m_mapped;
+    // Shown, the window manager can say how large its frame is.
+    FitToWorkArea();
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
     m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));

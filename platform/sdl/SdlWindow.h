@@ -60,6 +60,8 @@ private:
     void SetIcon();
     // Keeps the reason with SDL's error, logs it and lets go of what was made.
     void Fail(const std::string& what);
+    // A window (not full screen) made to fit the desktop's usable bounds with its frame.
+    void FitToWorkArea();
 
     Options m_options;
     std::unique_ptr<cSdlVideo> m_video;

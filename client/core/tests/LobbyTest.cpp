@@ -81,20 +81,40 @@ TEST_F(LobbyFlowTest, FreshAccountMakesItsCharacterLoadsItAndEndsOnTheAssistantM
 
 // A damaged script of one of the character's quests does not lock the save:
 // the character loads and plays on without that quest, and the player is
-// told which file and why.
-TEST_F(LobbyFlowTest, ADamagedQuestScriptIsNamedAndTheCharacterStillLoads)
+// told, in their own language, which file and why.
+class LobbyDamagedQuestTest : public LobbyFlowTest, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    void TearDown() override
+    {
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        EXPECT_TRUE(game->SaveConfig(2, 10, 10));
+        EXPECT_TRUE(game->Init());
+        LobbyFlowTest::TearDown();
+    }
+};
+
+TEST_P(LobbyDamagedQuestTest, IsNamedWithItsReasonInThePlayersLanguageAndTheCharacterStillLoads)
 {
+    // The language the player chose, in the settings the game data is read by.
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+    ASSERT_TRUE(game->Init());
     std::filesystem::resize_file("Events/event_10000.pest", 0);
     EnterLobby();
     RunUntil(kStateAssistantMenu);
     ASSERT_EQ(presenter.shown.size(), 1u);
     const std::u16string& message = presenter.shown[0];
     EXPECT_EQ(message.rfind(Text(1720), 0), 0u) << ToUtf8(message);
-    EXPECT_NE(message.find(u"\nEvents/event_10000.pest (empty)"), std::u16string::npos) << ToUtf8(message);
+    const std::u16string file = u"Events/event_10000.pest";
+    const std::u16string reason = message.substr(std::min(message.size(), message.find(u'\n') + 1 + file.size()));
+    EXPECT_NE(message.find(u"\n" + file), std::u16string::npos) << ToUtf8(message);
+    EXPECT_EQ(reason, GetParam() == 2 ? u" (the file is empty)" : u"（ファイルが空です）") << ToUtf8(message);
     EXPECT_EQ(events->FindEvent(10000), nullptr);
     EXPECT_NE(events->FindEvent(50000), nullptr) << "the other quests run";
     EXPECT_EQ(player.GetSlotNum(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, LobbyDamagedQuestTest, ::testing::Values(2u, 3u));
 
 // Several damaged quest scripts: the notice counts them, names the first
 // three with their files and why, and counts the rest (the log names each),
@@ -119,7 +139,7 @@ TEST_F(LobbyFlowTest, SeveralDamagedQuestScriptsAreCountedAndTheFirstNamed)
     std::size_t named = 0;
     for (std::size_t at = message.find(u"\nEvents/event_"); at != std::u16string::npos;
          at = message.find(u"\nEvents/event_", at + 1)) {
-        EXPECT_EQ(message.find(u".pest (empty)", at), message.find(u".pest", at)) << ToUtf8(message);
+        EXPECT_EQ(message.find(u".pest (the file is empty)", at), message.find(u".pest", at)) << ToUtf8(message);
         ++named;
     }
     EXPECT_EQ(named, 3u) << ToUtf8(message);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -236,6 +237,27 @@ TEST_F(SdlWindowTest, KeyTapsXMergedIntoRepeatsAreEachAPress)
 
 // The window comes up with the first frame, once: one the player minimised
 // (SDL then reads it as not shown) stays down at the frames after.
+// The dummy display is 1024 x 768 with no window manager: a window asked
+// larger keeps a title bar's room and takes the rest, never under 960 x 720.
+TEST_F(SdlWindowTest, AWindowFitsTheDisplaysUsableAreaWithItsFrame)
+{
+    SDL_Rect usable{};
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(1280, 960));
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.NativeWindow(), &width, &height);
+    EXPECT_EQ(width, std::min(1280, usable.w));
+    EXPECT_EQ(height, std::max(std::min(960, usable.h - 32), 720));
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.NativeWindow(), &x, &y);
+    EXPECT_GE(y, usable.y + 32) << "the title bar on the screen";
+    // Asked again at its size, as the settings do, it fits again.
+    window.SetWindowSize(1280, 960);
+    SDL_GetWindowSize(window.NativeWindow(), &width, &height);
+    EXPECT_EQ(height, std::max(std::min(960, usable.h - 32), 720));
+}
+
 TEST_F(SdlWindowTest, AWindowIsShownOnceAndStaysDownWhenThePlayerTakesItDown)
 {
     cSdlAPI window({false, false, false});

@@ -136,17 +136,21 @@ std::size_t Lit(const std::vector<std::uint32_t>& pixels)
         std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
 }
 
+// Each channel of `p` within 12 of the colour's.
+bool NearColour(std::uint32_t p, std::uint32_t rgb)
+{
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(std::int32_t((p >> shift) & 0xFFu) - std::int32_t((rgb >> shift) & 0xFFu)) > 12) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Pixels inside `box` of the plus's greens (its leaf and leaf shade).
 template <typename Box> std::size_t WorldMapShotLeafPixels(const std::vector<std::uint32_t>& pixels, const Box& box)
 {
-    const auto near = [](std::uint32_t p, std::uint32_t rgb) {
-        for (int shift : {0, 8, 16}) {
-            if (std::abs(std::int32_t((p >> shift) & 0xFFu) - std::int32_t((rgb >> shift) & 0xFFu)) > 12) {
-                return false;
-            }
-        }
-        return true;
-    };
+    const auto near = NearColour;
     std::size_t n = 0;
     for (std::int32_t y = std::max(box.GetY(), 0);
          y < std::min(box.GetY() + std::int32_t(box.GetHeight()), std::int32_t(TestKit::kShotHeight)); ++y) {
@@ -168,6 +172,17 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
                                  std::string("client/adventure/tests/reference/worldmap_regions_") +
                                      (GetParam() == 3 ? "ja" : "en") + ".txt");
     EXPECT_GT(Lit(regions), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+    // The backdrop's river runs on behind the bottom bar: no sliver of it
+    // stands on the bar's edge.
+    ASSERT_NE(manager->ButtonBar(), nullptr);
+    const std::int32_t barTop = manager->ButtonBar()->GetY();
+    std::size_t river = 0;
+    for (std::int32_t y = std::max(barTop - 16, 0); y < barTop; ++y) {
+        for (std::int32_t x = 0; x < std::int32_t(TestKit::kShotWidth); ++x) {
+            river += NearColour(regions[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)], 0x7FBCD6u) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(river, 0u) << "above the bar at " << barTop;
     // Each region's black name keeps off its button's border on both sides.
     ASSERT_FALSE(Adventure().RegionButtons().empty());
     for (const auto& region : Adventure().RegionButtons()) {
