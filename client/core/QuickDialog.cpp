@@ -798,6 +798,11 @@ bool cQuickDialog::SetEnable(bool enable)
     }
     ShowMenuPanel(false);
     m_enabled = enable;
+    // Locked, it takes no input (Update); a screen's dialog dims it with the
+    // screen, and greyed under that dim as well it would all but vanish.
+    if (!enable) {
+        return true;
+    }
     m_goldButton->SetEnable(enable);
     m_questButton->SetEnable(enable);
     m_menuButton->SetEnable(enable);
