@@ -232,6 +232,11 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
     menu.NameEdit().InsertText(u"Pip");
     GameFrames(3);
+    // Its answers slid in on the bar, bright over the window's dim.
+    for (int i = 0; i < 100 && manager->ButtonBar()->IsSliding(); ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(manager->ButtonBar()->GetCurrentGroup(), cPetMenu::kGroupName);
     Shoot("pet_menu_hatching");
     PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
     GameFrames(3);
