@@ -1,6 +1,7 @@
 #include "ui/ButtonBar.h"
 
 #include "framework/GameClock.h"
+#include "framework/SingleTone.h"
 #include "ui/AlarmButton.h"
 #include "ui/ScreenBox.h"
 #include "ui/TextFit.h"
@@ -67,10 +68,14 @@ bool cButtonBar::Render()
     if (!m_visible) {
         return true;
     }
-    if (!m_background.Render()) {
-        return false;
-    }
-    return std::ranges::all_of(m_entries, [](const Entry& entry) { return entry.button->Render(); });
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    ui.SetQueueUnderCovers(m_underDims);
+    ui.SetQueueAboveDims(m_answersOverDims && !m_underDims);
+    const bool ok = m_background.Render() &&
+                    std::ranges::all_of(m_entries, [](const Entry& entry) { return entry.button->Render(); });
+    ui.SetQueueUnderCovers(false);
+    ui.SetQueueAboveDims(false);
+    return ok;
 }
 
 bool cButtonBar::Draw()

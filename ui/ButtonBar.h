@@ -111,6 +111,12 @@ public:
     bool IsEnable() const { return m_enabled; }
     void SetVisible(bool visible) { m_visible = visible; }
     bool IsVisible() const { return m_visible; }
+    // How the bar stands to the dim of the screen's dialog: beneath it with
+    // the screen, while the dialog locks the bar (it leaves it no answers);
+    // or above it, holding the dialog's answers. Neither, it is drawn over
+    // the dim as a part of its own.
+    void SetUnderDims(bool on) { m_underDims = on; }
+    void SetAnswersOverDims(bool on) { m_answersOverDims = on; }
 
 private:
     Entry* Find(std::int32_t group, std::int32_t key);
@@ -140,6 +146,8 @@ private:
     bool m_wrapButtonTexts = false;
     bool m_enabled = true;
     bool m_visible = true;
+    bool m_underDims = false;
+    bool m_answersOverDims = false;
 };
 
 } // namespace Lumra

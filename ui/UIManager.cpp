@@ -23,6 +23,8 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
     }
     entry.layer = m_underCovers ? 0 : m_layer;
     entry.owner = m_underCovers ? 0 : m_queueOwner;
+    entry.part = m_queuePart;
+    entry.aboveDims = m_aboveDims;
     entry.x = box->GetX();
     entry.y = box->GetY();
     cRenderer* renderer = m_renderer != nullptr ? m_renderer : box->GetRenderer();
@@ -116,6 +118,11 @@ bool cUIManager::Render()
     }
     // The capacity stays for the next frame.
     m_queue.clear();
+    // Counted afresh each frame, unless drawn from inside a part (a window
+    // composing its own layers).
+    if (m_queuePart == 0) {
+        m_parts = 0;
+    }
     m_layer = 0;
     m_layerPending = false;
     return ok;
@@ -183,6 +190,8 @@ void cUIManager::Release()
     m_layer = 0;
     m_layerPending = false;
     m_underCovers = false;
+    m_aboveDims = false;
+    m_queuePart = 0;
     m_owners = 0;
     m_queueOwner = 0;
     m_windows.clear();

@@ -43,6 +43,12 @@ enum eControlState : std::int32_t {
 // its answer and queues its boxes inside it; they are drawn over everything
 // queued outside it, whether queued before or after them in the frame, and an
 // owner opened later (a box asked from inside another) over it in turn.
+//
+// Each box is also queued for a part of the frame (BeginQueuePart: the
+// screen, the button bar, the menu bar): what a part draws over its own dim
+// layer is its window's, above the dim by design; another part's box drawn
+// over that dim is left bright by it, unless it is queued as standing above
+// every dim (SetQueueAboveDims).
 class cUIManager : public cRoot {
 public:
     struct QueueEntry {
@@ -53,6 +59,10 @@ public:
         std::int32_t owner = 0;
         // Covering boxes queued before this one, itself included.
         std::int32_t layer = 0;
+        // The part of the frame it was queued for (0: none).
+        std::uint32_t part = 0;
+        // Drawn over every dim layer by design.
+        bool aboveDims = false;
         cMatrix4 world;
     };
 
@@ -74,6 +84,18 @@ public:
     // window and dim layer: the menu bar, drawn after the screen yet dimmed by
     // its dialogs.
     void SetQueueUnderCovers(bool on) { m_underCovers = on; }
+    // Boxes queued from now on stand above every dim layer, while on: a
+    // bar holding the answers of the dialog that dims the screen.
+    void SetQueueAboveDims(bool on) { m_aboveDims = on; }
+    // Boxes are queued for a new part of the frame from now on; answers the
+    // part queued for before, for EndQueuePart.
+    std::uint32_t BeginQueuePart()
+    {
+        const std::uint32_t before = m_queuePart;
+        m_queuePart = ++m_parts;
+        return before;
+    }
+    void EndQueuePart(std::uint32_t before) { m_queuePart = before; }
     // A modal box starts taking the input: the owner to queue its boxes in,
     // above every owner open before it.
     std::int32_t OpenInputOwner() { return ++m_owners; }
@@ -113,9 +135,25 @@ private:
     std::int32_t m_layer = 0;
     bool m_layerPending = false;
     bool m_underCovers = false;
+    bool m_aboveDims = false;
+    std::uint32_t m_parts = 0;
+    std::uint32_t m_queuePart = 0;
     std::int32_t m_owners = 0;
     std::int32_t m_queueOwner = 0;
     std::uint32_t m_windowPass = 0;
+};
+
+// While it lives, boxes are queued for a part of the frame of their own.
+class cQueuePart {
+public:
+    explicit cQueuePart(cUIManager& ui) : m_ui(ui), m_before(ui.BeginQueuePart()) {}
+    ~cQueuePart() { m_ui.EndQueuePart(m_before); }
+    cQueuePart(const cQueuePart&) = delete;
+    cQueuePart& operator=(const cQueuePart&) = delete;
+
+private:
+    cUIManager& m_ui;
+    std::uint32_t m_before;
 };
 
 } // namespace Lumra

@@ -71,6 +71,9 @@ constexpr std::int32_t kAssistantDepth = 1005;
 constexpr std::int32_t kPartyOverAssistantDepth = kAssistantDepth + 4;
 constexpr std::int32_t kAssistantLineDepth = kAssistantDepth + 5;
 constexpr std::int32_t kRewardDepth = kAssistantDepth + 6;
+// The result's dim lies over the field and the frame's bars (the top bar is
+// drawn after the screen at the field's depth) and under all of the above.
+constexpr std::int32_t kResultDimDepth = kAssistantDepth - 1;
 // A unit's depth as the field makes it.
 constexpr std::int32_t kUnitDepth = 1000;
 constexpr std::int32_t kRewardBarGap = 16;
@@ -701,6 +704,8 @@ bool cBattleMode::ShowResult()
         jingle->Stop();
         jingle->Play();
     }
+    m_dim.SetDepth(kResultDimDepth);
+    m_result.SetDepth(kRewardDepth);
     m_result.SetVisible(true);
     m_dim.SetVisible(true);
     m_resultTime = timeGetTime() + kBattleResultMs;

@@ -367,6 +367,11 @@ bool cGameStateManager::ChangeState(bool fadeIn)
     if (m_quickDialog != nullptr && m_quickDialog->IsPanelShown()) {
         m_quickDialog->ShowMenuPanel(false);
     }
+    // The dialog that dimmed the screen, and lent or locked the bar, is gone with it.
+    if (m_buttonBar != nullptr) {
+        m_buttonBar->SetUnderDims(false);
+        m_buttonBar->SetAnswersOverDims(false);
+    }
     if (m_state != nullptr) {
         delete m_state;
         m_state = nullptr;
@@ -693,15 +698,28 @@ bool cGameStateManager::UpdateLessonMenu(bool& paused)
 
 bool cGameStateManager::Render()
 {
-    if (m_state != nullptr && !m_state->Render()) {
-        return false;
+    // Each a part of the frame of its own: what one draws over its dim is
+    // its window's, what another draws there would stand bright over it.
+    cUIManager& ui = UiManager();
+    {
+        const cQueuePart part(ui);
+        if (m_state != nullptr && !m_state->Render()) {
+            return false;
+        }
     }
-    if (m_buttonBar != nullptr && !m_buttonBar->Render()) {
-        return false;
+    {
+        const cQueuePart part(ui);
+        if (m_buttonBar != nullptr && !m_buttonBar->Render()) {
+            return false;
+        }
     }
-    if (m_quickDialog != nullptr && !m_quickDialog->Render()) {
-        return false;
+    {
+        const cQueuePart part(ui);
+        if (m_quickDialog != nullptr && !m_quickDialog->Render()) {
+            return false;
+        }
     }
+    const cQueuePart part(ui);
     return m_overlay == nullptr || m_overlay->Render();
 }
 

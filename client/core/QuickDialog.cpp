@@ -806,6 +806,11 @@ bool cQuickDialog::SetEnable(bool enable)
     }
     ShowMenuPanel(false);
     m_enabled = enable;
+    // Locked, it takes no input (Update); a screen's dialog dims it with the
+    // screen, and greyed under that dim as well it would all but vanish.
+    if (!enable) {
+        return true;
+    }
     m_goldButton->SetEnable(enable);
     m_questButton->SetEnable(enable);
     m_menuButton->SetEnable(enable);
@@ -952,8 +957,8 @@ bool cQuickDialog::Render()
         return true;
     }
     // The bar is drawn after the screen, yet a dialog of the screen dims it
-    // as it dims the screen. (The button bar below stays bright: a screen's
-    // dialog puts its answers there.)
+    // as it dims the screen. (So does the button bar below, unless it holds
+    // the dialog's answers.)
     cUIManager& ui = UiManager();
     ui.SetQueueUnderCovers(true);
     const bool bar = m_topStrip->Render() && m_corner->Render() && m_goldButton->Render() && m_questButton->Render() &&

@@ -184,6 +184,8 @@ bool cTutorialWnd::Begin()
     cButtonBar* bar = MainBar();
     if (bar != nullptr) {
         bar->SwitchGroup(m_barGroup);
+        // The pages are turned on the bar: it stands over the window's dim.
+        bar->SetAnswersOverDims(true);
     }
     // A page that fails to load leaves an empty box; the paging goes on.
     ShowPage(0);
@@ -318,6 +320,7 @@ void cTutorialWnd::Close()
     m_caption.SetVisible(false);
     if (cButtonBar* bar = MainBar()) {
         bar->SwitchGroup(m_savedGroup);
+        bar->SetAnswersOverDims(false);
     }
     m_closed = true;
     m_shown = m_active = false;

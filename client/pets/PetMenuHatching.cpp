@@ -13,6 +13,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/messages/HabitatMessages.h"
 #include "platform/Window.h"
+#include "ui/ButtonBar.h"
 
 namespace Lumra {
 namespace {
@@ -45,6 +46,10 @@ bool cPetMenu::OpenNameWindow()
         menu->SetEnable(false);
     }
     manager.SwitchBarGroup(kGroupName);
+    // The window's answers are the bar's: it stands over the window's dim.
+    if (cButtonBar* bar = manager.ButtonBar()) {
+        bar->SetAnswersOverDims(true);
+    }
     return true;
 }
 
@@ -56,6 +61,9 @@ void cPetMenu::CloseNameWindow()
     petList.SetActive(true);
     if (cQuickDialog* menu = Manager().QuickDialog()) {
         menu->SetEnable(true);
+    }
+    if (cButtonBar* bar = Manager().ButtonBar()) {
+        bar->SetAnswersOverDims(false);
     }
 }
 

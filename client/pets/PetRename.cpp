@@ -169,6 +169,8 @@ void cPetSelectView::LockForPopup(bool lock)
     cGameStateManager* manager = &Manager();
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->EnableGroup(bar->GetCurrentGroup(), enabled);
+        // The window leaves the bar no answers: it dims with the screen.
+        bar->SetUnderDims(lock);
     }
     if (cQuickDialog* menu = manager->QuickDialog()) {
         menu->SetEnable(enabled);

@@ -83,6 +83,10 @@ void cMakingDialog::ShowButtons(bool make, bool makeEnabled, bool back)
 void cMakingDialog::SetBarShown(bool on)
 {
     ShowButtonBar(on);
+    // Shown, it holds the dialog's answers: over the dialog's dim.
+    if (cButtonBar* bar = Manager().ButtonBar()) {
+        bar->SetAnswersOverDims(on);
+    }
 }
 
 void cMakingDialog::SetListsInput(bool on)

@@ -317,6 +317,10 @@ void cTradeDialog::RefillInventory()
 
 void cTradeDialog::ShowQuantityStep(bool visible)
 {
+    // The quantity is confirmed on the bar: it stands over the step's dim.
+    if (cButtonBar* bar = Manager().ButtonBar()) {
+        bar->SetAnswersOverDims(visible);
+    }
     Show(*m_overlay, visible);
     Show(*m_quantity, visible);
     Show(*m_priceBar, visible);

@@ -3,6 +3,7 @@
 #include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace Lumra::TestKit {
@@ -52,36 +53,57 @@ std::vector<std::string> CheckDims(const std::vector<ShotBox>& boxes, const std:
         const UIBounds area{std::max(at.left, 0), std::max(at.top, 0), std::min(at.right, std::int32_t(width) - 1),
                             std::min(at.bottom, std::int32_t(height) - 1)};
         const std::int32_t spanX = area.right - area.left + 1;
-        // What is drawn over the dim: by its bounds, or where a box drawn
-        // beyond them (a puppet) drew.
-        std::vector<std::uint8_t> over(std::size_t(spanX) * std::size_t(area.bottom - area.top + 1), 0);
+        // What is drawn over each pixel of the dim last: nothing (0), its
+        // own window (1), or another part's box (its index + 2). By its
+        // bounds, or where a box drawn beyond them (a puppet) drew.
+        std::vector<std::size_t> over(std::size_t(spanX) * std::size_t(area.bottom - area.top + 1), 0);
+        // The parts whose windows lie over the dim: its own, and each of a
+        // dim drawn over it since.
+        std::vector<std::uint32_t> windows{boxes[index].part};
         for (std::size_t later = index + 1; later < boxes.size(); ++later) {
-            UIBounds b = boxes[later].bounds;
+            const ShotBox& box = boxes[later];
+            if (IsDimLayer(box, width, height)) {
+                windows.push_back(box.part);
+                continue;
+            }
+            // A modal box's owner is drawn above every dim, as is what is
+            // queued to stand there.
+            const bool own = box.aboveDims || box.owner > boxes[index].owner || box.fade ||
+                             std::find(windows.begin(), windows.end(), box.part) != windows.end();
+            const std::size_t mark = own ? 1 : later + 2;
+            UIBounds b = box.bounds;
             if (b.right < b.left) {
-                const std::vector<std::uint32_t> drawn = drawAlone(*boxes[later].box, area);
+                const std::vector<std::uint32_t> drawn = drawAlone(*box.box, area);
                 for (std::size_t cell = 0; cell < drawn.size() && cell < over.size(); ++cell) {
-                    over[cell] = std::uint8_t(over[cell] | ((drawn[cell] >> 24) != 0 ? 1 : 0));
+                    over[cell] = (drawn[cell] >> 24) != 0 ? mark : over[cell];
                 }
                 continue;
             }
             // A box a window drew covers only what of it the window shows.
-            const UIBounds& clip = boxes[later].clip;
+            const UIBounds& clip = box.clip;
             if (clip.right >= clip.left) {
                 b = {std::max(b.left, clip.left), std::max(b.top, clip.top), std::min(b.right, clip.right),
                      std::min(b.bottom, clip.bottom)};
             }
             for (std::int32_t y = std::max(b.top, area.top); y <= std::min(b.bottom, area.bottom); ++y) {
                 for (std::int32_t x = std::max(b.left, area.left); x <= std::min(b.right, area.right); ++x) {
-                    over[std::size_t(y - area.top) * std::size_t(spanX) + std::size_t(x - area.left)] = 1;
+                    over[std::size_t(y - area.top) * std::size_t(spanX) + std::size_t(x - area.left)] = mark;
                 }
             }
         }
-        std::size_t kept = 0;
-        std::int32_t firstX = -1, firstY = -1;
-        std::uint32_t firstColour = 0;
+        // The pixels left at their undimmed colour, by what lies over them
+        // (the dim's own window's: none), in drawing order.
+        struct Kept {
+            std::size_t count = 0;
+            std::int32_t x = -1, y = -1;
+            std::uint32_t colour = 0;
+        };
+        std::map<std::size_t, Kept> kept;
         for (std::int32_t y = area.top; y <= area.bottom; ++y) {
             for (std::int32_t x = area.left; x <= area.right; ++x) {
-                if (over[std::size_t(y - area.top) * std::size_t(spanX) + std::size_t(x - area.left)] != 0) {
+                const std::size_t by =
+                    over[std::size_t(y - area.top) * std::size_t(spanX) + std::size_t(x - area.left)];
+                if (by == 1) {
                     continue;
                 }
                 const std::size_t cell = std::size_t(y) * width + std::size_t(x);
@@ -89,22 +111,35 @@ std::vector<std::string> CheckDims(const std::vector<ShotBox>& boxes, const std:
                 if (DimUnderBrightest(before) < kDimUnderDarkest || !NearColour(shot[cell], before, kDimUnderSame)) {
                     continue;
                 }
-                if (kept++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                    firstColour = before;
+                Kept& found = kept[by];
+                if (found.count++ == 0) {
+                    found.x = x;
+                    found.y = y;
+                    found.colour = before;
                 }
             }
         }
-        if (kept <= kDimKeptMark) {
-            continue;
+        for (const auto& [by, found] : kept) {
+            if (found.count <= kDimKeptMark) {
+                continue;
+            }
+            std::ostringstream out;
+            out << "dim " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
+                << at.top << "): ";
+            if (by == 0) {
+                out << "pixels under it keep their undimmed colour";
+            } else {
+                const ShotBox& stranger = boxes[by - 2];
+                const UIBounds& b = stranger.bounds;
+                out << (stranger.label != nullptr ? "label " : "box ") << (b.right - b.left + 1) << "x"
+                    << (b.bottom - b.top + 1) << " at (" << b.left << "," << b.top
+                    << ") of another part of the frame drawn over it bright";
+            }
+            out << " (" << found.count << " px, first at (" << found.x << "," << found.y << ") "
+                << ((found.colour >> 16) & 0xFFu) << "," << ((found.colour >> 8) & 0xFFu) << ","
+                << (found.colour & 0xFFu) << ")";
+            faults.push_back(out.str());
         }
-        std::ostringstream out;
-        out << "dim " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
-            << at.top << "): pixels under it keep their undimmed colour (" << kept << " px, first at (" << firstX << ","
-            << firstY << ") " << ((firstColour >> 16) & 0xFFu) << "," << ((firstColour >> 8) & 0xFFu) << ","
-            << (firstColour & 0xFFu) << ")";
-        faults.push_back(out.str());
     }
     return faults;
 }

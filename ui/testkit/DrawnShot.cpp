@@ -99,6 +99,8 @@ void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32
     // Owner and layer of the queued box drawn last: a puppet it draws is drawn with it.
     std::int32_t owner = window != nullptr ? window->owner : 0;
     std::int32_t layer = window != nullptr ? window->layer : 0;
+    std::uint32_t part = window != nullptr ? window->part : 0;
+    bool aboveDims = window != nullptr && window->aboveDims;
     for (const Drawn& drawn : m_drawn) {
         if (drawn.target != target) {
             continue;
@@ -113,6 +115,8 @@ void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32
             if (queued != queue.end()) {
                 owner = queued->owner;
                 layer = queued->layer;
+                part = queued->part;
+                aboveDims = queued->aboveDims;
             }
         } else {
             box.clip = clip;
@@ -120,6 +124,8 @@ void cDrawnShot::Expand(const cRenderTarget* target, std::int32_t dx, std::int32
         }
         box.owner = owner;
         box.layer = layer;
+        box.part = part;
+        box.aboveDims = aboveDims;
         out.push_back(box);
         // What the window shows, drawn into its own target, a pixel a pixel.
         const auto* shown = dynamic_cast<const cWindow*>(box.box);
@@ -206,6 +212,8 @@ void PlaceWithContents(const ShotBox& entry, const std::vector<ShotBox>& seen, i
     for (ShotBox& box : contents) {
         box.owner = entry.owner;
         box.layer = entry.layer;
+        box.part = entry.part;
+        box.aboveDims = entry.aboveDims;
         box.fade = false;
         PlaceWithContents(box, seen, depth + 1, out);
     }

@@ -634,6 +634,8 @@ std::vector<ShotBox> SnapshotQueue(const cUIManager& ui)
         shot.bounds.bottom += dy;
         shot.owner = entry.owner;
         shot.layer = entry.layer;
+        shot.part = entry.part;
+        shot.aboveDims = entry.aboveDims;
         shot.alpha = box.GetDrawColor() >> 24;
         if (shot.label != nullptr) {
             shot.text = std::make_shared<const ShotText>(ReadShotText(*shot.label, shot.bounds));

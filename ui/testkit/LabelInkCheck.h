@@ -75,6 +75,10 @@ struct ShotBox {
     UIBounds bounds;
     std::int32_t owner = 0;
     std::int32_t layer = 0;
+    // The part of the frame it was queued for, and whether it stands above
+    // every dim (cUIManager::QueueEntry).
+    std::uint32_t part = 0;
+    bool aboveDims = false;
     // The alpha it shows with (a window's fading its contents too).
     std::uint32_t alpha = 0xFF;
     // The text drawn, for a label's text or a puppet's; null for a box.

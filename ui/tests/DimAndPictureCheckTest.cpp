@@ -158,26 +158,37 @@ struct DimUnderCase {
     const char* name;
     // Pixels left at their undimmed colour: rows from..to (from > to: none).
     std::int32_t keptFrom, keptTo;
-    // A box drawn over the dim there: none, the dialog's by bounds, a puppet.
+    // A box drawn over the dim there: none, the dim's own window's frame
+    // ('w'), another part's plate ('b'), the same queued to stand above every
+    // dim ('a'), a modal box's ('m'), another part's plate over a dim of its
+    // own drawn over the first ('d'), a dragon of the window's ('p').
     char over;
     // The dim's colour and size (a small shade is no dim).
     std::uint32_t dimColour;
     std::int32_t dimSize;
     // What lies under is black, which no dim darkens.
     bool black;
-    bool named;
+    // How the fault's line starts; null for none.
+    const char* fault;
 };
 
 TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
 {
+    const char* const kept = "dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px";
+    const char* const bar = "dim 64x64 at (0,0): box 64x8 at (0,56) of another part of the frame drawn over it bright "
+                            "(512 px, first at (0,56) 181,119,74)";
     const DimUnderCase cases[] = {
-        {"everything under the dim dimmed", 1, 0, ' ', 0xC8000000u, 64, false, false},
-        {"the bottom bar's plate kept bright under the dim", 56, 63, ' ', 0xC8000000u, 64, false, true},
-        {"the plate kept bright under the dialog drawn over the dim", 56, 63, 'b', 0xC8000000u, 64, false, false},
-        {"the plate kept bright under a dragon drawn over the dim", 56, 63, 'p', 0xC8000000u, 64, false, false},
-        {"a light dim leaving the plate bright", 56, 63, ' ', 0x40000000u, 64, false, true},
-        {"a small shade over a bright plate", 56, 63, ' ', 0xC8000000u, 16, false, false},
-        {"black under the dim", 56, 63, ' ', 0xC8000000u, 64, true, false},
+        {"everything under the dim dimmed", 1, 0, ' ', 0xC8000000u, 64, false, nullptr},
+        {"the bottom bar's plate kept bright under the dim", 56, 63, ' ', 0xC8000000u, 64, false, kept},
+        {"the window's own frame drawn over the dim", 56, 63, 'w', 0xC8000000u, 64, false, nullptr},
+        {"another part's plate drawn over the dim", 56, 63, 'b', 0xC8000000u, 64, false, bar},
+        {"another part's plate queued to stand above every dim", 56, 63, 'a', 0xC8000000u, 64, false, nullptr},
+        {"a modal box's plate drawn over the dim", 56, 63, 'm', 0xC8000000u, 64, false, nullptr},
+        {"another part's plate over a dim of its own", 56, 63, 'd', 0xC8000000u, 64, false, nullptr},
+        {"the plate kept bright under a dragon drawn over the dim", 56, 63, 'p', 0xC8000000u, 64, false, nullptr},
+        {"a light dim leaving the plate bright", 56, 63, ' ', 0x40000000u, 64, false, kept},
+        {"a small shade over a bright plate", 56, 63, ' ', 0xC8000000u, 16, false, nullptr},
+        {"black under the dim", 56, 63, ' ', 0xC8000000u, 64, true, nullptr},
     };
     for (const DimUnderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,25 +199,36 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
         for (std::int32_t y = c.keptFrom; y <= c.keptTo; ++y) {
             std::fill_n(shot.begin() + std::ptrdiff_t(std::size_t(y) * kDimShotSize), kDimShotSize, under);
         }
+        // The screen and its dialog are one part of the frame, the bar another.
+        const auto inPart = [](TestKit::ShotBox entry, std::uint32_t part) {
+            entry.part = part;
+            return entry;
+        };
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         cUIBoxWithFP& dim = Box({0, 0, c.dimSize - 1, c.dimSize - 1}, c.dimColour);
         cUIBoxWithFP& dialog = Box({16, 16, 47, 40}, 0xFFFFFFFFu);
-        std::vector<TestKit::ShotBox> boxes{Entry(ground), Entry(dim), Entry(dialog)};
+        std::vector<TestKit::ShotBox> boxes{inPart(Entry(ground), 1), inPart(Entry(dim), 1), inPart(Entry(dialog), 1)};
         DimShotDrawn drawn;
-        if (c.over == 'b') {
-            boxes.push_back(Entry(Box({0, 56, 63, 63}, 0xFFFFFFFFu)));
+        TestKit::ShotBox plate = inPart(Entry(Box({0, 56, 63, 63}, 0xFFFFFFFFu)), 2);
+        if (c.over == 'w') {
+            boxes.push_back(inPart(plate, 1));
+        } else if (c.over == 'b' || c.over == 'a' || c.over == 'm' || c.over == 'd') {
+            plate.aboveDims = c.over == 'a';
+            plate.owner = c.over == 'm' ? 1 : 0;
+            if (c.over == 'd') {
+                boxes.push_back(inPart(Entry(Box({0, 0, 63, 63}, 0xC8000000u)), 2));
+            }
+            boxes.push_back(plate);
         } else if (c.over == 'p') {
             cUIBoxWithFP& puppet = Box({0, 0, 0, 0}, 0xFFFFFFFFu);
-            boxes.push_back(Entry(puppet, true));
+            boxes.push_back(inPart(Entry(puppet, true), 1));
             drawn[&puppet] = {{0, 56, 63, 63}};
         }
         const std::vector<std::string> faults =
             TestKit::CheckDims(boxes, shot, undimmed, DimShotAlone(drawn), kDimShotSize, kDimShotSize);
-        EXPECT_EQ(!faults.empty(), c.named) << (faults.empty() ? "" : faults.front());
-        if (c.named && !faults.empty()) {
-            EXPECT_EQ(faults.front().rfind("dim 64x64 at (0,0): pixels under it keep their undimmed colour (512 px", 0),
-                      0u)
-                << faults.front();
+        ASSERT_EQ(faults.size(), c.fault != nullptr ? 1u : 0u) << (faults.empty() ? "" : faults.front());
+        if (c.fault != nullptr) {
+            EXPECT_EQ(faults.front().rfind(c.fault, 0), 0u) << faults.front();
         }
     }
 }

@@ -167,6 +167,44 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
     EXPECT_EQ(DrawOrder(boxes), (std::vector<std::string>{"B@0", "A@0"}));
 }
 
+// Each box is queued for the part of the frame open then (the screen, the
+// bar): the parts are told apart within a frame, numbered the same way in
+// every frame (what the screenshots compare frame by frame), and a box
+// queued to stand above every dim says so.
+TEST_F(UIManagerTest, EachBoxKeepsThePartOfTheFrameItWasQueuedFor)
+{
+    ThreeBoxes three;
+    ASSERT_NO_FATAL_FAILURE(Make(three));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        {
+            const cQueuePart screen(Manager());
+            ASSERT_TRUE(three.a.Render());
+            {
+                // A part opened inside another, and closed.
+                const cQueuePart inner(Manager());
+                ASSERT_TRUE(three.c.Render());
+            }
+            ASSERT_TRUE(three.a.Render());
+        }
+        {
+            const cQueuePart bar(Manager());
+            Manager().SetQueueAboveDims(true);
+            ASSERT_TRUE(three.b.Render());
+            Manager().SetQueueAboveDims(false);
+        }
+        ASSERT_TRUE(three.c.Render());
+        std::vector<std::pair<std::uint32_t, bool>> parts;
+        for (const cUIManager::QueueEntry& entry : Manager().Queue()) {
+            parts.emplace_back(entry.part, entry.aboveDims);
+        }
+        EXPECT_EQ(parts, (std::vector<std::pair<std::uint32_t, bool>>{
+                             {1, false}, {2, false}, {1, false}, {3, true}, {0, false}}));
+        renderer.draws.clear();
+        ASSERT_TRUE(Manager().Render());
+    }
+}
+
 TEST_F(UIManagerTest, QueuedTwiceAtTwoPlacesDrawsTwiceAndMovesBack)
 {
     cImageBox a;

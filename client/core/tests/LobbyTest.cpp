@@ -633,8 +633,13 @@ TEST_F(MenuBarTest, StaminaRefillAsksSendsAndAppliesTheAnswerOrShowsItsRefusal)
     Click(*Bar().MenuButton());
     EXPECT_FALSE(bolt.IsEnable());
     Bar().ShowMenuPanel(false);
+    // Locked under a screen's dialog, the bar keeps its look (the dialog's
+    // dim dims it) and takes no click.
     Bar().SetEnable(false);
-    EXPECT_FALSE(bolt.IsEnable());
+    const std::size_t shown = presenter.shown.size();
+    Click(bolt);
+    EXPECT_FALSE(Bar().IsWaitingForStamina());
+    EXPECT_EQ(presenter.shown.size(), shown);
     Bar().SetEnable(true);
     EXPECT_TRUE(bolt.IsEnable());
 }

@@ -52,6 +52,7 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
     MixShotBounds(print, box.clip);
     print.Mix(std::uint64_t(std::uint32_t(box.owner)) << 32 | std::uint32_t(box.layer));
     print.Mix(reinterpret_cast<std::uintptr_t>(box.window));
+    print.Mix(std::uint64_t(box.part) << 1 | (box.aboveDims ? 1 : 0));
     print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (BareText(box) ? 1 : 0));
     if (box.box != nullptr) {
         print.Mix(std::uint64_t(box.box->GetDrawColor()) << 2 | (box.box->IsCovering() ? 1 : 0) |

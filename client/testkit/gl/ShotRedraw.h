@@ -76,6 +76,8 @@ public:
             }
             shot.owner = entry.owner;
             shot.layer = entry.layer;
+            shot.part = entry.part;
+            shot.aboveDims = entry.aboveDims;
             boxes.push_back(shot);
         }
         return boxes;

@@ -208,6 +208,14 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         DeckMenu()->DeckView().SetDeckPage(SelectedDeck());
     }
+    // The pet menu over `herd` dragons, the first one's detail shown.
+    void EnterOnFirstDragon(int herd)
+    {
+        Enter(kStatePetMenu, herd);
+        ASSERT_FALSE(HasFatalFailure());
+        PressDragon(PetMenu()->PetList(), FirstDragon());
+        GameFrames(20);
+    }
     // The first empty place of that deck, or none.
     cPetButton* EmptyDeckPlace() const
     {

@@ -232,6 +232,11 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
     menu.NameEdit().InsertText(u"Pip");
     GameFrames(3);
+    // Its answers slid in on the bar, bright over the window's dim.
+    for (int i = 0; i < 100 && manager->ButtonBar()->IsSliding(); ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(manager->ButtonBar()->GetCurrentGroup(), cPetMenu::kGroupName);
     Shoot("pet_menu_hatching");
     PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
     GameFrames(3);
@@ -531,11 +536,9 @@ std::size_t PetScreensChanged(const std::vector<std::uint32_t>& a, const std::ve
 // bar lies dimmed under the menu's dim layer with the rest of the screen.
 TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
 {
-    Enter(kStatePetMenu, 2);
+    EnterOnFirstDragon(2);
     ASSERT_FALSE(HasFatalFailure());
     cPetSelectView& list = PetMenu()->PetList();
-    PressDragon(list, FirstDragon());
-    GameFrames(20);
     ASSERT_TRUE(list.Detail().NameText().IsVisible());
     const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
     cButtonBar& bar = *manager->ButtonBar();
@@ -599,6 +602,74 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
         }
     }
     EXPECT_EQ(through, 0u) << "the detail panel's labels show through the drop-down's dim layer";
+}
+
+// The pixels of `rows` x [0, width) of `before` that the dim of `after`
+// takes from what a dim of the rest of the screen would make of them: a
+// dim is the same line on every channel, fitted on `reference` rows, which
+// change between the two shots by the dim alone.
+std::size_t PetScreensUndimmedLike(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after,
+                                   std::int32_t referenceTop, std::int32_t referenceBottom, std::int32_t top,
+                                   std::int32_t bottom)
+{
+    std::size_t off = 0;
+    for (int shift : {16, 8, 0}) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::int32_t y = referenceTop; y < referenceBottom; ++y) {
+            for (std::int32_t x = 0; x < std::int32_t(kShotWidth); ++x) {
+                const std::size_t at = std::size_t(y) * kShotWidth + std::size_t(x);
+                const double a = double((before[at] >> shift) & 0xFFu), b = double((after[at] >> shift) & 0xFFu);
+                n += 1;
+                sx += a;
+                sy += b;
+                sxx += a * a;
+                sxy += a * b;
+            }
+        }
+        const double slope = (n * sxy - sx * sy) / std::max(1.0, n * sxx - sx * sx);
+        const double offset = (sy - slope * sx) / std::max(1.0, n);
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = 0; x < std::int32_t(kShotWidth); ++x) {
+                const std::size_t at = std::size_t(y) * kShotWidth + std::size_t(x);
+                const double dimmed = slope * double((before[at] >> shift) & 0xFFu) + offset;
+                off += std::abs(dimmed - double((after[at] >> shift) & 0xFFu)) > 8 ? 1 : 0;
+            }
+        }
+    }
+    return off;
+}
+
+// The rename window opened from the pet menu's card dims the whole screen
+// behind it: the bottom bar's wood and buttons and the top bar as the rest,
+// none kept bright, none greyed away.
+TEST_P(PetScreensShot, PetMenuRenameWindowDimsBothBarsWithTheScreen)
+{
+    EnterOnFirstDragon(2);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetSelectView& list = PetMenu()->PetList();
+    const std::vector<std::uint32_t> before = Peek();
+    Press(list.Detail().NameButton());
+    GameFrames(4);
+    ASSERT_EQ(list.GetMode(), kPetViewModeRename);
+    const std::vector<std::uint32_t> renaming = Shoot("pet_menu_rename");
+    const cButtonBar& bar = *manager->ButtonBar();
+    std::size_t wood = 0, kept = 0;
+    for (std::int32_t y = bar.GetY(); y < bar.GetY() + std::int32_t(bar.GetHeight()); ++y) {
+        for (std::int32_t x = 0; x < std::int32_t(kShotWidth); ++x) {
+            const std::size_t at = std::size_t(y) * kShotWidth + std::size_t(x);
+            if (TestKit::NearColour(before[at], 0xB5774Au, 6)) {
+                ++wood;
+                kept += TestKit::NearColour(renaming[at], before[at], 12) ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(wood, 10000u) << "the bar's wood";
+    EXPECT_EQ(kept, 0u) << "of the bottom bar's wood, kept bright under the dim";
+    // The top bar against the sky just under it, dimmed by the same dim.
+    const auto strip = std::int32_t(manager->QuickDialog()->GetTopStripHeight());
+    EXPECT_LT(PetScreensUndimmedLike(before, renaming, strip + 4, strip + 40, 0, strip - 4),
+              std::size_t(kShotWidth) * std::size_t(strip - 4) / 50)
+        << "channels of the top bar's pixels not dimmed as the screen is";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3), TestKit::LanguageName{});
