@@ -333,6 +333,10 @@ private:
     bool UpdateBattleRequest();
     bool UpdateBattle();
     bool AskRestart();
+    // What would help, one line each, said before the restart's price.
+    std::u16string DefeatAdvice() const;
+    // Kept as a battle is asked for: whether the deck went in hurt.
+    void NoteDeckCondition();
     bool UpdateRestart();
     void ReadBattle(cStdPacket& packet);
     void ReadRestart(cStdPacket& packet);
@@ -403,6 +407,7 @@ private:
     std::vector<BattleUnitLook> m_otherLooks;
     std::int32_t m_statusHead[4] = {0, 0, 0, 0};
     bool m_askRestart = false;
+    bool m_deckWentHurt = false;
 
     // Widgets.
     cStaticText m_regionTitle;

@@ -14,6 +14,7 @@
 #include "graphics/SpriteFile.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace Lumra::TownTest {
@@ -447,27 +448,15 @@ TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
 // A party too weak for its foes loses: the restart is offered for 5000 gold.
 class LostBattleTest : public WorldMapRoadTest {
 protected:
-    // The party barely stands: one hit point and no strength, in the
-    // server's memory and in the database.
-    void WeakenParty()
-    {
-        cBrisaleUser* user = session->GetUser();
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(dragon, nullptr);
-            dragon->status.current_hp = 1;
-            dragon->status.max_hp = 1;
-            dragon->status.striking_power = 0;
-        }
-        Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
-    }
-    void LoseFirstBattle(int answer)
+    // `before` sets the keeper up once the map is open.
+    void LoseFirstBattle(int answer, const std::function<void()>& before = {})
     {
         ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
         ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
         WeakenParty();
+        if (before) {
+            ASSERT_NO_FATAL_FAILURE(before());
+        }
         SetGold(10000, 10000);
         presenter.answer = answer;
         ASSERT_NO_FATAL_FAILURE(StartStage(0));
@@ -499,6 +488,51 @@ TEST_F(LostBattleTest, APaidRestartWhoseBattleIsCutShortIsSaidAndPlaysNothing)
     EXPECT_TRUE(Adventure().Battle().IsFinished());
     EXPECT_TRUE(SaidWorldMap(presenter, Text(11))) << Said();
 }
+
+// The question says what would help, only where it is true: a deck that
+// went in hurt, a free deck place the keeper's cost allows for a dragon
+// left out of it.
+struct AdviceCase {
+    const char* what;
+    bool hurt;
+    bool costRoom;
+};
+
+class LostBattleAdviceTest : public LostBattleTest, public ::testing::WithParamInterface<AdviceCase> {};
+
+TEST_P(LostBattleAdviceTest, TheQuestionSaysWhatWouldHelpBeforeThePrice)
+{
+    const AdviceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(1, [&] {
+        ASSERT_NO_FATAL_FAILURE(HurtDeckWithDragonLeftOut());
+        if (!c.hurt) {
+            for (const auto& dragon : player.GetDragons()) {
+                dragon->status.current_hp = dragon->status.max_hp;
+            }
+        }
+        if (!c.costRoom) {
+            AssistantInfo keeper = player.GetAssistantInfo();
+            keeper.maximum_cost = 0;
+            player.SetAssistantRecord(keeper);
+        }
+    }));
+    std::u16string question;
+    for (const std::u16string& text : presenter.shown) {
+        if (text.find(u"5,000") != std::u16string::npos) {
+            question = text;
+        }
+    }
+    ASSERT_FALSE(question.empty()) << Said();
+    const std::size_t price = question.find(Text(206));
+    ASSERT_NE(price, std::u16string::npos) << Said();
+    EXPECT_EQ(question.find(Text(1740)) < price, c.hurt) << Said();
+    EXPECT_EQ(question.find(Text(1741)) < price, c.costRoom) << Said();
+    EXPECT_EQ(question.find(u"cleared"), std::u16string::npos) << "no stage of the outskirts is won yet: " << Said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keepers, LostBattleAdviceTest,
+                         ::testing::Values(AdviceCase{"hurt, with room", true, true},
+                                           AdviceCase{"whole, no room", false, false}));
 
 TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
 {
