@@ -96,6 +96,8 @@ public:
         kModeRegionRequest = 21,
         kModeRegionList = 22,
         kModeNewDragons = 23,
+        // A run entered again at its lost battle: that battle's question.
+        kModeLostBattle = 24,
     };
     enum eStepKind : std::int32_t {
         kStepEmpty = 0,
@@ -408,6 +410,8 @@ private:
     std::int32_t m_statusHead[4] = {0, 0, 0, 0};
     bool m_askRestart = false;
     bool m_deckWentHurt = false;
+    // The entered run stands at a lost battle not yet answered.
+    bool m_lostRun = false;
 
     // Widgets.
     cStaticText m_regionTitle;

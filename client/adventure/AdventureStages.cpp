@@ -453,6 +453,7 @@ void cAdventureMode::ReadStageStart(cStdPacket& packet)
     cPlayer& player = ClientPlayer();
     m_steps = answer.steps;
     m_step = answer.current_step;
+    m_lostRun = answer.lost;
     PlayerInfo info = player.GetPlayerInfo();
     info.token = answer.token;
     player.ApplyPlayerInfo(info);
@@ -594,6 +595,16 @@ void cAdventureMode::LayoutStrip()
     const bool fought = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
                         m_stages[std::size_t(m_selected)].step >= 0 &&
                         m_stages[std::size_t(m_selected)].last_clear_step >= m_step;
+    // A run left at its lost battle's question comes back to it, whether the
+    // game was closed there or the map left: paid for or given up, never
+    // fought again for nothing.
+    if (battle && m_lostRun) {
+        m_lostRun = false;
+        ShowStepPanel(13);
+        m_defeat = true;
+        m_mode = kModeLostBattle;
+        return;
+    }
     EnterStep(!(battle && !fought));
 }
 

@@ -534,6 +534,56 @@ INSTANTIATE_TEST_SUITE_P(Keepers, LostBattleAdviceTest,
                          ::testing::Values(AdviceCase{"hurt, with room", true, true},
                                            AdviceCase{"whole, no room", false, false}));
 
+// The game closed at a lost battle's question (the answer never reached the
+// server) and started again on the same save: the map reopens the run at
+// that battle's question, and each answer does what it says.
+class ClosedAtTheQuestionTest : public LostBattleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosedAtTheQuestionTest, TheQuestionComesBackForTheSameBattle)
+{
+    const int answer = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    WeakenParty();
+    SetGold(10000, 10000);
+    presenter.answer = 1;
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600));
+    serverHeld = true;
+    ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 4000))
+        << "mode " << Adventure().GetMode();
+    serverHeld = false;
+    const std::string run = "user_adventure_stage_info" + Key() + " and is_in_progress = 1";
+    ASSERT_EQ(Count(run + " and state = 2"), 1) << "the server holds the lost run";
+
+    // A keeper past the first flight, whose stage a login no longer resets.
+    Exec("delete from user_current_event" + Key() + " and event_id = 9");
+    presenter.shown.clear();
+    presenter.answer = answer;
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    // The restarted game's requests are counted afresh.
+    ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 600))
+        << "mode " << Adventure().GetMode() << ", " << Said();
+    EXPECT_TRUE(SaidWorldMap(presenter, u"5,000")) << Said();
+    EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 0u) << "the lost battle is not fought again for nothing";
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, answer == 0 ? 1 : 0);
+    if (answer == 0) {
+        ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600))
+            << "mode " << Adventure().GetMode() << ", " << Said();
+        EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
+        EXPECT_FALSE(Adventure().Battle().IsFinished()) << "the battle plays again";
+        EXPECT_EQ(Count(run + " and state = 1"), 1);
+    } else {
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+        EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
+        EXPECT_EQ(Count(run), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosedAtTheQuestionTest, ::testing::Values(0, 1));
+
 TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
 {
     ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(1));
