@@ -287,6 +287,9 @@ private:
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);
     bool BuildDeckView();
+    // A new run of a stage whose clear may bring a dragon, with one free
+    // habitat place left: said before the deck is chosen.
+    void WarnOfLastHabitatPlace(std::uint16_t stageId);
     void SendStageStart();
     bool UpdateStageList();
     bool UpdateDeckChoice();

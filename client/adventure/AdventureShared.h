@@ -120,6 +120,8 @@ enum : std::uint32_t {
     kTextAdviceDeck = 1741,
     kTextAdviceStage = 1742,  // %s: a stage already won
     kTextAdviceRegion = 1743, // %s: the region before
+    // A stage's dragon would take the last free habitat place.
+    kTextLastHabitat = 1745,
 };
 
 } // namespace Lumra::Adventure

@@ -340,6 +340,7 @@ bool cAdventureMode::StartStage(std::int32_t index)
         }
         if (CheckStageEntry(index, false)) {
             m_friendJoin = false;
+            WarnOfLastHabitatPlace(stage.stage_id);
             if (BuildDeckView()) {
                 m_previousMode = m_mode;
                 m_mode = kModeDeckChoice;
@@ -351,6 +352,18 @@ bool cAdventureMode::StartStage(std::int32_t index)
     m_previousMode = m_mode;
     m_mode = kModeStageStart;
     return true;
+}
+
+void cAdventureMode::WarnOfLastHabitatPlace(std::uint16_t stageId)
+{
+    // Told before setting out: the clear's dragon would take the last place.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> draw;
+    std::vector<HabitatSlot> free;
+    if (!Game().GetAdventureClearRewards(std::uint16_t(m_region), stageId, draw) || draw.empty() ||
+        !ClientPlayer().GetDragonHabitatEmptyListAll(free) || free.size() != 1) {
+        return;
+    }
+    Manager().ShowText(std::int32_t(kTextLastHabitat));
 }
 
 bool cAdventureMode::BuildDeckView()

@@ -201,6 +201,34 @@ TEST_F(WorldMapRoadTest, AStageAboveTheKeepersLevelSaysWhichLevelItNeeds)
     EXPECT_EQ(said.find(u"%"), std::u16string::npos) << Said();
 }
 
+// A stage whose clear may bring a dragon says, as it is clicked and before
+// its deck is chosen, when that dragon would take the last free habitat
+// place; with more room it says nothing.
+class LastHabitatPlaceTest : public WorldMapRoadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LastHabitatPlaceTest, AStagesDragonTakingTheLastPlaceIsToldBeforeSettingOut)
+{
+    const int room = GetParam();
+    Exec("update user_dragon_habitat set slot_size = " + std::to_string(room) +
+         " + (select count(*) from dragon_info d where d.user_id = user_dragon_habitat.user_id and "
+         "d.user_habitat_id = user_dragon_habitat.id)" +
+         Key());
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    std::vector<HabitatSlot> free;
+    ASSERT_TRUE(player.GetDragonHabitatEmptyListAll(free));
+    ASSERT_EQ(free.size(), std::size_t(room)) << "one habitat";
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> draw;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetAdventureClearRewards(0, 0, draw));
+    ASSERT_FALSE(draw.empty()) << "the first stage's clear may bring a dragon";
+    presenter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(0));
+    EXPECT_EQ(SaidWorldMap(presenter, Text(1745)), room == 1) << Said();
+    EXPECT_EQ(presenter.shown.size(), room == 1 ? 1u : 0u) << Said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LastHabitatPlaceTest, ::testing::Values(1, 2));
+
 TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
