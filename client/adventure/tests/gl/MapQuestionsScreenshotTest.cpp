@@ -130,6 +130,43 @@ TEST_P(MapQuestionsShot, ALostBattlesQuestionSaysWhatWouldHelp)
     EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
 }
 
+// A stage clicked with one free habitat place left says its dragon would
+// take it; with none, that the habitats are full and what makes room. Each
+// notice over the stage list, closed by a click on its OK.
+class HabitatNoticeShot : public MapQuestionsShot {
+protected:
+    void ShootStageNotice(const std::string& shot, int room, std::uint32_t text, std::int32_t modeAfter)
+    {
+        Exec("update user_dragon_habitat set slot_size = " + std::to_string(room) +
+             " + (select count(*) from dragon_info d where d.user_id = user_dragon_habitat.user_id and "
+             "d.user_habitat_id = user_dragon_habitat.id)" +
+             Key());
+        OpenWorldMap();
+        ChooseRegion(0);
+        Frames(30);
+        AnswerByMouse(shot, 0);
+        const std::size_t asked = prompt.shown.size();
+        Click(*Adventure().StageButtons()[0]);
+        ASSERT_TRUE(FramesUntil([&] { return prompt.answers.size() > asked; }, 60));
+        manager->SetMessagePrompt(nullptr);
+        EXPECT_EQ(prompt.shown[asked], std::u16string(TextOf(text)));
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(Adventure().GetMode(), modeAfter);
+    }
+};
+
+TEST_P(HabitatNoticeShot, TheLastPlaceIsToldBeforeTheDeckIsChosen)
+{
+    ShootStageNotice("last_habitat_place", 1, Adventure::kTextLastHabitat, cAdventureMode::kModeDeckChoice);
+}
+
+TEST_P(HabitatNoticeShot, FullHabitatsSayWhatMakesRoom)
+{
+    ShootStageNotice("habitats_full", 0, Adventure::kTextNoHabitat, cAdventureMode::kModeStageList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HabitatNoticeShot, ::testing::Values(2, 3), TestKit::LanguageName{});
+
 INSTANTIATE_TEST_SUITE_P(Languages, MapQuestionsShot, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
