@@ -36,6 +36,7 @@ void cAdventureMode::RequestBattle()
     request.region_id = m_region;
     request.kind = kAdventureBattle;
     request.stage_id = m_stages[std::size_t(m_selected)].stage_id;
+    NoteDeckCondition();
     cStdPacket packet(Msg::GetBattleCmdReq::kId);
     request.Write(packet);
     Send(packet);
@@ -171,6 +172,9 @@ bool cAdventureMode::AskRestart()
         }
         question.replace(at, 2, *value);
     }
+    // The advice stands between the defeat and the price.
+    const std::size_t head = question.find(u'\n');
+    question.insert(head == std::u16string::npos ? 0 : head + 1, DefeatAdvice());
     const bool pay = manager.ShowMessageBox(question, 1) == 0;
     m_defeat = pay;
     if (pay) {
@@ -208,6 +212,8 @@ void cAdventureMode::ReadRestart(cStdPacket& packet)
     cPlayer& player = ClientPlayer();
     player.SetCureForDeckPets();
     if (head.restart != 0) {
+        // The restart heals the deck: it goes in whole.
+        m_deckWentHurt = false;
         PlayerInfo info = player.GetPlayerInfo();
         info.gold = head.gold;
         player.ApplyPlayerInfo(info);

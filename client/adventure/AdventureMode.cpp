@@ -336,7 +336,7 @@ void cAdventureMode::ResetRun()
 {
     m_stageList.first = 0;
     ClearStepResult();
-    m_defeat = m_leaveToTown = m_left = false;
+    m_defeat = m_leaveToTown = m_left = m_lostRun = false;
     m_step = 0;
     m_partyView.reset();
     UpdateProgress();
@@ -623,6 +623,8 @@ bool cAdventureMode::UpdateMode()
         return true;
     case kModeRestart:
         return UpdateRestart();
+    case kModeLostBattle:
+        return AskRestart();
     case kModeRegionRequest:
         if (HandleError(kModeHalted)) {
             return true;

@@ -96,6 +96,8 @@ public:
         kModeRegionRequest = 21,
         kModeRegionList = 22,
         kModeNewDragons = 23,
+        // A run entered again at its lost battle: that battle's question.
+        kModeLostBattle = 24,
     };
     enum eStepKind : std::int32_t {
         kStepEmpty = 0,
@@ -285,6 +287,9 @@ private:
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);
     bool BuildDeckView();
+    // A new run of a stage whose clear may bring a dragon, with one free
+    // habitat place left: said before the deck is chosen.
+    void WarnOfLastHabitatPlace(std::uint16_t stageId);
     void SendStageStart();
     bool UpdateStageList();
     bool UpdateDeckChoice();
@@ -333,6 +338,10 @@ private:
     bool UpdateBattleRequest();
     bool UpdateBattle();
     bool AskRestart();
+    // What would help, one line each, said before the restart's price.
+    std::u16string DefeatAdvice() const;
+    // Kept as a battle is asked for: whether the deck went in hurt.
+    void NoteDeckCondition();
     bool UpdateRestart();
     void ReadBattle(cStdPacket& packet);
     void ReadRestart(cStdPacket& packet);
@@ -403,6 +412,9 @@ private:
     std::vector<BattleUnitLook> m_otherLooks;
     std::int32_t m_statusHead[4] = {0, 0, 0, 0};
     bool m_askRestart = false;
+    bool m_deckWentHurt = false;
+    // The entered run stands at a lost battle not yet answered.
+    bool m_lostRun = false;
 
     // Widgets.
     cStaticText m_regionTitle;

@@ -115,6 +115,13 @@ enum : std::uint32_t {
     kTextStepStamina = 1583,
     kTextStepGold = 1584,
     kTextStepExp = 1585,
+    // What a lost battle's question says would help.
+    kTextAdviceRest = 1740,
+    kTextAdviceDeck = 1741,
+    kTextAdviceStage = 1742,  // %s: a stage already won
+    kTextAdviceRegion = 1743, // %s: the region before
+    // A stage's dragon would take the last free habitat place.
+    kTextLastHabitat = 1745,
 };
 
 } // namespace Lumra::Adventure

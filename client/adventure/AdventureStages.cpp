@@ -340,6 +340,7 @@ bool cAdventureMode::StartStage(std::int32_t index)
         }
         if (CheckStageEntry(index, false)) {
             m_friendJoin = false;
+            WarnOfLastHabitatPlace(stage.stage_id);
             if (BuildDeckView()) {
                 m_previousMode = m_mode;
                 m_mode = kModeDeckChoice;
@@ -351,6 +352,18 @@ bool cAdventureMode::StartStage(std::int32_t index)
     m_previousMode = m_mode;
     m_mode = kModeStageStart;
     return true;
+}
+
+void cAdventureMode::WarnOfLastHabitatPlace(std::uint16_t stageId)
+{
+    // Told before setting out: the clear's dragon would take the last place.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> draw;
+    std::vector<HabitatSlot> free;
+    if (!Game().GetAdventureClearRewards(std::uint16_t(m_region), stageId, draw) || draw.empty() ||
+        !ClientPlayer().GetDragonHabitatEmptyListAll(free) || free.size() != 1) {
+        return;
+    }
+    Manager().ShowText(std::int32_t(kTextLastHabitat));
 }
 
 bool cAdventureMode::BuildDeckView()
@@ -453,6 +466,7 @@ void cAdventureMode::ReadStageStart(cStdPacket& packet)
     cPlayer& player = ClientPlayer();
     m_steps = answer.steps;
     m_step = answer.current_step;
+    m_lostRun = answer.lost;
     PlayerInfo info = player.GetPlayerInfo();
     info.token = answer.token;
     player.ApplyPlayerInfo(info);
@@ -594,6 +608,16 @@ void cAdventureMode::LayoutStrip()
     const bool fought = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
                         m_stages[std::size_t(m_selected)].step >= 0 &&
                         m_stages[std::size_t(m_selected)].last_clear_step >= m_step;
+    // A run left at its lost battle's question comes back to it, whether the
+    // game was closed there or the map left: paid for or given up, never
+    // fought again for nothing.
+    if (battle && m_lostRun) {
+        m_lostRun = false;
+        ShowStepPanel(13);
+        m_defeat = true;
+        m_mode = kModeLostBattle;
+        return;
+    }
     EnterStep(!(battle && !fought));
 }
 

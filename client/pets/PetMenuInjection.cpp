@@ -29,6 +29,20 @@ constexpr char16_t kInjectionButtons[2][48] = {u"ResourceFiles/PetMenu/habitat_p
                                                u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
 constexpr std::uint32_t kInjectionBlack = 0xFF000000u;
 
+// The target's habitat has a free place once the donor has gone: a donor
+// living beside the target frees its own.
+bool TargetHasRoom(std::uint32_t target, std::uint32_t donor)
+{
+    cPlayer& player = ClientPlayer();
+    std::uint32_t habitat = 0;
+    std::uint32_t donorHabitat = 0;
+    std::vector<std::uint16_t> free;
+    if (!player.GetUserDragonHabitatID(target, habitat) || !player.GetDragonHabitatEmptyList(habitat, free)) {
+        return false;
+    }
+    return !free.empty() || (player.GetUserDragonHabitatID(donor, donorHabitat) && donorHabitat == habitat);
+}
+
 constexpr RefusalText kInjectionRefusals[] = {
     {4, PetMenuText::kNotEnoughGold},
     {5, PetMenuText::kNotEnoughCash},
@@ -137,12 +151,10 @@ bool cPetMenu::OpenInjectPopup()
         inject.DrawTextW(64, 31, u"-", kInjectionBlack, false, true);
     }
     Manager().SwitchBarGroup(kGroupInjectPopup);
-    // A target whose habitat has no free place cannot take the injection:
-    // said with the preview, before any question is asked.
-    std::uint32_t habitat = 0;
-    std::vector<std::uint16_t> free;
-    if (partnerChosen != 0 && (!ClientPlayer().GetUserDragonHabitatID(dragonA, habitat) ||
-                               !ClientPlayer().GetDragonHabitatEmptyList(habitat, free) || free.empty())) {
+    // A target whose habitat has no free place, even with the donor gone,
+    // cannot take the injection: said with the preview, before any question
+    // is asked.
+    if (partnerChosen != 0 && !TargetHasRoom(dragonA, dragonB)) {
         inject.SetEnable(false);
         ShowText(PetMenuText::kNoRoom);
     }
@@ -171,8 +183,6 @@ bool cPetMenu::UpdateInjectPopup()
         }
         std::uint8_t hatchedA = 0;
         std::uint8_t hatchedB = 0;
-        std::uint32_t habitat = 0;
-        std::vector<std::uint16_t> free;
         if (!matched) {
             ShowText(PetMenuText::kNothingToGive);
         } else if (!player.IsDragonHatching(dragonA, hatchedA) || !player.IsDragonHatching(dragonB, hatchedB) ||
@@ -180,8 +190,7 @@ bool cPetMenu::UpdateInjectPopup()
             ShowText(PetMenuText::kStillEgg);
         } else if (player.GetPlayerInfo().gold < price) {
             ShowText(PetMenuText::kNotEnoughGold);
-        } else if (!player.GetUserDragonHabitatID(dragonA, habitat) ||
-                   !player.GetDragonHabitatEmptyList(habitat, free) || free.empty()) {
+        } else if (!TargetHasRoom(dragonA, dragonB)) {
             ShowText(PetMenuText::kNoRoom);
         } else if (RequestDnaInjection()) {
             mode = kModeInjectReply;

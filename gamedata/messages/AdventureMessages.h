@@ -109,6 +109,9 @@ struct SelectAdventureStageAns {
     std::uint16_t stamina_paid = 0;
     std::uint8_t passive = 0;
     std::vector<PartyStatus> party; // with passive
+    // The run stands at a lost battle whose question was not answered: a
+    // byte 1 after the rest, absent otherwise.
+    bool lost = false;
 
     template <class IO, class M> static void Fields(IO& io, M& m)
     {
@@ -122,6 +125,10 @@ struct SelectAdventureStageAns {
         io.Field(m.resumed, m.stamina_paid, m.passive);
         if (m.passive != 0) {
             io.List(m.party, 4 + DragonStatus::kWireSize);
+        }
+        io.More(m.lost);
+        if (m.lost) {
+            io.Expect(std::uint8_t{1});
         }
     }
     WYRM_FIELD_MESSAGE(SelectAdventureStageAns);

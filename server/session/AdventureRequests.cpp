@@ -134,6 +134,10 @@ std::uint32_t ResumeStage(cBrisaleUser& user, const StageKey& key, const Adventu
     if (deck.empty() && !(stage.friend_joined && stage.friend_current_hp > 0)) {
         return eBRPE_WRONG_STATE;
     }
+    // A run left at its lost battle goes back to that battle's question.
+    if (!DB::CheckFailedAdventureStage(key.user_id, key.server_num, key.slot_num, answer.lost)) {
+        return eBRPE_PROCESS_ERROR;
+    }
     answer.deck_id = user.GetPlayerInfo().sel_deck_id;
     answer.token = user.GetPlayerInfo().token;
     return 0;

@@ -141,6 +141,11 @@ std::uint32_t GatherTeamA(BattleRequest& battle)
     if (!DB::AdventureStageIsInProgress(userId, serverNum, slotNum, region, stageId, inProgress) || !inProgress) {
         return eBRPE_INVALID_VALUE;
     }
+    // A lost battle is fought again only through its paid restart.
+    bool lost = false;
+    if (!battle.restart && (!DB::CheckFailedAdventureStage(userId, serverNum, slotNum, lost) || lost)) {
+        return lost ? eBRPE_WRONG_STATE : eBRPE_PROCESS_ERROR;
+    }
     std::vector<std::int32_t> steps;
     std::int32_t step = -1;
     std::int32_t lastClear = -1;

@@ -74,8 +74,8 @@ std::uint32_t EventTimeLeft(cBrisaleUser& user, const CurrentEventState& row)
     return left < 1 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(left, UINT32_MAX));
 }
 
-// Tutorial resets (the first tutorial event found decides) and the stage rows
-// left in progress, in one transaction. A tutorial whose script did not load
+// Tutorial resets (the first tutorial event found decides), in one
+// transaction. A tutorial whose script did not load
 // is left out of the game, and so is its reset: the keeper's dragons stay.
 bool ApplyLoadResets(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                      const std::vector<CurrentEventState>& events, const cServerEventManager* loaded)
@@ -108,7 +108,9 @@ bool ApplyLoadResets(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
             break;
         }
     }
-    return DB::CheckAdventureStageAll(userId, serverNum, slotNum) && transaction.Commit();
+    // A run left at its lost battle is kept: entering it again asks that
+    // battle's question, as a run left mid-battle resumes at its battle.
+    return transaction.Commit();
 }
 
 // Each section below reads its part of the character, fills the server's

@@ -184,6 +184,39 @@ protected:
         return out;
     }
 
+    // The party barely stands: one hit point and no strength, in the
+    // server's memory and in the database.
+    void WeakenParty()
+    {
+        cBrisaleUser* user = session->GetUser();
+        std::vector<DeckSlot> deck;
+        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
+        for (const DeckSlot& slot : deck) {
+            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+            ASSERT_NE(dragon, nullptr);
+            dragon->status.current_hp = 1;
+            dragon->status.max_hp = 1;
+            dragon->status.striking_power = 0;
+        }
+        Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
+    }
+    // The keeper as a lost battle finds her: the deck went in hurt, and a
+    // second hatched dragon waits outside it (the deck has a free place).
+    void HurtDeckWithDragonLeftOut()
+    {
+        std::vector<DeckSlot> deck;
+        player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
+        ASSERT_FALSE(deck.empty());
+        ASSERT_LT(deck.size(), 4u) << "the new keeper's deck has a free place";
+        DragonInfo second = *player.FindDragon(deck.front().pet_id);
+        second.id = 7001;
+        ASSERT_TRUE(player.AddDragonInfo(second));
+        DragonStatus status;
+        ASSERT_TRUE(player.GetDragonStatus(deck.front().pet_id, status));
+        status.current_hp = status.max_hp - 1;
+        player.SetDragonStatus(deck.front().pet_id, status);
+    }
+
     void OpenWorldMap()
     {
         // A new keeper's lobby leads to the map of the first flight; these

@@ -14,6 +14,7 @@
 #include "graphics/SpriteFile.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace Lumra::TownTest {
@@ -199,6 +200,34 @@ TEST_F(WorldMapRoadTest, AStageAboveTheKeepersLevelSaysWhichLevelItNeeds)
     EXPECT_NE(said.find(u"level " + ToU16(needed)), std::u16string::npos) << Said();
     EXPECT_EQ(said.find(u"%"), std::u16string::npos) << Said();
 }
+
+// A stage whose clear may bring a dragon says, as it is clicked and before
+// its deck is chosen, when that dragon would take the last free habitat
+// place; with more room it says nothing.
+class LastHabitatPlaceTest : public WorldMapRoadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LastHabitatPlaceTest, AStagesDragonTakingTheLastPlaceIsToldBeforeSettingOut)
+{
+    const int room = GetParam();
+    Exec("update user_dragon_habitat set slot_size = " + std::to_string(room) +
+         " + (select count(*) from dragon_info d where d.user_id = user_dragon_habitat.user_id and "
+         "d.user_habitat_id = user_dragon_habitat.id)" +
+         Key());
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    std::vector<HabitatSlot> free;
+    ASSERT_TRUE(player.GetDragonHabitatEmptyListAll(free));
+    ASSERT_EQ(free.size(), std::size_t(room)) << "one habitat";
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> draw;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetAdventureClearRewards(0, 0, draw));
+    ASSERT_FALSE(draw.empty()) << "the first stage's clear may bring a dragon";
+    presenter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(0));
+    EXPECT_EQ(SaidWorldMap(presenter, Text(1745)), room == 1) << Said();
+    EXPECT_EQ(presenter.shown.size(), room == 1 ? 1u : 0u) << Said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LastHabitatPlaceTest, ::testing::Values(1, 2));
 
 TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
 {
@@ -447,27 +476,15 @@ TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
 // A party too weak for its foes loses: the restart is offered for 5000 gold.
 class LostBattleTest : public WorldMapRoadTest {
 protected:
-    // The party barely stands: one hit point and no strength, in the
-    // server's memory and in the database.
-    void WeakenParty()
-    {
-        cBrisaleUser* user = session->GetUser();
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(dragon, nullptr);
-            dragon->status.current_hp = 1;
-            dragon->status.max_hp = 1;
-            dragon->status.striking_power = 0;
-        }
-        Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
-    }
-    void LoseFirstBattle(int answer)
+    // `before` sets the keeper up once the map is open.
+    void LoseFirstBattle(int answer, const std::function<void()>& before = {})
     {
         ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
         ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
         WeakenParty();
+        if (before) {
+            ASSERT_NO_FATAL_FAILURE(before());
+        }
         SetGold(10000, 10000);
         presenter.answer = answer;
         ASSERT_NO_FATAL_FAILURE(StartStage(0));
@@ -499,6 +516,101 @@ TEST_F(LostBattleTest, APaidRestartWhoseBattleIsCutShortIsSaidAndPlaysNothing)
     EXPECT_TRUE(Adventure().Battle().IsFinished());
     EXPECT_TRUE(SaidWorldMap(presenter, Text(11))) << Said();
 }
+
+// The question says what would help, only where it is true: a deck that
+// went in hurt, a free deck place the keeper's cost allows for a dragon
+// left out of it.
+struct AdviceCase {
+    const char* what;
+    bool hurt;
+    bool costRoom;
+};
+
+class LostBattleAdviceTest : public LostBattleTest, public ::testing::WithParamInterface<AdviceCase> {};
+
+TEST_P(LostBattleAdviceTest, TheQuestionSaysWhatWouldHelpBeforeThePrice)
+{
+    const AdviceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(1, [&] {
+        ASSERT_NO_FATAL_FAILURE(HurtDeckWithDragonLeftOut());
+        if (!c.hurt) {
+            for (const auto& dragon : player.GetDragons()) {
+                dragon->status.current_hp = dragon->status.max_hp;
+            }
+        }
+        if (!c.costRoom) {
+            AssistantInfo keeper = player.GetAssistantInfo();
+            keeper.maximum_cost = 0;
+            player.SetAssistantRecord(keeper);
+        }
+    }));
+    std::u16string question;
+    for (const std::u16string& text : presenter.shown) {
+        if (text.find(u"5,000") != std::u16string::npos) {
+            question = text;
+        }
+    }
+    ASSERT_FALSE(question.empty()) << Said();
+    const std::size_t price = question.find(Text(206));
+    ASSERT_NE(price, std::u16string::npos) << Said();
+    EXPECT_EQ(question.find(Text(1740)) < price, c.hurt) << Said();
+    EXPECT_EQ(question.find(Text(1741)) < price, c.costRoom) << Said();
+    EXPECT_EQ(question.find(u"cleared"), std::u16string::npos) << "no stage of the outskirts is won yet: " << Said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keepers, LostBattleAdviceTest,
+                         ::testing::Values(AdviceCase{"hurt, with room", true, true},
+                                           AdviceCase{"whole, no room", false, false}));
+
+// The game closed at a lost battle's question (the answer never reached the
+// server) and started again on the same save: the map reopens the run at
+// that battle's question, and each answer does what it says.
+class ClosedAtTheQuestionTest : public LostBattleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosedAtTheQuestionTest, TheQuestionComesBackForTheSameBattle)
+{
+    const int answer = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    WeakenParty();
+    SetGold(10000, 10000);
+    presenter.answer = 1;
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600));
+    serverHeld = true;
+    ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 4000))
+        << "mode " << Adventure().GetMode();
+    serverHeld = false;
+    const std::string run = "user_adventure_stage_info" + Key() + " and is_in_progress = 1";
+    ASSERT_EQ(Count(run + " and state = 2"), 1) << "the server holds the lost run";
+
+    // A keeper past the first flight, whose stage a login no longer resets.
+    Exec("delete from user_current_event" + Key() + " and event_id = 9");
+    presenter.shown.clear();
+    presenter.answer = answer;
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    // The restarted game's requests are counted afresh.
+    ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 600))
+        << "mode " << Adventure().GetMode() << ", " << Said();
+    EXPECT_TRUE(SaidWorldMap(presenter, u"5,000")) << Said();
+    EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 0u) << "the lost battle is not fought again for nothing";
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, answer == 0 ? 1 : 0);
+    if (answer == 0) {
+        ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600))
+            << "mode " << Adventure().GetMode() << ", " << Said();
+        EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
+        EXPECT_FALSE(Adventure().Battle().IsFinished()) << "the battle plays again";
+        EXPECT_EQ(Count(run + " and state = 1"), 1);
+    } else {
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+        EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
+        EXPECT_EQ(Count(run), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosedAtTheQuestionTest, ::testing::Values(0, 1));
 
 TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
 {

@@ -156,6 +156,7 @@ TEST_F(AdventureRequests, EnteringPaysStaminaOnceAndResumesForFree)
     resume.stage_id = kStage;
     const auto again = ExpectSuccess<Msg::SelectAdventureStageAns>(Request(resume));
     EXPECT_EQ(again.resumed, 1);
+    EXPECT_FALSE(again.lost);
     EXPECT_EQ(again.stamina_paid, 0);
     EXPECT_EQ(again.current_step, 0);
     EXPECT_EQ(std::stoi(Stamina()), std::stoi(stamina) - kStageCost);
@@ -323,6 +324,15 @@ TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
     EXPECT_EQ(StageRow(kRegion, kStage, "state"), "2");
     EXPECT_EQ(StageRow(kRegion, kStage, "is_in_progress"), "1");
     EXPECT_EQ(Count("battle_state" + Key()), 1);
+    // Left at its question: never fought again for nothing, kept by a new
+    // login, and entered again at that question.
+    StageBattle(6, result);
+    EXPECT_EQ(result, kReplyFailure) << "the lost battle is fought again only through the restart";
+    // A keeper past the first flight, whose stage a login no longer resets.
+    Exec("delete from user_current_event" + Key() + " and event_id = 9");
+    LoadCharacter(0);
+    EXPECT_EQ(StageRow(kRegion, kStage, "state||','||is_in_progress"), "2,1");
+    EXPECT_TRUE(ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage)).lost);
     SetGold(4999);
     ExpectFailure(Restart(1), eBRPE_NOT_ENOUGH_GOLD);
     EXPECT_EQ(StoredGold(), 4999);

@@ -5,7 +5,8 @@
 // bar; the Give Up question
 // lies on top of the step strip, its cards, Next and the party, all dimmed,
 // and is answered "No" by a click (pressed and released 140 ms apart); the
-// stage played on, its clear's notice lies on top of the party in turn.
+// stage played on, its clear's notice lies on top of the party in turn. A
+// lost battle's question says what would help, over the battle.
 
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/WorldMapFixture.h"
@@ -102,6 +103,69 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     EXPECT_EQ(prompt.answers[std::size_t(said - prompt.shown.begin())], 0) << "the click on OK answers it";
     EXPECT_TRUE(checked);
 }
+
+// A lost battle's question says what would help before its price, and its
+// "No" clicked through the window gives the stage up.
+TEST_P(MapQuestionsShot, ALostBattlesQuestionSaysWhatWouldHelp)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    WeakenParty();
+    ASSERT_NO_FATAL_FAILURE(HurtDeckWithDragonLeftOut());
+    SetGold(10000, 10000);
+    AnswerByMouse("lost_battle_advice", 1);
+    const std::size_t asked = prompt.shown.size();
+    StartStage(0);
+    ASSERT_TRUE(FramesUntil([&] { return prompt.answers.size() > asked; }, 4000)) << "mode " << Adventure().GetMode();
+    // The run's end notice after it is the map's own, not this shot's.
+    manager->SetMessagePrompt(nullptr);
+    const std::u16string& question = prompt.shown[asked];
+    const auto text = [](std::uint32_t id) { return std::u16string(TextOf(id)); };
+    const std::size_t price = question.find(text(Adventure::kTextRestartWhat));
+    EXPECT_LT(question.find(text(Adventure::kTextAdviceRest)), price);
+    EXPECT_LT(question.find(text(Adventure::kTextAdviceDeck)), price);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(prompt.answers[asked], 1) << "the click on No answers it";
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
+}
+
+// A stage clicked with one free habitat place left says its dragon would
+// take it; with none, that the habitats are full and what makes room. Each
+// notice over the stage list, closed by a click on its OK.
+class HabitatNoticeShot : public MapQuestionsShot {
+protected:
+    void ShootStageNotice(const std::string& shot, int room, std::uint32_t text, std::int32_t modeAfter)
+    {
+        Exec("update user_dragon_habitat set slot_size = " + std::to_string(room) +
+             " + (select count(*) from dragon_info d where d.user_id = user_dragon_habitat.user_id and "
+             "d.user_habitat_id = user_dragon_habitat.id)" +
+             Key());
+        OpenWorldMap();
+        ChooseRegion(0);
+        Frames(30);
+        AnswerByMouse(shot, 0);
+        const std::size_t asked = prompt.shown.size();
+        Click(*Adventure().StageButtons()[0]);
+        ASSERT_TRUE(FramesUntil([&] { return prompt.answers.size() > asked; }, 60));
+        manager->SetMessagePrompt(nullptr);
+        EXPECT_EQ(prompt.shown[asked], std::u16string(TextOf(text)));
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(Adventure().GetMode(), modeAfter);
+    }
+};
+
+TEST_P(HabitatNoticeShot, TheLastPlaceIsToldBeforeTheDeckIsChosen)
+{
+    ShootStageNotice("last_habitat_place", 1, Adventure::kTextLastHabitat, cAdventureMode::kModeDeckChoice);
+}
+
+TEST_P(HabitatNoticeShot, FullHabitatsSayWhatMakesRoom)
+{
+    ShootStageNotice("habitats_full", 0, Adventure::kTextNoHabitat, cAdventureMode::kModeStageList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HabitatNoticeShot, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapQuestionsShot, ::testing::Values(2, 3), TestKit::LanguageName{});
 

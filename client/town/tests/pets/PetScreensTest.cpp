@@ -262,9 +262,9 @@ TEST_F(PetScreensTest, EachMatingsQuestionStatesItsPriceFromTheData)
     }
 }
 
-// A target whose habitat has no free place: said as the donor's preview is
-// shown, and no question follows, as the injection cannot be made.
-TEST_F(PetScreensTest, AnInjectionIntoAFullHabitatIsRefusedWithThePreviewBeforeAnyQuestion)
+// A target whose habitat is full: the donor beside it leaves with the
+// injection and frees its place, so the injection is offered and asked.
+TEST_F(PetScreensTest, AnInjectionIntoAFullHabitatIsOfferedAsTheDonorFreesItsPlace)
 {
     Enter(kStatePetMenu, 3,
           "update dragon_info set type = 2 where id = " + std::to_string(kDragonC) +
@@ -281,22 +281,21 @@ TEST_F(PetScreensTest, AnInjectionIntoAFullHabitatIsRefusedWithThePreviewBeforeA
     PressDragon(list, target);
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyInject);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
-    presenter.answer = 0;
+    presenter.answer = 1;
     presenter.shown.clear();
     Press(*menu.InjectPetButton(cPetMenu::kSlotPartner));
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeDonorChoice);
-    EXPECT_TRUE(presenter.shown.empty()) << "nothing said before the donor is chosen";
     PressDragon(list, kDragonC);
     PressBar(cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
     EXPECT_EQ(menu.InjectPetButton(cPetMenu::kSlotResult)->GetPetId(), target) << "the preview is shown";
-    EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(153)}));
-    EXPECT_FALSE(menu.InjectButton(cPetMenu::kInjectButton).IsEnable());
-    presenter.shown.clear();
+    EXPECT_TRUE(presenter.shown.empty()) << "no refusal: the donor's place frees the room";
+    EXPECT_TRUE(menu.InjectButton(cPetMenu::kInjectButton).IsEnable());
     Press(menu.InjectButton(cPetMenu::kInjectButton));
-    EXPECT_TRUE(presenter.shown.empty()) << "no question for an injection that cannot be made";
-    EXPECT_EQ(CountSent(kPacketDNAInjectionReq), 0u);
-    EXPECT_TRUE(player.CheckDragonID(kDragonC));
+    ASSERT_EQ(presenter.shown.size(), 1u) << "the injection's question is asked";
+    EXPECT_EQ(presenter.shown.front().rfind(Text(155), 0), 0u) << ToUtf8(presenter.shown.front());
+    EXPECT_EQ(CountSent(kPacketDNAInjectionReq), 0u) << "declined, nothing is sent";
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
 }
 
 TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
