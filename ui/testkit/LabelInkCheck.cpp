@@ -2,6 +2,7 @@
 
 #include "graphics/Matrix4.h"
 #include "ui/EditControl.h"
+#include "ui/ImageBox.h"
 #include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
@@ -318,25 +319,25 @@ private:
     std::int32_t m_bh;
 };
 
-// The contrast the glyphs reach against what lies around them (or against
-// their outline, where it stands out): the ratio most of the ring reaches.
-// `ownEdge`: the outline is read in its own colour, as the text's ink is
-// (a text in motion), not as it shows.
+// The contrast the glyphs reach against what lies around them, an outline
+// taken for the glyph: the ratio most of the ring reaches. An outlined
+// text is read against its outline as well, and reaches the lower of the
+// two: a thin outline does not carry small glyphs over a ground of their
+// own tone. `ownEdge`: the outline is read in its own colour, as the
+// text's ink is (a text in motion), not as it shows.
 double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
                         const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
                         bool againstOutline = true, bool ownEdge = false)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
+    double onOutline = 21.0;
     if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(ownEdge ? ink.edgeColour[i] : pixel(ink.edgeX[i], ink.edgeY[i])));
         }
         std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
-        const double ratio = RatioOf(inkL, edge[edge.size() / 2]);
-        if (ratio >= needed) {
-            return ratio;
-        }
+        onOutline = RatioOf(inkL, edge[edge.size() / 2]);
     }
     const GlyphCover touched(text, at, ink);
     std::vector<double> ratios;
@@ -361,11 +362,11 @@ double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPix
         }
     }
     if (ratios.empty()) {
-        return needed;
+        return std::min(needed, onOutline);
     }
     const std::size_t share = std::size_t(double(ratios.size()) * (1.0 - kLabelRingShare));
     std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(share), ratios.end());
-    return ratios[share];
+    return std::min(ratios[share], onOutline);
 }
 
 // Whether the ink's ends stand off the flat plate its middle stands on (a
@@ -608,6 +609,10 @@ ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
     text.scrolls = view != nullptr && view->GetExtentBottom() - view->GetExtentTop() > at.bottom - at.top + 1;
     text.dimmed = label.IsDimmed();
     text.greyed = text.dimmed && label.TextDims();
+    // A greyed text is drawn in its colour's grey, its full strength.
+    if (text.greyed) {
+        text.tint = DimmedColor(text.tint);
+    }
     return text;
 }
 
@@ -718,6 +723,20 @@ double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBound
     bool found = false;
     for (const TextReading& text : texts) {
         if (Contains(area, text.ink, 0)) {
+            lowest = found ? std::min(lowest, text.contrast) : text.contrast;
+            found = true;
+        }
+    }
+    return lowest;
+}
+
+double LowestContrastOf(const std::vector<TextReading>& texts, const UIBounds& box)
+{
+    double lowest = 0.0;
+    bool found = false;
+    for (const TextReading& text : texts) {
+        if (text.bounds.left == box.left && text.bounds.top == box.top && text.bounds.right == box.right &&
+            text.bounds.bottom == box.bottom) {
             lowest = found ? std::min(lowest, text.contrast) : text.contrast;
             found = true;
         }
@@ -846,12 +865,13 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
             continue;
         }
-        const double needed = text.fontSize >= 24 ? 3.0 : 4.5;
+        // The greyed text of a control that cannot be used says just that,
+        // and is still read, at the mark of large text.
+        const double needed = text.fontSize >= 24 || text.greyed ? 3.0 : 4.5;
         double measured = needed;
         for (auto& [colour, group] : groups) {
             // A few anti-aliased pixels of a colour of their own are no text.
-            // The greyed text of a control that cannot be used says just that.
-            if (text.greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+            if (group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
                 continue;
             }
             std::vector<double> lum;

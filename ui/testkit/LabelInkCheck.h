@@ -7,9 +7,10 @@
 // view's head and foot aside) or the screen, and stays on the plate it sits
 // on (the last box drawn under its middle; a gauge's fill and its trough,
 // their caps between them or not, are one). Outlined text is read against
-// its outline in the colour it was drawn in, a line drawn plain after it
-// against what lies around that line; a text field's caret is neither ink
-// nor what lies around it. What the fade between screens lies over is
+// its outline in the colour it was drawn in and against what lies around
+// the outline, a line drawn plain after it against what lies around that
+// line; a greyed control's text is read as it shows, at 3:1; a text
+// field's caret is neither ink nor what lies around it. What the fade between screens lies over is
 // hidden, not covered. In a run of frames a text in motion (sliding,
 // fading, zooming) is cut by the screen only at rest and is read at its
 // full strength.
@@ -126,8 +127,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
 
 // A text of a frame and the contrast its fill reaches against what lies
 // around the whole of it, its outline or shadow taken for text: what a
-// player reads it on, with none of the check's allowances (an outline, a
-// greyed control).
+// player reads it on, with none of the check's allowances (a greyed
+// control's lower mark).
 struct TextReading {
     UIBounds bounds;
     // Its glyphs' cores on the screen.
@@ -145,6 +146,10 @@ std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std:
 // The lowest contrast of the texts whose ink lies wholly within `area`; 0
 // when there is none, so a text looked for and not found fails as unread.
 double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBounds& area);
+
+// The lowest contrast of the texts drawn in exactly `box` (a label's own
+// bounds), not of those under or over it; 0 when there is none.
+double LowestContrastOf(const std::vector<TextReading>& texts, const UIBounds& box);
 
 } // namespace TestKit
 } // namespace Lumra
