@@ -100,10 +100,11 @@ constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
 constexpr std::int32_t kPanelTitleRoom = 52;
 constexpr std::int32_t kMargin = 4;
-// The corner's "NEW": gold in a dark outline, tall enough to read in the
-// smallest window.
+// The corner's "NEW": the sun's pale gold in a dark outline, tall enough to
+// read in the smallest window; the palette's gold stays too dark on the
+// bar's wood around its outline.
 constexpr std::int32_t kCornerFontSize = 20;
-constexpr std::uint32_t kCornerInk = 0xFFF2C14Eu;
+constexpr std::uint32_t kCornerInk = 0xFFFFF4D6u;
 // The gauges' texts, outline included, inside the gauges' 14 pixels.
 constexpr std::int32_t kGaugeFontSize = 9;
 // The experience gauge shows only figures: the Latin face draws them crisp at
@@ -342,11 +343,12 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_adventureGauge->SetPosition(gaugeX, barY + 28);
     m_expGauge->SetDepth(kBarDepth);
     m_adventureGauge->SetDepth(kBarDepth);
-    // White in a dark outline: the gauges' grey and their fill both lie under it.
-    for (cProgressBox* gauge : {m_expGauge.get(), m_adventureGauge.get()}) {
-        gauge->Label().SetTextStyle(kTextOutline);
-        gauge->Label().SetOutlineColor(kBlack);
-    }
+    // The adventure's white in a dark outline on the bar's dark wood; the
+    // experience's figures plain black, which read on its gold fill and its
+    // grey trough alike (white in a thin outline sank into both).
+    m_adventureGauge->Label().SetTextStyle(kTextOutline);
+    m_adventureGauge->Label().SetOutlineColor(kBlack);
+    m_expGauge->Label().SetTextStyle(kTextPlain);
 
     m_mode = 0;
     m_selected = kNoIcon;
@@ -849,7 +851,7 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
         // At the top level the gauge stays full.
         m_expValue = need > 0 ? float(status.current_exp) / float(need) : 1.0f;
         m_expGauge->SetValue(std::min(m_expValue, 1.0f), true);
-        m_expGauge->SetText(m_expText, kWhite);
+        m_expGauge->SetText(m_expText, kBlack);
     }
     if ((parts & kPartMenuLabel) != 0) {
         m_menuButton->SetFontSize(12);
