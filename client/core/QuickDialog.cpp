@@ -343,12 +343,11 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_adventureGauge->SetPosition(gaugeX, barY + 28);
     m_expGauge->SetDepth(kBarDepth);
     m_adventureGauge->SetDepth(kBarDepth);
-    // The adventure's white in a dark outline on the bar's dark wood; the
-    // experience's figures plain black, which read on its gold fill and its
-    // grey trough alike (white in a thin outline sank into both).
-    m_adventureGauge->Label().SetTextStyle(kTextOutline);
-    m_adventureGauge->Label().SetOutlineColor(kBlack);
-    m_expGauge->Label().SetTextStyle(kTextPlain);
+    // White in a dark outline: the gauges' grey and their fill both lie under it.
+    for (cProgressBox* gauge : {m_expGauge.get(), m_adventureGauge.get()}) {
+        gauge->Label().SetTextStyle(kTextOutline);
+        gauge->Label().SetOutlineColor(kBlack);
+    }
 
     m_mode = 0;
     m_selected = kNoIcon;
@@ -851,7 +850,7 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
         // At the top level the gauge stays full.
         m_expValue = need > 0 ? float(status.current_exp) / float(need) : 1.0f;
         m_expGauge->SetValue(std::min(m_expValue, 1.0f), true);
-        m_expGauge->SetText(m_expText, kBlack);
+        m_expGauge->SetText(m_expText, kWhite);
     }
     if ((parts & kPartMenuLabel) != 0) {
         m_menuButton->SetFontSize(12);
