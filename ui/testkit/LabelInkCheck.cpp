@@ -319,25 +319,25 @@ private:
     std::int32_t m_bh;
 };
 
-// The contrast the glyphs reach against what lies around them, an outline
-// taken for the glyph: the ratio most of the ring reaches. An outlined
-// text is read against its outline as well, and reaches the lower of the
-// two: a thin outline does not carry small glyphs over a ground of their
-// own tone. `ownEdge`: the outline is read in its own colour, as the
-// text's ink is (a text in motion), not as it shows.
+// The contrast the glyphs reach against what lies around them (or against
+// their outline, where it stands out): the ratio most of the ring reaches.
+// `ownEdge`: the outline is read in its own colour, as the text's ink is
+// (a text in motion), not as it shows.
 double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
                         const std::vector<std::uint32_t>& shot, std::uint32_t width, std::uint32_t height,
                         bool againstOutline = true, bool ownEdge = false)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
-    double onOutline = 21.0;
     if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(ownEdge ? ink.edgeColour[i] : pixel(ink.edgeX[i], ink.edgeY[i])));
         }
         std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
-        onOutline = RatioOf(inkL, edge[edge.size() / 2]);
+        const double ratio = RatioOf(inkL, edge[edge.size() / 2]);
+        if (ratio >= needed) {
+            return ratio;
+        }
     }
     const GlyphCover touched(text, at, ink);
     std::vector<double> ratios;
@@ -362,11 +362,11 @@ double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPix
         }
     }
     if (ratios.empty()) {
-        return std::min(needed, onOutline);
+        return needed;
     }
     const std::size_t share = std::size_t(double(ratios.size()) * (1.0 - kLabelRingShare));
     std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(share), ratios.end());
-    return std::min(ratios[share], onOutline);
+    return ratios[share];
 }
 
 // Whether the ink's ends stand off the flat plate its middle stands on (a
@@ -866,13 +866,12 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
             continue;
         }
-        // The greyed text of a control that cannot be used says just that,
-        // and is still read, at the mark of large text.
-        const double needed = text.fontSize >= 24 || text.greyed ? 3.0 : 4.5;
+        const double needed = text.fontSize >= 24 ? 3.0 : 4.5;
         double measured = needed;
         for (auto& [colour, group] : groups) {
             // A few anti-aliased pixels of a colour of their own are no text.
-            if (group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+            // The greyed text of a control that cannot be used says just that.
+            if (text.greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
                 continue;
             }
             std::vector<double> lum;

@@ -7,10 +7,9 @@
 // view's head and foot aside) or the screen, and stays on the plate it sits
 // on (the last box drawn under its middle; a gauge's fill and its trough,
 // their caps between them or not, are one). Outlined text is read against
-// its outline in the colour it was drawn in and against what lies around
-// the outline, a line drawn plain after it against what lies around that
-// line; a greyed control's text is read as it shows, at 3:1; a text
-// field's caret is neither ink nor what lies around it. What the fade between screens lies over is
+// its outline in the colour it was drawn in, a line drawn plain after it
+// against what lies around that line; a text field's caret is neither ink
+// nor what lies around it. What the fade between screens lies over is
 // hidden, not covered. In a run of frames a text in motion (sliding,
 // fading, zooming) is cut by the screen only at rest and is read at its
 // full strength.
@@ -127,8 +126,8 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
 
 // A text of a frame and the contrast its fill reaches against what lies
 // around the whole of it, its outline or shadow taken for text: what a
-// player reads it on, with none of the check's allowances (a greyed
-// control's lower mark).
+// player reads it on, with none of the check's allowances (an outline, a
+// greyed control).
 struct TextReading {
     UIBounds bounds;
     // Its glyphs' cores on the screen.

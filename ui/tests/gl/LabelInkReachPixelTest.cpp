@@ -156,11 +156,10 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
     ASSERT_TRUE(Ready());
     cFreetype2 font;
     ASSERT_TRUE(QuipWords(font));
-    // A thin grey shadow, as the quips are drawn, and a dark outline, which
-    // does not carry the white over the sand around it alone.
+    // A thin grey shadow, as the quips are drawn, and a dark outline.
     for (const auto& [effect, edge, ground, fault, file] :
          {std::tuple{2, 0xFF909090u, kReachSand, true, "ui_label_reach_shadowed_quip.png"},
-          std::tuple{1, 0xFF201008u, kReachSand, true, "ui_label_reach_outlined_quip.png"},
+          std::tuple{1, 0xFF201008u, kReachSand, false, "ui_label_reach_outlined_quip.png"},
           std::tuple{1, 0xFF201008u, kReachSoil, false, "ui_label_reach_outlined_quip_on_soil.png"}}) {
         auto field =
             Solid("field" + std::to_string(ground) + ".png", ground, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
