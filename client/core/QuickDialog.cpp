@@ -99,10 +99,11 @@ constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
 constexpr std::int32_t kPanelTitleRoom = 52;
 constexpr std::int32_t kMargin = 4;
-// The corner's "NEW": gold in a dark outline, tall enough to read in the
-// smallest window.
+// The corner's "NEW": the sun's pale gold in a dark outline, tall enough to
+// read in the smallest window; the palette's gold stays too dark on the
+// bar's wood around its outline.
 constexpr std::int32_t kCornerFontSize = 20;
-constexpr std::uint32_t kCornerInk = 0xFFF2C14Eu;
+constexpr std::uint32_t kCornerInk = 0xFFFFF4D6u;
 // The gauges' texts, outline included, inside the gauges' 14 pixels.
 constexpr std::int32_t kGaugeFontSize = 9;
 // The experience gauge shows only figures: the Latin face draws them crisp at

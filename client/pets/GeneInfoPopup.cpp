@@ -150,11 +150,11 @@ bool cPetSelectView::OpenGeneInfo()
     const float percent = bestSum <= 0.00001f ? 100.0f : std::floor(ownSum / bestSum * 100.0f + 0.5f);
     cTextStream summary;
     FormatText(summary, TextOf(1552), ownSum * 100.0f, percent);
+    // Ink on the cream, as the title: a bright green in a dark green rim
+    // sank into the cream around it.
     label.SetFontSize(13);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(0xFF146400u);
     label.DrawTextW((width - label.MeasureText(summary.str())) / 2, height - 28 - label.GetLineHeight(), summary.str(),
-                    0xFF31F700u, false, true);
+                    kPetCreamInk, false, true);
     LockForPopup(true);
     return true;
 }

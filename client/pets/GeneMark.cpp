@@ -18,11 +18,11 @@ namespace Lumra {
 namespace {
 
 // Every line of a tile is dark ink in a paper halo: white and yellow sink
-// into the cream, yellow and orange tiles. A greyed line is the wood's shade
-// that still reads on the halo.
+// into the cream, yellow and orange tiles. The halo is thin, so a line
+// reads on the tile around it too: a nil effect is ink as well, no paler
+// shade (the wood's shade sank into the orange and olive tiles).
 // Darker than the cream pages' ink: it reads on the bright orange tile too.
 constexpr std::uint32_t kGeneInk = 0xFF1A0E08u;
-constexpr std::uint32_t kGrey = 0xFF8C5634u;
 constexpr std::uint32_t kGeneHalo = 0xFFF7EBD3u;
 // A greyed line on a dark tile: paler than the tile, dimmer than its ink.
 constexpr std::uint32_t kDarkTileGrey = 0xFFC9B9A0u;
@@ -106,7 +106,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     // paper halo: either way every line reads on the tile's own colour.
     const std::uint32_t ink = darkTile ? kGeneHalo : kGeneInk;
     const std::uint32_t halo = darkTile ? kGeneInk : kGeneHalo;
-    const std::uint32_t grey = darkTile ? kDarkTileGrey : kGrey;
+    const std::uint32_t grey = darkTile ? kDarkTileGrey : kGeneInk;
     cDragonGenes genes;
     if (!UnpackGenome(genome, genes)) {
         return false;

@@ -258,7 +258,12 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
                 }
             }
             if (shown) {
-                FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance);
+                // A genotype the offspring cannot have dims its tile: its
+                // lines turn light on the dark tile and stay undimmed, as the
+                // gene popup's other columns (dimmed ink sank into it).
+                FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance,
+                             !enable);
+                mark.SetTextDims(enable);
                 geneInfo.PlaceMark(index, x, rowY);
             }
             ShowMark(mark, shown, shown && enable);

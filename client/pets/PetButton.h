@@ -66,6 +66,12 @@ public:
         m_clear[2] = b;
         m_clear[3] = a;
     }
+    // Whether the dragon stands on an opaque dark ground of its own (the
+    // party card's grey), which the name at the card's foot is written on.
+    bool OnDarkGround() const
+    {
+        return m_clear[3] == 0xFF && m_clear[0] < 0x80 && m_clear[1] < 0x80 && m_clear[2] < 0x80;
+    }
     void SetThumbnailUnder(bool under) { m_thumbUnder = under ? 1 : 0; }
     bool SetIcon(std::u16string_view sprite);
     bool ShowRetireMark();

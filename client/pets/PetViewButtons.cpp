@@ -716,14 +716,19 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     const std::int32_t lineHeight = label.GetLineHeight();
     std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - kNameFoot;
     // A white name is drawn in the card's ink and paper halo: white washes
-    // out on the card's cream and on a light dragon.
+    // out on the card's cream and on a light dragon. The party's card is a
+    // dark grey under its dragon: there the name is paper in an ink halo, as
+    // the dark ink sank into the grey around its thin halo.
     const bool inked = colour == kWhite;
+    const bool darkCard = button.OnDarkGround();
+    const std::uint32_t ink = darkCard ? kPetCardHalo : kPetCreamInk;
+    const std::uint32_t halo = darkCard ? kPetCreamInk : kPetCardHalo;
     button.HoldPicture(true);
     bool ok = true;
     for (const std::u16string& line : lines) {
         const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2;
         const bool first = clear && &line == &lines.front();
-        ok = (inked ? DrawLabel(button, x, y, line, kPetCreamInk, kPetCardHalo, first)
+        ok = (inked ? DrawLabel(button, x, y, line, ink, halo, first)
                     : button.SetLabelText(x, y, line, colour, first)) &&
              ok;
         y += lineHeight;

@@ -481,8 +481,9 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     entry->Icon().SetSize(kRewardIconSize, kRewardIconSize);
     entry->Icon().SetVisible(iconShown);
     entry->SetIconOffset(kRewardIconX, kRewardIconY);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(kBlack);
+    // The captions' black on the row's mid-tone wood: cream or white in a
+    // thin black rim sank into the tan around the rim.
+    label.SetTextStyle(kTextPlain);
     // Name over amount, each on one line within the row, the pair centred
     // between the row's rims.
     const std::int32_t plateWidth = kRewardLabelWidth - 2 * kRewardTextX;
@@ -491,9 +492,8 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     FitTextToPlate(label, amount, size, plateWidth, kRewardLabelHeight / 2, kMinLabelFontSize, 1);
     const std::int32_t lineHeight = label.GetLineHeight();
     const std::int32_t top = (kRewardLabelHeight - 2 * lineHeight) / 2;
-    label.DrawTextW(kRewardTextX, top, name, kRewardNameColour, true, true);
-    label.SetOutlineColor(kBlack);
-    label.DrawTextW(kRewardTextX, top + lineHeight, amount, kWhite, false, true);
+    label.DrawTextW(kRewardTextX, top, name, UiLook::kButtonInk, true, true);
+    label.DrawTextW(kRewardTextX, top + lineHeight, amount, UiLook::kButtonInk, false, true);
     entry->SetEnable(false);
     entry->UpdateLayout();
     if (m_rewardList.AddItem(entry.get()) == 0) {

@@ -33,29 +33,14 @@ inline constexpr KnownShotFault kKnownLabelFaults[] = {
 };
 
 // A fault so near its mark that another processor's rasteriser could put it
-// either side: a contrast within a tenth of its ratio, a label's cover of at
-// most 15% (the check calls 10% covered), a figure's of at most 25% (the
-// check calls more than a fifth covered), ink a pixel off the screen or past
-// its plate, or an end past its plate that the check itself calls near its
-// mark. Such a fault fails only once listed faults are refreshed on a
-// machine that finds it clearly so.
+// either side: ink a pixel off the screen or past its plate, or an end past
+// its plate that the check itself calls near its mark. Such a fault fails
+// only once listed faults are refreshed on a machine that finds it clearly
+// so. A contrast or a cover has no such margin: the check's own marks (4.5:1,
+// 3:1 from 24 px; a tenth of a label covered, a fifth of a figure) are
+// already its verdict.
 inline bool IsNearItsMark(const std::string& fault)
 {
-    double measured = 0;
-    double needed = 0;
-    if (std::sscanf(fault.c_str(), "%*[^:]: its ink reads %lf:1 on what lies under it, short of %lf:1", &measured,
-                    &needed) == 2) {
-        return measured > needed - 0.1;
-    }
-    int percent = 0;
-    if (std::sscanf(fault.c_str(), "%*[^:]: its ink is covered (%d%%)", &percent) == 1) {
-        return percent <= 15;
-    }
-    if (std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): more than a fifth of it is covered (%d%%)",
-                    &percent) == 1 ||
-        std::sscanf(fault.c_str(), "figure %*dx%*d at (%*d,%*d): its face is covered (%d%%)", &percent) == 1) {
-        return percent <= 25;
-    }
     int pixels = 0;
     if (std::sscanf(fault.c_str(), "%*[^:]: its ink runs off the screen by %d px", &pixels) == 1) {
         return pixels <= 1;

@@ -2,6 +2,7 @@
 
 #include "graphics/Matrix4.h"
 #include "ui/EditControl.h"
+#include "ui/ImageBox.h"
 #include "ui/ScrollText.h"
 #include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
@@ -560,6 +561,21 @@ std::uint32_t ShownAlpha(const ShotBox& entry)
     return own * std::min<std::uint32_t>(entry.alpha, 0xFF) / 0xFF;
 }
 
+// The lowest contrast of the texts `picked` takes; 0 when it takes none, so
+// a text looked for and not found fails as unread.
+double LowestContrastWhere(const std::vector<TextReading>& texts, const std::function<bool(const TextReading&)>& picked)
+{
+    double lowest = 0.0;
+    bool found = false;
+    for (const TextReading& text : texts) {
+        if (picked(text)) {
+            lowest = found ? std::min(lowest, text.contrast) : text.contrast;
+            found = true;
+        }
+    }
+    return lowest;
+}
+
 } // namespace
 
 bool BareText(const ShotBox& entry)
@@ -608,6 +624,10 @@ ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
     text.scrolls = view != nullptr && view->GetExtentBottom() - view->GetExtentTop() > at.bottom - at.top + 1;
     text.dimmed = label.IsDimmed();
     text.greyed = text.dimmed && label.TextDims();
+    // A greyed text is drawn in its colour's grey, its full strength.
+    if (text.greyed) {
+        text.tint = DimmedColor(text.tint);
+    }
     return text;
 }
 
@@ -716,15 +736,15 @@ std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std:
 
 double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBounds& area)
 {
-    double lowest = 0.0;
-    bool found = false;
-    for (const TextReading& text : texts) {
-        if (Contains(area, text.ink, 0)) {
-            lowest = found ? std::min(lowest, text.contrast) : text.contrast;
-            found = true;
-        }
-    }
-    return lowest;
+    return LowestContrastWhere(texts, [&](const TextReading& text) { return Contains(area, text.ink, 0); });
+}
+
+double LowestContrastOf(const std::vector<TextReading>& texts, const UIBounds& box)
+{
+    return LowestContrastWhere(texts, [&](const TextReading& text) {
+        return text.bounds.left == box.left && text.bounds.top == box.top && text.bounds.right == box.right &&
+               text.bounds.bottom == box.bottom;
+    });
 }
 
 ShotTextPixelsReader& ShotTextPixels()

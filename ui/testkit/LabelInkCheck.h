@@ -150,5 +150,9 @@ std::vector<TextReading> ReadTexts(const std::vector<ShotBox>& boxes, const std:
 // when there is none, so a text looked for and not found fails as unread.
 double LowestContrastWithin(const std::vector<TextReading>& texts, const UIBounds& area);
 
+// The lowest contrast of the texts drawn in exactly `box` (a label's own
+// bounds), not of those under or over it; 0 when there is none.
+double LowestContrastOf(const std::vector<TextReading>& texts, const UIBounds& box);
+
 } // namespace TestKit
 } // namespace Lumra

@@ -15,15 +15,17 @@ struct ShotFaultMarkCase {
 };
 
 constexpr ShotFaultMarkCase kShotFaultMarkCases[] = {
-    {"label 96x30 at (692,279) size 12: its ink reads 4.45:1 on what lies under it, short of 4.50:1", true},
+    // A contrast or a cover just past the check's own mark is a fault.
+    {"label 96x30 at (692,279) size 12: its ink reads 4.49:1 on what lies under it, short of 4.50:1", false},
+    {"label 96x30 at (692,279) size 12: its ink reads 4.45:1 on what lies under it, short of 4.50:1", false},
+    {"label 96x30 at (692,279) size 26: its ink reads 2.99:1 on what lies under it, short of 3.00:1", false},
     {"label 96x30 at (692,279) size 12: its ink reads 4.39:1 on what lies under it, short of 4.50:1", false},
-    {"label 48x32 at (979,546) size 18: its ink is covered (15%)", true},
-    {"label 48x32 at (979,546) size 18: its ink is covered (16%)", false},
-    {"figure 240x520 at (200,328): more than a fifth of it is covered (25%)", true},
-    {"figure 240x520 at (200,328): more than a fifth of it is covered (26%)", false},
+    {"label 48x32 at (979,546) size 18: its ink is covered (11%)", false},
+    {"label 48x32 at (979,546) size 18: its ink is covered (15%)", false},
+    {"figure 240x520 at (200,328): more than a fifth of it is covered (21%)", false},
+    {"figure 240x520 at (200,328): more than a fifth of it is covered (25%)", false},
     {"figure 240x520 at (200,328): more than a fifth of it is covered (79%)", false},
-    {"figure 240x520 at (200,328): its face is covered (25%)", true},
-    {"figure 240x520 at (200,328): its face is covered (29%)", false},
+    {"figure 240x520 at (200,328): its face is covered (25%)", false},
     {"label 96x96 at (-65,864) size 11: its ink runs off the screen by 1 px", true},
     {"label 96x96 at (-65,864) size 11: its ink runs off the screen by 2 px", false},
     {"label 200x21 at (290,140) size 11: its ink (291,141)-(490,160) crosses its plate (290,140)-(489,160)", true},

@@ -34,6 +34,8 @@ constexpr std::uint32_t kReachCream = 0xFFF7EBD3u;
 constexpr std::uint32_t kReachPale = 0xFFC8BCA8u;
 constexpr std::uint32_t kReachInk = 0xFF3B2418u;
 constexpr std::uint32_t kReachSand = 0xFFE6CF9Cu;
+// Dark soil, where a white quip reads on the ground around its outline.
+constexpr std::uint32_t kReachSoil = 0xFF6E4027u;
 
 // The faults of the kind, all said, for a failure's message.
 std::string ReachFaults(const std::vector<std::string>& faults)
@@ -152,19 +154,23 @@ TEST_F(LabelInkReachTest, ATranslucentPlaqueIsReadOnWhatShowsThrough)
 TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
 {
     ASSERT_TRUE(Ready());
-    auto sand = Solid("sand.png", kReachSand, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
     cFreetype2 font;
     ASSERT_TRUE(QuipWords(font));
     // A thin grey shadow, as the quips are drawn, and a dark outline.
-    for (const auto& [effect, edge, fault] : {std::tuple{2, 0xFF909090u, true}, std::tuple{1, 0xFF201008u, false}}) {
+    for (const auto& [effect, edge, ground, fault, file] :
+         {std::tuple{2, 0xFF909090u, kReachSand, true, "ui_label_reach_shadowed_quip.png"},
+          std::tuple{1, 0xFF201008u, kReachSand, false, "ui_label_reach_outlined_quip.png"},
+          std::tuple{1, 0xFF201008u, kReachSoil, false, "ui_label_reach_outlined_quip_on_soil.png"}}) {
+        auto field =
+            Solid("field" + std::to_string(ground) + ".png", ground, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
         const PuppetQuad quad = Quip(font, effect, edge);
         cPuppetDrawer drawer(m_renderer.get());
         const std::vector<std::uint32_t> shot = Frame([&] {
             // Both drawn at once, as a battle draws its field and puppets.
-            EXPECT_TRUE(sand->Draw());
+            EXPECT_TRUE(field->Draw());
             EXPECT_TRUE(drawer.Draw({quad}));
         });
-        Keep(shot, fault ? "ui_label_reach_shadowed_quip.png" : "ui_label_reach_outlined_quip.png");
+        Keep(shot, file);
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
         if (fault) {
             EXPECT_TRUE(ReachSays(faults, "label 200x36 at (60,50) size 18: its ink reads")) << ReachFaults(faults);
@@ -180,20 +186,22 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
 TEST_F(LabelInkReachTest, APuppetsFadingTextIsReadAtFullStrengthASteadyFaintOneAsItShows)
 {
     ASSERT_TRUE(Ready());
-    auto sand = Solid("sand.png", kReachSand, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
     cFreetype2 font;
     ASSERT_TRUE(QuipWords(font));
     struct Case {
         int effect;
         std::uint32_t edge;
+        std::uint32_t ground;
         bool fading;
         bool fault;
         const char* file;
     };
-    for (const Case& c : {Case{2, 0xFF909090u, true, true, "ui_label_reach_fading_weak_quip.png"},
-                          Case{1, 0xFF201008u, true, false, "ui_label_reach_fading_quip.png"},
-                          Case{1, 0xFF201008u, false, true, "ui_label_reach_faint_quip.png"}}) {
+    for (const Case& c : {Case{2, 0xFF909090u, kReachSand, true, true, "ui_label_reach_fading_weak_quip.png"},
+                          Case{1, 0xFF201008u, kReachSoil, true, false, "ui_label_reach_fading_quip.png"},
+                          Case{1, 0xFF201008u, kReachSoil, false, true, "ui_label_reach_faint_quip.png"}}) {
         SCOPED_TRACE(c.file);
+        auto sand = Solid("ground" + std::to_string(c.ground) + ".png", c.ground, 0, 0, std::int32_t(kWidth),
+                          std::int32_t(kHeight));
         PuppetQuad quad = Quip(font, c.effect, c.edge);
         quad.textTint = 0x40FFFFFFu;
         quad.textFading = c.fading;
@@ -213,7 +221,7 @@ TEST_F(LabelInkReachTest, APuppetsFadingTextIsReadAtFullStrengthASteadyFaintOneA
             }
         }
         EXPECT_LT(brightest, 0xF0u) << "the white shows faint";
-        EXPECT_GT(darkest, 0x80u) << "the edge shows faint";
+        EXPECT_GT(darkest, (((c.ground >> 8) & 0xFFu) + ((c.edge >> 8) & 0xFFu)) / 2) << "the edge shows faint";
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
         if (c.fault) {
             EXPECT_TRUE(ReachSays(faults, "label 200x36 at (60,50) size 18: its ink reads")) << ReachFaults(faults);

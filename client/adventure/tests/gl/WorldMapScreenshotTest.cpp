@@ -771,6 +771,8 @@ TEST_P(WorldMapScreenshotTest, ThePartysCardWritesItsNameClearOfItsDragon)
             }
         }
         EXPECT_GT(inkSeen, 100u) << "step " << step << ": the card writes its dragon's name";
+        // As a player reads it: on the card's dark grey around its halo.
+        EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, card.GetBounds()), 4.5) << "step " << step;
         EXPECT_EQ(inkOnDragon, 0u) << "step " << step << ": of " << inkSeen << " px of the name's ink";
         // Not a speck: the dragon spans a third of the card's rows.
         EXPECT_GT(dragon, 300u) << "step " << step;

@@ -172,6 +172,9 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     Frame();
     Shoot("pet_detail_gene_popup");
     EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, {488, 582, 588, 662}), 4.5);
+    // The title and the gene score under the tiles read on the cream: no
+    // bright green whose dark rim alone stood out.
+    EXPECT_GE(TestKit::LowestContrastOf(lastTexts, v.GeneInfo().Writing().GetBounds()), 4.5);
     // Every tile's lines read on its own colour: the dimmed columns not the
     // dragon's own (dark brown, dark blue, olive) as the bright ones.
     std::size_t tiles = 0;
@@ -232,6 +235,18 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
         EXPECT_EQ(green, 0u) << i;
     }
     EXPECT_GT(lines, 4u);
+    // Every tile reads on its own colour, the dimmed ones of a genotype the
+    // offspring cannot have (0% chance) too: light lines on the dark tile,
+    // not dimmed ink on it.
+    std::size_t dimmed = 0;
+    for (std::size_t i = 0; i < v.GeneInfo().MarkCount(); ++i) {
+        const cStaticText& mark = v.GeneInfo().Mark(i);
+        if (mark.IsVisible()) {
+            dimmed += mark.IsEnable() ? 0 : 1;
+            EXPECT_GE(TestKit::LowestContrastOf(lastTexts, mark.GetBounds()), 4.5) << "tile " << i;
+        }
+    }
+    EXPECT_GT(dimmed, 2u);
     DragonInfo donor = partner;
     donor.type = 2;
     donor.genome = WithAlleles(donor.genome, {{4, 3, 1, 1}});

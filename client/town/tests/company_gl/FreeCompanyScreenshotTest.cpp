@@ -7,6 +7,7 @@
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/social/CharacterBody.h"
 #include "ui/Button.h"
+#include "ui/testkit/LabelInkCheck.h"
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
@@ -140,36 +141,37 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     cStaticText& top = company.RewardTop();
     EXPECT_GT(Lit(reward, top.GetX(), top.GetY(), std::int32_t(top.GetWidth()), std::int32_t(top.GetHeight())),
               std::size_t(top.GetWidth() * top.GetHeight() / 2));
-    // Each reward's name (cream, which reads on the row's brown where a
-    // blue did not) and amount (white) are drawn inside their row, clear of
-    // its rims.
+    // Each reward's name and amount are black, which reads on the row's tan
+    // where cream and white in a thin black rim did not (nor a blue), and
+    // are drawn inside their row, clear of its rims.
     ASSERT_FALSE(company.RewardEntries().empty());
     for (std::size_t i = 0; i < company.RewardEntries().size(); ++i) {
         cInstallButton& row = *company.RewardEntries()[i];
         cStaticText& label = row.Label();
         const std::int32_t rowTop = row.Frame().GetY(), rowBottom = rowTop + std::int32_t(row.Frame().GetHeight());
         std::int32_t first = rowBottom, last = rowTop, right = label.GetX();
-        std::size_t cream = 0, blue = 0;
+        std::size_t dark = 0, blue = 0;
         for (std::int32_t y = rowTop - 6; y < rowBottom + 6; ++y) {
             for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
                 const std::uint32_t p = reward[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
                 const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
-                const bool nameInk = r > 235 && g > 235 && b > 150 && b < 215;
-                const bool amountInk = r > 235 && g > 235 && b > 235;
-                cream += nameInk ? 1 : 0;
+                const bool ink = r < 24 && g < 24 && b < 24;
+                dark += ink ? 1 : 0;
                 blue += b > 200 && r < 170 && g > 150 ? 1 : 0;
-                if (nameInk || amountInk) {
+                if (ink) {
                     first = std::min(first, y);
                     last = std::max(last, y);
                     right = std::max(right, x);
                 }
             }
         }
-        EXPECT_GT(cream, 20u) << i;
+        EXPECT_GT(dark, 20u) << i;
         EXPECT_EQ(blue, 0u) << i;
         EXPECT_GE(first, rowTop + 4) << i;
         EXPECT_LE(last, rowBottom - 4) << i;
         EXPECT_LT(right, row.Frame().GetX() + std::int32_t(row.Frame().GetWidth()) - 4) << i;
+        // As a player reads it: on the tan around its letters.
+        EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, row.Frame().GetBounds()), 4.5) << i;
     }
 
     ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
