@@ -149,6 +149,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     }
     for (int i = 0; i < 2; ++i) {
         const int icon = i == 0 ? 0 : 2;
+        m_labels[i].SetPlate(true);
         if (!m_labels[i].Create(renderer, 1, 1) || !m_labels[i].AddImageFile(kLabelImage) ||
             !m_labels[i].LoadFont(iconFont, kIconFontSize)) {
             return false;
