@@ -120,6 +120,27 @@ bool DrawCardHint(cPetButton& button, const std::u16string& hint)
     return ok;
 }
 
+// An unknown species' mark, as large as the room between the card's number
+// and its foot holds, never reaching up to the number's line.
+bool DrawBookMark(cPetButton& button, const std::u16string& mark, std::int32_t numberSize)
+{
+    cStaticText& label = button.Label();
+    const std::int32_t saved = label.GetFontSize();
+    label.SetFontSize(numberSize);
+    const std::int32_t top = kCaptionTop + label.GetLineHeight();
+    const std::int32_t room = std::int32_t(button.GetHeight()) - kNameFoot - top;
+    std::int32_t size = 80;
+    label.SetFontSize(size);
+    while (size > kCardNameSmallest && label.GetLineHeight() > room) {
+        label.SetFontSize(--size);
+    }
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(mark)) / 2;
+    const std::int32_t y = top + (room - label.GetLineHeight()) / 2;
+    const bool ok = button.SetLabelText(x, y, mark, 0xFFD2D2D2u, false);
+    label.SetFontSize(saved);
+    return ok;
+}
+
 } // namespace
 
 cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
@@ -369,10 +390,7 @@ bool cPetSelectView::BuildBookButtons()
         if (!registered) {
             button->SetPetId(info->type);
             SetBookNumberLabel(*button, number);
-            button->Label().SetFontSize(80);
-            const std::u16string mark = TextOf(322);
-            SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
-            button->Label().SetFontSize(16);
+            DrawBookMark(*button, TextOf(322), button->Label().GetFontSize());
             // No dragon: the slot stays empty of a picture.
             button->SetEmpty(true);
             SetButtonImages(*button);

@@ -306,6 +306,31 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
     auto* book = dynamic_cast<cPetBook*>(manager->CurrentState());
     ASSERT_NE(book, nullptr);
     const std::vector<std::uint32_t> with = Shoot("pet_book_cards");
+    // An unknown species' card writes its number and, under it, its mark in
+    // one label: the number's line ends before the mark begins.
+    std::size_t unknown = 0;
+    for (cPetButton* card : book->PetList().PetButtons()) {
+        if (!card->IsEmpty() || !card->IsVisible()) {
+            continue;
+        }
+        ++unknown;
+        const cStaticText& label = card->Label();
+        const std::vector<std::uint32_t> text = label.GetPixels();
+        const std::uint32_t w = label.GetTextWidth(), h = label.GetTextHeight();
+        ASSERT_EQ(text.size(), std::size_t(w) * h);
+        std::vector<bool> inked(h, false);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            for (std::uint32_t x = 0; x < w && !inked[y]; ++x) {
+                inked[y] = (text[std::size_t(y) * w + x] >> 24) >= 64;
+            }
+        }
+        const auto first = std::find(inked.begin(), inked.end(), true);
+        const auto gap = std::find(first, inked.end(), false);
+        // The number's line, halo and all, is some 20 rows of a 16 px face.
+        EXPECT_LT(gap - first, 30) << "the mark reaches up to the number on the card at " << card->GetX();
+        EXPECT_NE(std::find(gap, inked.end(), true), inked.end()) << "no mark under the number at " << card->GetX();
+    }
+    EXPECT_GT(unknown, 0u);
     std::vector<cPetButton*> drawn;
     for (cPetButton* card : book->PetList().PetButtons()) {
         if (card->Thumbnail() != nullptr && card->IsVisible()) {
