@@ -223,14 +223,15 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const std::vector<std::uint
     if (figure && figure->scene && !ground) {
         ground = SceneGround(drawn, ink, onPlate, from);
     }
+    const bool grounded = picture && ground.has_value();
+    const std::uint32_t groundColour = ground.value_or(0);
     for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
         if (!drawnThere(cell)) {
             continue;
         }
         // A figure's own ground is its plate, or too faint to hide what
         // lies under it, which is read further down.
-        const bool onGround =
-            picture && ground && NearColour(Unblended(drawn[cell]), *ground, kPictureBackgroundTolerance);
+        const bool onGround = grounded && NearColour(Unblended(drawn[cell]), groundColour, kPictureBackgroundTolerance);
         const bool plate = (!picture || onGround) && (drawn[cell] >> 24) >= plateFrom;
         if (onGround && !plate) {
             continue;
