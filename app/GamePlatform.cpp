@@ -1,8 +1,10 @@
 #include "app/GamePlatform.h"
 
+#include "app/Startup.h"
+
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
-#include "framework/SingleTone.h"
+#include "framework/SQLite.h"
 #include "gamedata/GameManager.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/SpriteFile.h"
@@ -94,10 +96,15 @@ cSystemMessageBox* cGamePlatformFactory::CreateMessageBox()
 cSdlConfigDialog* MakeGameConfigDialog()
 {
     auto* dialog = new cSdlConfigDialog;
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    // Faces the table does not name leave the dialog's own fallbacks.
-    game->QueryFontFile(kLanguageEnglish, 0, dialog->latinFace);
-    game->QueryFontFile(kLanguageJapanese, 0, dialog->japaneseFace);
+    // The dialog comes before the game data is open: the font table is read
+    // from a connection of its own. Faces it does not name leave the
+    // dialog's own fallbacks.
+    if (cSQLite db; OpenGameDatabaseAtStart(db)) {
+        cGameManager::QueryFontFile(db, kLanguageEnglish, 0, dialog->latinFace);
+        cGameManager::QueryFontFile(db, kLanguageJapanese, 0, dialog->japaneseFace);
+    } else {
+        GetLog()->Write(kLogWarn, u"MakeGameConfigDialog, the game database does not open: the dialog speaks English");
+    }
     return dialog;
 }
 

@@ -31,20 +31,10 @@ namespace Lumra {
 
 namespace {
 
-// The save's lock while the game in its directory holds it.
-std::optional<cSaveLock>* g_startSaveLock = nullptr;
-
-class cStartupSaveLockScope {
-public:
-    explicit cStartupSaveLockScope(std::optional<cSaveLock>& lock) { g_startSaveLock = &lock; }
-    ~cStartupSaveLockScope() { g_startSaveLock = nullptr; }
-    cStartupSaveLockScope(const cStartupSaveLockScope&) = delete;
-    cStartupSaveLockScope& operator=(const cStartupSaveLockScope&) = delete;
-};
-
 // The box says `said` where it is given (the player's own language),
 // otherwise the English reason; the log and standard error keep the reason.
-int Fail(cPlatformFactory& platform, const std::string& why, const std::u16string& said = {})
+// `saveLock` is the start's own lock on the save, when it holds one.
+int Fail(cPlatformFactory& platform, cSaveLock* saveLock, const std::string& why, const std::u16string& said = {})
 {
     GetLog()->Write(kLogFail, u"main, start-up stopped: %s", why);
     std::fprintf(stderr,
@@ -54,8 +44,8 @@ int Fail(cPlatformFactory& platform, const std::string& why, const std::u16strin
                  why.c_str());
     // A failed start writes nothing more to the save: let go of it before the
     // box, which may stay up (or its process outlive the game) a long time.
-    if (g_startSaveLock != nullptr) {
-        g_startSaveLock->reset();
+    if (saveLock != nullptr) {
+        saveLock->Release();
     }
     const std::unique_ptr<cSystemMessageBox> box(platform.CreateMessageBox());
     if (box != nullptr) {
@@ -69,13 +59,9 @@ int Fail(cPlatformFactory& platform, const std::string& why, const std::u16strin
 // alone); empty when either cannot be read.
 std::u16string TextInSettingsLanguage(std::uint32_t id)
 {
-    // SQLite would wait on a FIFO in the database's place: it is opened only
-    // once the list of shipped files finds it whole.
-    constexpr char kTextDatabase[] = "DB/brisale.db";
     ConfigRecord settings;
     cSQLite db;
-    if (std::string why; !ReadConfigFile(kConfigFilePath, settings) || !LoadShippedList(why) ||
-                         !CheckShippedFile(kTextDatabase, &why) || !db.Open(kTextDatabase, cSQL::kReadOnly)) {
+    if (!ReadConfigFile(kConfigFilePath, settings) || !OpenGameDatabaseAtStart(db)) {
         return {};
     }
     auto first = [](cSQLStatement* st, auto key) {
@@ -105,6 +91,11 @@ std::string SaveInUse(const std::string& held)
            held + ")";
 }
 
+void SayTheSaveIsNotLocked(const std::string& why)
+{
+    GetLog()->Write(kLogWarn, u"main, the save is not locked against a second copy: %s", why);
+}
+
 bool EqualsIgnoringCase(const std::string& text, const char* word)
 {
     std::size_t i = 0;
@@ -118,6 +109,15 @@ bool EqualsIgnoringCase(const std::string& text, const char* word)
 }
 
 } // namespace
+
+bool OpenGameDatabaseAtStart(cSQLite& db)
+{
+    // SQLite would wait on a FIFO in the database's place: it is opened only
+    // once the list of shipped files finds it whole.
+    constexpr char kGameDatabase[] = "DB/brisale.db";
+    std::string why;
+    return LoadShippedList(why) && CheckShippedFile(kGameDatabase, &why) && db.Open(kGameDatabase, cSQL::kReadOnly);
+}
 
 bool ShowConfigRequested(const std::vector<std::string>& args)
 {
@@ -144,11 +144,11 @@ bool CheckShippedContent(std::string& why)
     return true;
 }
 
-int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
+int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client, cSaveLock* saveLock)
 {
     const bool showConfig = ShowConfigRequested(args);
     if (std::string why; !CheckShippedContent(why)) {
-        return Fail(platform, why);
+        return Fail(platform, saveLock, why);
     }
     MarkStartupStep("shipped files check");
     // Writes killed midway left their temporaries; nothing else writes here now.
@@ -160,21 +160,34 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     std::uint8_t language = 0, music = 0, effects = 0;
     if (!game->LoadConfig(language, music, effects)) {
-        return Fail(platform, "the settings file DB/config.eca cannot be read or written");
+        return Fail(platform, saveLock, "the settings file DB/config.eca cannot be read or written");
     }
     if (!ReadPcConfig()) {
-        return Fail(platform, "the display settings DB/pcconfig.ecb cannot be read or written");
+        return Fail(platform, saveLock, "the display settings DB/pcconfig.ecb cannot be read or written");
     }
     // A damaged save stops the start before anything opens (and so writes) it.
     if (std::string damaged; !CheckUserDatabaseFiles(damaged)) {
-        return Fail(platform, damaged);
+        return Fail(platform, saveLock, damaged);
     }
     if (bool full = false; !EnsureUserDatabase(&full)) {
-        return Fail(platform, std::string("DB/user.db is missing and cannot be made from DB/user.init.db") +
-                                  (full ? ": the disk is full. Free some space, then start the game again" : ""));
+        // Replaced by a damaged one since the check above.
+        if (const std::u16string damage = ShippedDamage(FromUtf8(kUserDBTemplateFile)); !damage.empty()) {
+            return Fail(platform, saveLock, std::string(kUserDBTemplateFile) + " is " + ToUtf8(damage));
+        }
+        return Fail(platform, saveLock,
+                    std::string("DB/user.db is missing and cannot be made from DB/user.init.db") +
+                        (full ? ": the disk is full. Free some space, then start the game again" : ""));
     }
-    if (std::string held; HoldSaveOnceMade(kUserDBFile, held) == eSaveLock::InUse) {
-        return Fail(platform, SaveInUse(held));
+    // The save as it is now, made or found: another copy may play it through
+    // other names.
+    if (std::string held; saveLock != nullptr) {
+        const eSaveLock save = saveLock->HoldSave(kUserDBFile, held);
+        if (save == eSaveLock::InUse) {
+            return Fail(platform, saveLock, SaveInUse(held));
+        }
+        if (save == eSaveLock::Unavailable) {
+            SayTheSaveIsNotLocked(held);
+        }
     }
     MarkStartupStep("settings and save check");
     if (showConfig) {
@@ -201,7 +214,7 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
         }
     }
     if (config.width <= 0 || config.height <= 0) {
-        return Fail(platform, "the window size in DB/pcconfig.ecb is not a size (run with the argument cfg)");
+        return Fail(platform, saveLock, "the window size in DB/pcconfig.ecb is not a size (run with the argument cfg)");
     }
 
     // The failure is said once the application let go of everything it
@@ -210,6 +223,7 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     std::optional<std::string> failure;
     {
         cTestApp app(platform, client);
+        app.GuardSaveWith(saveLock);
         if (!app.Create(config.rendererKind, width, height)) {
             failure = app.CreateFailure();
         } else {
@@ -220,7 +234,7 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
         }
     }
     if (failure.has_value()) {
-        return Fail(platform, *failure);
+        return Fail(platform, saveLock, *failure);
     }
     return code;
 }
@@ -229,40 +243,44 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
 {
     // Before the log is opened: a second copy must not start the first one's
     // log afresh.
-    std::optional<cSaveLock> lock(std::in_place);
+    cSaveLock lock;
     std::string lockProblem;
-    eSaveLock locked = lock->Take(kSaveLockFile, lockProblem);
+    eSaveLock locked = lock.Take(kSaveLockFile, lockProblem);
     if (locked == eSaveLock::Taken || locked == eSaveLock::ReadOnly) {
-        // The save itself: another copy may play it through other names.
-        if (std::string held; lock->HoldSave(kUserDBFile, held) == eSaveLock::InUse) {
+        // The save itself: another copy may play it through other names. (One
+        // that cannot be held is said in the log, once it is open.)
+        if (std::string held; lock.HoldSave(kUserDBFile, held) == eSaveLock::InUse) {
             locked = eSaveLock::InUse;
             lockProblem = held;
         }
     }
     if (locked == eSaveLock::InUse) {
-        return Fail(platform, SaveInUse(lockProblem), TextInSettingsLanguage(kTextSecondCopy));
+        return Fail(platform, &lock, SaveInUse(lockProblem), TextInSettingsLanguage(kTextSecondCopy));
     }
     if (locked == eSaveLock::Unavailable) {
         // Unlocked, a second copy could play the same save and start this one's log afresh.
-        return Fail(platform, std::string("the save ") + kUserDBFile +
-                                  " cannot be locked against a second copy of the game: " + lockProblem);
+        return Fail(platform, &lock,
+                    std::string("the save ") + kUserDBFile +
+                        " cannot be locked against a second copy of the game: " + lockProblem);
     }
     // Every log line goes to the log file in the game directory; failures and
     // warnings to standard error as well.
     cLogFile logFile;
-    const bool logOpen = logFile.Open(logPath);
+    std::string logRefused;
+    const bool logOpen = logFile.Open(logPath, &logRefused);
     const cLogSinkScope logScope(logFile.Sink());
     if (!logOpen) {
-        GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", logPath);
+        // The game plays on without it: a log is no reason to stop a start.
+        GetLog()->Write(kLogWarn, u"main, the log file %s is not written (%s); its lines go to standard error instead",
+                        logPath, logRefused);
     }
     // An end by a signal is said in it too.
     SayUnlockedLinesIn(logFile.Descriptor());
     if (locked == eSaveLock::ReadOnly) {
         // A read-only game directory is said as such where the save is written.
-        GetLog()->Write(kLogWarn, u"main, the save is not locked against a second copy: %s", lockProblem);
+        SayTheSaveIsNotLocked(lockProblem);
     }
-    const cStartupSaveLockScope held(lock);
-    return RunGame(args, platform);
+    return RunGame(args, platform, nullptr, &lock);
 }
 
 } // namespace Lumra

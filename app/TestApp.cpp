@@ -161,7 +161,7 @@ bool cTestApp::Prepare()
     // client's set-up waits for them (WaitClientPrepared), the screen box does not.
     m_clientPrepareThread = std::thread([this] { m_client->Prepare(); });
     m_databaseFailure.clear();
-    return DB::OpenDatabases(&m_databaseFailure);
+    return DB::OpenDatabases(&m_databaseFailure, m_saveLock);
 }
 
 void cTestApp::WaitClientPrepared()

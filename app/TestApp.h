@@ -14,6 +14,7 @@ class cCameraNode;
 class cGameClient;
 class cRenderTarget;
 class cKeyboard;
+class cSaveLock;
 class cMouse;
 class cSceneManager;
 class cScreenBox;
@@ -54,6 +55,9 @@ public:
     int MouseEventCount() const { return m_mouseEventCount; }
     const ScreenFit& Fit() const { return m_fit; }
     cAchievementsForSteam* Achievements() const override { return m_achievements.get(); }
+    // The save's commits check `lock` (the game's own, outliving the app)
+    // once the databases open; set before Create.
+    void GuardSaveWith(const cSaveLock* lock) { m_saveLock = lock; }
     // Why the game stopped after it was made: a first screen could not be set
     // up (the client names the file); empty after a normal close.
     const std::string& StartFailure() const { return m_startFailure; }
@@ -105,6 +109,7 @@ private:
     std::string m_startFailure;
     // Why Prepare's databases did not open; read after it is joined.
     std::string m_databaseFailure;
+    const cSaveLock* m_saveLock = nullptr;
     std::thread m_clientPrepareThread;
 };
 

@@ -1,10 +1,12 @@
 #include "framework/SQLite.h"
+#include "framework/UserDatabaseFile.h"
 #include "server/db/DBConventions.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -202,3 +204,91 @@ static void BM_UserDbOneRowUpdateWithCommit(benchmark::State& state)
     state.counters["x_raw_floor"] = rawMedian > 0 ? gameMedian / rawMedian : 0;
 }
 BENCHMARK(BM_UserDbOneRowUpdateWithCommit)->UseManualTime();
+
+namespace {
+
+// Fills a copy of the save's template until it holds `bytes`: rows in every
+// table, each column a value of its declared kind, keys counted up.
+bool FillSaveTo(const std::string& path, std::uintmax_t bytes)
+{
+    cSQLite db;
+    if (!db.Open(path, cSQL::kReadWrite)) {
+        return false;
+    }
+    std::vector<std::string> inserts;
+    std::vector<std::string> tables;
+    {
+        cSQLStatement st;
+        if (!db.Prepare("select name from sqlite_schema where type = 'table' and name not like 'sqlite_%' and "
+                        "name != 'version'",
+                        st)) {
+            return false;
+        }
+        while (st.Step() == cSQLStatement::kRow) {
+            tables.emplace_back(st.ColumnText(0));
+        }
+    }
+    for (const std::string& table : tables) {
+        cSQLStatement st;
+        if (!db.Prepare("select type, pk from pragma_table_info(?1)", st) || !st.Bind(1, table)) {
+            return false;
+        }
+        std::string values;
+        while (st.Step() == cSQLStatement::kRow) {
+            std::string type = st.ColumnText(0) != nullptr ? st.ColumnText(0) : "";
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+            const bool key = st.ColumnInt(1) != 0;
+            values += values.empty() ? "" : ", ";
+            values += key                                      ? "i"
+                      : type.find("char") != std::string::npos ? "'dragon ' || (abs(random()) % 1000000)"
+                      : type.find("text") != std::string::npos ? "'dragon ' || (abs(random()) % 1000000)"
+                      : type.find("date") != std::string::npos ? "datetime('now')"
+                      : type.find("time") != std::string::npos ? "datetime('now')"
+                                                               : "abs(random()) % 1000000";
+        }
+        inserts.push_back("insert or ignore into " + table + " select " + values + " from n;");
+    }
+    for (std::int64_t first = 1; std::filesystem::file_size(path) < bytes; first += 50) {
+        const std::string rows = "with recursive n(i) as (select " + std::to_string(first) +
+                                 " union all select i + 1 from n where i < " + std::to_string(first + 49) + ") ";
+        if (!db.Execute("begin;")) {
+            return false;
+        }
+        for (const std::string& insert : inserts) {
+            if (!db.Execute(rows + insert)) {
+                return false;
+            }
+        }
+        if (!db.Execute("commit;")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// What the start's check of the save inside costs (SQLite's quick_check,
+// reading only) by the save's size in KiB: the shipped template filled with
+// rows in every table; the file in the system's cache, as a save played
+// lately is.
+static void BM_SaveCheckedInsideAtStart(benchmark::State& state)
+{
+    cScratch scratch;
+    const std::string save = scratch.File("user.db");
+    std::error_code error;
+    if (!scratch.Made() || !std::filesystem::copy_file(std::string(WYRM_GAME_DIR) + "/DB/user.init.db", save, error) ||
+        !FillSaveTo(save, std::uintmax_t(state.range(0)) << 10)) {
+        state.SkipWithError("the save cannot be made");
+        return;
+    }
+    std::string why;
+    for (auto _ : state) {
+        if (!CheckDatabaseInside(save, why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+    state.counters["save_bytes"] = double(std::filesystem::file_size(save));
+}
+BENCHMARK(BM_SaveCheckedInsideAtStart)->Arg(400)->Arg(4 << 10)->Arg(40 << 10)->Unit(benchmark::kMillisecond);

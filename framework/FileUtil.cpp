@@ -17,9 +17,6 @@
 
 namespace Lumra {
 
-namespace {
-
-// What is in a file's place, for the log and the player.
 const char* WhyNotAFile(mode_t mode)
 {
     if (S_ISFIFO(mode)) {
@@ -36,6 +33,8 @@ const char* WhyNotAFile(mode_t mode)
     }
     return "it is not a regular file";
 }
+
+namespace {
 
 int Refuse(int fd, const std::string& path, std::string reason, std::string& why)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace Lumra {
 
@@ -19,6 +20,10 @@ inline constexpr std::uint64_t kMaxTextFileBytes = std::uint64_t{16} << 20;
 // The most a settings file (DB/config.eca, DB/pcconfig.ecb) may hold: a few
 // dozen bytes are written.
 inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
+
+// What stands in a file's place, for the log and the player: "it is a FIFO,
+// not a file".
+const char* WhyNotAFile(mode_t mode);
 
 // Opens `path` for reading without ever waiting: a FIFO, a device, a socket
 // or a folder in a file's place is refused, as is a file of more than

@@ -1,5 +1,9 @@
 #include "framework/LogFile.h"
 
+#include "framework/FileUtil.h"
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,27 +35,48 @@ cLogFile::~cLogFile()
     }
 }
 
-bool cLogFile::Open(const std::string& path)
+bool cLogFile::Open(const std::string& path, std::string* why)
 {
     if (m_file != nullptr) {
         std::fclose(m_file);
     }
     m_file = nullptr;
+    std::string reason;
     // Without waiting: a FIFO or a device in the log's place would hold the
-    // start for ever, and is no log.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
+    // start for ever, and is no log. Never through a link, and never cut
+    // before it is known to be the log alone: a link in its place leads to
+    // another file (the save, a settings file), whose bytes it would empty.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kSettingsFileMode);
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) != 0 ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
+    if (fd < 0) {
+        const int error = errno;
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+            reason = "it is a link to another file, which is left as it is";
+        } else if (::stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+            reason = WhyNotAFile(entry.st_mode);
+        } else {
+            reason = std::strerror(error);
+        }
+    } else if (::fstat(fd, &status) != 0) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = WhyNotAFile(status.st_mode);
+    } else if (status.st_nlink != 1) {
+        reason = "it is one file under " + std::to_string(status.st_nlink) +
+                 " names (a hard link), which may be another file of the game; it is left as it is";
+    } else if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+               (m_file = ::fdopen(fd, "w")) == nullptr) {
+        reason = std::strerror(errno);
     }
-    m_file = ::fdopen(fd, "w");
     if (m_file == nullptr) {
-        ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
     }
     return m_file != nullptr;
 }
@@ -63,7 +88,8 @@ void cLogFile::Write(int level, const std::u16string& line)
         std::fputs(text.c_str(), m_file);
         std::fflush(m_file);
     }
-    if (m_console != nullptr && (level == kLogFail || level == kLogWarn)) {
+    // With no log file, the console is the only place left for every line.
+    if (m_console != nullptr && (level == kLogFail || level == kLogWarn || m_file == nullptr)) {
         std::fputs(text.c_str(), m_console);
         std::fflush(m_console);
     }

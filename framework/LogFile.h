@@ -9,7 +9,8 @@ namespace Lumra {
 
 // Where the game's log lines go: every line into a log file (started afresh
 // each run, flushed line by line so a crash keeps what led to it), and
-// failures and warnings to the console as well.
+// failures and warnings to the console as well; every line to the console
+// while no log file is open.
 class cLogFile {
 public:
     explicit cLogFile(std::FILE* console = stderr) : m_console(console) {}
@@ -17,8 +18,10 @@ public:
     cLogFile(const cLogFile&) = delete;
     cLogFile& operator=(const cLogFile&) = delete;
 
-    // False when the file cannot be written; the console still gets its lines.
-    bool Open(const std::string& path);
+    // False, with why, when the file cannot be written or is not the log
+    // alone: a link (symbolic or hard) in its place is never written through
+    // nor cut. The console then gets every line.
+    bool Open(const std::string& path, std::string* why = nullptr);
     void Write(int level, const std::u16string& line);
     // A sink for cLog that writes here; this object must outlive its use.
     cLog::Sink Sink();

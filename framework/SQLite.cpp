@@ -1,6 +1,7 @@
 #include "framework/SQLite.h"
 
 #include "framework/SQLFailureLog.h"
+#include "framework/ShippedFiles.h"
 #include "framework/StorageFault.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
@@ -126,6 +127,7 @@ void PlainMomentFunction(sqlite3_context* context, int, sqlite3_value** values)
 bool cSQLite::Open(const std::string& path, eOpenMode mode)
 {
     m_error.clear();
+    m_errorCode = 0;
     m_current.Finalize();
     FinalizeKept();
     m_columnCount = 0;
@@ -152,6 +154,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        m_errorCode = rc;
         m_error = "open " + path + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         LogSQLFailure(m_error, path);
         sqlite3_close_v2(db);
@@ -165,6 +168,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     cSQLStatement probe;
     if (!Prepare("PRAGMA schema_version", probe) || probe.Step() != cSQLStatement::kRow) {
         const std::string reason = m_error.empty() ? sqlite3_errmsg(m_db) : m_error;
+        m_errorCode = sqlite3_errcode(m_db);
         probe.Finalize();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -172,12 +176,40 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
         LogSQLFailure(m_error, path);
         return false;
     }
+    probe.Finalize();
+    if (std::string said; !CheckShippedAsOpened(path, "main", said)) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_error = std::move(said);
+        return false;
+    }
     return true;
+}
+
+bool cSQLite::CheckShippedAsOpened(const std::string& path, const char* schema, std::string& said)
+{
+    // The path was checked (or is listed) before; what SQLite opened may have
+    // been put in its place since. The bytes are read through SQLite's own
+    // handle, so they are those of the file it reads.
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = -1;
+    if (sqlite3_file_control(m_db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        size = -1;
+    }
+    return CheckShippedHeldFile(
+        path, size >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(size)) : std::nullopt,
+        [file](std::uint64_t offset, void* into, std::size_t count) {
+            return file->pMethods->xRead(file, into, static_cast<int>(count), static_cast<sqlite3_int64>(offset)) ==
+                   SQLITE_OK;
+        },
+        said);
 }
 
 bool cSQLite::Close()
 {
     m_error.clear();
+    m_errorCode = 0;
     // The pending statement is dropped whatever its last step reported: that
     // is no failure of closing.
     m_current.Finalize();
@@ -585,7 +617,19 @@ bool cSQLite::AttachReadOnly(const std::string& path, std::string_view schema)
         LogSQLFailure(m_error, path);
         return false;
     }
+    probe.Finalize();
+    if (std::string said; !CheckShippedAsOpened(path, std::string(schema).c_str(), said)) {
+        Execute("DETACH DATABASE " + std::string(schema));
+        m_error = std::move(said);
+        return false;
+    }
     return true;
+}
+
+bool cSQLite::FoundDamaged() const
+{
+    const int code = m_db != nullptr && m_errorCode == 0 ? sqlite3_errcode(m_db) : m_errorCode;
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
 std::string cSQLite::LastError() const

@@ -132,6 +132,9 @@ public:
     std::int64_t LastInsertRowId() const;
     // Why the last operation of the connection or of one of its statements failed.
     std::string LastError() const;
+    // Whether that failure was SQLite finding the file damaged (malformed, or
+    // no database at all).
+    bool FoundDamaged() const;
 
     sqlite3* Handle() const { return m_db; }
 
@@ -151,6 +154,9 @@ private:
     // Prepares the next statement of `text` from `offset`; a null result with
     // true means only white space or comments were left.
     bool PrepareNext(std::string_view text, std::size_t& offset, cSQLStatement& out);
+    // A listed shipped file (see ShippedFiles.h) as SQLite holds it open for
+    // `schema`, checked whole; false, with the finding said, when it is not.
+    bool CheckShippedAsOpened(const std::string& path, const char* schema, std::string& said);
 
     std::vector<const char*> m_row;
     int m_columnCount = 0;
@@ -167,6 +173,8 @@ private:
     };
     std::unordered_map<std::string, cSQLStatement, TextHash, std::equal_to<>> m_kept;
     std::string m_error;
+    // SQLite's code for a failed open, whose connection is gone (0: none).
+    int m_errorCode = 0;
 };
 
 } // namespace Lumra

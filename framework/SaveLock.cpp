@@ -44,23 +44,22 @@ int LockNow(int fd)
     return locked;
 }
 
-std::atomic<cSaveLock*> g_heldLock{nullptr};
-
 } // namespace
 
 cSaveLock::~cSaveLock()
 {
-    cSaveLock* self = this;
-    g_heldLock.compare_exchange_strong(self, nullptr);
-    if (m_saveFd >= 0) {
-        ::close(m_saveFd);
+    Release();
+}
+
+void cSaveLock::Release()
+{
+    for (int* fd : {&m_saveFd, &m_folderFd, &m_fd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
-    if (m_folderFd >= 0) {
-        ::close(m_folderFd);
-    }
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
+    m_path.clear();
 }
 
 eSaveLock cSaveLock::Take(const std::string& lockPath, std::string& why)
@@ -126,9 +125,6 @@ eSaveLock cSaveLock::Take(const std::string& lockPath, std::string& why)
     m_fd = fd;
     m_folderFd = folderFd;
     m_path = lockPath;
-    // The process's first: the game's one lock (a test may take more).
-    cSaveLock* none = nullptr;
-    g_heldLock.compare_exchange_strong(none, this);
     return eSaveLock::Taken;
 }
 
@@ -156,16 +152,12 @@ eSaveLock cSaveLock::HoldSave(const std::string& savePath, std::string& why)
             why = savePath + " is held by another process (the save file itself is locked)";
             return eSaveLock::InUse;
         }
-        return eSaveLock::Taken;
+        why = savePath + " cannot be locked (" + std::strerror(error) +
+              "): a second copy of the game that reaches it through other names is not kept out";
+        return eSaveLock::Unavailable;
     }
     m_saveFd = fd; // held to the end of the run
     return eSaveLock::Taken;
-}
-
-eSaveLock HoldSaveOnceMade(const std::string& savePath, std::string& why)
-{
-    cSaveLock* held = g_heldLock.load();
-    return held == nullptr ? eSaveLock::Taken : held->HoldSave(savePath, why);
 }
 
 bool cSaveLock::StillSole() const
@@ -179,18 +171,12 @@ bool cSaveLock::StillSole() const
            held.st_ino == named.st_ino;
 }
 
-bool SaveLockStillSole()
-{
-    const cSaveLock* held = g_heldLock.load();
-    return held == nullptr || held->StillSole();
-}
-
 namespace {
 
-int RefuseCommitOfAnotherCopysSave(void*)
+int RefuseCommitOfAnotherCopysSave(void* lock)
 {
-    const cSaveLock* held = g_heldLock.load();
-    if (held == nullptr || held->StillSole()) {
+    const auto* held = static_cast<const cSaveLock*>(lock);
+    if (held->StillSole()) {
         return 0;
     }
     static std::atomic<bool> told{false};
@@ -206,9 +192,10 @@ int RefuseCommitOfAnotherCopysSave(void*)
 
 } // namespace
 
-void GuardSaveCommits(sqlite3* db)
+void GuardSaveCommits(sqlite3* db, const cSaveLock& lock)
 {
-    sqlite3_commit_hook(db, &RefuseCommitOfAnotherCopysSave, nullptr);
+    // The hook only reads the lock.
+    sqlite3_commit_hook(db, &RefuseCommitOfAnotherCopysSave, const_cast<cSaveLock*>(&lock));
 }
 
 } // namespace Lumra

@@ -16,7 +16,8 @@ enum class eSaveLock {
     ReadOnly,    // the folder cannot be written and holds no lock file: nothing is held, and the save says
                  // it is read-only where it is written
     Unavailable, // the lock file cannot be opened or locked otherwise (a folder or a link in its place, another
-                 // user's file, a file system without locks): nothing is held
+                 // user's file, a file system without locks): nothing is held; from HoldSave, the save file
+                 // cannot be locked
 };
 
 // A lock the system holds for the process (flock on the lock file, on the
@@ -39,11 +40,14 @@ public:
     eSaveLock Take(const std::string& lockPath, std::string& why);
     // Holds the save file itself (whatever names it). Taken also when there
     // is no save yet (hold it once it is made), or it is no file or does not
-    // open (judged where it is opened), or its file system locks nothing
-    // (the folder and the lock file stand alone); InUse when another copy
-    // holds it.
+    // open (judged where it is opened); InUse when another copy holds it;
+    // Unavailable, `why` saying so, when its file system locks no file (NFS
+    // without its lock service): it is played unheld, the folder and the
+    // lock file standing alone.
     eSaveLock HoldSave(const std::string& savePath, std::string& why);
     bool Held() const { return m_fd >= 0; }
+    // Lets go of everything held (a failed start, before its box).
+    void Release();
     // Still this copy's alone: the folder is held, or the lock file's name
     // still names the file held (not deleted and made afresh by another copy).
     bool StillSole() const;
@@ -56,18 +60,10 @@ private:
     std::string m_path;
 };
 
-// The process's save lock (when it holds one) holds the save just made, as
-// HoldSave does; Taken when it holds none.
-eSaveLock HoldSaveOnceMade(const std::string& savePath, std::string& why);
-
-// False while this process holds a save lock that is no longer its alone;
-// true when it holds none (tests, tools, a read-only folder).
-bool SaveLockStillSole();
-
-// Every commit on `db` (the save) is first checked with SaveLockStillSole:
-// a save that another copy may be playing is not written, the commit fails
-// and the failure is logged, naming the lock file, and noted as a save that
-// cannot be written.
-void GuardSaveCommits(sqlite3* db);
+// Every commit on `db` (the save) is first checked with lock.StillSole(): a
+// save that another copy may be playing is not written, the commit fails and
+// the failure is logged, naming the lock file, and noted as a save that
+// cannot be written. `lock` outlives the connection.
+void GuardSaveCommits(sqlite3* db, const cSaveLock& lock);
 
 } // namespace Lumra

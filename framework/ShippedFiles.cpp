@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -300,6 +301,72 @@ bool CheckShippedSize(std::string_view path, std::uint64_t size, std::string& wh
 
 namespace {
 
+// Hashes the `size` bytes `read` hands in turn and says how they differ from
+// the listed ones; empty when they do not.
+std::string JudgeShippedBytes(const ShippedEntry& entry, std::uint64_t size, const ShippedReader& read)
+{
+    if (size != entry.size) {
+        return ShippedDifference(entry, size, {});
+    }
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, kShippedHashBytes);
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
+    for (std::uint64_t offset = 0; offset < size;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
+        if (!read(offset, buffer.get(), count)) {
+            return "damaged: it cannot be read whole";
+        }
+        crypto_generichash_update(&state, buffer.get(), count);
+        offset += count;
+    }
+    unsigned char hash[kShippedHashBytes];
+    crypto_generichash_final(&state, hash, sizeof hash);
+    return ShippedDifference(entry, size, ShippedHex(hash));
+}
+
+// Keeps and reports what the list found of `path` (nothing: it is whole).
+bool SettleShippedFinding(std::string_view path, const std::string& problem)
+{
+    SetShippedRefused(path, problem);
+    if (problem.empty()) {
+        return true;
+    }
+    ReportLoadFailure(kShippedFilesReporter, path, FromUtf8(problem));
+    return false;
+}
+
+// The bytes of an open descriptor, wherever its name now leads.
+bool ReadShippedDescriptor(int fd, std::uint64_t offset, void* into, std::size_t count)
+{
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::string JudgeShippedDescriptor(const ShippedEntry& entry, int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return "damaged: it cannot be read whole";
+    }
+    return JudgeShippedBytes(entry, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)),
+                             [fd](std::uint64_t offset, void* into, std::size_t count) {
+                                 return ReadShippedDescriptor(fd, offset, into, count);
+                             });
+}
+
 enum class eShippedFinding { Whole, Differs, NotAFile };
 
 eShippedFinding FindShippedFileWhole(const std::string& path, std::string& why)
@@ -313,56 +380,78 @@ eShippedFinding FindShippedFileWhole(const std::string& path, std::string& why)
     // one of another size than listed is refused unread.
     std::uint64_t length = 0;
     std::string refused;
-    const int fd = OpenRegularFile(path, kMaxDataFileBytes, length, refused);
-    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (file == nullptr) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        // One missing or not to be opened is its reader's to name; what is no
-        // file at all, or a file of another size, is refused here.
+    int fd = OpenRegularFile(path, kMaxDataFileBytes, length, refused);
+    if (fd < 0) {
+        // One missing is its reader's to name; what is no file at all, or a
+        // file of another size, is refused here.
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             return eShippedFinding::Whole;
         }
-        if (S_ISREG(info.st_mode)) {
-            const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
-            if (size == entry.size) {
-                return eShippedFinding::Whole;
-            }
+        const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+        if (S_ISREG(info.st_mode) && size != entry.size) {
             why = ShippedDifference(entry, size, {});
             SetShippedRefused(path, why);
             return eShippedFinding::Differs;
         }
-        SetShippedRefused(path, refused);
-        ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(refused));
-        why = refused;
-        return eShippedFinding::NotAFile;
+        // A file of the listed size where a moment ago none would open is
+        // hashed too, never passed unread.
+        if (S_ISREG(info.st_mode)) {
+            fd = OpenRegularFile(path, kMaxDataFileBytes, length, refused);
+        }
+        if (fd < 0) {
+            SetShippedRefused(path, refused);
+            ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(refused));
+            why = refused;
+            return eShippedFinding::NotAFile;
+        }
     }
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, kShippedHashBytes);
-    std::uint64_t size = 0;
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[1 << 16]);
-    for (std::size_t read; (read = std::fread(buffer.get(), 1, 1 << 16, file)) > 0;) {
-        crypto_generichash_update(&state, buffer.get(), read);
-        size += read;
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    unsigned char hash[kShippedHashBytes];
-    crypto_generichash_final(&state, hash, sizeof hash);
-    const std::string problem =
-        failed ? "damaged: it cannot be read whole" : ShippedDifference(entry, size, ShippedHex(hash));
-    SetShippedRefused(path, problem);
-    if (problem.empty()) {
+    const std::string problem = JudgeShippedDescriptor(entry, fd);
+    ::close(fd);
+    if (SettleShippedFinding(path, problem)) {
         return eShippedFinding::Whole;
     }
-    ReportLoadFailure(kShippedFilesReporter, std::string_view(path), FromUtf8(problem));
     why = problem;
     return eShippedFinding::Differs;
 }
 
+// A finding said of the file in one sentence.
+std::string SayShippedFinding(const std::string& path, const std::string& problem)
+{
+    return path + " is " + problem;
+}
+
 } // namespace
+
+bool CheckShippedHeldFile(const std::string& path, std::optional<std::uint64_t> size, const ShippedReader& read,
+                          std::string& said)
+{
+    ShippedEntry entry;
+    if (!FindShippedEntry(path, entry)) {
+        return true;
+    }
+    const std::string problem =
+        size.has_value() ? JudgeShippedBytes(entry, *size, read) : std::string("damaged: it cannot be read whole");
+    if (SettleShippedFinding(path, problem)) {
+        return true;
+    }
+    said = SayShippedFinding(path, problem);
+    return false;
+}
+
+bool CheckShippedDescriptor(const std::string& path, int fd, std::string& said)
+{
+    ShippedEntry entry;
+    if (!FindShippedEntry(path, entry)) {
+        return true;
+    }
+    const std::string problem = JudgeShippedDescriptor(entry, fd);
+    if (SettleShippedFinding(path, problem)) {
+        return true;
+    }
+    said = SayShippedFinding(path, problem);
+    return false;
+}
 
 bool CheckShippedFile(const std::string& path, std::string* why)
 {
@@ -383,7 +472,7 @@ bool CheckShippedFileSaying(const std::string& path, std::string& said)
     case eShippedFinding::Whole:
         return true;
     case eShippedFinding::Differs:
-        said = path + " is " + problem;
+        said = SayShippedFinding(path, problem);
         return false;
     case eShippedFinding::NotAFile:
         said = path + " cannot be read (" + problem + ")";

@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +62,19 @@ bool CheckShippedFile(const std::string& path, std::string* why = nullptr);
 // failed start tells it: "DB/server.db is cut short: ...", "DB/brisale.db
 // cannot be read (it is a FIFO, not a file)".
 bool CheckShippedFileSaying(const std::string& path, std::string& said);
+
+// Reads `count` bytes at `offset` of one file into `into`; false when it cannot.
+using ShippedReader = std::function<bool(std::uint64_t offset, void* into, std::size_t count)>;
+// Checks a listed file whole through the very handle its user holds open
+// (SQLite's, a descriptor a copy is made from), of `size` bytes (none: the
+// holder cannot tell, and the file is refused as unreadable): what is used
+// is then what was checked, whatever the path names by now. True when the
+// path is not listed (or no list is loaded); false, reported as
+// CheckShippedFile reports it, with the finding said of the file
+// ("DB/server.db is damaged: ...").
+bool CheckShippedHeldFile(const std::string& path, std::optional<std::uint64_t> size, const ShippedReader& read,
+                          std::string& said);
+bool CheckShippedDescriptor(const std::string& path, int fd, std::string& said);
 
 // The reason the list refused `path` at its last read; empty when it did not,
 // so a reader that reports the failed read again names the real reason.

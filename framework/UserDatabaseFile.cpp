@@ -1,11 +1,15 @@
 #include "framework/UserDatabaseFile.h"
 
 #include "framework/FileUtil.h"
+#include "framework/SQLite.h"
+#include "framework/ShippedFiles.h"
+#include "framework/Text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +120,12 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
     if (from == nullptr) {
         return false;
     }
+    // Copied from the very descriptor found whole: a damaged template put in
+    // its place since it was checked is never copied.
+    if (!CheckShippedDescriptor(templatePath, ::fileno(from), why)) {
+        std::fclose(from);
+        return false;
+    }
     bool closed = false;
     const bool ok = WriteFileThroughTemporary(
         userPath,
@@ -156,6 +166,41 @@ bool CheckDatabaseFile(const std::string& path, std::string& why)
     return true;
 }
 
+bool CheckDatabaseInside(const std::string& path, std::string& why)
+{
+    // Read-only: the check writes nothing into what it may find damaged.
+    cSQLite db;
+    cSQLStatement check;
+    std::string finding;
+    if (db.Open(path, cSQL::kReadOnly) && db.Prepare("PRAGMA quick_check(1)", check)) {
+        const cSQLStatement::eStep step = check.Step();
+        const char* text = step == cSQLStatement::kRow ? check.ColumnText(0) : nullptr;
+        if (text != nullptr && std::string_view(text) == "ok") {
+            return true;
+        }
+        // "*** in database main ***\nPage 4: btreeInitPage() returns error code 11": its first finding.
+        finding = text != nullptr ? text : "";
+        if (const std::size_t header = finding.rfind("***\n"); header != std::string::npos) {
+            finding.erase(0, header + 4);
+        }
+        finding = finding.substr(0, finding.find('\n'));
+    }
+    if (!ShippedDamage(FromUtf8(path)).empty()) {
+        why = db.LastError(); // a shipped file, named as the list names it
+        return false;
+    }
+    // SQLite's own words, without the step of ours that met them.
+    std::string reason = !finding.empty() ? finding : db.LastError();
+    for (const std::string& step : {"open " + path + ": ", std::string("prepare: "), std::string("step: ")}) {
+        if (reason.starts_with(step)) {
+            reason.erase(0, step.size());
+        }
+    }
+    why = path + (!finding.empty() || db.FoundDamaged() ? " is damaged inside (" : " cannot be checked (") + reason +
+          "); it is left as it is";
+    return false;
+}
+
 bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why)
 {
     // SQLite opens the save's write-ahead log and its index beside it, and
@@ -178,7 +223,8 @@ bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& temp
     // is not measured: with its write-ahead log beside it, its header may
     // count pages the log still holds.
     return !PathEntryExists(path) ||
-           (CheckDatabaseFile(path, why) && (!fromTemplate || CheckDatabaseLength(path, why)));
+           (CheckDatabaseFile(path, why) && (!fromTemplate || CheckDatabaseLength(path, why)) &&
+            CheckDatabaseInside(path, why));
 }
 
 bool CheckUserDatabaseFiles(std::string& why)

@@ -21,9 +21,15 @@ using SkillTable = std::vector<SkillInfo>;
 enum : std::uint32_t {
     kSkillPassive1 = 0x1,
     kSkillDamageMask = 0x201F, // values that go through the damage rule
+    kSkillDrainHp = 0x8,
+    kSkillDrainMp = 0x10,
     kSkillType20 = 0x20,
     kSkillType40 = 0x40,
+    kSkillReviveOne = 0x100,
+    kSkillReviveAll = 0x200,
     kSkillDamageBoost = 0x400,
+    kSkillHealOne = 0x800,
+    kSkillHealAll = 0x1000,
     kSkillType2000 = 0x2000,
     kSkillHpBonus = 0x4000,
     kSkillMpBonus = 0x8000,
@@ -34,6 +40,10 @@ enum : std::uint32_t {
     kSkillNoDamage = 0x80000,
     kSkillPassive100000 = 0x100000,
     kSkillPassive200000 = 0x200000,
+    kSkillCureSleep = 0x400000,
+    kSkillCureParalysis = 0x800000,
+    kSkillCureSilence = 0x1000000,
+    kSkillCureAll = 0x2000000, // sleep, paralysis and silence on one unit
     kSkillPassive4000000 = 0x4000000,
 };
 

@@ -11,6 +11,7 @@
 namespace Lumra {
 
 class cGameDataLookup;
+class cGameManager;
 struct InjectionEntry;
 struct ItemInfo;
 struct PetInfo;
@@ -183,6 +184,11 @@ public:
     bool CheckBattlePetsInDeck(std::int16_t deckId, std::vector<DeckSlot>& out) const;
     bool IsPetInDeck(std::uint32_t petId) const;
     bool SetDeckLeader(std::int16_t deckId, std::uint8_t position);
+    // The selected deck with the dragon just won in its first empty place
+    // (leading a deck that has no leader), when the assistant's cost allows
+    // it: the dragons a keeper is given set out without a visit to the deck
+    // menu. False, `out` empty, when the dragon stays out.
+    bool SeatWonDragon(std::uint32_t petId, const cGameManager& game, std::vector<DeckSlot>& out) const;
 
     // ---- Friends.
     const std::vector<FriendInfo>& GetFriendList() const { return m_friends; }

@@ -1,6 +1,7 @@
 #include "gamedata/CommonUserData.h"
 
 #include "framework/GameClock.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/messages/FriendMessages.h"
 #include "gamedata/messages/ItemMakingMessages.h"
 
@@ -66,6 +67,44 @@ bool cCommonUserData::SetDeckLeader(std::int16_t deckId, std::uint8_t position)
         }
     }
     return true; // no such position: the deck is left without a leader
+}
+
+bool cCommonUserData::SeatWonDragon(std::uint32_t petId, const cGameManager& game, std::vector<DeckSlot>& out) const
+{
+    out.clear();
+    const auto costOf = [&](std::uint32_t id, std::uint32_t& cost) {
+        const auto dragon = std::find_if(m_dragons.begin(), m_dragons.end(),
+                                         [id](const std::unique_ptr<DragonInfo>& d) { return d->id == id; });
+        PetInfo pet;
+        if (dragon == m_dragons.end() || !game.GetPetInfo((*dragon)->type, pet)) {
+            return false;
+        }
+        cost += pet.cost;
+        return true;
+    };
+    std::vector<DeckSlot> deck;
+    GetUserDeckInfo(static_cast<std::int16_t>(m_playerInfo.sel_deck_id), deck);
+    std::uint32_t cost = 0;
+    bool led = false;
+    DeckSlot* place = nullptr;
+    for (DeckSlot& slot : deck) {
+        if (slot.is_empty != 0) {
+            place = place != nullptr ? place : &slot;
+            continue;
+        }
+        if (slot.pet_id == petId || !costOf(slot.pet_id, cost)) {
+            return false;
+        }
+        led = led || slot.leader != 0;
+    }
+    if (place == nullptr || !costOf(petId, cost) || cost > m_assistant.maximum_cost) {
+        return false;
+    }
+    place->is_empty = 0;
+    place->pet_id = petId;
+    place->leader = led ? 0 : 1;
+    out = std::move(deck);
+    return true;
 }
 
 bool cCommonUserData::UpdateUserDeckInfo(const std::vector<DeckSlot>& list)

@@ -51,7 +51,8 @@ constexpr EventActionCells kEventActionCells[] = {
     {cEvent::kActionEventOpen, 0, 0, eEventList::kNumbers},
     {cEvent::kActionAdventureModeOpen, 0, 0, eEventList::kPairs},
     {cEvent::kActionCharExp, 1, 0, eEventList::kNone},
-    // gold, cash: each from 0 to kScriptGoldMax
+    // gold, cash: each from 0 to kScriptGoldMax (the item lists' counts from 0
+    // to kScriptItemCountMax)
     {cEvent::kActionMoney, 2, 0, eEventList::kNone},
     {cEvent::kActionCheckAction, 1, 0, eEventList::kNone},
 };
@@ -122,14 +123,20 @@ std::u16string EventCellDamage(const cCSVLoader& table, std::uint32_t row, std::
     // The list runs to the first empty cell; nothing may follow it.
     std::uint32_t count = 0;
     const std::uint32_t first = column;
+    // Items in pairs of an id and a count.
+    const bool items = cells->list == eEventList::kItemPairs ||
+                       (cells->list == eEventList::kCondition && table.GetNumber(row, 2) == cEvent::kConditionItems);
     for (; column < table.GetColumnCount() && !table.IsEmpty(row, column); ++column, ++count) {
-        if (!IsScriptNumber(EventCell(table, row, column))) {
+        const std::u16string cell = EventCell(table, row, column);
+        if (!IsScriptNumber(cell)) {
             return where + u", column " + ToU16(column + 1) + u" is not a number";
         }
-        const bool itemId =
-            (cells->list == eEventList::kItemPairs ||
-             (cells->list == eEventList::kCondition && table.GetNumber(row, 2) == cEvent::kConditionItems)) &&
-            (column - first) % 2 == 0;
+        const bool itemId = items && (column - first) % 2 == 0;
+        std::int64_t amount = 0;
+        if (items && !itemId && (!ReadScriptNumber(cell, amount) || !IsScriptItemCount(amount))) {
+            return where + u", column " + ToU16(column + 1) + u" counts items out of range (0 to " +
+                   ToU16(kScriptItemCountMax) + u")";
+        }
         // An id that reads 0 fails its reward or check where it runs.
         if (itemId && knownItem && table.GetNumberU(row, column) != 0 && !knownItem(table.GetNumberU(row, column))) {
             return where + u", column " + ToU16(column + 1) + u" names item " + ToU16(table.GetNumberU(row, column)) +

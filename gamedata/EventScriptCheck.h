@@ -15,7 +15,9 @@ namespace Lumra {
 // row has a known action and the cells that action reads: numbers where it
 // reads numbers, every jump a row of the script past its header, a
 // condition's arguments in whole groups, reward pairs and opened events in
-// whole lists, a money row's gold and cash from 0 to kScriptGoldMax. A file
+// whole lists, a money row's gold and cash from 0 to kScriptGoldMax, the
+// counts of a reward's or an item condition's items from 0 to
+// kScriptItemCountMax (ScriptCells.h). A file
 // cut short, rows dropped or a cell damaged shows here as a row that is not
 // whole or a reference that leads nowhere. With
 // `knownItem`, every item a reward or a condition names must be one it knows

@@ -144,6 +144,9 @@ public:
     // Whether `name` is the species' name in one of the game's languages.
     bool IsPetNameInAnyLanguage(std::uint16_t type, std::u16string_view name);
     bool QueryFontFile(std::int32_t languageId, std::int32_t fontType, std::string& out);
+    // The same read from `db`, the game database opened before the game data
+    // is (the configuration dialog at start).
+    static bool QueryFontFile(cSQL& db, std::int32_t languageId, std::int32_t fontType, std::string& out);
     bool GetTutorialPages(std::int32_t languageId, std::int32_t tutorialId, std::vector<TutorialPage>& out);
     bool GetCredits(std::vector<CreditInfo>& out);
     bool GetResolutions(std::vector<ResolutionInfo>& out);

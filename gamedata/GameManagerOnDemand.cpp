@@ -70,10 +70,15 @@ bool cGameManager::GetLanguageList(std::vector<LanguageInfo>& out)
 
 bool cGameManager::QueryFontFile(std::int32_t languageId, std::int32_t fontType, std::string& out)
 {
+    return QueryFontFile(GameDB(), languageId, fontType, out);
+}
+
+bool cGameManager::QueryFontFile(cSQL& db, std::int32_t languageId, std::int32_t fontType, std::string& out)
+{
     const std::u16string sql = u"select filename from font where lang_type = " + ToU16(languageId) +
                                u" and font_style = 1 and font_type = " + ToU16(fontType) + u";";
     out.clear();
-    return ForEachRow(GameDB(), sql, [&](Row c) { out = c[0] ? c[0] : ""; });
+    return ForEachRow(db, sql, [&](Row c) { out = c[0] ? c[0] : ""; });
 }
 
 bool cGameManager::GetTutorialPages(std::int32_t languageId, std::int32_t tutorialId, std::vector<TutorialPage>& out)

@@ -19,6 +19,17 @@ constexpr bool IsScriptGold(std::int64_t gold)
     return gold >= 0 && gold <= kScriptGoldMax;
 }
 
+// The most of one item one row of a script gives or asks for, an event's
+// reward or item condition or a stage's item box: a full stack of an item
+// that stacks. A reward past what a bag can take is refused wherever it runs,
+// and an event's reward every time the event comes to it. None is negative.
+inline constexpr std::int32_t kScriptItemCountMax = 99;
+// Whether `count` is a count of items a row may name.
+constexpr bool IsScriptItemCount(std::int64_t count)
+{
+    return count >= 0 && count <= kScriptItemCountMax;
+}
+
 // A whole number of at most 32 bits: digits with an optional leading minus
 // (spaces around it allowed). An empty cell is none.
 bool IsScriptNumber(std::u16string_view cell);

@@ -135,6 +135,21 @@ std::u16string StageScriptDamage(const cCSVLoader& s)
             return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " + ToU16(kScriptGoldMax) +
                    u")";
         }
+        if (step == kStepItemBox) {
+            // Triples of an item, the most of it the box gives and its chance;
+            // item 0 is gold.
+            const std::vector<std::uint32_t> triples = StageListOf(StageCells::Text(s, 1, column));
+            for (std::size_t i = 0; i + 2 < triples.size(); i += 3) {
+                if (triples[i] == 0 && !IsScriptGold(triples[i + 1])) {
+                    return u"damaged: " + StageWhere(1, column) + u" gives gold out of range (0 to " +
+                           ToU16(kScriptGoldMax) + u")";
+                }
+                if (triples[i] != 0 && !IsScriptItemCount(triples[i + 1])) {
+                    return u"damaged: " + StageWhere(1, column) + u" gives item " + ToU16(triples[i]) +
+                           u" counted out of range (0 to " + ToU16(kScriptItemCountMax) + u")";
+                }
+            }
+        }
         if (step == kStepClear) {
             const std::vector<std::uint32_t> weights = StageListOf(StageCells::Text(s, 2, column));
             std::uint64_t pool = 0;

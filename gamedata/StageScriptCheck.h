@@ -15,8 +15,9 @@ namespace Lumra {
 // Why a parsed script cannot be a stage's; empty when it can. Row 1 names
 // the stage and lists its step kinds; column 1 holds its level and stamina
 // cost, and each step column what its kind needs, every row whole, a gold
-// step's gold from 0 to kScriptGoldMax (ScriptCells.h) and a clear step's reward weights
-// a pool that can be drawn. A file cut short or a byte changed shows in a row
+// step's gold from 0 to kScriptGoldMax (ScriptCells.h), an item box's counts
+// from 0 to kScriptItemCountMax (its gold to kScriptGoldMax) and a clear
+// step's reward weights a pool that can be drawn. A file cut short or a byte changed shows in a row
 // that is not whole or a cell of the wrong kind.
 std::u16string StageScriptDamage(const cCSVLoader& script);
 

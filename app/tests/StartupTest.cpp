@@ -3,6 +3,7 @@
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
+#include "framework/SQLite.h"
 #include "framework/SaveLock.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
@@ -15,6 +16,7 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
 #include "platform/RenderHook.h"
+#include "server/db/DBAccess.h"
 #include "sound/NullSoundDevice.h"
 
 #include "GameDirFixture.h"
@@ -125,6 +127,23 @@ std::string FileBytes(const std::string& path)
     std::size_t size = 0;
     return LoadFileToMemory(path, data, &size) ? std::string(data.get(), size) : std::string();
 }
+
+// Runs its probe at the first frame, once the start is done and its workers
+// (which read the game directory) are finished.
+class cProbingWindow : public cHeadlessAPI {
+public:
+    explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
+    bool Pump() override
+    {
+        if (m_probe) {
+            std::exchange(m_probe, nullptr)();
+        }
+        return cHeadlessAPI::Pump();
+    }
+
+private:
+    std::function<void()> m_probe;
+};
 
 class StartupTest : public TestKit::GameDirFixture {
 protected:
@@ -402,22 +421,57 @@ TEST_F(StartupTest, ALockFileDeletedWhileTheGameRunsStillKeepsASecondCopyOut)
 {
     class cDeletingProbe : public cStartupPlatform {
     public:
-        cAPI* CreateWindow(int kind) override
+        cAPI* CreateWindow(int) override
         {
-            std::filesystem::remove(kSaveLockFile);
-            cSaveLock second;
-            std::string why;
-            secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
-            firstStillSole = SaveLockStillSole();
-            return cStartupPlatform::CreateWindow(kind);
+            return new cProbingWindow([this] {
+                std::filesystem::remove(kSaveLockFile);
+                cSaveLock second;
+                std::string why;
+                secondKeptOut = second.Take(kSaveLockFile, why) == eSaveLock::InUse;
+                // A write of nothing still commits, past the save's guard.
+                firstStillWrites = GetUserDB()->Execute("UPDATE pc_info SET char_name = char_name WHERE 0;");
+            });
         }
         bool secondKeptOut = false;
-        bool firstStillSole = false;
+        bool firstStillWrites = false;
     };
     cDeletingProbe platform;
     EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
     EXPECT_TRUE(platform.secondKeptOut);
-    EXPECT_TRUE(platform.firstStillSole);
+    EXPECT_TRUE(platform.firstStillWrites);
+}
+
+// A file system that locks no file (NFS without its lock service) leaves the
+// save itself unheld, whether the start found it or made it: the game plays
+// on, held by its folder and lock file alone, and its log says once that the
+// save is not locked and why.
+TEST_F(StartupTest, ASaveItsFileSystemCannotLockIsPlayedAndSaidInTheLog)
+{
+    namespace fs = std::filesystem;
+    // The first start makes the save, the second finds it.
+    const struct {
+        int error;
+        const char* said;
+    } cases[] = {{ENOLCK, "(No locks available)"}, {EINVAL, "(Invalid argument)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(fs::exists(kUserDBFile) ? "the save there before " : "the save made by this run ") +
+                     c.said);
+        fs::remove("wyrmhollow.log");
+        const TestKit::cFileLocksRefused refused(kUserDBFile, c.error);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+        testing::internal::GetCapturedStderr();
+        TestKit::ResetSingletons();
+        EXPECT_TRUE(platform.boxes.ShownBoxes().empty());
+        const std::string log = FileBytes("wyrmhollow.log");
+        const std::string said =
+            std::string("warn: main, the save is not locked against a second copy: DB/user.db cannot be locked ") +
+            c.said;
+        const std::size_t at = log.find(said);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(said, at + 1), std::string::npos) << "said once\n" << log;
+    }
 }
 
 // A FIFO, an endless device, a socket or a folder in place of a settings
@@ -556,6 +610,180 @@ TEST_F(StartupTest, ADamagedShippedDatabaseStopsTheStartNamingIt)
 namespace Lumra {
 namespace {
 
+// A link in the log's place leads to another file (the save, a settings
+// file, the list of shipped files, a file outside the game folder): the
+// start writes nothing through it, that file keeps its bytes, standard error
+// says why, and the game starts and plays without a log file, its lines on
+// standard error instead.
+TEST_F(StartupTest, ALogLinkedToAnotherFileLeavesItAsItIsAndTheGameStillStarts)
+{
+    namespace fs = std::filesystem;
+    cStartupPlatform first;
+    ASSERT_EQ(RunGame({"wyrmhollow"}, first), 0); // the save to link to
+    TestKit::ResetSingletons();
+    TestKit::cTempDir outside;
+    const std::string targets[] = {kUserDBFile, kConfigFilePath, kShippedListFile,
+                                   outside.Write("notes.txt", "the player's own notes\n")};
+    const struct {
+        const char* kind;
+        void (*link)(const fs::path& target, const fs::path& log);
+        const char* said;
+    } links[] = {
+        {"symbolic", [](const fs::path& t, const fs::path& l) { fs::create_symlink(fs::absolute(t), l); },
+         "(it is a link to another file, which is left as it is)"},
+        {"hard", [](const fs::path& t, const fs::path& l) { fs::create_hard_link(t, l); },
+         "(it is one file under 2 names (a hard link), which may be another file of the game; it is left as it is)"},
+    };
+    // A line of progress written while the game starts, as the screens write theirs.
+    class cProgressPlatform : public cStartupPlatform {
+    public:
+        bool DesktopSize(std::uint32_t& w, std::uint32_t& h) override
+        {
+            GetLog()->Write(kLogProgress, u"the desktop is measured");
+            return cStartupPlatform::DesktopSize(w, h);
+        }
+    };
+    for (const auto& link : links) {
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(std::string(link.kind) + " link to " + target);
+            fs::remove("wyrmhollow.log");
+            link.link(target, "wyrmhollow.log");
+            const std::string before = FileBytes(target);
+            ASSERT_FALSE(before.empty());
+            cProgressPlatform platform;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+            const std::string err = testing::internal::GetCapturedStderr();
+            TestKit::ResetSingletons();
+            EXPECT_EQ(FileBytes(target), before);
+            EXPECT_TRUE(platform.boxes.ShownBoxes().empty());
+            EXPECT_NE(err.find(std::string("warn: main, the log file wyrmhollow.log is not written ") + link.said +
+                               "; its lines go to standard error instead\n"),
+                      std::string::npos)
+                << err;
+            // Progress lines too, which a log file would have held alone.
+            EXPECT_NE(err.find("progress: the desktop is measured\n"), std::string::npos) << err;
+        }
+    }
+    // The link gone, the log is the game's own file again, and holds them.
+    fs::remove("wyrmhollow.log");
+    cProgressPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("progress: "), std::string::npos);
+    EXPECT_NE(FileBytes("wyrmhollow.log").find("progress: the desktop is measured\n"), std::string::npos);
+}
+
+// A save damaged inside, one byte of a b-tree page changed (a table's page,
+// an index's, the first page's header), is refused as the start checks it,
+// before anything opens it for writing: the start names it, and the save
+// keeps its bytes.
+TEST_F(StartupTest, ASaveDamagedInsideIsRefusedNamedAndLeftAsItIs)
+{
+    cStartupPlatform first;
+    ASSERT_EQ(RunGame({"wyrmhollow"}, first), 0); // the save made from the template
+    TestKit::ResetSingletons();
+    const std::string whole = FileBytes(kUserDBFile);
+    // The page size and where a table and an index begin, from the save itself.
+    const std::size_t pageSize = (std::size_t(std::uint8_t(whole[16])) << 8) | std::uint8_t(whole[17]);
+    const auto rootPage = [](const char* name) {
+        cSQLite db;
+        cSQLStatement st;
+        if (!db.Open(kUserDBFile, cSQL::kReadOnly) ||
+            !db.Prepare("select rootpage from sqlite_schema where name = ?1", st) || !st.Bind(1, std::string(name)) ||
+            st.Step() != cSQLStatement::kRow) {
+            return std::size_t{0};
+        }
+        return static_cast<std::size_t>(st.ColumnInt(0));
+    };
+    const std::size_t table = rootPage("pc_info");
+    const std::size_t index = rootPage("sqlite_autoindex_user_info_1");
+    ASSERT_GT(table, 1u);
+    ASSERT_GT(index, 1u);
+    const struct {
+        const char* where;
+        std::size_t offset;  // the page's type, the first byte of its b-tree header
+        std::string finding; // what SQLite's check finds, as the box says it
+    } damages[] = {
+        {"a table's page", (table - 1) * pageSize, "(Page " + std::to_string(table) + ": "},
+        {"an index's page", (index - 1) * pageSize, "(Page " + std::to_string(index) + ": "},
+        // The schema itself cannot be read.
+        {"the first page's b-tree header", 100, "(database disk image is malformed)"},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.where);
+        std::string damaged = whole;
+        damaged[d.offset] = static_cast<char>(damaged[d.offset] ^ 0x01);
+        {
+            std::ofstream out(kUserDBFile, std::ios::binary | std::ios::trunc);
+            out << damaged;
+        }
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        TestKit::ResetSingletons();
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u) << err;
+        const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);
+        EXPECT_TRUE(box.starts_with("Wyrmhollow could not start: DB/user.db is damaged inside " + d.finding)) << box;
+        EXPECT_TRUE(box.ends_with("); it is left as it is.")) << box;
+        EXPECT_NE(err.find(box.substr(box.find(':') + 2)), std::string::npos) << err;
+        EXPECT_EQ(FileBytes(kUserDBFile), damaged);
+    }
+    // Whole again, it plays.
+    {
+        std::ofstream out(kUserDBFile, std::ios::binary | std::ios::trunc);
+        out << whole;
+    }
+    cStartupPlatform again;
+    EXPECT_EQ(RunGame({"wyrmhollow"}, again), 0);
+}
+
+// A shipped database replaced by a damaged copy of its size after the start
+// checked it whole, and before SQLite opens it, is named, not used: what
+// SQLite opened is checked again where it opened it.
+TEST_F(StartupTest, ADatabaseReplacedAfterItsCheckIsNamedNotUsed)
+{
+    namespace fs = std::filesystem;
+    // Replaces the file once the start has checked the databases and made
+    // the save, before the application opens them.
+    class cReplacingPlatform : public cStartupPlatform {
+    public:
+        bool DesktopSize(std::uint32_t& w, std::uint32_t& h) override
+        {
+            std::string bytes = FileBytes(file);
+            bytes[bytes.size() - 100] = static_cast<char>(bytes[bytes.size() - 100] ^ 0x20);
+            std::ofstream("replacement", std::ios::binary) << bytes;
+            fs::rename("replacement", file);
+            return cStartupPlatform::DesktopSize(w, h);
+        }
+        std::string file;
+    };
+    for (const char* file : {"DB/brisale.db", "DB/server.db"}) {
+        SCOPED_TRACE(file);
+        const std::string whole = FileBytes(file);
+        cReplacingPlatform platform;
+        platform.file = file;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        TestKit::ResetSingletons();
+        const std::string said =
+            std::string("Wyrmhollow could not start: ") + file + " is damaged: its bytes differ from the shipped ones.";
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_EQ(ToUtf8(platform.boxes.ShownBoxes()[0].text), said);
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << whole;
+    }
+}
+
+} // namespace
+} // namespace Lumra
+
+namespace Lumra {
+namespace {
+
 // The save's template that is no database stops the start in one sentence
 // saying the real reason: what stands in its place, or the size that differs
 // from the shipped one.
@@ -669,22 +897,6 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
             }
         }
     };
-    // Runs its probe at the first frame, once the start is done and its
-    // workers (which read the game directory) are finished.
-    class cProbingWindow : public cHeadlessAPI {
-    public:
-        explicit cProbingWindow(std::function<void()> probe) : m_probe(std::move(probe)) { CloseAfterPumps(2); }
-        bool Pump() override
-        {
-            if (m_probe) {
-                std::exchange(m_probe, nullptr)();
-            }
-            return cHeadlessAPI::Pump();
-        }
-
-    private:
-        std::function<void()> m_probe;
-    };
     class cLinkingProbe : public cStartupPlatform {
     public:
         cAPI* CreateWindow(int) override
@@ -720,6 +932,12 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
                 secondErr = testing::internal::GetCapturedStderr();
                 secondLogMade = elsewhere && fs::exists("wyrmhollow.log");
             }
+            // The second let go of its own lock only: the first still holds its save.
+            {
+                cSaveLock probe;
+                std::string why;
+                firstStillHolds = probe.HoldSave(kUserDBFile, why) == eSaveLock::InUse;
+            }
             // The second's start read its own list of shipped files; the first
             // checks with its own again.
             std::string why;
@@ -735,6 +953,7 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
         std::string secondErr;
         bool secondLogMade = false;
         bool firstLogKept = false;
+        bool firstStillHolds = false;
     };
     for (const bool elsewhere : {false, true}) {
         for (const bool savedBefore : {false, true}) {
@@ -763,6 +982,7 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveThroughOtherNamesStops)
             EXPECT_EQ(platform.second.boxes.ShownBoxes().size(), 1u);
             EXPECT_FALSE(platform.secondLogMade);
             EXPECT_TRUE(platform.firstLogKept);
+            EXPECT_TRUE(platform.firstStillHolds) << "the second's failed start let go of the first's save";
             if (!elsewhere) {
                 // The folder made afresh is the game's folder from now on.
                 fs::remove_all("DB.old");

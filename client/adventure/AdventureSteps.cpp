@@ -366,6 +366,11 @@ void cAdventureMode::ReadStep(cStdPacket& packet)
         for (const DragonInfo& dragon : clear.dragons) {
             player.AddDragonInfo(dragon);
             m_newDragons.push_back(dragon.id);
+            // The server seated it in the deck the same way.
+            std::vector<DeckSlot> seated;
+            if (player.SeatWonDragon(dragon.id, Game(), seated)) {
+                player.UpdateUserDeckInfo(seated);
+            }
         }
         player.SetCureForDeckPets();
     }

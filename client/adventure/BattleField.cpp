@@ -65,6 +65,12 @@ constexpr std::uint32_t kNamelessText = 332;
 constexpr std::uint32_t kStartColour = 0xFFFFB840u;
 // The start text's size; a skill's description pops smaller.
 constexpr std::int32_t kStartTextSize = 46;
+// Half the start text's height at its largest, and a margin; the room kept
+// between it and the bars below.
+constexpr std::int32_t kStartTextRoom = 48;
+constexpr std::int32_t kStartTextGap = 8;
+// Room the foot line keeps from the screen's sides.
+constexpr std::int32_t kFootLineMargin = 16;
 constexpr std::int32_t kDescriptionSize = 18;
 // Light on the dark bar, edged in black: the bar is read while the field moves.
 constexpr std::uint32_t kSkipColour = 0xFFF5EBD2u;
@@ -149,8 +155,10 @@ bool cBattleMode::MakeControls()
                          std::int32_t(screen.height / 2) - std::int32_t(m_result.GetHeight() / 2));
     m_result.SetVisible(false);
 
+    // The banner stands at its pictures' own size (both one size), centred
+    // on the field.
     if (!m_banner.Create(m_renderer, 1, 1) || !m_banner.AddImageFile(kCriticalBanner) ||
-        !m_banner.AddImageFile(kSkillBanner)) {
+        !m_banner.AddImageFile(kSkillBanner) || !m_banner.SizeToImage()) {
         return false;
     }
     m_banner.SetVisible(false);
@@ -215,7 +223,11 @@ bool cBattleMode::MakeControls()
     if (!m_effectText.Create(m_renderer)) {
         return false;
     }
-    m_effectText.SetAnimation(EffectTextKeys(), nullptr, font.c_str(), 48, 0, 0xFF000000u, false);
+    m_effectText.SetAnimation(EffectTextKeys(), nullptr, font.c_str(), kStartTextSize, 0, 0xFF000000u, false);
+    if (!m_footLine.Create(m_renderer)) {
+        return false;
+    }
+    m_footLine.SetAnimation(EffectTextKeys(), nullptr, font.c_str(), kDescriptionSize, 0, 0xFF000000u, false);
     m_textLayer = cPuppetQuadLayer::Make(m_renderer, kEffectDepth);
     if (m_textLayer == nullptr) {
         return false;
@@ -254,6 +266,7 @@ bool cBattleMode::Release()
     Adventure::ReleaseOwned(m_back);
     Adventure::ReleaseOwned(m_front);
     m_effectText.Release();
+    m_footLine.Release();
     Adventure::ReleaseOwned(m_textLayer);
     m_banner.Release();
     m_upperLine.Release();
@@ -332,14 +345,14 @@ bool cBattleMode::LayoutBackground(std::uint16_t regionId)
     const std::int32_t backY = BattleBackgroundY(std::int32_t(screen.height), quickBar,
                                                  std::int32_t(m_skip.GetHeight()), std::int32_t(m_layout.backHeight));
     m_back->SetPosition(0, backY);
-    m_banner.SetSize(m_back->GetWidth(), m_back->GetHeight());
     FollowBackground();
-    m_banner.SetPosition(m_back->GetX(), m_back->GetY());
-    // The last battle's descriptions left the text at their size.
-    m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), kStartTextSize, 0, 0xFF000000u,
-                              false);
     m_effectText.SetPosition(std::int32_t(screen.width) / 2, backY + std::int32_t(m_back->GetHeight()) / 2);
     m_skip.SetPosition(-1, std::int32_t(screen.height) - std::int32_t(m_skip.GetHeight()));
+    // The foot line stands 32 pixels above the field's bottom edge: the back
+    // picture's, or the skip bar's top where the bar covers it (the picture
+    // runs on under the bar, and past the screen's edge under the menu bar).
+    const std::int32_t fieldBottom = std::min(backY + std::int32_t(m_back->GetHeight()), m_skip.GetY());
+    m_footLine.SetPosition(std::int32_t(screen.width) / 2, fieldBottom - 32);
     m_shakeBase = {m_back->GetX(), m_back->GetY()};
     return true;
 }
@@ -351,6 +364,8 @@ void cBattleMode::FollowBackground()
     m_upperLine.SetPosition(0, y - std::int32_t(m_upperLine.GetHeight()));
     m_lowerLine.SetPosition(0, y + h);
     m_front->SetPosition(x, y + h - std::int32_t(m_front->GetHeight()));
+    m_banner.SetPosition(x + std::int32_t(m_back->GetWidth() / 2) - std::int32_t(m_banner.GetWidth() / 2),
+                         y + h / 2 - std::int32_t(m_banner.GetHeight() / 2));
 }
 
 bool cBattleMode::StatusOf(const BattleMonsterEntry& entry, std::size_t index, const std::vector<BattleUnitLook>& looks,
@@ -553,11 +568,24 @@ void cBattleMode::AdvanceSlideIn()
 
 bool cBattleMode::ShowStartText()
 {
+    // Over the sky between the field's top and the highest standing unit's
+    // bars, clear of the dragons and on a ground it reads on.
+    const std::int32_t top = std::max(m_back != nullptr ? m_back->GetY() : 0, 0);
+    // No standing unit: the field's middle.
+    std::int32_t highest = m_back != nullptr ? m_back->GetY() + std::int32_t(m_back->GetHeight()) : top;
+    for (const auto& unit : m_units) {
+        if (unit->GetHP() > 0) {
+            // Its bars stand over its root, which stands at its box's centre.
+            const std::int32_t bars = unit->GetY() + std::int32_t(unit->GetHeight()) / 2 + unit->GetBarOffset();
+            highest = std::min(highest, bars - kStartTextGap);
+        }
+    }
+    m_effectText.SetPosition(m_effectText.GetX(), std::max(top + kStartTextRoom, (top + highest) / 2));
     return m_effectText.AddAnimation(TextOf(kStartText), kStartColour, 0, kEffectDepth, false, kStartSound,
                                      Manager().Sounds());
 }
 
-bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evade)
+bool cBattleMode::ScreenEffect(std::int32_t mode, bool evade)
 {
     if (!m_animations) {
         return true;
@@ -586,20 +614,38 @@ bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evad
     } else {
         restart(kBattleSoundEvade);
     }
+    return true;
+}
+
+bool cBattleMode::DescribeSkill(std::uint32_t skill)
+{
     const auto& skills = Game().Skills();
-    if (skill >= skills.size() || skills[skill].type == kNoDescription || mode == 1) {
+    if (!m_animations || skill >= skills.size() || skills[skill].type == kNoDescription) {
         return true;
     }
-    // The description stands 32 pixels above the field's bottom edge: the
-    // back picture's, or the skip bar's top where the bar covers it (the
-    // picture runs on under the bar, and past the screen's edge under the
-    // menu bar).
-    const std::int32_t backBottom = m_back != nullptr ? m_back->GetY() + std::int32_t(m_back->GetHeight()) : 0;
-    const std::int32_t fieldBottom = std::min(backBottom, m_skip.GetY());
-    m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), kDescriptionSize, 0, 0xFF000000u,
-                              false);
-    m_effectText.SetPosition(m_effectText.GetX(), fieldBottom - 32);
-    return m_effectText.AddAnimation(skills[skill].skill_desc, 0xFFFFFFFFu, 0, kEffectDepth, false, nullptr, nullptr);
+    // One description at a time: the one of the name showing.
+    m_footLine.ClearAnimations();
+    const std::u16string& text = skills[skill].skill_desc;
+    if (!m_footLine.AddAnimation(text, 0xFFFFFFFFu, 0, kEffectDepth, false, nullptr, nullptr)) {
+        return false;
+    }
+    // A description wider than the screen goes on two lines, broken at the
+    // space nearest its middle (or at its middle, where it has none).
+    const std::int32_t room = std::int32_t(LogicalScreenSize().width) - 2 * kFootLineMargin;
+    if (2 * m_footLine.Entries().back().halfWidth <= room || text.size() < 2) {
+        return true;
+    }
+    std::size_t at = text.size() / 2;
+    for (std::size_t d = 0; d < text.size() / 2; ++d) {
+        if (text[text.size() / 2 - d] == u' ' || text[text.size() / 2 + d] == u' ') {
+            at = text[text.size() / 2 - d] == u' ' ? text.size() / 2 - d : text.size() / 2 + d;
+            break;
+        }
+    }
+    const bool space = text[at] == u' ';
+    m_footLine.ClearAnimations();
+    return m_footLine.AddAnimation(text.substr(0, at) + u"\n" + text.substr(space ? at + 1 : at), 0xFFFFFFFFu, 0,
+                                   kEffectDepth, false, nullptr, nullptr);
 }
 
 void cBattleMode::AdvanceShake()
@@ -615,9 +661,6 @@ void cBattleMode::AdvanceShake()
     const BattlePoint entry = table[std::size_t(std::clamp(m_shakeStep, 0, 4))];
     m_back->SetPosition(m_shakeBase.x + entry.x, m_shakeBase.y + entry.y);
     FollowBackground();
-    if (m_bannerMode != -1) {
-        m_banner.SetPosition(m_back->GetX(), m_back->GetY());
-    }
     for (const auto& unit : m_units) {
         unit->SetPosition(unit->GetX() + entry.x, unit->GetY() + entry.y);
     }
@@ -655,7 +698,8 @@ bool cBattleMode::UpdateField(const UIInputEvent* events, int count)
             sound->Update();
         }
     }
-    if (!m_effectText.ProcessInput(events, count) || !m_banner.ProcessInput(events, count)) {
+    if (!m_effectText.ProcessInput(events, count) || !m_footLine.ProcessInput(events, count) ||
+        !m_banner.ProcessInput(events, count)) {
         return false;
     }
     if (m_front != nullptr && !m_front->ProcessInput(events, count)) {
@@ -666,10 +710,18 @@ bool cBattleMode::UpdateField(const UIInputEvent* events, int count)
         !m_dim.ProcessInput(events, count) || !m_skip.ProcessInput(events, count)) {
         return false;
     }
+    const std::uint32_t now = timeGetTime();
+    bool named = false;
+    std::uint32_t described = 0;
     for (const auto& unit : m_units) {
         if (!unit->Update(events, count)) {
             return false;
         }
+        named = unit->TakeNameShown(now, described) || named;
+    }
+    // The foot line describes the skill whose name has just come up.
+    if (named && !DescribeSkill(described)) {
+        return false;
     }
     AdvanceSlideIn();
     AdvanceShake();
@@ -681,7 +733,9 @@ bool cBattleMode::RenderField()
     if (m_back != nullptr && !m_back->Render()) {
         return false;
     }
-    if (!m_upperLine.Render() || !m_lowerLine.Render()) {
+    // The banner's rays stand on the field behind the units: a dragon
+    // under them looked faint.
+    if (!m_upperLine.Render() || !m_lowerLine.Render() || !m_banner.Render()) {
         return false;
     }
     SortDrawList();
@@ -698,10 +752,11 @@ bool cBattleMode::RenderField()
     if (m_front != nullptr && !m_front->Render()) {
         return false;
     }
-    if (!m_banner.Render() || !m_skip.Render() || !m_dim.Render() || !m_result.Render() || !m_ok.Render()) {
+    if (!m_skip.Render() || !m_dim.Render() || !m_result.Render() || !m_ok.Render()) {
         return false;
     }
-    return m_textLayer->Queue([this](std::vector<PuppetQuad>& quads) { return m_effectText.Render(quads); });
+    return m_textLayer->Queue(
+        [this](std::vector<PuppetQuad>& quads) { return m_effectText.Render(quads) && m_footLine.Render(quads); });
 }
 
 } // namespace Lumra

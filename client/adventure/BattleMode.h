@@ -141,8 +141,12 @@ public:
     // Pops the start text with its sound, over the field.
     bool ShowStartText();
     // Banner, sound and shake of a blow or skill: mode 0 critical, 1 skill,
-    // -1 no banner; an evaded blow only sounds.
-    bool ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evade);
+    // -1 no banner; an evaded blow only sounds. Its skill is described as
+    // its name comes up (DescribeSkill).
+    bool ScreenEffect(std::int32_t mode, bool evade);
+    // The skill's description on the foot line, in place of the last; the
+    // field calls it as the skill's name comes up over its unit.
+    bool DescribeSkill(std::uint32_t skill);
     void AdvanceShake();
 
     // One frame of what this half owns: the controls, the units, the panels,
@@ -165,6 +169,8 @@ public:
     cButton& SkipBar() { return m_skip; }
     cUIBoxWithShader& DimLayer() { return m_dim; }
     cAnimatedImageBox& EffectText() { return m_effectText; }
+    // The description of the skill whose name shows, along the field's foot.
+    cAnimatedImageBox& FootLine() { return m_footLine; }
     cPetSelectView* PartyPanel(std::int32_t side) const { return m_panels[std::size_t(side & 1)].get(); }
     cSound* Sound(std::int32_t index) const { return m_sounds[std::size_t(index)].get(); }
     const std::vector<std::unique_ptr<cBattleStateBar>>& Units() const { return m_units; }
@@ -206,7 +212,8 @@ private:
 
     bool MakeControls();
     bool LoadBackgrounds(const std::u16string& backFile, const std::u16string& frontFile);
-    // The lines, the front background and the banner follow the back one.
+    // The lines, the front background and the banner (centred on it) follow
+    // the back one.
     void FollowBackground();
     bool StatusOf(const BattleMonsterEntry& entry, std::size_t index, const std::vector<BattleUnitLook>& looks,
                   bool sideHoldsParty, bool keepEnemies, DragonStatus& status, std::u16string& name,
@@ -226,6 +233,7 @@ private:
     cUIBoxWithShader m_dim;
     cButton m_skip;
     cAnimatedImageBox m_effectText;
+    cAnimatedImageBox m_footLine;
     std::unique_ptr<cPuppetQuadLayer> m_textLayer;
     std::array<std::unique_ptr<cPetSelectView>, 2> m_panels;
     std::array<std::unique_ptr<cSound>, 6> m_sounds;

@@ -358,7 +358,7 @@ bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
     case kBattleCmdSkill: {
         const float* to = Target16(c) == kEveryUnit ? nullptr : RootOf(UnitAt(!sideA, Target16(c)), at);
         const bool ok = actor == nullptr || actor->PlayAction(kBattleCast, to, Skill16(c), false);
-        return ScreenEffect(1, Skill16(c), false) && ok;
+        return ScreenEffect(1, false) && ok;
     }
     case kBattleCmdSelfEffect: {
         if (Target16(c) == 0 || actor == nullptr) {
@@ -427,7 +427,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
             actor->AddMP(-usage);
         }
     };
-    const auto blowBanner = [&](bool crit, bool evade) { return ScreenEffect(crit ? 0 : -1, skillIndex, evade); };
+    const auto blowBanner = [&](bool crit, bool evade) { return ScreenEffect(crit ? 0 : -1, evade); };
     const auto& opposing = m_sides[sideA ? 1 : 0];
     const auto& own = m_sides[sideA ? 0 : 1];
     const std::uint32_t actorIndex = c.actor & kActorIndex;
@@ -482,7 +482,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         spend();
         if (skill != nullptr && (skill->type & kSkillTextTypes) != 0) {
             ok = SkillEffectOn(actor, skillIndex);
-            return ScreenEffect(-1, skillIndex, false) && ok;
+            return ScreenEffect(-1, false) && ok;
         }
         return true;
     case kBattleCmdCounter: {
@@ -495,7 +495,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         ok = NameHeld(!sideA, Target16(c), kActBoost) && ok;
         ok = NameHeld(sideA, actorIndex, kActWard) && ok;
         ok = Struck(actor, -value, value, critical, evaded, kBattleHit) && ok;
-        return ScreenEffect(critical ? 0 : -1, counter, evaded) && ok;
+        return ScreenEffect(critical ? 0 : -1, evaded) && ok;
     }
     case kBattleCmdHeal:
     case kBattleCmdRevive: {
@@ -618,7 +618,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         default:
             break;
         }
-        return ScreenEffect(critical ? 0 : -1, reflection, evaded) && ok;
+        return ScreenEffect(critical ? 0 : -1, evaded) && ok;
     }
     default:
         return true;

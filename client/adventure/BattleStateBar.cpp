@@ -118,8 +118,10 @@ bool cBattleStateBar::InitPops()
     m_textPop.SetAnimation(TextPopKeys(), kBurstImage, font.c_str(), kTextPopSize, 0, 0xFF000000u, false);
     m_speech.SetAnimation(SpeechKeys(), nullptr, font.c_str(), kSpeechSize, 0, 0xFF000000u, false);
     m_popLayer = cPuppetQuadLayer::Make(m_renderer, kBattlePopDepth);
+    m_quipLayer = cPuppetQuadLayer::Make(m_renderer, kBattleQuipDepth);
     m_popsEnd = timeGetTime();
-    return m_popLayer != nullptr;
+    m_names.clear();
+    return m_popLayer != nullptr && m_quipLayer != nullptr;
 }
 
 bool cBattleStateBar::InitBars(const char16_t* hpBar, const char16_t* hpGrowing, const char16_t* hpShrinking)
@@ -289,6 +291,7 @@ bool cBattleStateBar::Release()
     m_textPop.Release();
     m_speech.Release();
     Adventure::ReleaseOwned(m_popLayer);
+    Adventure::ReleaseOwned(m_quipLayer);
     m_model.reset();
     m_hpBar.Release();
     m_mpBar.Release();
@@ -356,11 +359,11 @@ bool cBattleStateBar::Render()
             return false;
         }
     }
-    if (m_popLayer == nullptr) {
+    if (m_popLayer == nullptr || m_quipLayer == nullptr) {
         return true;
     }
-    return m_popLayer->Queue(
-        [this](std::vector<PuppetQuad>& quads) { return m_textPop.Render(quads) && m_speech.Render(quads); });
+    return m_popLayer->Queue([this](std::vector<PuppetQuad>& quads) { return m_textPop.Render(quads); }) &&
+           m_quipLayer->Queue([this](std::vector<PuppetQuad>& quads) { return m_speech.Render(quads); });
 }
 
 void cBattleStateBar::SetDepth(std::int32_t depth)
@@ -597,14 +600,9 @@ bool cBattleStateBar::AddLungeKeys(const float* target, std::uint32_t skill)
             main->InsertPositionKey(root, PositionKey{frame, back, 0});
         }
     }
-    if (target != nullptr) {
-        for (std::int32_t frame : {2, 13, last - 14, last}) {
-            main->SetColorKeyAll(ColorKey{frame, kStateBarOpaque});
-        }
-        for (std::int32_t frame : {4, 9, last - 10, last - 4}) {
-            main->SetColorKeyAll(ColorKey{frame, kStateBarClear});
-        }
-    }
+    // The striker stays drawn whole through its lunge: its bars and its
+    // skill's name go with it, and a dragon that faded away on its way
+    // left them over an empty place.
     return true;
 }
 
@@ -636,7 +634,7 @@ bool cBattleStateBar::Say(std::u16string_view line, std::uint32_t delay)
 {
     const std::string font = BattleFontFile();
     m_speech.SetAnimation(m_speech.Keys(), nullptr, font.c_str(), kLineSize, 0, kLineRim, false);
-    return m_speech.AddAnimation(line, kLineInk, delay, kBattlePopDepth, false, nullptr, nullptr);
+    return m_speech.AddAnimation(line, kLineInk, delay, kBattleQuipDepth, false, nullptr, nullptr);
 }
 
 bool cBattleStateBar::PopSkillName(std::uint32_t skill)
@@ -650,6 +648,7 @@ bool cBattleStateBar::PopSkillName(std::uint32_t skill)
     const std::uint32_t now = timeGetTime();
     const std::uint32_t delay = m_effectsEnabled && std::int32_t(m_popsEnd - now) > 0 ? m_popsEnd - now : 0;
     m_popsEnd = now + delay + kTextPopMs;
+    m_names.push_back({skill, now + delay});
     return m_textPop.AddAnimation(info->skill_name + u"!", kBattlePlainColour, delay, kBattlePopDepth, false, nullptr,
                                   nullptr);
 }
@@ -662,6 +661,17 @@ bool cBattleStateBar::NameSkill(std::uint32_t skill)
     }
     const SkillInfo* info = FindSkill(skill);
     return info == nullptr || info->type == kSkillNoName || PopSkillName(skill);
+}
+
+bool cBattleStateBar::TakeNameShown(std::uint32_t now, std::uint32_t& skill)
+{
+    bool any = false;
+    while (!m_names.empty() && std::int32_t(now - m_names.front().at) >= 0) {
+        skill = m_names.front().skill;
+        m_names.erase(m_names.begin());
+        any = true;
+    }
+    return any;
 }
 
 bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::int32_t value, bool flag)

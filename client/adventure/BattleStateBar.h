@@ -43,6 +43,9 @@ inline constexpr std::uint32_t kBattleGainColour = 0xFF4397FFu;
 inline constexpr std::uint32_t kBattleLossColour = 0xFFFF6464u;
 inline constexpr std::uint32_t kBattlePlainColour = 0xFFFFFFFFu;
 inline constexpr std::int32_t kBattlePopDepth = 1001;
+// A unit's quips stand over every unit, skill effect and burst of the field,
+// whatever depth the rewards raise the party to.
+inline constexpr std::int32_t kBattleQuipDepth = 1020;
 
 // A floating number as the battle writes it: always signed, "+0" for zero.
 std::u16string BattleNumberText(std::int32_t value);
@@ -106,6 +109,9 @@ public:
     // texts have played: a skill that acts apart from a cast (a ward taking
     // a blow, a counter, a boost landing) is named where it acts.
     bool NameSkill(std::uint32_t skill);
+    // The skill whose name began to show over the unit by `now` since the
+    // last call, the latest if several did; false when none did.
+    bool TakeNameShown(std::uint32_t now, std::uint32_t& skill);
     // After a skip: every action over at once, the idle pose back.
     bool Settle();
     // The world position of the main skeleton's "root"; false without one.
@@ -196,6 +202,7 @@ private:
     cAnimatedImageBox m_textPop;
     cAnimatedImageBox m_speech;
     std::unique_ptr<cPuppetQuadLayer> m_popLayer;
+    std::unique_ptr<cPuppetQuadLayer> m_quipLayer;
     std::unique_ptr<cPet> m_model;
     std::unique_ptr<cImageSource> m_effectImages;
     std::vector<SkillEffect> m_effects;
@@ -209,6 +216,12 @@ private:
     std::int32_t m_x = 0, m_y = 0;
     // When the texts popped over the unit so far have played out.
     std::uint32_t m_popsEnd = 0;
+    // Skill names popped and when each begins to show, until told.
+    struct NameShown {
+        std::uint32_t skill;
+        std::uint32_t at;
+    };
+    std::vector<NameShown> m_names;
     std::int32_t m_action = kBattleIdle;
     std::int32_t m_actionStep = 0;
     std::uint32_t m_actionStart = 0;

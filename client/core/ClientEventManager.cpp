@@ -4,6 +4,7 @@
 #include "client/core/ClientEventView.h"
 #include "client/core/ReadReply.h"
 #include "framework/GameClock.h"
+#include "framework/LoadFailure.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/GameManager.h"
@@ -205,15 +206,19 @@ bool cClientEventManager::AddEvent(std::uint32_t eventId, std::uint32_t eventRow
     return true;
 }
 
-bool cClientEventManager::AddEvents(const std::vector<EventEntry>& entries)
+bool cClientEventManager::AddEvents(const std::vector<EventEntry>& entries, std::vector<LoadFailure>* leftOut)
 {
     bool all = true;
     for (const EventEntry& entry : entries) {
         // One damaged script leaves out its own event, not the character's others.
+        ClearLoadFailure();
         cClientEvent* event =
             AddEvent(entry.event_id, entry.event_row, entry.condition_row) ? FindEvent(entry.event_id) : nullptr;
         if (event == nullptr) {
             all = false;
+            if (leftOut != nullptr && !LastLoadFailure().path.empty()) {
+                leftOut->push_back(LastLoadFailure());
+            }
             continue;
         }
         event->SetConditionCount(entry.condition_count);

@@ -19,6 +19,7 @@ class cClientEventView;
 class cClientSocket;
 class cGameManager;
 struct BattleMonsterEntry;
+struct LoadFailure;
 
 // The character's events as the client knows them. It turns the server's
 // event packets into talks, popups, questions and changes of the player, and
@@ -54,8 +55,9 @@ public:
 
     bool AddEvent(std::uint32_t eventId, std::uint32_t eventRow, std::uint32_t conditionRow);
     // False when an event was left out: its script does not load (its
-    // loader named the file); the others are added all the same.
-    bool AddEvents(const std::vector<EventEntry>& entries);
+    // loader named the file); the others are added all the same. Each one
+    // left out adds its file and why to `leftOut`, when given.
+    bool AddEvents(const std::vector<EventEntry>& entries, std::vector<LoadFailure>* leftOut = nullptr);
     void UpdateAdventureInfo(std::uint16_t idA, std::uint16_t idB);
     bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);
 

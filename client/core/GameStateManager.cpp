@@ -633,7 +633,14 @@ bool cGameStateManager::Update()
         return true;
     }
     if (m_state->IsInEvent() && !m_state->IsWaiting()) {
-        return m_state->HandleEventInput(m_events, m_eventCount);
+        bool paused = false;
+        if (!UpdateLessonMenu(paused)) {
+            return false;
+        }
+        return paused || m_state->HandleEventInput(m_events, m_eventCount);
+    }
+    if (m_quickDialog != nullptr && m_quickDialog->GetLock() == cQuickDialog::kLockLesson) {
+        m_quickDialog->SetMode(cQuickDialog::kLockNone);
     }
     // While a server event holds the screen it gets no update, only its
     // hook for what must move during the scene. The title screens are no
@@ -650,6 +657,38 @@ bool cGameStateManager::Update()
         return true;
     }
     return m_state->Update();
+}
+
+bool cGameStateManager::UpdateLessonMenu(bool& paused)
+{
+    paused = false;
+    cQuickDialog* quick = m_quickDialog.get();
+    if (quick == nullptr || !quick->IsActive()) {
+        return true;
+    }
+    // The lessons that lead through the menu drive it themselves, their
+    // icon and the options open.
+    const std::int32_t lock = quick->GetLock();
+    const bool ledThroughMenu = lock == cQuickDialog::kLockPetMenu || lock == cQuickDialog::kLockDeckMenu;
+    if (lock == cQuickDialog::kLockNone) {
+        quick->SetMode(cQuickDialog::kLockLesson);
+    }
+    if (quick->Options() != nullptr) {
+        paused = true;
+        return quick->Update(m_events, m_eventCount);
+    }
+    if (IsEscapePressed() && !quick->IsPanelShown() && quick->GetMode() == 0) {
+        paused = quick->OpenOptionsFromBar();
+        return true;
+    }
+    if (ledThroughMenu) {
+        return true;
+    }
+    if (!quick->Update(m_events, m_eventCount)) {
+        return false;
+    }
+    paused = quick->IsPanelShown() || quick->GetMode() != 0;
+    return true;
 }
 
 bool cGameStateManager::Render()

@@ -285,6 +285,10 @@ private:
     // either the start stops or the screen left is made again.
     bool ReturnFromFailedState(std::int32_t id, bool fadeIn);
     void TellFailedScreen();
+    // During a screen's lesson the menu's options stay within reach: through
+    // the menu button and its options icon, or Escape. `paused`: the menu or
+    // the options window took the frame, and the lesson waits.
+    bool UpdateLessonMenu(bool& paused);
     void SendStateId(std::int32_t id);
 
     std::int32_t m_currentId = kStateNone;

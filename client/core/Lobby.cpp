@@ -55,6 +55,10 @@ constexpr int kLobbyTextNameTaken = 130;
 constexpr std::uint32_t kTextSlotEmpty = 131;
 constexpr std::uint32_t kLobbyTextNameLength = 1530;
 constexpr std::uint32_t kTextQuestSkipped = 1720;
+constexpr std::uint32_t kTextQuestsSkipped = 1721;
+constexpr std::uint32_t kTextQuestsSkippedMore = 1722;
+// The damaged quests a notice names; the log names each.
+constexpr std::size_t kDamagedQuestsNamed = 3;
 
 // Paper: light enough to read on the band wherever the backdrop shows through.
 constexpr std::uint32_t kCaptionColour = UiLook::kPaper;
@@ -95,6 +99,22 @@ bool LobbyDrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t 
         y += lineHeight;
     }
     return true;
+}
+
+// The notice of quests left out as the character loads: one named with its
+// file and why; several counted, the first few named and the rest counted.
+std::u16string DamagedQuestsNotice(const std::vector<LoadFailure>& leftOut)
+{
+    std::u16string text = leftOut.size() == 1 ? std::u16string(TextOf(kTextQuestSkipped))
+                                              : FilledText(kTextQuestsSkipped, std::int32_t(leftOut.size()));
+    const std::size_t named = std::min(leftOut.size(), kDamagedQuestsNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        text += u"\n" + leftOut[i].path + u" (" + leftOut[i].reason + u")";
+    }
+    if (leftOut.size() > named) {
+        text += u"\n" + FilledText(kTextQuestsSkippedMore, std::int32_t(leftOut.size() - named));
+    }
+    return text;
 }
 
 } // namespace
@@ -598,12 +618,9 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
         for (const auto& event : answer.events) {
             entries.push_back({event.event_id, event.event_pc, event.condition_pc, std::int32_t(event.value), 0});
         }
-        ClearLoadFailure();
-        if (!events->AddEvents(entries) && !LastLoadFailure().path.empty()) {
-            // The character plays on without the quest; the player learns which file to repair.
-            const LoadFailure failure = LastLoadFailure();
-            manager->ShowMessageBox(
-                std::u16string(TextOf(kTextQuestSkipped)) + u"\n" + failure.path + u" (" + failure.reason + u")", 0);
+        // The character plays on without the quests; the player learns which files to repair.
+        if (std::vector<LoadFailure> leftOut; !events->AddEvents(entries, &leftOut) && !leftOut.empty()) {
+            manager->ShowMessageBox(DamagedQuestsNotice(leftOut), 0);
         }
         for (const auto& wire : answer.events) {
             cClientEvent* event = events->FindEvent(wire.event_id);

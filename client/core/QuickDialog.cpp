@@ -74,7 +74,6 @@ constexpr int kIconQuests = 3;
 constexpr int kIconInventory = 4;
 constexpr int kIconMail = 5;
 constexpr int kIconLogOut = 7;
-constexpr int kIconOptions = 8;
 
 constexpr std::uint32_t kTextCorner = 336;
 constexpr std::uint32_t kTextQuest = 309;
@@ -128,14 +127,18 @@ bool CentreText(cStaticText& box, std::u16string_view text, std::uint32_t colour
 bool IconAllowed(std::int32_t lock, int icon)
 {
     using Q = cQuickDialog;
+    if (icon == Q::kIconOptions) {
+        return true;
+    }
     switch (lock) {
     case Q::kLockScreens:
-        return icon == kIconQuests || icon == kIconInventory || icon == kIconMail || icon == kIconLogOut ||
-               icon == kIconOptions;
+        return icon == kIconQuests || icon == kIconInventory || icon == kIconMail || icon == kIconLogOut;
     case Q::kLockPetMenu:
         return icon == Q::kIconPetMenu;
     case Q::kLockDeckMenu:
         return icon == Q::kIconDeckMenu;
+    case Q::kLockLesson:
+        return false;
     default:
         return true;
     }
@@ -454,7 +457,7 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     }
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
-    } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() &&
+    } else if (!consumed && (m_lock < 2 || m_lock == kLockLesson) && m_backdrop->IsVisible() &&
                (m_backdrop->GetState() == kControlPressed || Manager().IsEscapePressed())) {
         // Escape closes the panel as a press on the dimmed screen does.
         ShowMenuPanel(false);
@@ -675,6 +678,11 @@ bool cQuickDialog::OpenInventory()
     return OpenFromBar(kIconInventory);
 }
 
+bool cQuickDialog::OpenOptionsFromBar()
+{
+    return OpenFromBar(kIconOptions);
+}
+
 bool cQuickDialog::OpenFromBar(int index)
 {
     if (m_panel == nullptr) {
@@ -775,7 +783,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
 
 bool cQuickDialog::SetMode(std::int32_t lock)
 {
-    if (lock < kLockNone || lock > kLockDeckMenu || m_panel == nullptr) {
+    if (lock < kLockNone || lock > kLockLesson || m_panel == nullptr) {
         return false;
     }
     m_lock = lock;

@@ -33,9 +33,18 @@ public:
     static constexpr std::int32_t kNoIcon = 9;
     static constexpr int kIconPetMenu = 0;
     static constexpr int kIconDeckMenu = 1;
+    static constexpr int kIconOptions = 8;
     // Which icons stay open while a screen guides the player (SetMode): all,
-    // none that leads to another screen, the pet menu's alone, the deck menu's alone.
-    enum eLock : std::int32_t { kLockNone = 0, kLockScreens = 1, kLockPetMenu = 2, kLockDeckMenu = 3 };
+    // none that leads to another screen, the pet menu's alone, the deck
+    // menu's alone, none during a lesson that leads elsewhere. The options
+    // stay open under every lock: the player can always quit.
+    enum eLock : std::int32_t {
+        kLockNone = 0,
+        kLockScreens = 1,
+        kLockPetMenu = 2,
+        kLockDeckMenu = 3,
+        kLockLesson = 4,
+    };
     enum : unsigned {
         kAllParts = kPartLevelName | kPartGold | kPartExp | kPartMenuLabel | kPartAdventure,
     };
@@ -70,10 +79,14 @@ public:
     bool OpenMailBox();
     // The bag the same way.
     bool OpenInventory();
+    // The options window the same way.
+    bool OpenOptionsFromBar();
 
     bool IsPanelShown() const;
     std::int32_t GetMode() const { return m_mode; }
     std::int32_t GetLock() const { return m_lock; }
+    // Shown and taking input.
+    bool IsActive() const { return m_enabled && m_visible && m_panel != nullptr; }
     std::int32_t GetSelected() const { return m_selected; }
     std::uint32_t GetTopStripHeight() const;
     void SetVisible(bool visible) { m_visible = visible; }

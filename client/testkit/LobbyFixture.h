@@ -137,6 +137,16 @@ protected:
         Exec("update pc_info set connect_hours = datetime('now', 'localtime', '-2 Day')" + Key());
     }
 
+    // Events the character in slot 0 holds besides its own, each at its
+    // first row.
+    void HoldEvents(const std::vector<std::uint32_t>& ids)
+    {
+        for (const std::uint32_t id : ids) {
+            Exec("insert into user_current_event values (" + std::to_string(account) + ", 0, 0, " + std::to_string(id) +
+                 ", 0, datetime('now'), 1, 0, '', 0)");
+        }
+    }
+
     // Copies of the character's first dragon until it has `count`.
     void GrowHerd(int count)
     {

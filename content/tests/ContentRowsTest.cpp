@@ -236,11 +236,12 @@ TEST_F(ContentRows, SkillsAndEffectsAreNumberedByTheirPosition)
     for (const std::string& effect : game.Column("select effect_id from skill_info_of_skill_db;")) {
         EXPECT_LT(std::stoul(effect), effects.size());
     }
-    // One skill of every kind the battle values tell apart.
+    // A skill of every kind the battle values tell apart; the attack on one
+    // foe is each keeper's species' own (Flame Breath, Tidal Spray, Vine Lash).
     for (const char* type : {"1", "2", "4", "8", "16", "32", "64", "1024", "8192", "16384", "32768", "65536", "131072",
                              "262144", "524288", "1048576", "2097152", "67108864"}) {
         EXPECT_EQ(game.Column(std::string("select count(*) from skill_info_of_skill_db where type = ") + type + ";"),
-                  std::vector<std::string>{"1"})
+                  std::vector<std::string>{std::string(type) == "2" ? "3" : "1"})
             << type;
     }
 }

@@ -23,6 +23,9 @@ struct FileSystemFaultsState {
     std::string writeName;
     int writeError = 0;
     bool folderLocksRefused = false;
+    // The file whose locks are refused (resolved; empty: none) and the errno.
+    std::string unlocked;
+    int lockError = 0;
     // The folder below which nothing maps (resolved, with a trailing slash; empty: none).
     std::string unmapped;
 };
@@ -92,11 +95,18 @@ extern "C" int fsync(int fd)
 
 extern "C" int flock(int fd, int operation) noexcept
 {
-    if (g_fileSystemFaultsInPlace > 0 &&
-        WithFileSystemFaults([](const FileSystemFaultsState& faults) { return faults.folderLocksRefused; })) {
+    if (g_fileSystemFaultsInPlace > 0) {
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-            errno = ENOLCK;
+        const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        const std::string path = FileSystemFaultsPathOf(fd);
+        const int error = WithFileSystemFaults([&](const FileSystemFaultsState& faults) {
+            if (folder && faults.folderLocksRefused) {
+                return ENOLCK;
+            }
+            return !faults.unlocked.empty() && path == faults.unlocked ? faults.lockError : 0;
+        });
+        if (error != 0) {
+            errno = error;
             return -1;
         }
     }
@@ -146,6 +156,20 @@ cFolderLocksRefused::cFolderLocksRefused()
 cFolderLocksRefused::~cFolderLocksRefused()
 {
     ChangeFileSystemFaults(false, [](FileSystemFaultsState& faults) { faults.folderLocksRefused = false; });
+}
+
+cFileLocksRefused::cFileLocksRefused(const std::string& path, int error)
+{
+    const std::string resolved = FileSystemFaultsResolved(path).string();
+    ChangeFileSystemFaults(true, [&](FileSystemFaultsState& faults) {
+        faults.unlocked = resolved;
+        faults.lockError = error;
+    });
+}
+
+cFileLocksRefused::~cFileLocksRefused()
+{
+    ChangeFileSystemFaults(false, [](FileSystemFaultsState& faults) { faults.unlocked.clear(); });
 }
 
 cMappingRefused::cMappingRefused(const std::string& folder)

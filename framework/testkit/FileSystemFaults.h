@@ -38,6 +38,14 @@ public:
     ~cFolderLocksRefused();
 };
 
+// A file system that locks no file (NFS without its lock service): flock on
+// the file at `path` fails with `error` (ENOLCK, EINVAL).
+class cFileLocksRefused : cFileSystemFault {
+public:
+    cFileLocksRefused(const std::string& path, int error);
+    ~cFileLocksRefused();
+};
+
 // A file system mounted at `folder` that maps no file (network and FUSE
 // mounts): mmap of a file below it fails with ENODEV.
 class cMappingRefused : cFileSystemFault {

@@ -1,5 +1,7 @@
 #include "framework/testkit/TempDir.h"
 
+#include "framework/SQLite.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -38,6 +40,14 @@ std::string cTempDir::WriteUtf16(std::string_view name, std::u16string_view text
         bytes.push_back(static_cast<char>(c >> 8));
     }
     return Write(name, bytes);
+}
+
+std::string cTempDir::WriteDatabase(std::string_view name, std::string_view sql) const
+{
+    const std::filesystem::path p = m_path / name;
+    std::filesystem::create_directories(p.parent_path());
+    cSQLite db;
+    return db.Open(p.string(), cSQL::kReadWriteCreate) && db.Execute(sql) && db.Close() ? p.string() : std::string();
 }
 
 cScopedCwd::cScopedCwd(const std::filesystem::path& dir) : m_old(std::filesystem::current_path())

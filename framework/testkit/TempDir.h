@@ -22,6 +22,9 @@ public:
     // Writes text as UTF-16LE with a byte-order mark, as the content build
     // stores event and stage scripts.
     std::string WriteUtf16(std::string_view name, std::u16string_view text) const;
+    // Makes an SQLite database under the directory by running `sql` (parents
+    // made as needed); its path, or empty when SQLite refused.
+    std::string WriteDatabase(std::string_view name, std::string_view sql) const;
 
 private:
     std::filesystem::path m_path;

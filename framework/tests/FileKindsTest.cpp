@@ -185,9 +185,9 @@ TEST(FileKinds, AWriteAheadLogOrIndexThatIsNoFileIsNamedBeforeTheSaveOpens)
                              TestKit::OddFileName(kind));
                 TestKit::cTempDir dir;
                 const std::string save = dir.File("DB/user.db");
-                const std::string tmpl = dir.Write("DB/user.init.db", std::string("SQLite format 3\0", 16) + "pages");
+                const std::string tmpl = dir.WriteDatabase("DB/user.init.db", "create table pages(page);");
                 if (saved) {
-                    dir.Write("DB/user.db", std::string("SQLite format 3\0", 16) + "pages");
+                    dir.WriteDatabase("DB/user.db", "create table pages(page);");
                 }
                 const std::string odd = save + beside;
                 TestKit::PlaceOddFile(odd, kind);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,4 +120,33 @@ TEST(Log, WhatIsNoFileInTheLogsPlaceIsRefusedAtOnce)
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(ReadAll(after), "progress: new\n");
     std::fclose(after);
+}
+
+// A link in the log's place leading nowhere yet makes no file where it leads
+// (the table of links to the game's files runs on a whole start); with no
+// log file the console gets every line, progress too.
+TEST(Log, ADanglingLinkInTheLogsPlaceMakesNoFileAndTheConsoleGetsEveryLine)
+{
+    namespace fs = std::filesystem;
+    TestKit::cTempDir game;
+    TestKit::cTempDir outside;
+    const fs::path target = outside.Path() / "made/through/a/link.log";
+    fs::create_directories(target.parent_path());
+    const std::string log = game.File("wyrmhollow.log");
+    fs::create_symlink(target, log);
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    {
+        cLogFile file(console);
+        std::string why;
+        EXPECT_FALSE(file.Open(log, &why));
+        EXPECT_EQ(why, "it is a link to another file, which is left as it is");
+        EXPECT_EQ(file.Descriptor(), -1);
+        file.Write(kLogProgress, u"the start goes on");
+        file.Write(kLogWarn, u"and says so");
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(log));
+    EXPECT_EQ(ReadAll(console), "progress: the start goes on\nwarn: and says so\n");
+    std::fclose(console);
 }

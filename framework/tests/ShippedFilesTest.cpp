@@ -8,6 +8,7 @@
 #include "framework/Log.h"
 #include "framework/ShippedFiles.h"
 #include "framework/Text.h"
+#include "framework/testkit/OddFiles.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,37 @@ TEST_F(ShippedFilesTest, AListNamingPathsOutsideTheGameDirectoryIsRefused)
         std::string why;
         EXPECT_FALSE(ParseShippedList(text, parsed, why));
         EXPECT_NE(why.find("line 2"), std::string::npos) << why;
+    }
+}
+
+// A file that would not open as a file a moment ago (a FIFO) and is a file of
+// the listed size now is hashed as it is found, never passed unread: put in
+// place as the refusal is logged, a damaged one is named.
+TEST_F(ShippedFilesTest, AFileFoundInPlaceOfARefusedOneIsHashedToo)
+{
+    namespace fs = std::filesystem;
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+    const std::string path = "ResourceFiles/Adventure/region_0.xml";
+    std::string damaged = files[path];
+    damaged[3] = static_cast<char>(damaged[3] ^ 0x01);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the shipped bytes" : "a byte changed");
+        TestKit::PlaceOddFile(path, TestKit::eOddFile::Fifo);
+        GetLog()->SetSink([&](int, const std::u16string& line) {
+            if (ToUtf8(line).find("file " + path + " is refused") != std::string::npos && !fs::is_regular_file(path)) {
+                dir.Write("replacement", whole ? files[path] : damaged);
+                fs::rename(dir.Path() / "replacement", path);
+            }
+        });
+        std::string damage;
+        const bool checked = CheckShippedFile(path, &damage);
+        GetLog()->SetSink(nullptr);
+        EXPECT_EQ(checked, whole) << damage;
+        if (!whole) {
+            EXPECT_EQ(damage, "damaged: its bytes differ from the shipped ones");
+            EXPECT_EQ(ToUtf8(ShippedDamage(FromUtf8(path))), damage);
+        }
     }
 }
 

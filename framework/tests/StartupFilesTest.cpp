@@ -4,6 +4,7 @@
 #include "framework/SQLStatement.h"
 #include "framework/SQLite.h"
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
 #include "framework/StorageFault.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
@@ -215,17 +216,32 @@ TEST_F(EnsureUserDatabaseTest, ACopyWithNoRoomSaysTheDiskIsFull)
     EXPECT_FALSE(full);
 }
 
-// An empty or foreign save (or template) is named and never written: SQLite
-// would take it for a new database. A missing pair is left to EnsureUserDatabase.
+// The bytes of a real database of pages of 512 bytes: a table (its first
+// page the second of the file), its index and 200 rows.
+std::string StartupFilesDatabase(const TestKit::cTempDir& dir)
+{
+    const std::string path =
+        dir.WriteDatabase("made.db", "PRAGMA page_size = 512; create table kept(name text); create index kept_by_name "
+                                     "on kept(name); with recursive n(i) as (select 1 union all select i + 1 from n "
+                                     "where i < 200) insert into kept select 'dragon ' || i from n;");
+    std::string bytes = ReadWholeFile(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// An empty, foreign, cut or inside damaged save (or template) is named and
+// never written: SQLite would take it for a new database, or play it and
+// write into it. A missing pair is left to EnsureUserDatabase.
 TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
 {
-    const std::string database = std::string("SQLite format 3") + '\0' + std::string(84, 'x');
-    // Four pages of 512 bytes, the count current (change counter = valid-for).
-    std::string whole = std::string("SQLite format 3") + '\0' + std::string(2048 - 16, '\0');
-    whole[16] = 2; // page size 512
-    whole[31] = 4; // pages
-    whole[27] = 7; // change counter
-    whole[95] = 7; // valid for
+    const std::string whole = StartupFilesDatabase(dir);
+    ASSERT_GT(whole.size(), 4096u);
+    // One byte of the table's first page: a page type no b-tree page has.
+    std::string inside = whole;
+    inside[512] = static_cast<char>(inside[512] ^ 0x01);
+    const std::string half = whole.substr(0, whole.size() / 2);
+    const std::string cut = "DB/user.init.db is cut short (damaged: " + std::to_string(half.size()) + " of its " +
+                            std::to_string(whole.size()) + " bytes)";
 
     struct Case {
         const char* user;  // null: no user.db
@@ -239,9 +255,11 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
         {nullptr, "", false, "DB/user.init.db is empty"},
         {nullptr, "SQLite", false, "DB/user.init.db is not a database"},
         // A template whose header counts more pages than it holds is never copied.
-        {nullptr, "half", false, "DB/user.init.db is cut short (damaged: 1024 of its 2048 bytes)"},
-        {nullptr, "whole", true, nullptr},
-        {"half", "whole", true, nullptr}, // the save is not measured
+        {nullptr, "half", false, cut.c_str()},
+        {nullptr, "inside", false, "DB/user.init.db is damaged inside ("},
+        {"inside", "db", false, "DB/user.db is damaged inside ("},
+        // A save cut short: SQLite finds pages missing that its header counts.
+        {"half", "db", false, "DB/user.db is damaged inside (database disk image is malformed); it is left as it is"},
         {"db", "", true, nullptr},
         {nullptr, "db", true, nullptr},
         {nullptr, nullptr, true, nullptr},
@@ -252,7 +270,7 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
         std::filesystem::create_directories(dir.Path() / "DB");
         const auto content = [&](const char* text) {
             const std::string kind(text);
-            return kind == "db" ? database : kind == "whole" ? whole : kind == "half" ? whole.substr(0, 1024) : kind;
+            return kind == "db" ? whole : kind == "half" ? half : kind == "inside" ? inside : kind;
         };
         if (c.user != nullptr) {
             dir.Write("DB/user.db", content(c.user));
@@ -265,10 +283,78 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
         EXPECT_EQ(CheckUserDatabaseFiles(why), c.ok);
         if (c.named != nullptr) {
             EXPECT_NE(why.find(c.named), std::string::npos) << why;
+            EXPECT_TRUE(why.ends_with("; it is left as it is")) << why;
         }
         if (c.user != nullptr) {
             EXPECT_EQ(ReadWholeFile(user), content(c.user)) << "never touched";
         }
+        if (c.templ != nullptr) {
+            EXPECT_EQ(ReadWholeFile(tmpl), content(c.templ)) << "never touched";
+        }
+    }
+}
+
+// A shipped database replaced by a damaged copy of its size after it was
+// checked whole is caught where it is used, never used unnamed: as SQLite
+// opens or attaches it (it reads what SQLite holds open), and as the save
+// is copied from the template (from the descriptor it checks).
+TEST_F(EnsureUserDatabaseTest, ADatabaseReplacedAfterItsCheckIsCaughtWhereItIsUsed)
+{
+    namespace fs = std::filesystem;
+    const std::string whole = StartupFilesDatabase(dir);
+    ASSERT_FALSE(whole.empty());
+    std::string damaged = whole;
+    damaged[damaged.size() - 100] = static_cast<char>(damaged[damaged.size() - 100] ^ 0x20);
+    const std::string listedPath = "DB/user.init.db";
+    dir.Write(listedPath, whole);
+    dir.Write("shipped.lst",
+              FormatShippedList({{listedPath, {whole.size(), ShippedHash(whole.data(), whole.size())}}}));
+    const TestKit::cScopedCwd cwd(dir.Path());
+    std::string why;
+    ASSERT_TRUE(LoadShippedList(why)) << why;
+    struct ListForgotten {
+        ~ListForgotten() { ForgetShippedList(); }
+    } forgotten;
+    const struct {
+        const char* use;
+        bool (*used)(std::string& why);
+    } uses[] = {
+        {"SQLite opens it",
+         [](std::string& w) {
+             cSQLite db;
+             const bool opened = db.Open("DB/user.init.db", cSQL::kReadOnly);
+             w = db.LastError();
+             return opened;
+         }},
+        {"SQLite attaches it",
+         [](std::string& w) {
+             cSQLite db;
+             const bool attached =
+                 db.Open(":memory:", cSQL::kReadWrite) && db.AttachReadOnly("DB/user.init.db", "shipped");
+             w = db.LastError();
+             return attached;
+         }},
+        {"the save is made from it",
+         [](std::string& w) {
+             const bool made = EnsureUserDatabase();
+             w = ToUtf8(ShippedDamage(u"DB/user.init.db"));
+             return made;
+         }},
+    };
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.use);
+        fs::remove(kUserDBFile);
+        dir.Write(listedPath, whole);
+        ASSERT_TRUE(CheckShippedFile(listedPath, &why)) << why;
+        dir.Write("replacement", damaged);
+        fs::rename(dir.Path() / "replacement", listedPath);
+        std::string said;
+        EXPECT_FALSE(u.used(said));
+        EXPECT_NE(said.find("damaged: its bytes differ from the shipped ones"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(kUserDBFile));
+        // Whole again, it is used.
+        dir.Write(listedPath, whole);
+        EXPECT_TRUE(u.used(said)) << said;
     }
 }
 
@@ -360,7 +446,6 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     cSQLite save;
     ASSERT_TRUE(save.Open(dir.File("DB/user.db"), cSQL::kReadWriteCreate));
     ASSERT_TRUE(save.Execute("CREATE TABLE purse(gold INTEGER); INSERT INTO purse VALUES(100);"));
-    GuardSaveCommits(save.Handle());
     const auto gold = [&save] {
         cSQLStatement read;
         return save.Prepare("SELECT gold FROM purse", read) && read.Step() == cSQLStatement::kRow ? read.ColumnInt(0)
@@ -370,6 +455,7 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     std::string why;
     auto first = std::make_unique<cSaveLock>();
     ASSERT_EQ(first->Take(lockFile, why), eSaveLock::Taken) << why;
+    GuardSaveCommits(save.Handle(), *first);
     (void)TakeStorageFault();
     ASSERT_TRUE(save.Execute("UPDATE purse SET gold = 200"));
     ASSERT_TRUE(save.Begin());
@@ -381,7 +467,6 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     cSaveLock second;
     ASSERT_EQ(second.Take(lockFile, why), eSaveLock::Taken) << "no folder lock: the new lock file is the second's";
     EXPECT_FALSE(first->StillSole());
-    EXPECT_FALSE(SaveLockStillSole());
 
     std::string log;
     GetLog()->SetSink([&log](int, const std::u16string& line) { log += ToUtf8(line) + "\n"; });
@@ -395,9 +480,10 @@ TEST(SaveLock, WithoutAFolderLockTheSaveIsNotWrittenOnceItsLockFileIsAnothers)
     EXPECT_NE(log.find("its lock file " + lockFile + " was deleted or replaced"), std::string::npos) << log;
     EXPECT_EQ(TakeStorageFault(), eStorageFault::NotWritable);
 
-    // The first copy gone, the one holding the lock file writes.
-    first.reset();
-    EXPECT_TRUE(SaveLockStillSole());
+    // The copy holding the lock file writes.
+    GuardSaveCommits(save.Handle(), second);
+    EXPECT_TRUE(save.Execute("UPDATE purse SET gold = 600"));
+    EXPECT_EQ(gold(), 600);
 }
 
 // The save is held itself, whatever names it: a second copy that reaches it
@@ -420,10 +506,8 @@ TEST(SaveLock, ASaveLinkedUnderAnotherNameIsStillHeld)
         if (madeLater) {
             EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << "nothing to hold yet";
             dir.Write("DB/user.db", "the save");
-            EXPECT_EQ(HoldSaveOnceMade(save, why), eSaveLock::Taken) << why;
-        } else {
-            EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << why;
         }
+        EXPECT_EQ(first->HoldSave(save, why), eSaveLock::Taken) << why;
         std::filesystem::create_directories(dir.Path() / "DB.linked");
         std::filesystem::create_hard_link(save, dir.Path() / "DB.linked/user.db");
         cSaveLock second;

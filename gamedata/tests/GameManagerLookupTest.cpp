@@ -1,3 +1,4 @@
+#include "gamedata/testkit/ModelFixtures.h"
 #include "gamedata/testkit/StaticDbFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ struct LookupTest : ::testing::Test {
             "insert into cash_shop values (1, '4.99', 500), (2, '19.99', 2600);"
             "insert into gold_shop values (1, '0.99', 10000);"
             "insert into dragon_habitat (id, habitat_name) values (1, 'Cave');"
-            "insert into pet_info (type, name, cost) values (4, 20, 3);"
+            "insert into pet_info (type, name, cost) values (4, 20, 3), (5, 20, 1);"
             "insert into character_info values (1, 1, 'assistant');");
         ASSERT_TRUE(f.Init());
     }
@@ -220,4 +221,59 @@ TEST_F(LookupTest, DisplayTexts)
     EXPECT_EQ(text, u"$0.99 for 10,000 gold");
     EXPECT_FALSE(m.GetGoldShopDescText(2, text));
     EXPECT_EQ(cGameManager::GetEventFilePath(12), u"Events/event_12.pest");
+}
+
+// A dragon won takes the selected deck's first free place (leading a deck
+// that has none) while the assistant's cost allows it; else it stays out.
+TEST_F(LookupTest, AWonDragonSetsOutWhileTheSelectedDeckHasRoomForItsCost)
+{
+    using TestKit::Deck;
+    struct Case {
+        const char* what;
+        std::vector<DeckSlot> deck; // deck 1 is the selected one
+        std::uint16_t cost;
+        std::int32_t place; // where it is seated, -1 when it stays out
+        std::uint8_t leads;
+    };
+    const Case cases[] = {
+        {"an empty deck: it leads", {Deck(2, 0, 0), Deck(1, 0, 0), Deck(1, 1, 0)}, 3, 0, 1},
+        {"beside the leader", {Deck(1, 0, 7, 1), Deck(1, 1, 0), Deck(1, 2, 0)}, 4, 1, 0},
+        {"a leaderless deck", {Deck(1, 0, 0), Deck(1, 1, 8)}, 4, 0, 1},
+        {"the cost spent", {Deck(1, 0, 7, 1), Deck(1, 1, 0)}, 3, -1, 0},
+        {"no free place", {Deck(1, 0, 8, 1), Deck(1, 1, 9)}, 30, -1, 0},
+        {"already in it", {Deck(1, 0, 11, 1), Deck(1, 1, 0)}, 30, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestKit::cTestUserData user;
+        for (const auto& [id, type] : {std::pair{7u, 4}, std::pair{8u, 5}, std::pair{9u, 5}, std::pair{11u, 5}}) {
+            DragonInfo dragon;
+            dragon.id = id;
+            dragon.type = static_cast<decltype(dragon.type)>(type);
+            ASSERT_TRUE(user.AddDragonInfo(dragon));
+        }
+        AssistantInfo assistant;
+        assistant.maximum_cost = c.cost;
+        user.SetAssistantRecord(assistant);
+        ASSERT_TRUE(user.SetSelDeckID(1));
+        user.SetUserDeckList(c.deck);
+        std::vector<DeckSlot> seated;
+        ASSERT_EQ(user.SeatWonDragon(11, m, seated), c.place >= 0);
+        if (c.place < 0) {
+            EXPECT_TRUE(seated.empty());
+            continue;
+        }
+        // The selected deck's places only, the won dragon in the first free one.
+        std::vector<DeckSlot> expected;
+        for (DeckSlot slot : c.deck) {
+            if (slot.deck_id != 1) {
+                continue;
+            }
+            if (slot.deck_index == c.place) {
+                slot = Deck(1, slot.deck_index, 11, c.leads);
+            }
+            expected.push_back(slot);
+        }
+        EXPECT_EQ(seated, expected);
+    }
 }

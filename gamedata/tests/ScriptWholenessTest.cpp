@@ -48,6 +48,18 @@ struct WholenessStage {
         ClearLoadFailure();
         return f.Manager().LoadAdventureStages();
     }
+    // Loads, or (`reason` not empty) is refused, naming the file and why.
+    void ExpectLoads(const std::string& bytes, const char* reason)
+    {
+        const bool loads = Loads(bytes);
+        if (reason[0] == '\0') {
+            EXPECT_TRUE(loads) << ToUtf8(LastLoadFailure().reason);
+            return;
+        }
+        EXPECT_FALSE(loads);
+        EXPECT_EQ(ToUtf8(LastLoadFailure().path), file);
+        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(reason), std::string::npos) << ToUtf8(LastLoadFailure().reason);
+    }
     TestKit::cStaticDbFixture f;
     std::string file;
     TestKit::cScopedCwd cwd{f.Dir().Path()};
@@ -238,6 +250,14 @@ TEST(ScriptWholeness, EventRowsThatLeadNowhereOrAreNotWholeAreRefused)
         {u"\t6\t4\t0\tz\t\t", "column 5 is not a number"},
         {u"\t4\t209\t3\t\t\t", ""},
         {u"\t4\t209\t\t\t\t", "holds 1 arguments"},
+        // Items from none to a full stack, given or asked for; none taken away.
+        {u"\t4\t209\t99\t209\t0\t", ""},
+        {u"\t4\t209\t4294967295\t\t\t", "column 4 counts items out of range (0 to 99)"},
+        {u"\t4\t209\t100\t\t\t", "column 4 counts items out of range"},
+        {u"\t4\t209\t-1\t\t\t", "column 4 counts items out of range"},
+        {u"\t4\t209\t1\t209\t65536\t", "column 6 counts items out of range"},
+        {u"\t6\t0\t101\t99\t\t", ""},
+        {u"\t6\t0\t101\t100\t\t", "column 5 counts items out of range"},
         {u"\t11\t13\t41\t\t\t", ""},
         {u"\t11\t13\t\t41\t\t", "column 4 is empty inside its list"},
         {u"\t13\t1\t0\t\t\t", ""},
@@ -308,15 +328,30 @@ TEST(ScriptWholeness, AStageThatCouldNeverBeClearedIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.gold) + " " + ToUtf8(c.opened) + " " + ToUtf8(c.rewards));
-        const bool loads = stage.Loads(file(c.gold, c.opened, c.rewards));
-        if (c.reason[0] == '\0') {
-            EXPECT_TRUE(loads) << ToUtf8(LastLoadFailure().reason);
-            continue;
-        }
-        EXPECT_FALSE(loads);
-        EXPECT_EQ(ToUtf8(LastLoadFailure().path), "Stages/stage_0_0.pest");
-        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(c.reason), std::string::npos)
-            << ToUtf8(LastLoadFailure().reason);
+        stage.ExpectLoads(file(c.gold, c.opened, c.rewards), c.reason);
+    }
+}
+
+// An item box gives from none to a full stack of each of its items, and its
+// gold as a gold step does: a box that could never be given (4,294,967,295
+// of an item) is refused at load and named with its row and column.
+TEST(ScriptWholeness, AnItemBoxGivesItsItemsInRange)
+{
+    WholenessStage stage(0, 0, "Stages/stage_0_0.pest");
+    const struct {
+        const char16_t* box; // the item box's triples: item (0: gold), the most it gives, its chance
+        const char* reason;  // empty: it loads
+    } cases[] = {
+        {u"102,99,80,209,0,50,0,1000000,50", ""},
+        {u"102,4294967295,80", "row 2, column 2 gives item 102 counted out of range (0 to 99)"},
+        {u"102,100,80", "row 2, column 2 gives item 102 counted out of range"},
+        {u"102,3,80,209,-1,50", "row 2, column 2 gives item 209 counted out of range"},
+        {u"0,1000001,50", "row 2, column 2 gives gold out of range (0 to 1000000)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.box));
+        // The item box and the clear step; level 3, stamina cost 4.
+        stage.ExpectLoads(WholenessUtf16(u"Trial\t2\t4\n3\t" + std::u16string(c.box) + u"\t\n4\t\t\n"), c.reason);
     }
 }
 

@@ -20,6 +20,7 @@ namespace {
 struct BoxPage {
     std::atomic<pid_t> pid;
     std::atomic<int> end;
+    std::atomic<int> signal; // the one that ended the box's process
     std::atomic<bool> ending;
 };
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
@@ -46,6 +47,15 @@ void EndTheBox()
     }
 }
 
+// The box's process's handler of the signals that ask it to end.
+void EndBoxOnSignal(int signal)
+{
+    if (BoxPage* page = g_page.load(); page != nullptr) {
+        page->signal = signal;
+    }
+    EndBoxProcess(eBoxEnd::Signalled);
+}
+
 void AfterForkInChild()
 {
     // Only the fork the watching thread makes (the child's one thread is a
@@ -57,6 +67,8 @@ void AfterForkInChild()
     g_inBox = true;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     page->pid = ::getpid();
+    // The game's waiting thread is not here to take them.
+    EndOnTerminationSignalsInFork(&EndBoxOnSignal);
     // The game went, or was asked to end, before the line above.
     if (::getppid() != g_game || page->ending.load()) {
         EndBoxProcess(eBoxEnd::Ended);
@@ -87,6 +99,7 @@ cBoxProcessWatch::cBoxProcessWatch()
     if (page != nullptr) {
         page->pid = 0;
         page->end = static_cast<int>(eBoxEnd::None);
+        page->signal = 0;
         page->ending = false;
     }
     g_game = ::getpid();
@@ -116,6 +129,12 @@ eBoxEnd cBoxProcessWatch::End() const
         return eBoxEnd::Ended;
     }
     return static_cast<eBoxEnd>(page->end.load());
+}
+
+int cBoxProcessWatch::Signal() const
+{
+    const BoxPage* page = g_page.load();
+    return page != nullptr ? page->signal.load() : 0;
 }
 
 bool InBoxProcess()

@@ -10,6 +10,8 @@ namespace Lumra {
 // - dies with the game, however the game ends;
 // - is ended when a signal asks the game to end, and the game goes on to
 //   end in order;
+// - ends at once on SIGTERM, SIGINT or SIGHUP sent to itself (a task
+//   manager's "End process" on the box), the watch saying which;
 // - ends at once, writing nothing, when its window is destroyed or its
 //   connection to the display goes (see DisplayLoss.h); the watch then says
 //   which, and the game says it.
@@ -20,6 +22,7 @@ enum class eBoxEnd {
     ConnectionLost, // the display closed the box's connection (a program ended it)
     DisplayLost,    // the display's server went away
     Ended,          // a signal asked the game to end
+    Signalled,      // a signal sent to the box's own process ended it
 };
 
 class cBoxProcessWatch {
@@ -31,6 +34,8 @@ public:
 
     // How the box's process ended, once the box returned.
     eBoxEnd End() const;
+    // The signal that ended it, when End() is Signalled.
+    int Signal() const;
 };
 
 // Whether this process is a box's, forked under a watch.

@@ -18,9 +18,13 @@ namespace Lumra {
 
 namespace {
 
-void SayHowTheBoxEnded(eBoxEnd end)
+void SayHowTheBoxEnded(eBoxEnd end, int signal)
 {
     switch (end) {
+    case eBoxEnd::Signalled:
+        GetLog()->Write(kLogWarn, u"cSdlAPI, the message box's process was ended by a signal (%s)",
+                        TerminationSignalName(signal));
+        break;
     case eBoxEnd::WindowGone:
         GetLog()->Write(kLogWarn, u"cSdlAPI, the message box was destroyed by another program");
         break;
@@ -75,13 +79,15 @@ int cSdlMessageBox::Show(std::u16string_view text, std::u16string_view caption, 
         return data.front().buttonid;
     }
     eBoxEnd end = eBoxEnd::None;
+    int signal = 0;
     int shown = 0;
     {
         const cBoxProcessWatch watch;
         shown = SDL_ShowMessageBox(&box, &answer);
         end = watch.End();
+        signal = watch.Signal();
     }
-    SayHowTheBoxEnded(end);
+    SayHowTheBoxEnded(end, signal);
     if (shown != 0) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
         return data.front().buttonid;

@@ -22,25 +22,11 @@ std::atomic<void (*)()> g_onRequest{nullptr};
 // machine included), short enough for a session that is ending.
 constexpr std::chrono::seconds kGrace{5};
 
-const char* SignalName(int signal)
-{
-    switch (signal) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    case SIGHUP:
-        return "SIGHUP";
-    default:
-        return "a signal";
-    }
-}
-
 // Not through the log: the game may be tearing it down meanwhile.
 void Say(const char* level, const char* text, int signal)
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%s: main, %s (%s)\n", level, text, SignalName(signal));
+    std::snprintf(line, sizeof line, "%s: main, %s (%s)\n", level, text, TerminationSignalName(signal));
     SayWithoutLock(line);
 }
 
@@ -90,6 +76,20 @@ void WaitForTermination(sigset_t set)
 
 } // namespace
 
+const char* TerminationSignalName(int signal)
+{
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
 void EndOnTerminationSignals()
 {
     const sigset_t set = TerminationSet();
@@ -99,6 +99,18 @@ void EndOnTerminationSignals()
         return;
     }
     std::thread(&WaitForTermination, set).detach();
+}
+
+void EndOnTerminationSignalsInFork(void (*end)(int signal))
+{
+    const sigset_t set = TerminationSet();
+    struct sigaction action {};
+    action.sa_handler = end;
+    sigfillset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 bool TerminationRequested()

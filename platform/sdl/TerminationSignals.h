@@ -16,5 +16,11 @@ bool TerminationRequested();
 // for a wait the game's own loop cannot break (a message box's process).
 // One call at a time; null takes it away.
 void CallOnTerminationRequest(void (*call)());
+// The three signals those are; every other signal's is "a signal".
+const char* TerminationSignalName(int signal);
+// In a process forked from the game (whose threads inherit the signals
+// blocked, and whose waiting thread the fork does not have): each of the
+// three signals calls `end` with its number, unblocked.
+void EndOnTerminationSignalsInFork(void (*end)(int signal));
 
 } // namespace Lumra

@@ -3,6 +3,8 @@
 #include "server/db/DBRows.h"
 
 #include "framework/SaveLock.h"
+#include "framework/ShippedFiles.h"
+#include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/WalCheckpoints.h"
 
@@ -191,7 +193,7 @@ bool EnsureUserIndexes()
     return false;
 }
 
-bool OpenDatabases(std::string* why)
+bool OpenDatabases(std::string* why, const cSaveLock* saveLock)
 {
     std::string reason;
     const auto fail = [&](std::string text) {
@@ -218,8 +220,14 @@ bool OpenDatabases(std::string* why)
     // every statement outside a transaction (a dozen system calls each);
     // kept, the lock is taken at the first read and the pages stay cached.
     // Readers are not shut out, only a writer (see LetGoOfStaticDatabases).
+    // One the list of shipped files refused as it was opened is named as the
+    // list names it.
+    const auto openFailure = [](const char* path, const cSQLite& db) {
+        return ShippedDamage(FromUtf8(path)).empty() ? std::string(path) + " does not open: " + db.LastError()
+                                                     : db.LastError();
+    };
     if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly) || !GetGameDB()->Execute("PRAGMA locking_mode = EXCLUSIVE;")) {
-        return fail(std::string(kGameDBPath) + " does not open: " + GetGameDB()->LastError());
+        return fail(openFailure(kGameDBPath, *GetGameDB()));
     }
     cSQLite* user = GetUserDB();
     if (!user->Open(kUserDBPath, cSQL::kReadWrite) || !user->UseWriteAheadLog()) {
@@ -227,7 +235,9 @@ bool OpenDatabases(std::string* why)
     }
     // Deleting the lock file lets a second copy start: this one then stops
     // writing rather than overwrite what that one acknowledged.
-    GuardSaveCommits(user->Handle());
+    if (saveLock != nullptr) {
+        GuardSaveCommits(user->Handle(), *saveLock);
+    }
     // SQLite copies the log into the save inside the commit that grows it
     // past 1,000 pages (two syncs and every changed page, milliseconds): the
     // reply of that request waited for it. The copy waits for a frame without
@@ -235,7 +245,7 @@ bool OpenDatabases(std::string* why)
     // NORMAL: never a damaged save, the last moments lost on a power cut).
     DeferCheckpoints(*user, kCheckpointPages, 4 * kCheckpointPages);
     if (!AttachServerDB()) {
-        return fail(std::string(kServerDBPath) + " does not open: " + user->LastError());
+        return fail(openFailure(kServerDBPath, *user));
     }
     // Only slower without them: a save that cannot take them still plays.
     EnsureUserIndexes();

@@ -10,6 +10,8 @@
 
 namespace Lumra {
 
+class cSaveLock;
+
 // Database functions of the server: free functions in DB::, answering true
 // when every statement ran. They take the character key first and outputs
 // last, clear their outputs before filling them, and leave transactions to
@@ -24,8 +26,10 @@ inline constexpr char kServerSchema[] = "servrd";
 
 // Start-up order: the game database read-only, then the user database
 // (write-ahead log) with the server tables attached. `why`, when given,
-// names the file that failed and the reason.
-bool OpenDatabases(std::string* why = nullptr);
+// names the file that failed and the reason. With `saveLock` (the game's,
+// held until the databases close), every commit on the save first checks
+// that the save is still this copy's alone (GuardSaveCommits).
+bool OpenDatabases(std::string* why = nullptr, const cSaveLock* saveLock = nullptr);
 void CloseDatabases();
 // Copies the save's write-ahead log into it when enough has gathered: run
 // when no request is waiting, so no reply waits for the copy.

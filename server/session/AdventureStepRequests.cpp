@@ -15,6 +15,7 @@
 #include "server/db/DBAssistant.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBDecks.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBMail.h"
 #include "server/session/AdventureStage.h"
@@ -285,6 +286,14 @@ std::uint32_t GiveClearDragon(cBrisaleUser& user, const StageKey& k, bool hasCle
         if (room == 0) {
             DragonInfo dragon;
             if (!CreateReferenceDragon(user, pets.front(), place, dragon) || !user.AddDragonInfo(dragon)) {
+                return eBRPE_PROCESS_ERROR;
+            }
+            // It sets out with the keeper while the deck has room for it; the
+            // client seats it by the same rule.
+            std::vector<DeckSlot> seated;
+            if (user.SeatWonDragon(dragon.id, game, seated) &&
+                !(DB::UpdateDeckInfo(k.user_id, k.server_num, k.slot_num, seated) &&
+                  user.cCommonUserData::UpdateUserDeckInfo(seated))) {
                 return eBRPE_PROCESS_ERROR;
             }
             out.dragons.push_back(dragon);

@@ -24,10 +24,17 @@ namespace {
 constexpr char kStageBattleTableBegin[] = "<!-- battle table: written by tools/battle_table.sh -->";
 constexpr char kStageBattleTableEnd[] = "<!-- end of the battle table -->";
 
-// Heals (one, all), drains (hit points, magic points), revivals (one, all)
-// and cures: the battle offers them only when they answer something.
-constexpr std::uint32_t kStageBattleAnswers =
-    0x800 | 0x1000 | 0x8 | 0x10 | 0x100 | 0x200 | 0x400000 | 0x800000 | 0x1000000 | 0x2000000;
+// Heals (one, all), revivals (one, all) and cures: the battle offers them
+// only when they answer something (a unit hurt, down or ailing). A drain is
+// offered on its user's own want and is held to the share like any other skill.
+constexpr std::uint32_t kStageBattleAnsweringSkillTypes = kSkillHealOne | kSkillHealAll | kSkillReviveOne |
+                                                          kSkillReviveAll | kSkillCureSleep | kSkillCureParalysis |
+                                                          kSkillCureSilence | kSkillCureAll;
+
+constexpr char kStageBattleTableHead[] =
+    "| road | stage | level | battle | fought | party's actions (median, 90th) | won | "
+    "HP left (median) | active skills used (share of the holder's battles) |\n"
+    "|---|---|---|---|---|---|---|---|---|\n";
 
 bool IsPartyActor(const BattleCommand& c)
 {
@@ -195,7 +202,7 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
             for (std::uint32_t skill : held[i]) {
                 const std::string name = ToUtf8(game.Skills()[skill].skill_name);
                 SkillCount& count = row.skills[name];
-                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnswers) != 0;
+                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnsweringSkillTypes) != 0;
                 ++count.held;
                 count.used += used[i].count(skill);
             }
@@ -226,14 +233,12 @@ std::size_t cStageBattleTable::Battles() const
 std::string cStageBattleTable::Markdown() const
 {
     std::ostringstream out;
-    out << "| stage | level | battle | fought | party's actions (median, 90th) | won | HP left (median) | "
-           "active skills used (share of the holder's battles) |\n";
-    out << "|---|---|---|---|---|---|---|---|\n";
+    out << kStageBattleTableHead;
     for (const auto& [key, row] : m_rows) {
         const Summary s = Summarise(row);
-        out << "| " << row.stage << " | " << row.level << " | " << (std::get<2>(key) ? "boss" : "ordinary") << " | "
-            << row.actions.size() << " | " << s.medianActions << ", " << s.p90Actions << " | " << Percent(s.winRate)
-            << " | " << Percent(s.medianHp) << " | ";
+        out << "| " << m_road << " | " << row.stage << " | " << row.level << " | "
+            << (std::get<2>(key) ? "boss" : "ordinary") << " | " << row.actions.size() << " | " << s.medianActions
+            << ", " << s.p90Actions << " | " << Percent(s.winRate) << " | " << Percent(s.medianHp) << " | ";
         bool first = true;
         for (const auto& [name, count] : row.skills) {
             out << (first ? "" : ", ") << name << " "
@@ -263,7 +268,7 @@ std::vector<std::string> cStageBattleTable::Faults(const StageBattleGoals& goals
         }
         for (const auto& [name, count] : row.skills) {
             const double share = static_cast<double>(count.used) / static_cast<double>(count.held);
-            if (!count.answer && share < goals.skillShare) {
+            if (count.answer ? count.used == 0 : share < goals.skillShare) {
                 faults.push_back(where + ": " + name + " used in " + Percent(share) + " of its holder's battles");
             }
         }
@@ -271,7 +276,7 @@ std::vector<std::string> cStageBattleTable::Faults(const StageBattleGoals& goals
     return faults;
 }
 
-bool cStageBattleTable::WriteInto(const std::string& path, const std::string& table)
+bool cStageBattleTable::WriteInto(const std::string& path) const
 {
     std::string text;
     {
@@ -289,6 +294,31 @@ bool cStageBattleTable::WriteInto(const std::string& path, const std::string& ta
         return false;
     }
     const std::size_t from = begin + std::char_traits<char>::length(kStageBattleTableBegin);
+    // The rows there by road, in the order the roads come; this road's rows
+    // take the place of its old ones, or come last.
+    std::vector<std::pair<std::string, std::string>> roads;
+    std::istringstream old(text.substr(from, end - from));
+    const std::string head(kStageBattleTableHead);
+    const auto bars = [](const std::string& line) { return std::count(line.begin(), line.end(), '|'); };
+    const auto cells = bars(head.substr(0, head.find('\n')));
+    for (std::string line; std::getline(old, line);) {
+        // Rows of another form (a table written before roads had a column) go.
+        const std::size_t cell = line.find(" | ");
+        if (line.rfind("| ", 0) != 0 || cell == std::string::npos || bars(line) != cells ||
+            head.find(line) != std::string::npos) {
+            continue;
+        }
+        const std::string road = line.substr(2, cell - 2);
+        const auto it = std::find_if(roads.begin(), roads.end(), [&](const auto& r) { return r.first == road; });
+        (it != roads.end() ? it->second : roads.emplace_back(road, "").second) += line + "\n";
+    }
+    const std::string mine = Markdown().substr(head.size());
+    const auto it = std::find_if(roads.begin(), roads.end(), [&](const auto& r) { return r.first == m_road; });
+    (it != roads.end() ? it->second : roads.emplace_back(m_road, "").second) = mine;
+    std::string table = head;
+    for (const auto& [road, rows] : roads) {
+        table += rows;
+    }
     text.replace(from, end - from, "\n\n" + table + "\n");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;

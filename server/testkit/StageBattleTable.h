@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -24,14 +25,17 @@ struct StageBattleGoals {
     double ordinaryWins = 0.9;
     double bossWinsLow = 0.6;
     double bossWinsHigh = 0.9;
-    // Of its holder's battles, for every active skill but those the battle
-    // offers only when called for (a heal with an ally hurt, a drain with its
-    // user low, a revival with an ally down).
+    // Of its holder's battles, for every active skill; one the battle offers
+    // only when called for (a heal with an ally hurt, a revival with an ally
+    // down, a cure) is missing only when no battle of the row called for it.
     double skillShare = 1.0 / 3.0;
 };
 
 class cStageBattleTable {
 public:
+    // `road`: the keeper whose battles these are, the first cell of each row.
+    explicit cStageBattleTable(std::string road) : m_road(std::move(road)) {}
+
     // Plays step `step` of the stage `seeds` times with the user's selected
     // deck as it stands (hit and magic points as left), each on a generator
     // of its own: the game's draws and the user are left as they were.
@@ -43,15 +47,16 @@ public:
     std::vector<std::string> Faults(const StageBattleGoals& goals = {}) const;
     std::size_t Battles() const;
 
-    // The Markdown table written between the README's two marks; false when
-    // the file or its marks are missing.
-    static bool WriteInto(const std::string& path, const std::string& table);
+    // The table written between the README's two marks, in place of this
+    // road's rows there (another road's rows stay, in their place); false
+    // when the file or its marks are missing.
+    bool WriteInto(const std::string& path) const;
 
 private:
     struct SkillCount {
         std::size_t held = 0; // battles fought by a dragon holding it
         std::size_t used = 0; // of those, battles it used it in
-        bool answer = false;  // a heal, drain or revival: offered only once it is called for
+        bool answer = false;  // a heal, revival or cure: offered only once it is called for
     };
     struct Row {
         std::string stage;
@@ -64,6 +69,7 @@ private:
     struct Summary;
     Summary Summarise(const Row& row) const;
 
+    std::string m_road;
     // (region, stage, boss)
     std::map<std::tuple<std::uint16_t, std::uint16_t, bool>, Row> m_rows;
 };

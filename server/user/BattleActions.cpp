@@ -118,6 +118,9 @@ bool cBattleCmd::TakeTurn(bool side, BattleTeam& teamA, BattleTeam& teamB, std::
 
     const BattleUnit& actor = team.units[team.current];
     bool react = true;
+    // What this turn's blow took from its target: a blow turned back gives
+    // back only that.
+    std::int32_t taken = 0;
     if (HoldsEffect(actor, kSleep | kParalysis)) {
         SkipTurn(side, team, commands);
         react = false;
@@ -125,15 +128,15 @@ bool cBattleCmd::TakeTurn(bool side, BattleTeam& teamA, BattleTeam& teamB, std::
         EventBattleAttack(side, team, opponents, commands);
         react = false;
     } else if (!HoldsEffect(actor, kSilence)) {
-        const int used = UseSkill(side, team, opponents, commands);
+        const int used = UseSkill(side, team, opponents, commands, taken);
         if (used == -1) {
             return false;
         }
         if (used != 1) {
-            NormalAttack(side, team, opponents, commands);
+            taken = NormalAttack(side, team, opponents, commands);
         }
     } else {
-        NormalAttack(side, team, opponents, commands);
+        taken = NormalAttack(side, team, opponents, commands);
     }
 
     if (react) {
@@ -142,9 +145,9 @@ bool cBattleCmd::TakeTurn(bool side, BattleTeam& teamA, BattleTeam& teamB, std::
         if (HoldsEffect(target, kSleep)) {
             ok = WakeTarget(side, team, opponents, commands);
         } else if (HoldsCounter(target) && !HoldsEffect(target, kReflection)) {
-            ok = CounterAttack(team, opponents, commands);
+            ok = CounterAttack(team, opponents, commands, taken);
         } else {
-            ok = ReflectSkill(team, opponents, commands);
+            ok = ReflectSkill(team, opponents, commands, taken);
         }
         if (!ok) {
             return false;
@@ -273,7 +276,8 @@ std::uint32_t ShownBasicSkill(const SkillTable& skills, const BattleUnit& unit, 
 
 } // namespace
 
-bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+std::int32_t cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents,
+                                      std::vector<BattleCommand>& commands)
 {
     BattleUnit& x = team.units[team.current];
     BattleUnit& t = opponents.units[opponents.current];
@@ -295,8 +299,7 @@ bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents
                         static_cast<std::uint32_t>(opponents.current), static_cast<std::uint32_t>(damage), extra});
     const std::int32_t before = t.status.current_hp;
     t.status.current_hp = Lower(t.status.current_hp, damage);
-    m_blowTaken = before - t.status.current_hp;
-    return true;
+    return before - t.status.current_hp;
 }
 
 bool cBattleCmd::EventBattleAttack(bool side, BattleTeam& team, BattleTeam& opponents,
@@ -326,6 +329,8 @@ struct cBattleCmd::SkillUse {
     float multiplier;
     const SkillInfo* info;
     std::uint32_t flags = 0;
+    // What a single blow took from the target's hit points.
+    std::int32_t taken = 0;
 };
 
 struct cBattleCmd::SkillKindRow {
@@ -445,6 +450,13 @@ bool cBattleCmd::ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint3
 
 int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
 {
+    std::int32_t taken = 0;
+    return UseSkill(side, team, opponents, commands, taken);
+}
+
+int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                         std::int32_t& taken)
+{
     std::uint32_t s = 0;
     if (!ChooseSkill(team, opponents, s)) {
         return 0;
@@ -465,6 +477,7 @@ int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std
     BattleCommand cmd = (this->*row->handler)(use);
     cmd.actor = Actor(side, team.current) | use.flags;
     commands.push_back(cmd);
+    taken = use.taken;
     return 1;
 }
 
@@ -483,7 +496,7 @@ BattleCommand cBattleCmd::AttackOne(SkillUse& use)
     const std::int32_t damage = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), mult);
     const std::int32_t before = use.t.status.current_hp;
     use.t.status.current_hp = Lower(use.t.status.current_hp, damage);
-    m_blowTaken = before - use.t.status.current_hp;
+    use.taken = before - use.t.status.current_hp;
     return {kBattleCmdSkill, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
 }
 
@@ -685,7 +698,8 @@ bool cBattleCmd::HoldsCounter(const BattleUnit& unit) const
 // A blow that landed on a holder of the counter passive may be turned back:
 // the holder gets back what it lost and the attacker takes its own blow,
 // half again as hard while the holder's attacks are boosted.
-bool cBattleCmd::CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+bool cBattleCmd::CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                               std::int32_t taken)
 {
     if (commands.empty()) {
         return true;
@@ -709,7 +723,7 @@ bool cBattleCmd::CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vec
     c.actor &= ~(kActorCritical | kActorEvaded);
     // Only what the blow took goes back: a blow past the holder's hit
     // points never leaves it more than it had.
-    t.status.current_hp = Raise(t.status.current_hp, std::min(m_blowTaken, formerValue), t.status.max_hp);
+    t.status.current_hp = Raise(t.status.current_hp, std::min(taken, formerValue), t.status.max_hp);
     const float m = HoldsEffect(t, kAttackBoost) ? 1.5f : 1.0f;
     const float own = basic ? CalcType2000SkillValue(Skills(), t, x, Rng()) : CalcSkillValue(Skills(), s, t, x, Rng());
     const std::int32_t v = Amount(own, m);
@@ -740,7 +754,8 @@ bool cBattleCmd::RollReflection(const BattleUnit& unit)
     return false;
 }
 
-bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                              std::int32_t taken)
 {
     if (commands.empty()) {
         return true;
@@ -772,7 +787,7 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
             c.value = static_cast<std::uint32_t>(std::max(x.status.current_hp, 0));
             x.status.current_hp = 0;
         } else {
-            t.status.current_hp = Raise(t.status.current_hp, std::min(m_blowTaken, formerValue), t.status.max_hp);
+            t.status.current_hp = Raise(t.status.current_hp, std::min(taken, formerValue), t.status.max_hp);
             const float m = GetDamageMultiplier(table, sk, x.skills);
             const std::int32_t v = Amount(CalcSkillValue(table, s, x, t, Rng()), m);
             c.value = static_cast<std::uint32_t>(v);

@@ -70,12 +70,19 @@ public:
     void ExpireEffects(bool side, BattleTeam& team, std::vector<BattleCommand>& commands);
     void ChooseTarget(BattleTeam& team);
     bool SkipTurn(bool side, BattleTeam& team, std::vector<BattleCommand>& commands);
-    bool NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    // Returns what the blow took from the target's hit points.
+    std::int32_t NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
     bool EventBattleAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
     // 1: a skill was used; -1: failure; anything else: attack normally.
     int UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    // As above; `taken` gets what a single blow took from the target's hit points.
+    int UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                 std::int32_t& taken);
     bool WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
-    bool ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    // The last command turned back by the target's reflection; a blow gives
+    // back only what it took from the target (`taken`).
+    bool ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                      std::int32_t taken);
     bool RollEvasion(const BattleUnit& attacker, const BattleUnit& target);
     std::pair<bool, float> RollCritical(const BattleTeam& team, const BattleUnit& attacker);
 
@@ -114,7 +121,10 @@ private:
     bool HoldsEffect(const BattleUnit& unit, std::uint32_t kinds) const;
     bool RollReflection(const BattleUnit& unit);
     bool HoldsCounter(const BattleUnit& unit) const;
-    bool CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    // The last blow turned back by the target's counter; `taken` is what it
+    // took from the target, all the target gets back.
+    bool CounterAttack(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands,
+                       std::int32_t taken);
     bool BuildUnit(const BattleMonsterEntry& entry, BattleUnit& unit);
 
     cCommonUserData* m_owner = nullptr;
@@ -126,9 +136,6 @@ private:
     // What the last drain gave its caster, short of the amount drained when
     // the caster came to its maximum.
     std::int32_t m_drainGain = 0;
-    // What the last single blow took from its target, short of its amount
-    // when the target had fewer hit points.
-    std::int32_t m_blowTaken = 0;
 };
 
 } // namespace Lumra

@@ -70,6 +70,10 @@ public:
     // by itself, on the next frame, once play has met that condition: no
     // client request would ever run the check again before the next log-in.
     void WakeIfConditionMet();
+    // Loaded on its condition check, a quest or a talk whose condition is
+    // not met waits for the keeper to come and ask: run at the load, it
+    // would replay the "not yet" lines it said when it was taken.
+    void RestIfNotMet();
 
     std::uint32_t GetValueParam() const { return m_valueParam; }
     void SetValueParam(std::uint32_t value) { m_valueParam = value; }

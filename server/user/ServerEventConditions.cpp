@@ -208,4 +208,13 @@ void cServerEvent::WakeIfConditionMet()
     m_autoUpdate = true;
 }
 
+void cServerEvent::RestIfNotMet()
+{
+    const std::int32_t kind = GetEventKind();
+    if ((kind == kEventQuest || kind == kEventTalk) && IsRowOfType(m_eventPC, kActionCheckCondition) &&
+        EvaluateCondition() == eCondition::kNotMet) {
+        m_running = false;
+    }
+}
+
 } // namespace Lumra

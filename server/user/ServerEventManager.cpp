@@ -129,6 +129,7 @@ bool cServerEventManager::AddEvents(const std::vector<CurrentEventState>& rows)
         event->SetEventPC(row.event_pc);
         event->SetConditionPC(row.condition_pc);
         event->SetValueParam(row.value);
+        event->RestIfNotMet();
     }
     return true;
 }

@@ -54,13 +54,17 @@ struct RoadResults {
     std::string failure;
     // What the checks of every screenshot found in the pictures' frames.
     std::vector<std::string> faults;
+    // The name field after an emoji typed at the name's end, and whether
+    // its window said the character cannot be used.
+    std::u16string nameTyped;
+    bool refusalSaid = false;
 };
 
 class cDrivingWindow : public cSdlAPI {
 public:
     cDrivingWindow(std::string language, RoadResults& results)
         : cSdlAPI({true, false, false}), frames(results.frames), step(results.step), pictures(results.pictures),
-          failure(results.failure), faults(results.faults), m_language(std::move(language))
+          failure(results.failure), faults(results.faults), m_results(results), m_language(std::move(language))
     {
     }
 
@@ -209,10 +213,14 @@ private:
             break;
         case 3:
             Type(m_language == "ja" ? "ミナト" : "Wren");
+            // A dragon, as a player's input method types it: no face draws it.
+            Type("\xF0\x9F\x90\x89");
             Next();
             break;
         case 4:
             if (Pictured("3_name")) {
+                m_results.nameTyped = Login()->NameField().GetText();
+                m_results.refusalSaid = Login()->NameNote().IsShown();
                 Click(Login()->NameButton(0));
                 Next(0);
             }
@@ -245,6 +253,7 @@ private:
         }
     }
 
+    RoadResults& m_results;
     std::string m_language;
     TestKit::cFrameCheck m_check;
     int m_armedAt = 0;
@@ -297,6 +306,8 @@ TEST_P(EntryRoadWindowTest, StartToANewAccountWithTheMouseAndKeys)
     EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
     EXPECT_EQ(platform.results.failure, "");
     EXPECT_EQ(platform.results.pictures.size(), 5u);
+    EXPECT_EQ(platform.results.nameTyped, std::string(GetParam()) == "ja" ? u"ミナト" : u"Wren");
+    EXPECT_TRUE(platform.results.refusalSaid) << "the name window says the emoji cannot be used";
     for (const std::string& fault : platform.results.faults) {
         ADD_FAILURE() << fault;
     }

@@ -856,15 +856,39 @@ bool GameStartGroupEnds(pid_t group, std::chrono::seconds timeout)
     }
 }
 
+// The processes whose parent is `parent` (a box's: SDL's fork of the game).
+std::vector<pid_t> GameStartChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (fs::directory_iterator entry("/proc", error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold anything but the last ')'.
+        const std::string stat = ReadFile(entry->path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        std::istringstream rest(close != std::string::npos ? stat.substr(close + 1) : std::string());
+        char state = 0;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) {
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return children;
+}
+
 // A failed start's box goes with the game, however either is ended: a
-// signal to the game, or another program destroying the box's window or
+// signal to the game or to the box's own process (a task manager's "End
+// process" on it), or another program destroying the box's window or
 // ending its connection (as xdotool windowclose and xkill do). The game ends
 // within seconds with the failed start's status, no process of its group is
 // left (SDL shows the box from a process of its own), and the save is free
 // for the next start.
 TEST_F(GameStart, AFailedStartsBoxGoesWithTheGameWhateverEndsIt)
 {
-    enum class How { Signal, DestroyWindow, KillClient };
+    enum class How { Signal, SignalTheBox, DestroyWindow, KillClient };
     struct Ending {
         const char* name;
         How how;
@@ -876,6 +900,8 @@ TEST_F(GameStart, AFailedStartsBoxGoesWithTheGameWhateverEndsIt)
          "asked to end by a signal: the game ends as when its window closes (SIGTERM)"},
         {"SIGINT", How::Signal, SIGINT, "asked to end by a signal: the game ends as when its window closes (SIGINT)"},
         {"SIGHUP", How::Signal, SIGHUP, "asked to end by a signal: the game ends as when its window closes (SIGHUP)"},
+        {"SIGTERM to the box's process", How::SignalTheBox, SIGTERM,
+         "the message box's process was ended by a signal (SIGTERM)"},
         {"the box's window destroyed", How::DestroyWindow, 0, "the message box was destroyed by another program"},
         {"the box's window killed", How::KillClient, 0, "the display closed the message box's connection"},
     };
@@ -906,6 +932,12 @@ TEST_F(GameStart, AFailedStartsBoxGoesWithTheGameWhateverEndsIt)
         case How::Signal:
             ASSERT_EQ(kill(game.Pid(), ending.signal), 0);
             break;
+        case How::SignalTheBox: {
+            const std::vector<pid_t> box = GameStartChildrenOf(game.Pid());
+            ASSERT_EQ(box.size(), 1u) << "the box's process";
+            ASSERT_EQ(kill(box.front(), ending.signal), 0);
+            break;
+        }
         case How::DestroyWindow:
             XDestroyWindow(display, shown.front());
             break;

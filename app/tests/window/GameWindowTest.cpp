@@ -6,6 +6,7 @@
 #include "app/LogicalResolution.h"
 #include "app/Startup.h"
 #include "app/TestApp.h"
+#include "framework/LogFile.h"
 #include "framework/PcConfig.h"
 #include "framework/UserDatabaseFile.h"
 #include "platform/GLSurface.h"
@@ -96,9 +97,13 @@ void PushClose(std::uint32_t windowId)
     SDL_PushEvent(&e);
 }
 
-void PushClick(std::uint32_t windowId, int x, int y)
+// A click: the release `heldMs` after the press, as a hand makes one.
+void PushClick(std::uint32_t windowId, int x, int y, std::uint32_t heldMs = 0)
 {
     for (const bool down : {true, false}) {
+        if (!down && heldMs > 0) {
+            SDL_Delay(heldMs);
+        }
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.windowID = windowId;
@@ -263,6 +268,86 @@ TEST_F(GameWindowTest, ConfigurationDialogThenTheGame)
     EXPECT_EQ(file.windowed, 1); // ticked in the dialog, then Play
     EXPECT_EQ(cClosingWindow::pumps, 60);
     EXPECT_EQ(cClosingWindow::faults, std::vector<std::string>());
+}
+
+// The dialog a player meets at a start with "cfg": each picture's language
+// is kept, and the controls of `clicks` are clicked one a picture (a press,
+// the release 150 ms later), then Exit.
+class cDialogLanguagePlatform : public cGamePlatformFactory {
+public:
+    explicit cDialogLanguagePlatform(std::vector<std::string> clicks, const char* picture)
+        : m_clicks(std::move(clicks)), m_picture(picture)
+    {
+    }
+    cConfigDialog* CreateConfigDialog() override
+    {
+        cSdlConfigDialog* dialog = MakeGameConfigDialog();
+        dialog->afterPaint = [this](SDL_Window* window, const cConfigDialogView& view) {
+            shown.push_back(view.ShownLanguage());
+            // A picture drawn again (the window exposed) while a click waits
+            // clicks nothing more.
+            if (SDL_HasEvent(SDL_MOUSEBUTTONDOWN)) {
+                return;
+            }
+            const std::string control = m_next < m_clicks.size() ? m_clicks[m_next++] : "exit";
+            if (control == "exit") {
+                pictured = Snapshot(window, m_picture);
+            }
+            int x = 0, y = 0;
+            if (!view.PointOf(control, x, y) || shown.size() > 20) {
+                PushClose(SDL_GetWindowID(window));
+                return;
+            }
+            PushClick(SDL_GetWindowID(window), x, y, 150);
+        };
+        return dialog;
+    }
+    std::vector<int> shown; // 0 English, 1 Japanese, a picture each
+    bool pictured = false;
+
+private:
+    std::vector<std::string> m_clicks;
+    std::size_t m_next = 0;
+    const char* m_picture;
+};
+
+// The dialog speaks the language the game last saved, and the one chosen in
+// its own list at once; it reads its faces before the game data is open,
+// with no failure on the way.
+TEST_F(GameWindowTest, ConfigurationDialogSpeaksTheLanguageSavedOrChosenInIt)
+{
+    const struct {
+        const char* name;
+        std::uint8_t saved; // the settings' language byte, as the options window saves it
+        std::vector<std::string> clicks;
+        int first, last; // the language of the first picture and of the last
+    } cases[] = {
+        {"config_dialog_window_ja.png", 3, {}, 1, 1},
+        {"config_dialog_window_chosen_ja.png", 2, {"language", "item 1"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        std::uint8_t language = 0, music = 0, effects = 0;
+        ASSERT_TRUE(game.LoadConfig(language, music, effects));
+        ASSERT_TRUE(game.SaveConfig(c.saved, music, effects));
+        std::vector<std::string> failures;
+        {
+            const cLogSinkScope sink([&](int level, const std::u16string& line) {
+                if (level == kLogFail) {
+                    failures.push_back(ToUtf8(line));
+                }
+            });
+            cDialogLanguagePlatform platform(c.clicks, c.name);
+            EXPECT_EQ(RunGame({"wyrmhollow", "cfg"}, platform), 0);
+            ASSERT_FALSE(platform.shown.empty());
+            EXPECT_EQ(platform.shown.front(), c.first);
+            EXPECT_EQ(platform.shown.back(), c.last);
+            EXPECT_TRUE(platform.pictured);
+        }
+        EXPECT_EQ(failures, std::vector<std::string>());
+        TestKit::ResetSingletons();
+    }
 }
 
 // The label the window tests' frame checks read: "Unreadable" in `ink` on

@@ -86,8 +86,10 @@ TEST_F(BattleFieldTest, TheRegionsBattleFileGivesTheBackgroundAndEverythingFollo
     EXPECT_EQ(mode.UpperLine().GetY() + std::int32_t(mode.UpperLine().GetHeight()), backY);
     EXPECT_EQ(mode.LowerLine().GetY(), backY + 992);
     EXPECT_EQ(mode.UpperLine().GetWidth(), 1280u);
-    EXPECT_EQ(mode.Banner().GetY(), backY);
-    EXPECT_EQ(mode.Banner().GetWidth(), 1280u);
+    // The banner at its picture's size, centred on the field.
+    EXPECT_EQ(mode.Banner().GetWidth(), 710u);
+    EXPECT_EQ(mode.Banner().GetX() + std::int32_t(mode.Banner().GetWidth()) / 2, 640);
+    EXPECT_EQ(mode.Banner().GetY() + std::int32_t(mode.Banner().GetHeight()) / 2, backY + 496);
     EXPECT_EQ(mode.EffectText().GetX(), 640);
     EXPECT_EQ(mode.EffectText().GetY(), backY + 496);
     EXPECT_EQ(mode.Layout().sideOffset, 508);
@@ -216,12 +218,12 @@ TEST_F(BattleFieldTest, ABlowShowsItsBannerShakesTheFieldAndPutsItBack)
     const BattlePoint back = {mode.BackBackground()->GetX(), mode.BackBackground()->GetY()};
     const BattlePoint unit = {mode.Units()[0]->GetX(), mode.Units()[0]->GetY()};
     const std::size_t calls = device.Calls().size();
-    ASSERT_TRUE(mode.ScreenEffect(0, 0, false));
+    ASSERT_TRUE(mode.ScreenEffect(0, false));
     EXPECT_TRUE(mode.Banner().IsVisible());
     EXPECT_EQ(mode.Banner().GetImageFrame(), 0);
     EXPECT_TRUE(mode.IsShakeActive());
     EXPECT_GT(device.Calls().size(), calls) << "the critical sound";
-    EXPECT_TRUE(mode.EffectText().Entries().empty()) << "Strike (type 0x2000) has no description";
+    EXPECT_TRUE(mode.FootLine().Entries().empty()) << "a banner describes nothing";
 
     Frame(30);
     EXPECT_EQ(mode.GetShakeStep(), 0) << "48 ms between steps";
@@ -243,34 +245,38 @@ TEST_F(BattleFieldTest, ABlowShowsItsBannerShakesTheFieldAndPutsItBack)
     EXPECT_EQ((BattlePoint{mode.Units()[0]->GetX(), mode.Units()[0]->GetY()}), unit);
 }
 
-TEST_F(BattleFieldTest, EvadedBlowsOnlySoundAndSkillBannersShowNoDescription)
+TEST_F(BattleFieldTest, EvadedBlowsOnlySoundAndOneDescriptionShowsAtATime)
 {
     ASSERT_TRUE(mode.LayoutBackground(0));
-    ASSERT_TRUE(mode.ScreenEffect(-1, 1, true));
+    ASSERT_TRUE(mode.ScreenEffect(-1, true));
     EXPECT_FALSE(mode.Banner().IsVisible());
     EXPECT_FALSE(mode.IsShakeActive());
-    EXPECT_EQ(mode.EffectText().Entries().size(), 1u) << "Flame Breath's description still pops";
+    ASSERT_TRUE(mode.DescribeSkill(1));
+    EXPECT_EQ(mode.FootLine().Entries().size(), 1u) << "Flame Breath's description";
     // The back picture runs on under the skip bar: the description keeps
     // 32 pixels above the bar, where the field is seen.
     ASSERT_GT(mode.BackBackground()->GetY() + std::int32_t(mode.BackBackground()->GetHeight()), mode.SkipBar().GetY());
-    EXPECT_EQ(mode.EffectText().GetY(), mode.SkipBar().GetY() - 32);
+    EXPECT_EQ(mode.FootLine().GetY(), mode.SkipBar().GetY() - 32);
+    // The next description takes its place; Strike (type 0x2000) has none.
+    ASSERT_TRUE(mode.DescribeSkill(1));
+    ASSERT_TRUE(mode.DescribeSkill(0));
+    EXPECT_EQ(mode.FootLine().Entries().size(), 1u);
 
-    ASSERT_TRUE(mode.ScreenEffect(1, 1, false));
+    ASSERT_TRUE(mode.ScreenEffect(1, false));
     EXPECT_TRUE(mode.Banner().IsVisible());
     EXPECT_EQ(mode.Banner().GetImageFrame(), 1);
-    EXPECT_EQ(mode.EffectText().Entries().size(), 1u) << "not with the skill banner";
 
     // A second effect restarts the shake from the displaced background.
     Frame(60);
     ASSERT_EQ(mode.GetShakeStep(), 1);
     const BattlePoint moved = {mode.BackBackground()->GetX(), mode.BackBackground()->GetY()};
-    ASSERT_TRUE(mode.ScreenEffect(-1, 0, false));
+    ASSERT_TRUE(mode.ScreenEffect(-1, false));
     EXPECT_EQ(mode.GetShakeStep(), 0);
     EXPECT_EQ(mode.GetShakeBase(), moved);
     EXPECT_FALSE(mode.Banner().IsVisible());
 
     mode.SetAnimationsEnabled(false);
-    ASSERT_TRUE(mode.ScreenEffect(0, 1, false));
+    ASSERT_TRUE(mode.ScreenEffect(0, false));
     EXPECT_EQ(mode.GetShakeStep(), 0) << "skipping: no effect at all";
 }
 
@@ -279,8 +285,8 @@ TEST_F(BattleFieldTest, TheNextBattlesStartTextIsBigAgainAfterADescription)
 {
     ASSERT_TRUE(mode.LayoutBackground(0));
     EXPECT_EQ(mode.EffectText().GetFontSize(), 46);
-    ASSERT_TRUE(mode.ScreenEffect(-1, 1, true));
-    ASSERT_EQ(mode.EffectText().GetFontSize(), 18) << "Flame Breath's description";
+    ASSERT_TRUE(mode.DescribeSkill(1));
+    ASSERT_EQ(mode.FootLine().GetFontSize(), 18) << "Flame Breath's description";
     ASSERT_TRUE(mode.LayoutBackground(0));
     EXPECT_EQ(mode.EffectText().GetFontSize(), 46);
 }

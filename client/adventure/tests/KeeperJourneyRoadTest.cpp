@@ -1,13 +1,20 @@
-// A new keeper's whole journey on the real server half with the shipped
-// content and a fast clock: the first flight played on screen with its
-// events, then every play as the world map and the pet screens send them
-// (stamina waited for, the party set from the herd, the first pair of one
-// species bred), until every stage is cleared; then the game started again,
-// the town's portal and the credits. The number of stage plays it took and
-// the keeper's time are printed. Each battle of a stage not cleared yet is
-// also played over a few more seeds with the same party, and the table of
-// those battles must meet the goals of a battle worth watching
-// (tools/battle_table.sh plays many more and writes the README's table).
+// Two keepers' roads on the real server half with the shipped content and a
+// fast clock, each opened by the first flight played on screen with its
+// events, then every play as the world map and the pet screens send them.
+//
+// The journey: a keeper who knows the way (stamina waited for, the party set
+// from the herd, the first pair of one species bred), until every stage is
+// cleared; then the game started again, the town's portal and the credits.
+//
+// The new keeper: the deck as the game leaves it, the dragons the opening and
+// the stages give, no breeding, a lost battle given up and the stage tried
+// again (never a paid restart), her time the seconds a player spends on the
+// screens; until the first regions' stages are cleared.
+//
+// Each battle on the way is also played over a few more seeds with the same
+// party, and the table of those battles must meet the goals of a battle worth
+// watching (tools/battle_table.sh plays many more and writes the README's
+// table, both roads' rows).
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/CreditState.h"
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace Lumra::TownTest {
 namespace {
@@ -35,6 +43,23 @@ constexpr std::uint32_t kJourneyEnding = 4;
 constexpr std::uint32_t kJourneyPlaySeconds = 4 * 60;
 constexpr std::uint32_t kJourneyStaminaSeconds = 180;
 constexpr int kJourneyMaxPlays = 200;
+
+// The seconds a new keeper spends, screen by screen: the opening's talks, the
+// map's lesson and First Steps; choosing a stage and setting out; walking on
+// to a step; a battle's banners and each of its actions played back; the
+// clear's rewards (and a new dragon's card); a lost battle's question.
+constexpr std::uint32_t kOpeningSeconds = 8 * 60;
+constexpr std::uint32_t kSetOutSeconds = 20;
+constexpr std::uint32_t kStepSeconds = 5;
+constexpr std::uint32_t kBattleSeconds = 6;
+constexpr std::uint32_t kActionSeconds = 2;
+constexpr std::uint32_t kClearSeconds = 15;
+constexpr std::uint32_t kLossSeconds = 10;
+// The stages a new keeper's first hour clears, in the order the map opens them.
+constexpr std::pair<std::uint16_t, std::uint16_t> kFirstHourStages[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+constexpr std::uint32_t kFirstHourMinutes = 60;
+constexpr int kTriesPerStage = 3;
+constexpr int kNewKeeperMaxPlays = 40;
 
 std::uint32_t JourneySeed()
 {
@@ -57,9 +82,9 @@ struct JourneyStage {
     std::int64_t clears = 0;
 };
 
-class JourneyRoadTest : public WorldMapRoadTest {
+class KeeperRoadTest : public WorldMapRoadTest {
 protected:
-    JourneyRoadTest() : WorldMapRoadTest(JourneySeed()) {}
+    explicit KeeperRoadTest(const char* road) : WorldMapRoadTest(JourneySeed()), table(road) {}
     void SetUp() override
     {
         WorldMapRoadTest::SetUp();
@@ -242,7 +267,7 @@ protected:
     // does not pay for a second try does. True when it was won.
     bool FightBattle(const JourneyStage& s, std::int32_t step)
     {
-        if (s.clears == 0) {
+        if (s.clears == 0 || sampleReplays) {
             EXPECT_TRUE(table.Sample(User(), s.region, s.stage, std::uint32_t(step), JourneyTableSeeds()))
                 << "stage " << s.region << "/" << s.stage << " step " << step;
         }
@@ -250,7 +275,12 @@ protected:
         battle.region_id = s.region;
         battle.kind = 2;
         battle.stage_id = s.stage;
-        Serve(TestKit::RoadPacket(battle), kPacketGetBattleCmdAns);
+        cStdPacket fought = Serve(TestKit::RoadPacket(battle), kPacketGetBattleCmdAns);
+        Msg::ReplyHead head;
+        Msg::GetBattleCmdAns played;
+        if (head.Read(fought) && head.result == kReplySuccess && played.Read(fought)) {
+            playSeconds += kBattleSeconds + kActionSeconds * std::uint32_t(played.commands.size());
+        }
         ++battles;
         if (DbValue("select is_win from battle_info" + Key() + " order by rowid desc limit 1") != 0) {
             return true;
@@ -260,6 +290,7 @@ protected:
         giveUp.stage_id = s.stage;
         EXPECT_EQ(Send(giveUp, Msg::RestartAdventureStageHead::kId), kReplySuccess);
         ++losses;
+        playSeconds += kLossSeconds;
         lost += std::to_string(s.region) + "/" + std::to_string(s.stage) + "@" +
                 std::to_string(User().GetAssistantStatus().level) + "x" + std::to_string(party) + " ";
         return false;
@@ -286,7 +317,8 @@ protected:
         EXPECT_TRUE(head.Read(entered) && head.result == kReplySuccess && stage.Read(entered))
             << "stage " << s.region << "/" << s.stage << " refused: " << head.code;
         ++plays;
-        Pass(kJourneyPlaySeconds);
+        Pass(entrySeconds);
+        playSeconds += kSetOutSeconds;
         // The step the stage stands on is played first, then the next ones.
         std::int32_t step = stage.current_step;
         for (std::size_t guard = 0; guard <= stage.steps.size() + 1; ++guard) {
@@ -300,6 +332,7 @@ protected:
             } else if (kind == 1 && !FightBattle(s, step)) {
                 return false;
             }
+            playSeconds += kStepSeconds;
             Msg::StartAdventureStageStepReq next;
             next.region_id = s.region;
             next.stage_id = s.stage;
@@ -311,6 +344,7 @@ protected:
                 return false;
             }
             if (result == Msg::StartAdventureStageStepAns::kCleared) {
+                playSeconds += kClearSeconds;
                 return true;
             }
         }
@@ -330,7 +364,60 @@ protected:
                0;
     }
 
+    // The battles on the way are worth watching. Forty seeds a battle read a
+    // share to within some fifteen points, so the bounds are the goals
+    // widened: ordinary battles won at least 75 %, bosses 40 % to 95 %, each
+    // skill used in one battle in twelve of its holder's (a heal or revival
+    // in at least one), the actions as the goals; battles that end in a blow
+    // or two still fail. The table goes into the README when asked.
+    void HoldTheTable(const char* label)
+    {
+        const std::string figures = table.Markdown();
+        std::printf("[ %-8s ] %zu battles played for the table:\n%s", label, table.Battles(), figures.c_str());
+        TestKit::StageBattleGoals bounds;
+        bounds.ordinaryWins = 0.75;
+        bounds.bossWinsLow = 0.4;
+        bounds.bossWinsHigh = 0.95;
+        bounds.skillShare = 0.08;
+        for (const std::string& fault : table.Faults(bounds)) {
+            ADD_FAILURE() << fault;
+        }
+        if (const char* readme = std::getenv("WYRM_BATTLE_TABLE")) {
+            EXPECT_TRUE(table.WriteInto(readme)) << readme;
+        }
+    }
+
+    // The first flight on screen: the opening talks, the map's tutorial
+    // walking "First Steps" to its clear and home, the flight's end with its
+    // rewards and the ending event listed.
+    void PlayOpening()
+    {
+        EnterLobby();
+        RunUntil(kStateWorldMap);
+        ASSERT_NE(Map(), nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << FlightRow() << " " << Said();
+        ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
+        ++plays;
+        Pass(entrySeconds);
+        ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kJourneyFirstFlight) && !events->IsHolding(); }, 1500))
+            << FlightRow() << " " << Said();
+        ASSERT_TRUE(IsCurrentEvent(kJourneyEnding));
+    }
+    // Every later play as the screens send it, on the same save.
+    void PlayOnByRequests()
+    {
+        ASSERT_NO_FATAL_FAILURE(CloseGame());
+        Msg::GetPlayerInfoReq load{account, 0, 0};
+        ASSERT_EQ(Send(load, kPacketGetPlayerInfoAns), kReplySuccess);
+    }
+
     std::uint32_t keeperSeconds = 0;
+    // Passed as a stage is entered (the journey's flat cost of a play).
+    std::uint32_t entrySeconds = 0;
+    // The seconds the plays so far showed on screen.
+    std::uint32_t playSeconds = 0;
+    // Every battle fought goes to the table, a cleared stage's too.
+    bool sampleReplays = false;
     int plays = 0;
     int battles = 0;
     int losses = 0;
@@ -340,26 +427,15 @@ protected:
     std::uint16_t pairType = 0;
 };
 
+class JourneyRoadTest : public KeeperRoadTest {
+protected:
+    JourneyRoadTest() : KeeperRoadTest("journey") { entrySeconds = kJourneyPlaySeconds; }
+};
+
 TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInAFewHours)
 {
-    // The first flight, on screen: the opening talks, the map's tutorial
-    // walking "First Steps" to its clear and home, the flight's end with its
-    // rewards and the ending event listed.
-    EnterLobby();
-    RunUntil(kStateWorldMap);
-    ASSERT_NE(Map(), nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << FlightRow() << " " << Said();
-    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
-    ++plays;
-    Pass(kJourneyPlaySeconds);
-    ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kJourneyFirstFlight) && !events->IsHolding(); }, 1500))
-        << FlightRow() << " " << Said();
-    ASSERT_TRUE(IsCurrentEvent(kJourneyEnding));
-
-    // Every later play as the screens send it, on the same save.
-    ASSERT_NO_FATAL_FAILURE(CloseGame());
-    Msg::GetPlayerInfoReq load{account, 0, 0};
-    ASSERT_EQ(Send(load, kPacketGetPlayerInfoAns), kReplySuccess);
+    ASSERT_NO_FATAL_FAILURE(PlayOpening());
+    ASSERT_NO_FATAL_FAILURE(PlayOnByRequests());
     int bredAt = -1;
     std::size_t herdAtBreeding = 0;
     while (User().GetAdventureProgressRate() < 1.0f && plays < kJourneyMaxPlays && !HasFailure()) {
@@ -388,23 +464,7 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     EXPECT_NE(pairType, 0);
     EXPECT_LE(Minutes(), 4u * 60u) << "the credits within a few hours";
 
-    // The battles on the way are worth watching.
-    const std::string figures = table.Markdown();
-    std::printf("[ journey  ] %zu battles played for the table:\n%s", table.Battles(), figures.c_str());
-    // Forty seeds a battle read a share to within some fifteen points: the
-    // bounds are the goals widened by that much (the tool's many seeds hold
-    // them exactly), so battles that end in a blow or two still fail.
-    TestKit::StageBattleGoals bounds;
-    bounds.ordinaryWins = 0.75;
-    bounds.bossWinsLow = 0.4;
-    bounds.bossWinsHigh = 0.95;
-    bounds.skillShare = 0.08;
-    for (const std::string& fault : table.Faults(bounds)) {
-        ADD_FAILURE() << fault;
-    }
-    if (const char* readme = std::getenv("WYRM_BATTLE_TABLE")) {
-        EXPECT_TRUE(TestKit::cStageBattleTable::WriteInto(readme, figures)) << readme;
-    }
+    ASSERT_NO_FATAL_FAILURE(HoldTheTable("journey"));
 
     // The game started again: the town's portal leads to the credits.
     ASSERT_NO_FATAL_FAILURE(OpenGame());
@@ -423,6 +483,83 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     Click(*portal);
     RunUntil(kStateCredit);
     ASSERT_TRUE(FramesUntil([&] { return Credit() != nullptr && Credit()->IsInEvent(); }, 300));
+}
+
+class NewKeeperRoadTest : public KeeperRoadTest {
+protected:
+    NewKeeperRoadTest() : KeeperRoadTest("new keeper") { sampleReplays = true; }
+
+    std::int64_t Clears(std::uint16_t region, std::uint16_t stage)
+    {
+        return DbValue("select clear_count from user_adventure_stage_info" + Key() + " and region_id = " +
+                       std::to_string(region) + " and adventure_stage_info_id = " + std::to_string(stage));
+    }
+    bool FirstHourCleared()
+    {
+        return std::all_of(std::begin(kFirstHourStages), std::end(kFirstHourStages),
+                           [&](const auto& s) { return Clears(s.first, s.second) > 0; });
+    }
+    // The dragons her selected deck sets out with.
+    std::size_t DeckDragons()
+    {
+        std::vector<DeckSlot> deck;
+        User().CheckBattlePetsInDeck(std::int16_t(User().GetPlayerInfo().sel_deck_id), deck);
+        return deck.size();
+    }
+};
+
+// A keeper plays as the game leads her: the deck it leaves her, no breeding,
+// a lost battle given up and tried again. The first regions' stages fall
+// within her first hour, none on more than three tries, and their battles
+// are worth watching.
+TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragonsTheGameGives)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayOpening());
+    Pass(kOpeningSeconds);
+
+    // Both dragons of the opening set out: the set-out screen of the next
+    // stage shows them in its places.
+    ASSERT_NO_FATAL_FAILURE(SetOutFromTown(0, 1));
+    EXPECT_EQ(DragonsSetOut(), 2u) << "the opening's two dragons stand in the deck";
+    ASSERT_NO_FATAL_FAILURE(PlayOnByRequests());
+    EXPECT_EQ(DeckDragons(), 2u);
+
+    std::map<std::pair<std::uint16_t, std::uint16_t>, int> tries;
+    std::map<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t> clearedAt;
+    clearedAt[{0, 0}] = Minutes();
+    while (!FirstHourCleared() && plays < kNewKeeperMaxPlays && !HasFailure()) {
+        JourneyStage stage;
+        if (!PickStage(stage)) {
+            ADD_FAILURE() << "no stage open at level " << User().GetAssistantStatus().level;
+            break;
+        }
+        party = DeckDragons();
+        if (stage.clears == 0) {
+            ++tries[{stage.region, stage.stage}];
+        }
+        playSeconds = 0;
+        const bool cleared = Play(stage);
+        Pass(playSeconds);
+        if (cleared && stage.clears == 0) {
+            clearedAt[{stage.region, stage.stage}] = Minutes();
+        }
+    }
+    std::string story;
+    for (const auto& [where, minute] : clearedAt) {
+        story += std::to_string(where.first) + "/" + std::to_string(where.second) + " at minute " +
+                 std::to_string(minute) + " on try " + std::to_string(std::max(tries[where], 1)) + "; ";
+    }
+    std::printf("[ new keeper ] %d stage plays (%d battles, %d lost), %u minutes of play, assistant level %u, "
+                "%zu dragons, party of %zu\n[ new keeper ] cleared: %s\n[ new keeper ] battles lost (stage@level x "
+                "party): %s\n",
+                plays, battles, losses, Minutes(), User().GetAssistantStatus().level, User().GetDragonCount(),
+                DeckDragons(), story.c_str(), lost.c_str());
+    for (const auto& where : kFirstHourStages) {
+        EXPECT_TRUE(clearedAt.count(where) != 0 && clearedAt[where] <= kFirstHourMinutes)
+            << where.first << "/" << where.second << " cleared within the hour";
+        EXPECT_LE(tries[where], kTriesPerStage) << where.first << "/" << where.second;
+    }
+    ASSERT_NO_FATAL_FAILURE(HoldTheTable("new keeper"));
 }
 
 } // namespace

@@ -357,6 +357,33 @@ protected:
         ASSERT_TRUE(Reached(kStateAssistantMenu)) << "the tutorial did not end at home: kind " << MapEventKind();
     }
 
+    // From home, as a keeper sets out again: the town, its bar's button to
+    // the map, the region's stage list and the set-out screen of a stage.
+    void SetOutFromTown(std::size_t region, std::size_t stage)
+    {
+        manager->RequestState(kStateTown);
+        RunUntil(kStateTown);
+        ASSERT_TRUE(
+            FramesUntil([&] { return Town() != nullptr && !Town()->IsInEvent() && !events->IsHolding(); }, 1500))
+            << Said();
+        ASSERT_NO_FATAL_FAILURE(ClickBar(cTownState::kBarGroup, cTownState::kBarKey));
+        RunUntil(kStateWorldMap);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode() << " " << Said();
+        ASSERT_NO_FATAL_FAILURE(ChooseRegion(region));
+        ASSERT_NO_FATAL_FAILURE(OpenDeckChoice(stage));
+        FramesUntil([&] { return false; }, 20);
+        ASSERT_NE(Adventure().DeckView(), nullptr);
+    }
+    // The dragons the set-out screen shows in its places.
+    std::size_t DragonsSetOut() const
+    {
+        std::size_t shown = 0;
+        for (const cPetButton* button : Adventure().DeckView()->PetButtons()) {
+            shown += button->IsVisible() && !button->IsEmpty() ? 1 : 0;
+        }
+        return shown;
+    }
+
     // How the map's tutorial clicks a new dragon's OK (null: a quick click).
     std::function<void(const cButton&)> newDragonClick;
 

@@ -96,6 +96,40 @@ TEST_F(LobbyFlowTest, ADamagedQuestScriptIsNamedAndTheCharacterStillLoads)
     EXPECT_EQ(player.GetSlotNum(), 0);
 }
 
+// Several damaged quest scripts: the notice counts them, names the first
+// three with their files and why, and counts the rest (the log names each),
+// in one box; the character plays on with its other quests.
+TEST_F(LobbyFlowTest, SeveralDamagedQuestScriptsAreCountedAndTheFirstNamed)
+{
+    MakeCharacter(u"wren");
+    HoldEvents({1, 4, 13});
+    for (const char* script : {"Events/event_10000.pest", "Events/event_50000.pest", "Events/event_1.pest",
+                               "Events/event_4.pest", "Events/event_13.pest"}) {
+        std::filesystem::resize_file(script, 0);
+    }
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    const std::u16string& message = presenter.shown[0];
+    const auto filled = [](std::uint32_t id, int count) {
+        std::u16string text = Text(id);
+        return text.replace(text.find(u"%d"), 2, ToU16(count));
+    };
+    EXPECT_EQ(message.rfind(filled(1721, 5) + u"\nEvents/event_", 0), 0u) << ToUtf8(message);
+    std::size_t named = 0;
+    for (std::size_t at = message.find(u"\nEvents/event_"); at != std::u16string::npos;
+         at = message.find(u"\nEvents/event_", at + 1)) {
+        EXPECT_EQ(message.find(u".pest (empty)", at), message.find(u".pest", at)) << ToUtf8(message);
+        ++named;
+    }
+    EXPECT_EQ(named, 3u) << ToUtf8(message);
+    EXPECT_TRUE(message.ends_with(u"\n" + filled(1722, 2))) << ToUtf8(message);
+    for (const std::uint32_t left : {10000u, 50000u, 1u, 4u, 13u}) {
+        EXPECT_EQ(events->FindEvent(left), nullptr) << left;
+    }
+    EXPECT_NE(events->FindEvent(9), nullptr) << "the other quests run";
+}
+
 TEST_F(LobbyFlowTest, FiftyDragonsComeInBatchesOfTwentyTwoWithTheLastFlagOnTheThird)
 {
     MakeCharacter(u"Ember");
@@ -442,7 +476,8 @@ TEST_F(MenuBarTest, MenuPanelOpensOverADimmedScreenAndClosesOnTheBackdrop)
     EXPECT_TRUE(Bar().GoldButton()->IsEnable());
 }
 
-TEST_F(MenuBarTest, GuidedLockLeavesOnlyThePetMenuIconAndAKeptPanel)
+// The options stay open under the lock: the player can always quit.
+TEST_F(MenuBarTest, GuidedLockLeavesThePetMenuIconTheOptionsAndAKeptPanel)
 {
     ASSERT_TRUE(Bar().SetMode(2));
     EXPECT_FALSE(Bar().GoldButton()->IsEnable());
@@ -452,7 +487,7 @@ TEST_F(MenuBarTest, GuidedLockLeavesOnlyThePetMenuIconAndAKeptPanel)
     ASSERT_TRUE(manager->IsQuickMenuShown());
     for (int i = 0; i < cQuickDialog::kIcons; ++i) {
         EXPECT_TRUE(Bar().Icon(i)->IsVisible()) << i;
-        EXPECT_EQ(Bar().Icon(i)->IsEnable(), i == 0) << i;
+        EXPECT_EQ(Bar().Icon(i)->IsEnable(), i == 0 || i == cQuickDialog::kIconOptions) << i;
     }
     UIInputEvent outside{kMouseLeftPressed, 5, 900};
     ASSERT_TRUE(Bar().Update(&outside, 1));

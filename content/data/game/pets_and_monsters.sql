@@ -49,7 +49,7 @@ INSERT INTO skill_info_of_pet VALUES
   (5,0,1,NULL),
   (5,1,1,NULL),
   (6,0,1,NULL),
-  (6,2,1,NULL),
+  (6,19,1,NULL),
   (7,0,1,NULL);
 
 INSERT INTO reference_pet_list (id, type, attribute) VALUES
@@ -74,8 +74,9 @@ INSERT INTO skill_info_of_skill_db VALUES
   -- so it binds cool_time - 1 of the holder's turns (0 for one that guards only until its holder acts again)
   (0,8192,0,100,0,1,1,0,'ResourceFiles/Icon/Skill/skill_0.lsf',12000,12100,0),  -- Strike (the basic attack of every unit)
   (1,2,8,140,2,1,1,1,'ResourceFiles/Icon/Skill/skill_1.lsf',12001,12101,1),  -- Flame Breath
-  (2,8,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_2.lsf',12002,12102,1),  -- Tidal Spray
-  (3,16,8,130,2,1,1,3,'ResourceFiles/Icon/Skill/skill_3.lsf',12003,12103,1),  -- Vine Lash
+  -- each keeper's species' element attack (a drain waits for its user to run low, which few battles bring)
+  (2,2,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_2.lsf',12002,12102,1),  -- Tidal Spray
+  (3,2,8,130,2,1,1,3,'ResourceFiles/Icon/Skill/skill_3.lsf',12003,12103,1),  -- Vine Lash
   (4,1,0,60,0,1,1,0,'ResourceFiles/Icon/Skill/skill_4.lsf',12004,12104,2),  -- Quick Reflex (now and then turns a landed blow back on its attacker)
   (5,4,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
   (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Lulling Scales (puts the target to sleep)
@@ -90,7 +91,10 @@ INSERT INTO skill_info_of_skill_db VALUES
   (15,1048576,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_15.lsf',12015,12115,2),  -- Turnabout (may reflect a skill until its user acts again)
   (16,2097152,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Hushing Gaze (silences the target's next two actions)
   (17,67108864,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_17.lsf',12017,12117,2),  -- Lucky Scale
-  (18,64,10,0,3,1,1,6,'ResourceFiles/Icon/Skill/skill_18.lsf',12018,12118,3);  -- Numbing Sting
+  (18,64,10,0,3,1,1,6,'ResourceFiles/Icon/Skill/skill_18.lsf',12018,12118,3),  -- Numbing Sting
+  -- the wild ones' drains, used once their user runs low
+  (19,8,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_19.lsf',12019,12119,1),  -- Leeching Spray
+  (20,16,8,130,2,1,1,3,'ResourceFiles/Icon/Skill/skill_20.lsf',12020,12120,1);  -- Sapping Thorns
 
 INSERT INTO skill_effect_info VALUES
   -- id (skills name an effect by its position),file_name,sound_name,type
@@ -106,17 +110,24 @@ INSERT INTO monster_info VALUES
   -- id,refer_pet_id,max_hp,max_mp,exp,striking_power,defensive_power,agility,min_level,max_level,
   -- item_list,item_drop_rate (%),skill_list,region_list,emergence_rate,gold,cash
   -- the wild monsters of the hunts and the first flight, met by a keeper's first dragons
-  (1,10,40,10,12,6,4,5,1,3,'101,106','30,15','0,3','0,1','40,50',12,0),  -- Sprig Wyrmling
+  (1,10,40,10,12,6,4,5,1,3,'101,106','30,15','0,20','0,1','40,50',12,0),  -- Sprig Wyrmling
   (2,13,55,12,18,8,9,4,2,5,'103,104,34','25,10,5','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
   (3,11,90,40,50,7,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','2','60',60,0),  -- Ashen Salamander
-  (4,12,130,60,80,8,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','3','70',95,0),  -- Mire Serpent
-  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1),  -- Mossback Elder (met in Mossglen's hunts)
+  (4,12,130,60,80,8,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','3','70',95,0),  -- Mire Serpent
+  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','1','5',200,1),  -- Mossback Elder (met in Mossglen's hunts)
   -- the stages' monsters, met by a party: a dragon's blow deals some ten times its striking
   -- power, so their hit points are a few of the party's rounds (an ordinary battle some three,
   -- a boss four or five, won on most first tries; tools/battle_table.sh measures them on the
-  -- keeper's journey)
-  (6,10,900,10,12,6,4,5,1,3,'101,106','30,15','0,3','','',12,0),  -- Sprig Wyrmling
+  -- keeper's journey and the new keeper's road)
+  (6,10,900,10,12,6,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
   (7,13,900,12,18,6,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
   (8,11,850,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
-  (9,12,950,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','','',95,0),  -- Mire Serpent
-  (10,14,1500,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','','',200,1);  -- Mossback Elder (guardian of Mossglen)
+  (9,12,950,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent
+  (10,14,1500,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen)
+  -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, the
+  -- Mossback Pebble Path gives, the Hearthling Mossglen Trail gives): more blows to fell and softer
+  -- ones back, so every dragon acts some three times in a battle and shows what it can do
+  (11,13,1300,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
+  (12,10,1100,10,12,4,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
+  (13,11,1200,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
+  (14,12,800,30,40,3,9,6,3,6,'108,110','25,10','0,19','','',40,0);  -- Mire Serpent (a young one, strayed up the trail)

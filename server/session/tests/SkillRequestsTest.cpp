@@ -12,11 +12,11 @@ namespace Lumra {
 namespace {
 
 // The content has no skill usable outside battle yet: the copy of the game
-// data gets one of each kind.
-constexpr std::uint32_t kHeal = 19;      // single, 10 mp, +30 hp
-constexpr std::uint32_t kRevive = 20;    // single, 12 mp, +20 hp
-constexpr std::uint32_t kHealAll = 21;   // all, 15 mp, +25 hp
-constexpr std::uint32_t kReviveAll = 22; // all, 5 mp, +5 hp
+// data gets one of each kind, after the shipped ones.
+constexpr std::uint32_t kHeal = 21;      // single, 10 mp, +30 hp
+constexpr std::uint32_t kRevive = 22;    // single, 12 mp, +20 hp
+constexpr std::uint32_t kHealAll = 23;   // all, 15 mp, +25 hp
+constexpr std::uint32_t kReviveAll = 24; // all, 5 mp, +5 hp
 constexpr std::uint32_t kBite = 0;       // a battle skill of dragon 0
 constexpr std::uint8_t kSkillDragon = 0;
 constexpr std::uint8_t kAssistant = 1;
@@ -34,8 +34,8 @@ protected:
         const std::string path = (m_dir.Path() / "DB" / "brisale.db").string();
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         const char* rows = "insert into skill_info_of_skill_db values "
-                           "(19,2048,10,30,0,1,1,0,'',12000,12100,0),(20,256,12,20,0,1,1,0,'',12000,12100,0),"
-                           "(21,4096,15,25,0,1,0,0,'',12000,12100,0),(22,512,5,5,0,1,0,0,'',12000,12100,0);";
+                           "(21,2048,10,30,0,1,1,0,'',12000,12100,0),(22,256,12,20,0,1,1,0,'',12000,12100,0),"
+                           "(23,4096,15,25,0,1,0,0,'',12000,12100,0),(24,512,5,5,0,1,0,0,'',12000,12100,0);";
         const int rc = sqlite3_exec(db, rows, nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK);

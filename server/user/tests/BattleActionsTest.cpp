@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include <array>
+#include <vector>
 
 namespace Lumra::TestKit {
 
@@ -195,6 +196,46 @@ TEST_F(cBattleTest, ReflectedInstantKillTurnsOnTheCaster)
     EXPECT_EQ(cmds[0], (BattleCommand{16, 0x80000000 | kActorCritical, SkillTargetOf(kDoom, 0), 70, 2}));
     EXPECT_EQ(b.units[0].status.current_hp, 40);
     EXPECT_EQ(a.units[0].status.current_hp, 0);
+}
+
+// A blow turned back, by the struck unit's counter or by its reflection,
+// gives it back what the blow took: all of it when it stood the blow, only
+// the hit points it had when the blow was past them.
+TEST_F(cBattleTest, ABlowTurnedBackGivesBackOnlyWhatItTook)
+{
+    const std::uint32_t counter = std::uint32_t(m_skills.size());
+    m_skills.push_back(MakeSkill(0x1));
+    struct Case {
+        const char* what;
+        bool reflected;
+        std::int32_t hp;
+    } const cases[] = {
+        {"a counter after a blow it stood", false, 100},
+        {"a counter after a blow past its hit points", false, 7},
+        {"a reflection after a blow it stood", true, 100},
+        {"a reflection after a blow past its hit points", true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A strikes: plainly for 62, or with its Strike for 99 (see above).
+        BattleTeam a = Team({c.reflected ? MakeUnit(500, 8, 0, 0, {{kStrike, 1}}, 5) : MakeUnit(500, 8, 0, 0)});
+        BattleTeam b = Team({MakeUnit(100, 8, 0, 0, {{kBasic, 1}, {c.reflected ? kMirror : counter, 18}})});
+        if (c.reflected) {
+            b.units[0].skills = {Effect(kMirror, 50)};
+        }
+        b.units[0].status.current_hp = c.hp;
+        // target; the skill roll (used for the Strike); its pick; not
+        // evaded; not critical; bonus; value; then the turn-back's draws.
+        cScriptedRandom rng(
+            c.reflected ? std::vector<int>{0, 0, 0, 32767, 99, 0, 0} : std::vector<int>{0, 1, 32767, 99, 0, 0}, 0);
+        m_battle.SetRandom(&rng);
+        std::vector<BattleCommand> cmds;
+        ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+        ASSERT_FALSE(cmds.empty());
+        EXPECT_EQ(cmds.back().kind, c.reflected ? kBattleCmdReflected : kBattleCmdCounter);
+        EXPECT_EQ(b.units[0].status.current_hp, c.hp);
+        EXPECT_LT(a.units[0].status.current_hp, 500) << "the blow turned on its striker";
+    }
 }
 
 TEST_F(cBattleTest, DrainNeverTakesMoreThanTheTargetHas)

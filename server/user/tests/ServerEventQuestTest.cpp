@@ -183,6 +183,32 @@ TEST_F(HerbQuest, RunsFromTheFirstTalkToItsCompletion)
     ASSERT_NO_FATAL_FAILURE(Complete());
 }
 
+// Taken up and turned away without herbs, the quest rests on its check. The
+// game restarted loads it there: Maren says nothing of it, however many
+// frames pass, until the keeper comes back to her with the herbs.
+TEST_F(HerbQuest, ARestartAfterTheQuestIsTakenReplaysNoLine)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadTheWaitingQuest());
+    ASSERT_NO_FATAL_FAILURE(TalkToMaren());
+    ASSERT_NO_FATAL_FAILURE(TurnedAwayWithoutHerbs());
+    ASSERT_TRUE(session.sent.empty());
+
+    ASSERT_TRUE(manager.Release());
+    ASSERT_TRUE(manager.Init(&session, &user));
+    LoadEvent(kHerbQuest);
+    e = manager.FindEvent(kHerbQuest);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(manager.CheckPlayerStateReq());
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(manager.AutoUpdate());
+    }
+    EXPECT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketCheckPlayerStateAns}));
+    session.sent.clear();
+    EXPECT_EQ(e->GetEventPC(), 4u);
+    EXPECT_EQ(Stored("event_pc", kHerbQuest), "5");
+    ASSERT_NO_FATAL_FAILURE(AskedWithTheHerbs());
+}
+
 TEST_F(ServerEventQuest, ReloadedEventsResumeWhereTheirProgressWasStored)
 {
     // A new character's pest-control quest waits on its check (row 3 stored).
@@ -191,7 +217,7 @@ TEST_F(ServerEventQuest, ReloadedEventsResumeWhereTheirProgressWasStored)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetEventPC(), 2u);
     EXPECT_EQ(e->GetConditionPC(), 1u);
-    EXPECT_TRUE(e->IsRunning());
+    EXPECT_FALSE(e->IsRunning()) << "a quest waits for the keeper";
 
     // Two kills of the wanted type (monster 1 is a Sprig Wyrmling) and one other.
     BattleMonsterEntry sprig, serpent, dragon;
@@ -205,9 +231,16 @@ TEST_F(ServerEventQuest, ReloadedEventsResumeWhereTheirProgressWasStored)
     EXPECT_EQ(e->GetValueParam(), 2u);
     EXPECT_EQ(Stored("value_param", 10000), "2");
 
-    // Not enough yet: back to the check and stopped there.
+    // The confirmed load runs none of its rows: it stays on the check.
     ASSERT_TRUE(manager.CheckPlayerStateReq());
+    ASSERT_TRUE(manager.AutoUpdate());
+    EXPECT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketCheckPlayerStateAns}));
     session.sent.clear();
+    EXPECT_EQ(e->GetEventPC(), 2u);
+    EXPECT_EQ(Stored("event_pc", 10000), "3");
+
+    // Not enough yet when the keeper reports: back to the check, stopped there.
+    Start(10000);
     ASSERT_TRUE(manager.AutoUpdate());
     EXPECT_EQ(Next().GetId(), kPacketEventJumpAndBreak);
     EXPECT_EQ(e->GetEventPC(), 2u);

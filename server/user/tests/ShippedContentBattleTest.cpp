@@ -648,7 +648,7 @@ TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
     }
 }
 
-// Vine Lash drains the target's magic points; a target guarded by Turnabout
+// Sapping Thorns drains the target's magic points; a target guarded by Turnabout
 // (which lasts until its holder acts again) turns the drain back. Points move:
 // a turned-back drain neither makes nor loses any, however full the caster
 // was; a plain one by a caster near its maximum spills what it cannot hold.
@@ -694,7 +694,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
             ASSERT_EQ(cmds.size(), 1u);
             EXPECT_EQ(cmds[0], (BattleCommand{kBattleCmdSelfEffect, kActorTeamA, SkillTargetOf(mirror, 1), 0, 0}));
         }
-        // B's round: the target, use a skill, pick Vine Lash, the spread; when
+        // B's round: the target, use a skill, pick Sapping Thorns, the spread; when
         // guarded the reflection roll and the spread turned back.
         b.turn = 1;
         TestKit::cScriptedRandom drain({}, 0);

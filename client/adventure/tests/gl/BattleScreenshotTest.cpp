@@ -120,7 +120,7 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     ASSERT_TRUE(ember.PlayAction(kBattleCast, at, 1, false));
     sprig.AddHP(-18);
     ASSERT_TRUE(sprig.PlayAction(kBattleHit, nullptr, 18, true));
-    ASSERT_TRUE(mode.ScreenEffect(0, 1, false));
+    ASSERT_TRUE(mode.ScreenEffect(0, false));
     pebble.SetHP(0);
     ASSERT_TRUE(pebble.PlayAction(kBattleFall, nullptr, 55, false));
     moss.AddHP(12);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace Lumra::BattleTest {
 
 template <typename Fixture> class BattleShotTest : public TestKit::GlScreenshotTest<Fixture> {
@@ -31,6 +34,19 @@ protected:
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
     {
         return this->lastShot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+    }
+
+    // Fixture's seeded hunt `seed` in `region` with its `party` rested first,
+    // started on the field, shown and taking frames; its `read` is false
+    // when it could not be.
+    auto StartRestedHunt(const std::vector<std::uint32_t>& party, std::uint32_t seed, std::uint32_t region)
+    {
+        this->RestParty(party);
+        auto hunt = this->ReadHunt(seed, region);
+        hunt.read = hunt.read && !this->HasFatalFailure() && mode.Start(region, hunt.data, hunt.looks, false);
+        mode.SetVisible(true);
+        mode.SetActive(true);
+        return hunt;
     }
 
     cBattleMode mode;

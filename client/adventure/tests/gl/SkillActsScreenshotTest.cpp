@@ -159,13 +159,8 @@ protected:
     {
         const SkillTable& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
         // Each hunt starts fresh, whatever the last one left.
-        RestParty(m_skillActsParty);
-        ASSERT_FALSE(HasFatalFailure());
-        const HuntBlock hunt = ReadHunt(seed, kSalamanderRegion);
+        const HuntBlock hunt = StartRestedHunt(m_skillActsParty, seed, kSalamanderRegion);
         ASSERT_TRUE(hunt.read);
-        ASSERT_TRUE(mode.Start(kSalamanderRegion, hunt.data, hunt.looks, false));
-        mode.SetVisible(true);
-        mode.SetActive(true);
         // What the commands say acted, unit by unit and name by name, in order.
         std::map<std::tuple<bool, std::uint32_t, std::u16string>, std::deque<std::string>> expected;
         cBattleHeldEffects held;

@@ -1,6 +1,7 @@
 // The world map's tutorial on a new keeper's first opening, drawn by the GL
 // renderer off-screen in English and Japanese: its first page, the hint on the
-// next sign with the arrow over the party's step, and the hint over the party.
+// next sign with the arrow over the party's step, the hint over the party, and
+// the next stage's set-out screen once the flight is flown.
 
 #include "ui/PuppetQuadLayer.h"
 #include "client/adventure/tests/WorldMapFixture.h"
@@ -100,6 +101,13 @@ TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
     FramesUntil([] { return false; }, 30);
     ASSERT_TRUE(Lit(Adventure().PushHint()));
     Shoot("worldmap_tutorial_push");
+
+    // The flight flown home: the dragon First Steps gives sets out beside the
+    // first one, on the next stage's set-out screen.
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
+    ASSERT_NO_FATAL_FAILURE(SetOutFromTown(0, 1));
+    Shoot("worldmap_deck_after_first_flight");
+    EXPECT_EQ(DragonsSetOut(), 2u);
 }
 
 // A tutorial's page is an illustration, filling its rectangle as a panel

@@ -4,15 +4,20 @@
 // the egg shop and the town registered as the game registers them, and
 // frames run as the application runs them.
 
+#include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/TutorialWnd.h"
 #include "client/pets/DeckMenu.h"
 #include "client/pets/PetBook.h"
 #include "client/pets/PetMenu.h"
 #include "client/pets/tests/PetViewFixture.h"
+#include "client/town/AssistantMenu.h"
 #include "client/town/EggShop.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
 #include "server/user/BrisaleUserManager.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -48,6 +53,12 @@ protected:
         SetGold(50000, 50000);
         GoTo(id);
     }
+    // The event as a new character's opened event: its header runs first.
+    std::string OpenEvent(std::uint32_t id) const
+    {
+        return "insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " + std::to_string(id) +
+               ", 1, start_time, 1, 1, null, 0 from user_current_event" + Key() + " limit 1";
+    }
     void GoTo(std::int32_t id)
     {
         manager->RequestState(id);
@@ -66,6 +77,7 @@ protected:
     void GameFrame(std::vector<WindowEvent> input = {})
     {
         PumpFrameInput(std::move(input));
+        BeforeFrame();
         player.Update();
         manager->Update();
         // The events' frame, as the game runs it, when a test plays them.
@@ -138,8 +150,50 @@ protected:
         Press(*button);
     }
 
+    // The scripted lessons as the game plays them: the events reach the
+    // screens, the cottage is registered and the tutorial window made.
+    void PlayLessons()
+    {
+        ConnectManagerEvents();
+        playEvents = true;
+        RegisterAssistantMenu(manager->Factory());
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    }
+    // Before the fixture's own TearDown: the tutorial's pictures go before
+    // the renderer they were made on.
+    void StopLessons()
+    {
+        player.TutorialWindow().Release();
+        manager.reset();
+        DisconnectClientEvents();
+        events.reset();
+        managerView.reset();
+    }
+    // The frames' window gives the manager its keys (Escape) and the options
+    // window's spinners their window; off again before the manager goes.
+    void UseKeys(bool on)
+    {
+        app.UseWindow(on ? &window : nullptr);
+        if (manager != nullptr) {
+            manager->SetKeyboard(on ? &keys : nullptr);
+        }
+        m_keysOn = on;
+    }
+    void BeforeFrame() override
+    {
+        if (m_keysOn) {
+            keys.Poll();
+        }
+    }
+    void Escape()
+    {
+        GameFrame({WindowEvent::KeyDown(kKeyEscape)});
+        GameFrame({WindowEvent::KeyUp(kKeyEscape)});
+    }
+
     bool playEvents = false;
     bool serverHeld = false;
+    cWindowKeyboard keys{window.InputState()};
 
     cPetMenu* PetMenu() const { return dynamic_cast<cPetMenu*>(manager->CurrentState()); }
     cDeckMenu* DeckMenu() const { return dynamic_cast<cDeckMenu*>(manager->CurrentState()); }
@@ -206,6 +260,9 @@ protected:
     std::string DragonKey(std::uint32_t id) const { return " where dragon_id = " + std::to_string(id); }
     // The genome as the user database keeps it: its first autosome word.
     std::string StoredCms1(std::uint32_t id) { return Scalar("select cms1 from dragon_genome" + DragonKey(id)); }
+
+private:
+    bool m_keysOn = false;
 };
 
 } // namespace Lumra::PetViewTest

@@ -2,6 +2,7 @@
 // and her deck, played on the real server half with the shipped scripts.
 
 #include "client/core/ManagerEventView.h"
+#include "client/core/OptionDialog.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/TutorialWnd.h"
@@ -13,6 +14,8 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/MatingMessages.h"
 #include "ui/ComboBox.h"
+
+#include <algorithm>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -30,28 +33,14 @@ protected:
             return;
         }
         // The events reach the screens as in the game.
-        ConnectManagerEvents();
-        playEvents = true;
-        RegisterAssistantMenu(manager->Factory());
-        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+        PlayLessons();
     }
     void TearDown() override
     {
-        // Its pictures go before the renderer they were made on.
-        player.TutorialWindow().Release();
-        manager.reset();
-        DisconnectClientEvents();
-        events.reset();
-        managerView.reset();
+        StopLessons();
         PetScreensTest::TearDown();
     }
 
-    // The event as a new character's opened event: its header runs first.
-    std::string OpenEvent(std::uint32_t id) const
-    {
-        return "insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " + std::to_string(id) +
-               ", 1, start_time, 1, 1, null, 0 from user_current_event" + Key() + " limit 1";
-    }
     bool Completed(std::uint32_t id)
     {
         return Count("user_complete_event" + Key() + " and event_id = " + std::to_string(id)) == 1;
@@ -423,6 +412,94 @@ TEST_F(PetTutorialTest, AfterARestartTheLessonIsPlayedAgainPointingAtTheFirstCar
     EXPECT_EQ(menu->SelectedDragon(), first);
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
 }
+
+constexpr std::uint32_t kQuitQuestion = 1672;
+
+// A lesson that holds a screen: the event that plays it, its screen and the
+// step it holds the screen with.
+struct HeldLesson {
+    const char* name;
+    std::uint32_t event;
+    std::int32_t screen;
+    std::int32_t step;
+};
+
+void PrintTo(const HeldLesson& lesson, std::ostream* out)
+{
+    *out << lesson.name;
+}
+
+class LessonOptionsTest : public PetTutorialTest, public ::testing::WithParamInterface<HeldLesson> {
+protected:
+    void SetUp() override
+    {
+        PetTutorialTest::SetUp();
+        if (!HasFatalFailure()) {
+            UseKeys(true);
+        }
+    }
+    void TearDown() override
+    {
+        UseKeys(false);
+        PetTutorialTest::TearDown();
+    }
+    // The lesson's step holding its screen.
+    cGameState* Held(const HeldLesson& lesson)
+    {
+        for (int i = 0; i < 400; ++i) {
+            cGameState* state = manager->CurrentState();
+            if (manager->CurrentId() == lesson.screen && state->IsInEvent() && !manager->IsFading()) {
+                return state;
+            }
+            GameFrame();
+        }
+        return nullptr;
+    }
+};
+
+// Whatever a lesson holds, the menu's options open by a click on the menu
+// and its icon, and by Escape, and their Quit ends the game; closed, they
+// leave the lesson where it was.
+TEST_P(LessonOptionsTest, TheOptionsOpenAndQuitDuringTheLesson)
+{
+    const HeldLesson& lesson = GetParam();
+    Enter(lesson.screen, 3, OpenEvent(lesson.event));
+    ASSERT_FALSE(HasFatalFailure());
+    cGameState* state = Held(lesson);
+    ASSERT_NE(state, nullptr) << "step " << lesson.step << " never held screen " << lesson.screen;
+    cQuickDialog& quick = *manager->QuickDialog();
+    presenter.answers = {0, 0}; // yes, quit
+
+    Escape();
+    ASSERT_NE(quick.Options(), nullptr) << "Escape opens the options";
+    EXPECT_TRUE(quick.Options()->Window().IsVisible());
+    PressHeld(quick.Options()->ExitButton());
+    EXPECT_EQ(app.closes, 1) << "Quit ends the game";
+    Escape();
+    EXPECT_EQ(quick.Options(), nullptr) << "Escape closes them again";
+    EXPECT_TRUE(state->IsInEvent()) << "the lesson still holds its screen";
+
+    ASSERT_TRUE(quick.MenuButton()->IsEnable());
+    PressHeld(*quick.MenuButton());
+    ASSERT_TRUE(quick.IsPanelShown());
+    cAlarmButton& options = *quick.Icon(cQuickDialog::kIconOptions);
+    ASSERT_TRUE(options.IsEnable()) << "the options icon answers in the lesson";
+    PressHeld(options);
+    ASSERT_NE(quick.Options(), nullptr) << "its icon opens the options";
+    PressHeld(quick.Options()->ExitButton());
+    EXPECT_EQ(app.closes, 2);
+    EXPECT_EQ(std::count(presenter.shown.begin(), presenter.shown.end(), Text(kQuitQuestion)), 2)
+        << "each Quit asked first";
+    EXPECT_TRUE(state->IsInEvent());
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldLessons, LessonOptionsTest,
+                         ::testing::Values(HeldLesson{"VisitTheDragons", kHouseEvent, kStateAssistantMenu, 1},
+                                           HeldLesson{"CottageTutorial", 43, kStateAssistantMenu, 2},
+                                           HeldLesson{"CottageCareTutorial", 48, kStateAssistantMenu, 20},
+                                           HeldLesson{"PetMenuTutorial", kPetMenuEvent, kStatePetMenu, 16},
+                                           HeldLesson{"DeckEmptyPosition", kDeckEvent, kStateDeckMenu, 11}),
+                         [](const ::testing::TestParamInfo<HeldLesson>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Lumra::PetViewTest
