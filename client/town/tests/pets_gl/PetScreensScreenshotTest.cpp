@@ -391,12 +391,33 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     ASSERT_NE(card, nullptr);
     GameFrames(10);
     const std::size_t plain = PetScreensInkIn(Shoot("deck_menu_choose"), *card);
+    const std::vector<std::uint32_t> unhinted = card->Label().GetPixels();
     PressHeld(*card);
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
     const std::size_t hinted = PetScreensInkIn(Shoot("deck_menu_pick_hint"), *card);
     EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
+    // The hint's letters (the label's ink the hint added) stand outside
+    // the window the dragon is drawn in, not across the dragon.
+    {
+        const std::vector<std::uint32_t>& ink = card->Label().GetPixels();
+        const std::int32_t w = std::int32_t(card->Label().GetWidth());
+        ASSERT_EQ(ink.size(), unhinted.size());
+        const UIBounds window = card->PictureWindow();
+        std::size_t added = 0, across = 0;
+        for (std::size_t i = 0; i < ink.size(); ++i) {
+            if ((ink[i] >> 24) < 0x80u || (unhinted[i] >> 24) >= 0x80u) {
+                continue;
+            }
+            const std::int32_t x = std::int32_t(i) % w, y = std::int32_t(i) / w;
+            ++added;
+            across += x >= window.left && x < window.right && y >= window.top && y < window.bottom ? 1 : 0;
+        }
+        EXPECT_GT(added, 60u);
+        EXPECT_EQ(across, 0u) << "hint ink inside the dragon's window " << window.left << "," << window.top << " "
+                              << window.right << "," << window.bottom;
+    }
     // Each of the hint's lines fits the card in either language at a size
     // that reads across a dragon.
     cStaticText& label = card->Label();
