@@ -252,6 +252,11 @@ std::string cStageBattleTable::Markdown() const
 
 std::vector<std::string> cStageBattleTable::Faults(const StageBattleGoals& goals) const
 {
+    // A goal `share` read from `n` battles, less what the sample cannot tell.
+    const auto reach = [&goals](double share, std::size_t n) {
+        return n == 0 ? share
+                      : share - goals.samplingErrors * std::sqrt(share * (1.0 - share) / static_cast<double>(n));
+    };
     std::vector<std::string> faults;
     for (const auto& [key, row] : m_rows) {
         const bool boss = std::get<2>(key);
@@ -261,14 +266,16 @@ std::vector<std::string> cStageBattleTable::Faults(const StageBattleGoals& goals
         if (s.medianActions < actions) {
             faults.push_back(where + ": the party's median actions are " + std::to_string(s.medianActions));
         }
+        const std::size_t n = row.actions.size();
         const bool wins =
-            boss ? s.winRate >= goals.bossWinsLow && s.winRate <= goals.bossWinsHigh : s.winRate >= goals.ordinaryWins;
+            boss ? s.winRate >= reach(goals.bossWinsLow, n) && 1.0 - s.winRate >= reach(1.0 - goals.bossWinsHigh, n)
+                 : s.winRate >= reach(goals.ordinaryWins, n);
         if (!wins) {
             faults.push_back(where + ": the party wins " + Percent(s.winRate));
         }
         for (const auto& [name, count] : row.skills) {
             const double share = static_cast<double>(count.used) / static_cast<double>(count.held);
-            if (count.answer ? count.used == 0 : share < goals.skillShare) {
+            if (count.answer ? count.used == 0 : share < reach(goals.skillShare, count.held)) {
                 faults.push_back(where + ": " + name + " used in " + Percent(share) + " of its holder's battles");
             }
         }

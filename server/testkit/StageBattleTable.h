@@ -29,6 +29,9 @@ struct StageBattleGoals {
     // only when called for (a heal with an ally hurt, a revival with an ally
     // down, a cure) is missing only when no battle of the row called for it.
     double skillShare = 1.0 / 3.0;
+    // A share is held this many standard errors of its row's count of
+    // battles short of its goal (the seeds played read it no closer).
+    double samplingErrors = 0.0;
 };
 
 class cStageBattleTable {

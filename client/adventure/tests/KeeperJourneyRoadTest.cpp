@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace Lumra::TownTest {
 namespace {
@@ -67,6 +68,15 @@ std::uint32_t JourneySeed()
     return seed != nullptr ? std::uint32_t(std::strtoul(seed, nullptr, 10)) : 46u;
 }
 
+// The new keeper's roads: the seed named, or those CI affords.
+std::vector<std::uint32_t> NewKeeperSeeds()
+{
+    if (std::getenv("WYRM_JOURNEY_SEED") != nullptr) {
+        return {JourneySeed()};
+    }
+    return {46, 7, 23, 100, 200};
+}
+
 // The seeds each battle of a stage not cleared yet is played over for the table.
 std::uint32_t JourneyTableSeeds()
 {
@@ -84,7 +94,7 @@ struct JourneyStage {
 
 class KeeperRoadTest : public WorldMapRoadTest {
 protected:
-    explicit KeeperRoadTest(const char* road) : WorldMapRoadTest(JourneySeed()), table(road) {}
+    KeeperRoadTest(const char* road, std::uint32_t seed) : WorldMapRoadTest(seed), table(road) {}
     void SetUp() override
     {
         WorldMapRoadTest::SetUp();
@@ -364,21 +374,18 @@ protected:
                0;
     }
 
-    // The battles on the way are worth watching. Forty seeds a battle read a
-    // share to within some fifteen points, so the bounds are the goals
-    // widened: ordinary battles won at least 75 %, bosses 40 % to 95 %, each
-    // skill used in one battle in twelve of its holder's (a heal or revival
-    // in at least one), the actions as the goals; battles that end in a blow
-    // or two still fail. The table goes into the README when asked.
+    // The battles on the way are worth watching: the goals, each share held
+    // within two standard errors of the battles its row played (forty: 90 %
+    // reads as 81 %, 60 % to 90 % as 45 % to 99.5 %, one in three as 18 %),
+    // a heal or revival used in at least one; the actions as the goals, so
+    // battles that end in a blow or two still fail. The table goes into the
+    // README when asked.
     void HoldTheTable(const char* label)
     {
         const std::string figures = table.Markdown();
         std::printf("[ %-8s ] %zu battles played for the table:\n%s", label, table.Battles(), figures.c_str());
         TestKit::StageBattleGoals bounds;
-        bounds.ordinaryWins = 0.75;
-        bounds.bossWinsLow = 0.4;
-        bounds.bossWinsHigh = 0.95;
-        bounds.skillShare = 0.08;
+        bounds.samplingErrors = 2.0;
         for (const std::string& fault : table.Faults(bounds)) {
             ADD_FAILURE() << fault;
         }
@@ -429,7 +436,7 @@ protected:
 
 class JourneyRoadTest : public KeeperRoadTest {
 protected:
-    JourneyRoadTest() : KeeperRoadTest("journey") { entrySeconds = kJourneyPlaySeconds; }
+    JourneyRoadTest() : KeeperRoadTest("journey", JourneySeed()) { entrySeconds = kJourneyPlaySeconds; }
 };
 
 TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInAFewHours)
@@ -485,9 +492,10 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     ASSERT_TRUE(FramesUntil([&] { return Credit() != nullptr && Credit()->IsInEvent(); }, 300));
 }
 
-class NewKeeperRoadTest : public KeeperRoadTest {
+// The keeper the game makes is any seed: her dragons' stats draw otherwise on each.
+class NewKeeperRoadTest : public KeeperRoadTest, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
-    NewKeeperRoadTest() : KeeperRoadTest("new keeper") { sampleReplays = true; }
+    NewKeeperRoadTest() : KeeperRoadTest("new keeper", GetParam()) { sampleReplays = true; }
 
     std::int64_t Clears(std::uint16_t region, std::uint16_t stage)
     {
@@ -512,7 +520,7 @@ protected:
 // a lost battle given up and tried again. The first regions' stages fall
 // within her first hour, none on more than three tries, and their battles
 // are worth watching.
-TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragonsTheGameGives)
+TEST_P(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragonsTheGameGives)
 {
     ASSERT_NO_FATAL_FAILURE(PlayOpening());
     Pass(kOpeningSeconds);
@@ -549,11 +557,11 @@ TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragon
         story += std::to_string(where.first) + "/" + std::to_string(where.second) + " at minute " +
                  std::to_string(minute) + " on try " + std::to_string(std::max(tries[where], 1)) + "; ";
     }
-    std::printf("[ new keeper ] %d stage plays (%d battles, %d lost), %u minutes of play, assistant level %u, "
+    std::printf("[ new keeper ] seed %u: %d stage plays (%d battles, %d lost), %u minutes of play, assistant level %u, "
                 "%zu dragons, party of %zu\n[ new keeper ] cleared: %s\n[ new keeper ] battles lost (stage@level x "
                 "party): %s\n",
-                plays, battles, losses, Minutes(), User().GetAssistantStatus().level, User().GetDragonCount(),
-                DeckDragons(), story.c_str(), lost.c_str());
+                GetParam(), plays, battles, losses, Minutes(), User().GetAssistantStatus().level,
+                User().GetDragonCount(), DeckDragons(), story.c_str(), lost.c_str());
     for (const auto& where : kFirstHourStages) {
         EXPECT_TRUE(clearedAt.count(where) != 0 && clearedAt[where] <= kFirstHourMinutes)
             << where.first << "/" << where.second << " cleared within the hour";
@@ -561,6 +569,8 @@ TEST_F(NewKeeperRoadTest, ANewKeepersFirstHourClearsTheFirstRegionsWithTheDragon
     }
     ASSERT_NO_FATAL_FAILURE(HoldTheTable("new keeper"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NewKeeperRoadTest, ::testing::ValuesIn(NewKeeperSeeds()));
 
 } // namespace
 } // namespace Lumra::TownTest
