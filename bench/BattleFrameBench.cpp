@@ -136,7 +136,7 @@ static void BM_BattleFrame(benchmark::State& state)
                 if (frame++ % 30 == 0) {
                     cBattleStateBar& target = *mode.SideUnits(kBattleSideB)[frame % 3];
                     target.PlayAction(kBattleHit, nullptr, 5, (frame & 1) != 0);
-                    mode.ScreenEffect(frame % 60 == 1 ? 1 : -1, 1, false);
+                    mode.ScreenEffect(frame % 60 == 1 ? 1 : -1, false);
                 }
                 if (!mode.UpdateField(nullptr, 0) || !mode.RenderField() ||
                     !cSingleTone<cUIManager>::GetInstance()->Render()) {
