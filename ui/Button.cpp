@@ -13,11 +13,7 @@ constexpr std::size_t kStateSounds = 6;
 
 } // namespace
 
-// A button is the ground of its caption; one whose face is an icon says so.
-cButton::cButton()
-{
-    SetPlate(true);
-}
+cButton::cButton() = default;
 
 cButton::~cButton() = default;
 
