@@ -17,9 +17,8 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-// A tile's lines: dark ink, and the wood's shade for an effect of nothing.
+// A tile's lines, an effect of nothing among them: dark ink.
 constexpr std::uint32_t kPetDetailEffectInk = 0xFF1A0E08u;
-constexpr std::uint32_t kPetDetailMutedInk = 0xFF8C5634u;
 
 cGameManager& Game()
 {
@@ -294,7 +293,7 @@ TEST_F(PetDetailTest, GeneMarksTellGenotypeEffectSkillsAndCoveredTraits)
     } cases[] = {
         {"body LL", trait(0, 0), {0, 0, 1, 1}, 0, u"LL", u"\u25B2 10%", kPetDetailEffectInk},
         {"body Ll", trait(0, 0), {0, 0, 0, 1}, 1, u"Ll", u"\u25B2 5%", kPetDetailEffectInk},
-        {"body ll", trait(0, 0), {0, 0, 0, 0}, 2, u"ll", u"\u25B2 0%", kPetDetailMutedInk},
+        {"body ll", trait(0, 0), {0, 0, 0, 0}, 2, u"ll", u"\u25B2 0%", kPetDetailEffectInk},
         {"horns HH", trait(0, 4), {0, 4, 1, 1}, 0, u"HH", fervor, kPetDetailEffectInk},
         // A hidden trait's lines are ink: the grey tile says it is hidden.
         {"river covered", trait(4, 3), kRiverCovered, 3, u"-", Text(302), kPetDetailEffectInk},

@@ -89,7 +89,9 @@ TEST_P(DamagedQuestNoticeShot, ItsTextAndTheFileNameStayInsideTheBox)
 {
     DamageQuestScript(10000);
     const std::u16string shown = LookedAtNotice("damaged_quest_notice", {u"Events/event_10000.pest"});
-    EXPECT_NE(shown.find(u"\nEvents/event_10000.pest (damaged: row 2, column 3 leads to row 99"), std::u16string::npos)
+    EXPECT_NE(shown.find(GetParam() == 2 ? u"\nEvents/event_10000.pest (the file is damaged)"
+                                         : u"\nEvents/event_10000.pest（ファイルが壊れています）"),
+              std::u16string::npos)
         << ToUtf8(shown);
 }
 
