@@ -63,9 +63,9 @@ struct SavedState {
 
 } // namespace
 
-std::int32_t BoneTextRim(std::int32_t fontSize)
+std::int32_t BoneTextRim(std::int32_t)
 {
-    return fontSize >= 24 ? 2 : 1;
+    return 2;
 }
 
 void ComposeBoneText(const std::uint8_t* coverage, std::int32_t width, std::int32_t height, std::uint32_t colour,

@@ -75,9 +75,9 @@ private:
 void ComposeBoneText(const std::uint8_t* coverage, std::int32_t width, std::int32_t height, std::uint32_t colour,
                      int effect, std::uint32_t effectColour, std::vector<std::uint32_t>& out, std::int32_t rim = 1);
 
-// The outline's width for a text of `fontSize` pixels: a large text (a
-// battle's pop, drawn swollen and moving) keeps a rim two pixels wide, one
-// that still shows whole once stretched.
+// The outline's width for a text of `fontSize` pixels: two pixels, a ground
+// of its own that a quip or a battle line reads on over any field, and one
+// that still shows whole once a large text (a battle's pop) is stretched.
 std::int32_t BoneTextRim(std::int32_t fontSize);
 
 } // namespace Lumra

@@ -60,6 +60,7 @@ bool cStaticText::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t
     m_empty = true;
     m_textStyle = m_drawnStyle = kTextPlain;
     m_outlineColor = m_drawnOutline = 0xFF000000u;
+    m_outlineWidth = 2;
     m_drawnOutlines.clear();
     return true;
 }
@@ -296,10 +297,21 @@ bool cStaticText::DrawStyled(std::int32_t x, std::int32_t y, std::basic_string_v
         }
         const std::basic_string_view<CharT> lines(laidOut);
         if (m_textStyle == kTextOutline) {
-            ok = pass(x - 1, y, lines, m_outlineColor, replace, true) &&
-                 pass(x + 1, y, lines, m_outlineColor, false, true) &&
-                 pass(x, y - 1, lines, m_outlineColor, false, true) &&
-                 pass(x, y + 1, lines, m_outlineColor, false, true) && pass(x, y, lines, argb, false, true);
+            // The outline: the text laid at every step within its width
+            // around its place, a round pen rather than a square one.
+            const std::int32_t reach = m_outlineWidth;
+            bool first = true;
+            for (std::int32_t dy = -reach; dy <= reach && ok; ++dy) {
+                for (std::int32_t dx = -reach; dx <= reach && ok; ++dx) {
+                    const std::int32_t far = dx * dx + dy * dy;
+                    if (far == 0 || far > reach * reach + (reach > 1 ? reach : 0)) {
+                        continue;
+                    }
+                    ok = pass(x + dx, y + dy, lines, m_outlineColor, replace && first, true);
+                    first = false;
+                }
+            }
+            ok = ok && pass(x, y, lines, argb, false, true);
         } else {
             ok = pass(x + 1, y + 1, lines, m_outlineColor, replace, true) && pass(x, y, lines, argb, false, true);
         }

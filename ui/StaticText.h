@@ -2,6 +2,7 @@
 
 #include "ui/ImageBox.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,11 @@ public:
     std::int32_t GetTextStyle() const { return m_textStyle; }
     void SetOutlineColor(std::uint32_t argb) { m_outlineColor = argb; }
     std::uint32_t GetOutlineColor() const { return m_outlineColor; }
+    // How many pixels an outline stands around the glyphs: two, the
+    // default, are a ground of their own that a small white text reads on
+    // over any plate; one only rims the glyphs.
+    void SetOutlineWidth(std::int32_t pixels) { m_outlineWidth = std::max(pixels, 1); }
+    std::int32_t GetOutlineWidth() const { return m_outlineWidth; }
     // The outline or shadow composed into the text since it was last drawn
     // afresh (plain for none) and its colour: a label may draw an outlined
     // line and then a plain one, the style it is left in.
@@ -122,6 +128,7 @@ protected:
     std::uint32_t m_textWidth = 0, m_textHeight = 0;
     std::unique_ptr<cFreetype2> m_font;
     std::uint32_t m_outlineColor = 0xFF000000u;
+    std::int32_t m_outlineWidth = 2;
     std::int32_t m_textStyle = kTextPlain;
     std::int32_t m_drawnStyle = kTextPlain;
     std::uint32_t m_drawnOutline = 0xFF000000u;

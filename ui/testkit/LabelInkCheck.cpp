@@ -27,6 +27,10 @@ constexpr std::int32_t kLabelRing = 2;
 // The share of the background around the glyphs that must reach the ratio:
 // a label over a picture may touch a few pixels of its own shade.
 constexpr double kLabelRingShare = 0.7;
+// How wide, solid, an outline stands beside its glyphs to be a ground of
+// its own: a one-pixel one, mostly soft, only rims the glyphs, and the ink
+// reads on what lies around it.
+constexpr std::int32_t kLabelGroundOutline = 2;
 
 double Channel(std::uint32_t value)
 {
@@ -74,6 +78,9 @@ struct LabelPixels {
     // each is drawn in.
     std::vector<std::int32_t> edgeX, edgeY;
     std::vector<std::uint32_t> edgeColour;
+    // How many solid pixels wide the outline stands beside most of the
+    // glyphs' edge, in the text's own pixels.
+    std::int32_t outlineWidth = 0;
     // Every pixel the text touches, texture-sized.
     std::vector<std::uint8_t> touched;
     UIBounds ink{0, 0, -1, -1};
@@ -220,6 +227,48 @@ bool IsRimOf(std::uint32_t texel, std::uint32_t fill, std::uint32_t effect)
     return true;
 }
 
+// What a styled text's texel is: none of its glyphs, a glyph's fill, the
+// rim where the fill meets the outline, or the outline's solid pixels.
+enum class TexelKind : std::uint8_t { kNone, kFill, kRim, kSolidEdge };
+
+// How many solid pixels, rim and outline, stand straight out from the
+// glyphs' fill, for most of its edge.
+std::int32_t SolidOutlineWidth(const std::vector<TexelKind>& kinds, std::uint32_t tw, std::uint32_t th)
+{
+    std::vector<std::int32_t> widths;
+    const std::int32_t w = std::int32_t(tw), h = std::int32_t(th);
+    const auto kind = [&](std::int32_t x, std::int32_t y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? TexelKind::kNone : kinds[std::size_t(y) * tw + std::size_t(x)];
+    };
+    constexpr std::int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (std::int32_t y = 0; y < h; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+            if (kind(x, y) != TexelKind::kFill) {
+                continue;
+            }
+            for (const auto& [dx, dy] : steps) {
+                if (kind(x + dx, y + dy) == TexelKind::kFill) {
+                    continue;
+                }
+                // Out from the fill to the first pixel that is neither rim
+                // nor solid outline; three are as wide as any ground needs.
+                std::int32_t run = 0;
+                for (TexelKind next = kind(x + dx, y + dy);
+                     run < 3 && (next == TexelKind::kRim || next == TexelKind::kSolidEdge);
+                     next = kind(x + dx * (run + 1), y + dy * (run + 1))) {
+                    ++run;
+                }
+                widths.push_back(run);
+            }
+        }
+    }
+    if (widths.empty()) {
+        return 0;
+    }
+    std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+    return widths[widths.size() / 2];
+}
+
 LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
 {
     LabelPixels out;
@@ -239,6 +288,7 @@ LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
     const std::uint32_t fill = styled ? FillColour(texels, outline) : 0;
     const std::vector<std::uint32_t>& drawnOutlines = text.outlines;
     out.touched.assign(texels.size(), 0);
+    std::vector<TexelKind> kinds(styled ? texels.size() : 0, TexelKind::kNone);
     bool any = false;
     for (std::uint32_t ty = 0; ty < th; ++ty) {
         for (std::uint32_t tx = 0; tx < tw; ++tx) {
@@ -261,6 +311,7 @@ LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
                                return NearColour(texel & 0xFFFFFFu, colour & 0xFFFFFFu, 24);
                            }));
             if (edge) {
+                kinds[std::size_t(ty) * tw + tx] = TexelKind::kSolidEdge;
                 out.edgeX.push_back(sx);
                 out.edgeY.push_back(sy);
                 out.edgeColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
@@ -269,7 +320,11 @@ LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
             out.coreX.push_back(sx);
             out.coreY.push_back(sy);
             out.coreColour.push_back(TintedColour(texel & 0xFFFFFFu, vertex));
-            out.coreRim.push_back(styled && IsRimOf(texel & 0xFFFFFFu, fill, outline));
+            const bool rim = styled && IsRimOf(texel & 0xFFFFFFu, fill, outline);
+            out.coreRim.push_back(rim);
+            if (styled) {
+                kinds[std::size_t(ty) * tw + tx] = rim ? TexelKind::kRim : TexelKind::kFill;
+            }
             if (!any) {
                 out.ink = {sx, sy, sx, sy};
                 any = true;
@@ -282,6 +337,9 @@ LabelPixels ReadLabel(const ShotText& text, const UIBounds& at)
                 ++out.onEdge[tx == 0 ? 0 : tx + 1 == tw ? 1 : ty == 0 ? 2 : 3];
             }
         }
+    }
+    if (text.style == kTextOutline) {
+        out.outlineWidth = SolidOutlineWidth(kinds, tw, th);
     }
     return out;
 }
@@ -319,8 +377,10 @@ private:
     std::int32_t m_bh;
 };
 
-// The contrast the glyphs reach against what lies around them (or against
-// their outline, where it stands out): the ratio most of the ring reaches.
+// The contrast the glyphs reach against what lies around them, beyond any
+// outline (or against their outline, where it is wide and solid enough to
+// be a ground of its own and stands out): the ratio most of the ring
+// reaches.
 // `ownEdge`: the outline is read in its own colour, as the text's ink is
 // (a text in motion), not as it shows.
 double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPixels& ink, double inkL, double needed,
@@ -328,7 +388,7 @@ double MeasuredContrast(const ShotText& text, const UIBounds& at, const LabelPix
                         bool againstOutline = true, bool ownEdge = false)
 {
     const auto pixel = [&](std::int32_t x, std::int32_t y) { return shot[std::size_t(y) * width + x] & 0xFFFFFFu; };
-    if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline) {
+    if (againstOutline && !ink.edgeX.empty() && text.style == kTextOutline && ink.outlineWidth >= kLabelGroundOutline) {
         std::vector<double> edge;
         for (std::size_t i = 0; i < ink.edgeX.size(); ++i) {
             edge.push_back(Luminance(ownEdge ? ink.edgeColour[i] : pixel(ink.edgeX[i], ink.edgeY[i])));
@@ -882,6 +942,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             }
             std::nth_element(lum.begin(), lum.begin() + std::ptrdiff_t(lum.size() / 2), lum.end());
             group.touched = ink.touched;
+            group.outlineWidth = ink.outlineWidth;
             // Only the edge along this group's own glyphs is theirs: a plain
             // line under an outlined one reads on what lies around it.
             for (std::size_t e = 0; e < ink.edgeX.size(); ++e) {
@@ -907,7 +968,13 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
         if (entry.box == nullptr) {
             continue;
         }
+        // Ink in an outline that is a ground of its own reads wherever its
+        // ends run (a caption past its icon onto the bar).
+        const bool ownGround = text.style == kTextOutline && ink.outlineWidth >= kLabelGroundOutline;
         if (!text.textOnly) {
+            if (ownGround) {
+                continue;
+            }
             NamePlateEnds(EndsLeaveFlatPlate(text, entry.bounds, ink, shot, width, height), name, faults);
             continue;
         }
@@ -931,7 +998,7 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
                     << ink.ink.bottom << ") crosses its plate (" << under.bounds.left << "," << under.bounds.top
                     << ")-(" << under.bounds.right << "," << under.bounds.bottom << ")";
                 faults.push_back(out.str());
-            } else if (!OverItsTrough(boxes, before)) {
+            } else if (!ownGround && !OverItsTrough(boxes, before)) {
                 NamePlateEnds(EndsLeaveFlatPlate(text, entry.bounds, ink, shot, width, height), name, faults);
             }
             break;

@@ -7,8 +7,11 @@
 // view's head and foot aside) or the screen, and stays on the plate it sits
 // on (the last box drawn under its middle; a gauge's fill and its trough,
 // their caps between them or not, are one). Outlined text is read against
-// its outline in the colour it was drawn in, a line drawn plain after it
-// against what lies around that line; a text field's caret is neither ink
+// what lies around its outline, unless the outline stands two solid pixels
+// wide beside most of the glyphs' edge: then it is a ground of its own and
+// the ink is read against it, in the colour it was drawn in. A line drawn
+// plain after it is read against what lies around that line; a text
+// field's caret is neither ink
 // nor what lies around it. What the fade between screens lies over is
 // hidden, not covered. In a run of frames a text in motion (sliding,
 // fading, zooming) is cut by the screen only at rest and is read at its

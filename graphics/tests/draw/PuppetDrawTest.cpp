@@ -220,7 +220,8 @@ TEST(ComposeBoneText, EffectsDrawUnderTheTextInTheirColour)
     for (const int at : {0, 1, 3, 4, 5, 9, 15, 19, 20, 21, 23, 24}) {
         EXPECT_EQ(out[std::size_t(at)], 0u) << at;
     }
-    EXPECT_EQ(BoneTextRim(16), 1);
+    // A small one's too: a rim of one pixel is no ground to read it on.
+    EXPECT_EQ(BoneTextRim(16), 2);
 }
 
 } // namespace

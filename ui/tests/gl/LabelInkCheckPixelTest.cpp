@@ -62,6 +62,9 @@ struct LabelCheckCase {
     // be used draws it.
     std::uint32_t plate = kLabelCheckCream;
     bool greyed = false;
+    // An outline's colour and width, for a text drawn in one.
+    std::uint32_t outline = 0xFF000000u;
+    std::int32_t outlineWidth = 1;
 };
 
 // Wood's darkest shade, where a white ink reads; a night's black, where a
@@ -72,8 +75,18 @@ constexpr std::uint32_t kLabelCheckNight = 0xFF000000u;
 constexpr LabelCheckCase kLabelCheckCases[] = {
     {"dark ink on cream reads", kLabelCheckInk, kTextPlain, 40, 200, 40, 20, 260, 0, ""},
     {"white ink on cream does not", 0xFFFFFFFFu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads"},
+    // An outline a pixel wide, mostly soft, only rims the glyphs: the ink
+    // reads on what lies around it. Two solid pixels are a ground of their
+    // own, which the ink reads on wherever the text stands.
     {"white ink in a dark outline reads on dark wood", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, "",
      kLabelCheckDarkWood},
+    {"white ink in a thin dark outline on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, "its ink reads"},
+    {"white ink in a thick dark outline on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, "",
+     kLabelCheckCream, false, 0xFF000000u, 2},
+    {"dark ink in a thin cream outline on dark wood", kLabelCheckInk, kTextOutline, 40, 200, 40, 20, 260, 0,
+     "its ink reads", kLabelCheckDarkWood, false, kLabelCheckCream},
+    {"dark ink in a thin cream outline on cream", kLabelCheckInk, kTextOutline, 40, 200, 40, 20, 260, 0, "",
+     kLabelCheckCream, false, kLabelCheckCream},
     // 4.44:1, a hundredth short of the mark, is short of it.
     {"a grey ink just short of 4.5:1", 0xFF6C6C6Cu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads"},
     {"ink past its plate's end", kLabelCheckInk, kTextPlain, 40, 200, 40, 30, 100, 0, "crosses its plate"},
@@ -82,6 +95,12 @@ constexpr LabelCheckCase kLabelCheckCases[] = {
     {"ink off the screen's left edge", kLabelCheckInk, kTextPlain, -20, 200, 40, 0, 260, 0,
      "its ink runs off the screen"},
     {"ink past a plate drawn in its own box", kLabelCheckInk, kTextPlain, 40, 200, 40, 0, 0, 0, "past the edge"},
+    // A caption past its icon onto the bar: a wide outline is a ground its
+    // ends read on, a thin one is not.
+    {"white ink in a wide outline past its own picture", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 0, 0, 0, "",
+     kLabelCheckCream, false, 0xFF000000u, 2},
+    {"white ink in a thin outline past its own picture", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 0, 0, 0,
+     "past the edge"},
     {"ink cut by its own box", kLabelCheckInk, kTextPlain, 40, 200, 14, 20, 260, 0, "its ink is cut by its own box"},
 };
 
@@ -129,7 +148,8 @@ TEST_P(LabelInkCheckPixelTest, NamesWhatAPlayerCannotRead)
     ASSERT_TRUE(label.LoadFont(TestKit::kLatinFont, 20));
     label.SetTextOnly(!ownPlate);
     label.SetTextStyle(c.style);
-    label.SetOutlineColor(0xFF000000u);
+    label.SetOutlineColor(c.outline);
+    label.SetOutlineWidth(c.outlineWidth);
     const std::int32_t textX = ownPlate ? (c.labelWidth - label.MeasureText(u"Hearthling")) / 2 : 4;
     ASSERT_TRUE(label.DrawTextW(textX, c.labelHeight < 40 ? 0 : 8, u"Hearthling", c.ink, true, true));
     label.SetPosition(c.labelX, 60);
@@ -162,12 +182,9 @@ TEST_P(LabelInkCheckPixelTest, NamesWhatAPlayerCannotRead)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelInkCheckPixelTest, ::testing::ValuesIn(kLabelCheckCases));
 
-// What the check does not read yet, as a player reads it: a white ink's
-// one-pixel outline, mostly soft pixels, is no ground of its own, so the
-// ink reads on what shows right beside it, the cream (2.8:1); a greyed
+// What the check does not read yet, as a player reads it: a greyed
 // control's text reads at 3:1. Off until the screens that fall short mend.
 constexpr LabelCheckCase kLabelCheckTargets[] = {
-    {"white ink in a thin dark outline on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, "its ink reads"},
     {"a grey ink greyed at 2.5:1", 0xFFACACACu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads", kLabelCheckNight,
      true},
     {"a grey ink greyed at 3.2:1", 0xFFCFCFCFu, kTextPlain, 40, 200, 40, 20, 260, 0, "", kLabelCheckNight, true},
@@ -261,8 +278,8 @@ TEST_F(LabelEdgeTest, AVerdictAPixelFromItsMarkFailsNoTest)
 // White text in a dark edge of its own, as counts and captions over
 // pictures are written. Where a figure's fill meets its shadow or outline
 // the text's own pixels are grey, a rim of the glyph and no ink of its own,
-// so a count reads on a red balloon; a thin outline, mostly soft pixels,
-// is still the outline, so a name reads on deep water and on a pale sky.
+// so a count reads on a red balloon. A thin outline, mostly soft pixels,
+// is no ground of its own: a name reads on deep water, not on a pale sky.
 // On a pale plate a shadow, that leaves the white's sides bare, fails.
 struct LabelEdgeStyleCase {
     const char* name;
@@ -277,7 +294,7 @@ constexpr LabelEdgeStyleCase kLabelEdgeStyleCases[] = {
     {"a shadowed count on a red balloon", 0xFF8F3A2Bu, kTextShadow, u"12", 15, ""},
     {"an outlined count on a red balloon", 0xFF8F3A2Bu, kTextOutline, u"12", 15, ""},
     {"a thin-outlined name on deep water", 0xFF35799Bu, kTextOutline, u"Moonherb", 18, ""},
-    {"a thin-outlined name on a pale sky", 0xFFA09CC8u, kTextOutline, u"Moonherb", 18, ""},
+    {"a thin-outlined name on a pale sky", 0xFFA09CC8u, kTextOutline, u"Moonherb", 18, "its ink reads"},
     {"a shadowed count on a pale plate", 0xFFD6D6D6u, kTextShadow, u"12", 15, "its ink reads"},
 };
 
@@ -313,6 +330,7 @@ TEST_F(LabelEdgeStyleTest, AGlyphsOwnEdgeIsNoInkOfItsOwn)
         label.SetTextOnly(true);
         label.SetTextStyle(c.style);
         label.SetOutlineColor(0xFF3B2519u);
+        label.SetOutlineWidth(1);
         ASSERT_TRUE(label.DrawTextW(8, (30 - label.GetLineHeight()) / 2, c.text, 0xFFFFFFFFu, true, true));
         label.SetPosition(70, 66);
         label.SetDepth(200);
@@ -409,6 +427,8 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
         label.SetTextOnly(true);
         label.SetTextStyle(kTextOutline);
         label.SetOutlineColor(kLabelCheckInk);
+        // A thin outline, no ground of its own: the plate is what it reads on.
+        label.SetOutlineWidth(1);
         const std::u16string text = u"Hearthling Hearthling";
         ASSERT_TRUE(label.DrawTextW(40, (24 - label.GetLineHeight()) / 2, text, 0xFFFFFFFFu, true, true));
         label.SetPosition(40, 60);
@@ -429,13 +449,14 @@ TEST_F(LabelEdgeStyleTest, AGaugesFillAndTroughAreOnePlate)
 }
 
 // A gold star in a thin dark outline, hardly a solid pixel of it, reads on
-// a dark wood panel, and on a cream panel as pale as the star against its
-// outline; in an outline as pale as the panel it does not.
+// a dark wood panel, its outline no ink of its own; on a cream panel as
+// pale as the star it does not, whether its outline is dark or pale: so
+// thin an outline is no ground of its own.
 TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
 {
     ASSERT_TRUE(Ready());
     for (const auto& [panel, outline, fault] :
-         {std::tuple{kLabelCheckDarkWood, 0xFF3B2519u, false}, std::tuple{kLabelCheckCream, 0xFF3B2519u, false},
+         {std::tuple{kLabelCheckDarkWood, 0xFF3B2519u, false}, std::tuple{kLabelCheckCream, 0xFF3B2519u, true},
           std::tuple{kLabelCheckCream, 0xFFEFE2C4u, true}}) {
         cImageBox plate;
         ASSERT_NO_FATAL_FAILURE(MakePlate(plate, panel, 220, 60, 40, 50, 100));
@@ -445,6 +466,7 @@ TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
         label.SetTextOnly(true);
         label.SetTextStyle(kTextOutline);
         label.SetOutlineColor(outline);
+        label.SetOutlineWidth(1);
         ASSERT_TRUE(label.DrawTextW(60, 0, u"\u2605", 0xFFFFD400u, true, true));
         label.SetPosition(70, 64);
         label.SetDepth(200);
@@ -547,6 +569,7 @@ protected:
         label.SetTextOnly(true);
         label.SetTextStyle(style);
         label.SetOutlineColor(0xFF3B2519u);
+        label.SetOutlineWidth(2);
         ASSERT_TRUE(label.DrawTextW(8, (36 - label.GetLineHeight()) / 2, u"Hearthling", ink, true, true));
         label.SetPosition(x, 62);
         label.SetDepth(200);
@@ -592,8 +615,8 @@ TEST_F(LabelMotionTest, TheFadeBetweenScreensHidesWhatAWindowWouldCover)
 }
 
 // A text fading in over a steady plate, its alpha one frame and the next:
-// a weak ink is named however faint it shows, a good one is not, an
-// outlined one reads on its outline; the same alpha both frames is a
+// a weak ink is named however faint it shows, a good one is not, one in
+// a wide outline reads on its outline; the same alpha both frames is a
 // translucent text at rest, read as it shows.
 struct LabelFadeCase {
     const char* name;
@@ -606,7 +629,7 @@ struct LabelFadeCase {
 constexpr LabelFadeCase kLabelFadeCases[] = {
     {"a dark ink fading in", kLabelCheckInk, kTextPlain, 0x20, 0x40, false},
     {"a dark ink fading out", kLabelCheckInk, kTextPlain, 0x60, 0x40, false},
-    {"a white ink in a dark outline fading in over cream", 0xFFFFFFFFu, kTextOutline, 0x20, 0x40, false},
+    {"a white ink in a wide dark outline fading in over cream", 0xFFFFFFFFu, kTextOutline, 0x20, 0x40, false},
     {"a pale ink fading in", 0xFFC8BCA8u, kTextPlain, 0x20, 0x40, true},
     {"a white ink fading in", 0xFFFFFFFFu, kTextPlain, 0xC0, 0xE0, true},
     {"a dark ink resting faint", kLabelCheckInk, kTextPlain, 0x40, 0x40, true},

@@ -156,7 +156,8 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
     ASSERT_TRUE(Ready());
     cFreetype2 font;
     ASSERT_TRUE(QuipWords(font));
-    // A thin grey shadow, as the quips are drawn, and a dark outline.
+    // A thin grey shadow, as the quips are drawn, and a dark outline two
+    // pixels wide, a ground of its own the white reads on over the sand.
     for (const auto& [effect, edge, ground, fault, file] :
          {std::tuple{2, 0xFF909090u, kReachSand, true, "ui_label_reach_shadowed_quip.png"},
           std::tuple{1, 0xFF201008u, kReachSand, false, "ui_label_reach_outlined_quip.png"},
