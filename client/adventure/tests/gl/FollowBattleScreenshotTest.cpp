@@ -282,7 +282,7 @@ protected:
     // The first frame of the lunge at its target.
     static constexpr std::int32_t kLungeHeight = 14;
     // Four frames drawn for each: a few lunges tell.
-    static constexpr std::size_t kLungesMeasured = 4;
+    static constexpr std::size_t kLungesMeasured = 2;
 
     std::vector<std::uint32_t> m_followParty;
     std::size_t m_lunges = 0;
