@@ -193,9 +193,7 @@ bool ParseInjectionInfo(std::u16string_view text, std::vector<InjectionEntry>& o
 
 bool ParseNormalFactorInfo(std::u16string_view text, std::vector<GeneFactorEntry>& out)
 {
-    return ParseGroups(text, out, 8, [](GeneFactorEntry& f, const std::u16string_view* e) {
-        ReadFactors(f, e);
-    });
+    return ParseGroups(text, out, 8, ReadFactors);
 }
 
 bool ParseInjectionFactorInfo(std::u16string_view text, std::vector<InjectionFactorEntry>& out)
