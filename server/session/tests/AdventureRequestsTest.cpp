@@ -303,7 +303,7 @@ TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
 {
     ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     // A deck of one hit point and no strength loses.
-    ASSERT_NO_FATAL_FAILURE(TestKit::WeakenDeck(*user));
+    ASSERT_NO_FATAL_FAILURE(TestKit::WeakenDeck(*user, true));
     AssistantInfo weak = user->GetAssistantInfo();
     weak.status.current_hp = 1;
     weak.status.striking_power = 0;
