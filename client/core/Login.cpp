@@ -20,8 +20,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kCheckOff[] = u"ResourceFiles/System/login_check_off.lsf";
 constexpr char16_t kCheckOn[] = u"ResourceFiles/System/login_check_on.lsf";
 constexpr std::int32_t kJoinCaptionStep = 48;
@@ -38,17 +36,17 @@ struct ButtonSpec {
 
 // The two Korean-labelled groups keep their labels as written (the CJK font draws them).
 const ButtonSpec kButtons[cLogin::kButtonCount] = {
-    {u"ResourceFiles/System/login_login_btn.lsf", u"로그인", 0, kSelectSound},
-    {u"ResourceFiles/System/login_join_btn.lsf", u"회원가입", 0, kSelectSound},
-    {u"ResourceFiles/System/login_password_btn.lsf", u"비밀번호 찾기", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"동의", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", u"거절", 0, kBackSound},
-    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, kBackSound},
-    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound, UiLook::kInk},
-    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound, kWhite},
-    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound, kWhite},
-    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound, kWhite},
+    {u"ResourceFiles/System/login_login_btn.lsf", u"로그인", 0, UiLook::kSelect03},
+    {u"ResourceFiles/System/login_join_btn.lsf", u"회원가입", 0, UiLook::kSelect03},
+    {u"ResourceFiles/System/login_password_btn.lsf", u"비밀번호 찾기", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"동의", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", u"거절", 0, UiLook::kBackSound},
+    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, UiLook::kBackSound},
+    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, UiLook::kSelect03, UiLook::kInk},
+    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, UiLook::kSelect03, kWhite},
+    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, UiLook::kBackSound, kWhite},
+    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, UiLook::kSelect03, kWhite},
 };
 
 constexpr const char16_t* kJoinCaptions[4] = {u"아이디 (3~16자)", u"아이디 재입력", u"패스워드 (8~32자)",
@@ -361,7 +359,7 @@ bool cLogin::BuildNameWindow()
     const char16_t* images[2] = {u"ResourceFiles/Common/popup_yes_btn_v2.lsf",
                                  u"ResourceFiles/Common/popup_no_btn_v2.lsf"};
     const std::uint32_t labels[2] = {128, 98};
-    const char16_t* sounds[2] = {kSelectSound, kBackSound};
+    const char16_t* sounds[2] = {UiLook::kSelect03, UiLook::kBackSound};
     const std::int32_t buttonY = m_nameField.GetY() + std::int32_t(m_nameField.GetHeight()) + 12;
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_nameButtons[std::size_t(i)];
