@@ -125,6 +125,9 @@ bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uin
     }
     edit.SetTextStyle({6, 4, colour});
     edit.Caret().SetColor(colour);
+    // The gold's light figure on its dark field stays readable while the
+    // recipient takes the keys: the caret tells which field does.
+    edit.SetGreyWhenUnselected(false);
     const cAPI* window = Manager().Window();
     edit.SetInput(Manager().Keyboard(), window != nullptr ? window->InputState() : nullptr);
     return true;
