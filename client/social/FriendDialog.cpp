@@ -814,6 +814,11 @@ bool cFriendDialog::Render()
            m_searchNote.Render() && m_blocker.Render() && m_profile.Render();
 }
 
+const cFieldNoteLine& cFriendDialog::SearchNote() const
+{
+    return m_searchNote;
+}
+
 cStaticText* cFriendDialog::ShownEmptyNotice(std::size_t tab) const
 {
     if (tab >= kTabs || m_emptyNotices[tab] == nullptr || !m_lists[tab].IsVisible() || !m_lists[tab].Items().empty()) {

@@ -93,7 +93,7 @@ public:
     cStaticText* ShownEmptyNotice(std::size_t tab) const;
     cEditControl& SearchField() { return m_searchEdit; }
     // The line under the window saying a typed character was turned away.
-    const cFieldNoteLine& SearchNote() const { return m_searchNote; }
+    const cFieldNoteLine& SearchNote() const;
     cButton& SearchButton() { return m_searchButton; }
     cButton& ProfileButton() { return m_profileButton; }
     cButton& Blocker() { return m_blocker; }

@@ -193,6 +193,16 @@ void cFriendProfile::ShowEditGroup(bool show)
     Lumra::Show(m_editButton, !show && m_own);
 }
 
+const cFieldNote& cFriendProfile::EditNote() const
+{
+    return m_editNote;
+}
+
+const cStaticText& cFriendProfile::EditHint() const
+{
+    return m_editFrame;
+}
+
 bool cFriendProfile::DrawHint(std::u16string_view text)
 {
     return m_editFrame.DrawTextW(0, 0, text, kWhite, true, true);

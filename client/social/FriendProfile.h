@@ -73,10 +73,10 @@ public:
     cButton& OkButton() { return m_okButton; }
     cButton& CancelButton() { return m_cancelButton; }
     cEditControl& EditField() { return m_edit; }
-    // The note written over the field's hint when a typed character is turned away.
-    const cFieldNote& EditNote() const { return m_editNote; }
-    // The line over the field: its length hint, or the note in its place.
-    const cStaticText& EditHint() const { return m_editFrame; }
+    // The note written over the field's hint when a typed character is
+    // turned away, and the line it is written on (the hint's place).
+    const cFieldNote& EditNote() const;
+    const cStaticText& EditHint() const;
     cCharacter* Portrait() const { return m_portrait.get(); }
     cPet* Pet() const { return m_pet.get(); }
 
