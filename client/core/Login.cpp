@@ -242,6 +242,11 @@ bool cLogin::BuildJoinWindow()
     m_joinFields[0].SetGroupStart(true);
     m_joinFields[2].SetPasswordMode();
     m_joinFields[3].SetPasswordMode();
+    // Under the window: its fields fill it down to its buttons.
+    if (!m_joinNote.Create(renderer, LoginFontOfStyle(1), 15, m_joinWindow.GetWidth() - 40)) {
+        return false;
+    }
+    m_joinNote.SetPosition(wx + 20, wy + std::int32_t(m_joinWindow.GetHeight()) + 6);
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{
              &m_joinWindow, &m_termsBackground, &m_termsText, &m_agreement, &m_joinCaption, &m_joinFields[0],
              &m_joinFields[1], &m_joinFields[2], &m_joinFields[3]}) {
@@ -456,7 +461,7 @@ bool cLogin::ProcessControls(const UIInputEvent* events, int count)
     return m_nameNote.Update(m_nameWindow, m_nameField, [this] {
         DrawLoginLabel(m_nameWindow, TextOf(kLoginTextEnterName), 0xffffffffu, 16);
         return true;
-    });
+    }) && m_joinNote.Update({&m_joinFields[0], &m_joinFields[1], &m_joinFields[2], &m_joinFields[3]});
 }
 
 bool cLogin::Update()
@@ -495,7 +500,7 @@ bool cLogin::Render()
             return false;
         }
     }
-    return !m_optionsReady || m_options.Render();
+    return m_joinNote.Render() && (!m_optionsReady || m_options.Render());
 }
 
 bool cLogin::Release()
@@ -515,6 +520,7 @@ bool cLogin::Release()
         }
     }
     released = m_options.Release() && released;
+    released = m_joinNote.Release() && released;
     if (m_manager != nullptr) {
         m_replies.Drop();
     }

@@ -9,6 +9,7 @@
 #include "ui/testkit/KnownDimAndPictureFaults.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 
+#include "ui/Button.h"
 #include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
 #include "ui/tests/GameFonts.h"
@@ -161,7 +162,10 @@ struct DimUnderCase {
     // A box drawn over the dim there: none, the dim's own window's frame
     // ('w'), another part's plate ('b'), the same queued to stand above every
     // dim ('a'), a modal box's ('m'), another part's plate over a dim of its
-    // own drawn over the first ('d'), a dragon of the window's ('p').
+    // own drawn over the first ('d'), a dragon of the window's ('p'). Over a
+    // button dimming the screen for another part's window, as the menu's
+    // backdrop does: that window's plate ('o'), the first window's ('u');
+    // that window's plate on a panel of its own with no dim ('n').
     char over;
     // The dim's colour and size (a small shade is no dim).
     std::uint32_t dimColour;
@@ -186,6 +190,9 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
         {"a modal box's plate drawn over the dim", 56, 63, 'm', 0xC8000000u, 64, false, nullptr},
         {"another part's plate over a dim of its own", 56, 63, 'd', 0xC8000000u, 64, false, nullptr},
         {"the plate kept bright under a dragon drawn over the dim", 56, 63, 'p', 0xC8000000u, 64, false, nullptr},
+        {"another part's window over a button dimming the first dim", 56, 63, 'o', 0xC8000000u, 64, false, nullptr},
+        {"the first window's plate left bright over another part's dim", 56, 63, 'u', 0xC8000000u, 64, false, bar},
+        {"another part's window on its own panel with no dim", 56, 63, 'n', 0xC8000000u, 64, false, bar},
         {"a light dim leaving the plate bright", 56, 63, ' ', 0x40000000u, 64, false, kept},
         {"a small shade over a bright plate", 56, 63, ' ', 0xC8000000u, 16, false, nullptr},
         {"black under the dim", 56, 63, ' ', 0xC8000000u, 64, true, nullptr},
@@ -219,6 +226,17 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
                 boxes.push_back(inPart(Entry(Box({0, 0, 63, 63}, 0xC8000000u)), 2));
             }
             boxes.push_back(plate);
+        } else if (c.over == 'o' || c.over == 'u' || c.over == 'n') {
+            // The other part's backdrop: a button catching the clicks around
+            // its window, writing nothing (or, without a dim, its panel).
+            auto backdrop = std::make_unique<cButton>();
+            const bool panel = c.over == 'n';
+            ASSERT_TRUE(backdrop->Create(&renderer, 64, panel ? 24 : 64));
+            ASSERT_TRUE(backdrop->SetPosition(0, panel ? 40 : 0));
+            ASSERT_TRUE(backdrop->SetColor(panel ? 0xFFFFFFFFu : 0xBE000000u));
+            boxes.push_back(inPart(Entry(*backdrop), 2));
+            m_boxes.push_back(std::move(backdrop));
+            boxes.push_back(inPart(plate, c.over == 'u' ? 1 : 2));
         } else if (c.over == 'p') {
             cUIBoxWithFP& puppet = Box({0, 0, 0, 0}, 0xFFFFFFFFu);
             boxes.push_back(inPart(Entry(puppet, true), 1));

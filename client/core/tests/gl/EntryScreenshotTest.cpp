@@ -133,6 +133,12 @@ TEST_P(EntryScreenshotTest, StartAndLoginScreens)
     ASSERT_EQ(Login()->Mode(), cLogin::kModeJoinForm);
     Frame();
     EXPECT_GT(Shot("join_form"), 50u);
+    // An emoji typed into the form: the line under it says why it stays out.
+    Click(Login()->JoinField(0));
+    Type(u"Wren\U0001F409");
+    Frame();
+    EXPECT_TRUE(Login()->JoinNote().Label().IsVisible());
+    EXPECT_GT(Shot("join_form_refused"), 50u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntryScreenshotTest, ::testing::Values(std::uint8_t(2), std::uint8_t(3)),
