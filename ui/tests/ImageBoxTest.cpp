@@ -209,14 +209,16 @@ TEST_F(ImageBoxTest, DisabledBoxDrawsDimmedAndKeepsItsColour)
     cImageBox box;
     ASSERT_TRUE(box.Create(&renderer, 10, 10));
     ASSERT_TRUE(box.SetEnable(false));
-    EXPECT_EQ(box.GetDrawColor(), 0xFF737373u);
+    EXPECT_EQ(box.GetDrawColor(), 0xFFB3B3B3u);
     EXPECT_EQ(box.GetColor(), 0xFFFFFFFFu);
     box.SetColor(0x80FF0000u);
-    EXPECT_EQ(box.GetDrawColor(), 0x80730000u);
+    EXPECT_EQ(box.GetDrawColor(), 0x80B30000u);
     EXPECT_EQ(box.GetColor(), 0x80FF0000u);
     ASSERT_TRUE(box.SetEnable(true));
     EXPECT_EQ(box.GetDrawColor(), 0x80FF0000u);
-    EXPECT_EQ(DimmedColor(0x01020304u), 0x01010102u);
+    EXPECT_EQ(DimmedColor(0x01020304u), 0x01010203u);
+    // Its text greys less than its pictures.
+    EXPECT_EQ(GreyedTextColor(0xFFFFFFFFu), 0xFFCCCCCCu);
 }
 
 TEST_F(ImageBoxTest, LayersDrawInOrderAtTheirOwnSizeColourAndStyle)
