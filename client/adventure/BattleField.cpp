@@ -142,6 +142,7 @@ bool cBattleMode::MakeControls()
     const std::string font = BattleFontFile();
     const std::string uiFont = UiFontFile();
 
+    m_result.SetPlate(true);
     if (!m_result.Create(m_renderer, kResultWidth, 1) || !m_result.SetImageFile(0, kResultImage) ||
         !m_result.LoadFont(uiFont, 20)) {
         return false;

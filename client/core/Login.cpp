@@ -342,6 +342,7 @@ bool cLogin::BuildNameWindow()
 {
     cRenderer* renderer = m_renderer;
     const bool japanese = Game().m_languageId == 3;
+    m_nameWindow.SetPlate(true);
     if (!m_nameWindow.Create(renderer, 1, 1) || !m_nameWindow.AddImageFile(u"ResourceFiles/Common/find_wnd.lsf") ||
         !m_nameWindow.LoadFont(LoginFontOfStyle(1), japanese ? 16 : 20)) {
         return false;

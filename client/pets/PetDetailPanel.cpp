@@ -94,6 +94,8 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
         if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
             return false;
         }
+        // A gene's tile is the ground of its name.
+        mark->SetPlate(true);
         for (int j = 0; j < 4; ++j) {
             if (!mark->SetImageFile(j, kGeneMarkImages[std::size_t(j)])) {
                 return false;
@@ -111,6 +113,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     }
     m_elementMark.SizeToImage();
     Lumra::Show(m_elementMark, false);
+    m_topDialog.SetPlate(true);
     if (!m_topDialog.Create(renderer, 1, 1) || !m_topDialog.SetImageFile(0, kTopDialogImage)) {
         return false;
     }
@@ -119,6 +122,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     // The board and the stage lie under the model and the panel's controls.
     m_topDialog.SetDepth(998);
     Lumra::Show(m_topDialog, false);
+    m_windowBack.SetPlate(true);
     if (!m_windowBack.Create(renderer, screen.width, screen.height)) {
         return false;
     }

@@ -73,12 +73,11 @@ constexpr std::int32_t kCardNameTwoLineSize = 10;
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
 constexpr std::int32_t kCardHintSize = 14;
-// The hint's plate reaches this far past its lines.
-constexpr std::int32_t kCardHintPlateMargin = 3;
 
-// A hint across the card's middle, its lines as the text table breaks them,
-// in the name's ink and halo, stepped down to the card's width, on a plate
-// of the card's paper over the dragon.
+// A hint at the card's foot in the name's place, its lines as the text
+// table breaks them, in the name's ink and halo, stepped down to the card's
+// width: drawn as captions, so the dragon stands clear of it rather than
+// under it.
 bool DrawCardHint(cPetButton& button, const std::u16string& hint)
 {
     std::vector<std::u16string> lines;
@@ -100,22 +99,35 @@ bool DrawCardHint(cPetButton& button, const std::u16string& hint)
     }
     label.SetFontSize(size);
     const std::int32_t lineHeight = label.GetLineHeight();
-    const std::int32_t top = (height - lineHeight * std::int32_t(lines.size())) / 2;
-    std::int32_t widest = 0;
-    for (const std::u16string& line : lines) {
-        widest = std::max(widest, label.MeasureText(line));
-    }
-    const std::int32_t plateWidth = std::min(widest + 2 * kCardHintPlateMargin, std::int32_t(button.GetWidth()));
-    bool ok = button.SetLabelPlate(
-        (std::int32_t(button.GetWidth()) - plateWidth) / 2, top - kCardHintPlateMargin, std::uint32_t(plateWidth),
-        std::uint32_t(lineHeight * std::int32_t(lines.size()) + 2 * kCardHintPlateMargin), kPetCardHalo);
-    std::int32_t y = top;
+    std::int32_t y = height - lineHeight * std::int32_t(lines.size()) - kNameFoot;
+    bool ok = true;
     for (const std::u16string& line : lines) {
         ok = DrawLabel(button, (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kPetCreamInk,
-                       kPetCardHalo, false, false) &&
+                       kPetCardHalo, false) &&
              ok;
         y += lineHeight;
     }
+    label.SetFontSize(saved);
+    return ok;
+}
+
+// An unknown species' mark, as large as the room between the card's number
+// and its foot holds, never reaching up to the number's line.
+bool DrawBookMark(cPetButton& button, const std::u16string& mark, std::int32_t numberSize)
+{
+    cStaticText& label = button.Label();
+    const std::int32_t saved = label.GetFontSize();
+    label.SetFontSize(numberSize);
+    const std::int32_t top = kCaptionTop + label.GetLineHeight();
+    const std::int32_t room = std::int32_t(button.GetHeight()) - kNameFoot - top;
+    std::int32_t size = 80;
+    label.SetFontSize(size);
+    while (size > kCardNameSmallest && label.GetLineHeight() > room) {
+        label.SetFontSize(--size);
+    }
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(mark)) / 2;
+    const std::int32_t y = top + (room - label.GetLineHeight()) / 2;
+    const bool ok = button.SetLabelText(x, y, mark, 0xFFD2D2D2u, false);
     label.SetFontSize(saved);
     return ok;
 }
@@ -369,10 +381,7 @@ bool cPetSelectView::BuildBookButtons()
         if (!registered) {
             button->SetPetId(info->type);
             SetBookNumberLabel(*button, number);
-            button->Label().SetFontSize(80);
-            const std::u16string mark = TextOf(322);
-            SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
-            button->Label().SetFontSize(16);
+            DrawBookMark(*button, TextOf(322), button->Label().GetFontSize());
             // No dragon: the slot stays empty of a picture.
             button->SetEmpty(true);
             SetButtonImages(*button);
@@ -576,7 +585,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
     return false;
 }
 
-void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
+void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon, const std::u16string* hint)
 {
     button.HoldPicture(true);
     if (options.showDeckMarks) {
@@ -586,9 +595,12 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
         PetInfo info;
         SetCostLabel(button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
     }
-    std::u16string name(dragon.name);
     button.Label().SetFontSize(14);
-    SetNameLabel(button, name, kWhite, false);
+    if (hint != nullptr) {
+        DrawCardHint(button, *hint);
+    } else {
+        SetNameLabel(button, std::u16string(dragon.name), kWhite, false);
+    }
     button.Label().SetFontSize(16);
     button.HoldPicture(false);
 }
@@ -606,13 +618,7 @@ bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint
         if (button->IsEmpty() || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
             continue;
         }
-        button->HoldPicture(true);
-        SetHabitatLabels(*button, dragon);
-        ok = button->SetLabelPlate(0, 0, 0, 0, 0) && ok;
-        if (id == shown) {
-            ok = DrawCardHint(*button, hint) && ok;
-        }
-        ok = button->HoldPicture(false) && ok;
+        SetHabitatLabels(*button, dragon, id == shown ? &hint : nullptr);
     }
     hintedPetId = shown;
     cardHint = shown == kNoPet ? std::u16string() : hint;

@@ -77,6 +77,7 @@ bool MakeListStrip(cImageBox& strip, cRenderer* renderer, const char16_t* image)
 
 bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int titleText)
 {
+    tab.SetPlate(true);
     if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFontFile(), kTabFontSize)) {
         return false;
     }
