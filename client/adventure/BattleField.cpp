@@ -305,6 +305,9 @@ bool cBattleMode::LoadBackgrounds(const std::u16string& backFile, const std::u16
 {
     m_back = std::make_unique<cImageBox>();
     m_front = std::make_unique<cImageBox>();
+    // The field, far and near, is the ground the battle's captions stand on.
+    m_back->SetPlate(true);
+    m_front->SetPlate(true);
     if (!m_back->Create(m_renderer, kBattleBackWidth, kBattleBackHeight) || !m_back->SetImageFile(0, backFile)) {
         return false;
     }

@@ -153,6 +153,8 @@ bool cLobby::BuildControls()
     const std::int32_t height = std::int32_t(screen.height);
 
     m_background = std::make_unique<cImageBox>();
+    // The backdrop is the ground the screen writes on.
+    m_background->SetPlate(true);
     if (!m_background->Create(m_renderer, 710, 1136) || !m_background->AddImageFile(kLobbyBackground)) {
         return false;
     }

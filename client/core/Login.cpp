@@ -140,6 +140,8 @@ cLogin::~cLogin()
 bool cLogin::BuildBackground()
 {
     cRenderer* renderer = m_renderer;
+    // The sky is the ground every caption of the screen is written on.
+    m_background.SetPlate(true);
     if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(u"ResourceFiles/BG/bg00002.lsf")) {
         return false;
     }

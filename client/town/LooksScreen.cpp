@@ -56,6 +56,8 @@ bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds)
 
 bool MakeBackground(cImageBox& box, cRenderer* renderer)
 {
+    // The room is the ground the screen writes on.
+    box.SetPlate(true);
     if (!box.Create(renderer, 1, 1) || !box.AddImageFile(kBackground)) {
         return false;
     }
