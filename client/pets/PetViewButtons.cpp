@@ -69,6 +69,17 @@ constexpr std::int32_t kCardNameMargin = 10;
 // A name on two lines stays this small, so the dragon keeps room between
 // the cost and the name.
 constexpr std::int32_t kCardNameTwoLineSize = 10;
+// A caption's lines step by their letters, not by the face's line: the
+// Japanese face spaces its lines far apart (19 px at 10), and a card's gene
+// column and a two-line name stepped so meet on one row.
+std::int32_t CardLineStep(cStaticText& label, std::int32_t gap)
+{
+    return std::min(label.GetLineHeight(), label.GetFontSize() + gap);
+}
+// The gene column's Latin letters stand this far apart, a name's two lines
+// of kana and kanji this far.
+constexpr std::int32_t kGeneLineGap = 3;
+constexpr std::int32_t kNameLineGap = 4;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
@@ -666,7 +677,7 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
     for (const std::u16string& line : lines) {
         ok = DrawLabel(button, RightAligned(button, line, kNameMargin), y, line, kPetCreamInk, kPetCardHalo, false) &&
              ok;
-        y += button.Label().GetLineHeight();
+        y += CardLineStep(button.Label(), kGeneLineGap);
     }
     button.Label().SetFontSize(saved);
     return ok;
@@ -719,7 +730,7 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     if (lines.size() == 1) {
         EllipsizeTextToPlate(label, lines[0], plateWidth, plateHeight);
     }
-    const std::int32_t lineHeight = label.GetLineHeight();
+    const std::int32_t lineHeight = lines.size() == 1 ? label.GetLineHeight() : CardLineStep(label, kNameLineGap);
     std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - kNameFoot;
     // A white name is drawn in the card's ink and paper halo: white washes
     // out on the card's cream and on a light dragon. The party's card is a
