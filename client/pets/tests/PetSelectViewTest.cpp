@@ -302,8 +302,9 @@ TEST_F(PetSelectViewTest, AMenuCardsNameStandsBelowItsGeneColumn)
             const PetCardInk name = InkOf(label);
             ASSERT_LT(genes.top, genes.bottom) << "the gene column is drawn";
             ASSERT_LT(name.top, name.bottom) << "the name is drawn";
-            EXPECT_GT(name.top, genes.bottom) << ToUtf8(dragon.name) << ": the name's top row " << name.top
-                                              << ", the gene column's foot " << genes.bottom << " card " << button->GetHeight();
+            EXPECT_GT(name.top, genes.bottom)
+                << ToUtf8(dragon.name) << ": the name's top row " << name.top << ", the gene column's foot "
+                << genes.bottom << " card " << button->GetHeight();
             EXPECT_LE(name.bottom, std::int32_t(button->GetHeight())) << ToUtf8(dragon.name);
         }
         view.reset();
