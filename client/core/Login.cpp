@@ -93,6 +93,8 @@ void DrawLoginLabel(cStaticText& box, std::u16string_view text, std::uint32_t ar
 bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, int fontSize,
                const cGameStateManager* manager)
 {
+    // The field is the ground its text is typed on.
+    field.SetPlate(true);
     if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(LoginFontOfStyle(1), fontSize)) {
         return false;
     }
@@ -176,6 +178,8 @@ bool cLogin::BuildBackground()
 bool cLogin::BuildLoginWindow()
 {
     cRenderer* renderer = m_renderer;
+    // The windows and the terms' panel are the ground their captions are on.
+    m_loginWindow.SetPlate(true);
     if (!m_loginWindow.Create(renderer, 1, 1) || !m_loginWindow.AddImageFile(u"ResourceFiles/System/login_wnd.lsf")) {
         return false;
     }
@@ -206,6 +210,8 @@ bool cLogin::BuildLoginWindow()
 bool cLogin::BuildJoinWindow()
 {
     cRenderer* renderer = m_renderer;
+    m_joinWindow.SetPlate(true);
+    m_termsBackground.SetPlate(true);
     if (!m_joinWindow.Create(renderer, 1, 1) || !m_joinWindow.AddImageFile(u"ResourceFiles/System/join_wnd.lsf")) {
         return false;
     }

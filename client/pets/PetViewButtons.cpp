@@ -78,8 +78,8 @@ std::int32_t CardLineStep(cStaticText& label, std::int32_t gap)
 }
 // The gene column's Latin letters stand this far apart, a name's two lines
 // of kana and kanji this far.
-constexpr std::int32_t kGeneLineGap = 3;
-constexpr std::int32_t kNameLineGap = 4;
+constexpr std::int32_t kGeneLineGap = 2;
+constexpr std::int32_t kNameLineGap = 3;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
@@ -730,8 +730,10 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     if (lines.size() == 1) {
         EllipsizeTextToPlate(label, lines[0], plateWidth, plateHeight);
     }
-    const std::int32_t lineHeight = lines.size() == 1 ? label.GetLineHeight() : CardLineStep(label, kNameLineGap);
-    std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - kNameFoot;
+    // The last line stands where a name of one line does, the first above it.
+    const std::int32_t lineHeight = CardLineStep(label, kNameLineGap);
+    std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() -
+                     lineHeight * (std::int32_t(lines.size()) - 1) - kNameFoot;
     // A white name is drawn in the card's ink and paper halo: white washes
     // out on the card's cream and on a light dragon. The party's card is a
     // dark grey under its dragon: there the name is paper in an ink halo, as
