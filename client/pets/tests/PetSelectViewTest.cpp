@@ -25,7 +25,17 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-class PetSelectViewTest : public PetViewRoadTest {};
+class PetSelectViewTest : public PetViewRoadTest {
+protected:
+    // The game in `language` (2 English, 3 Japanese), then a keeper with `herd` dragons.
+    void EnterGameIn(std::uint8_t language, int herd)
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game.SaveConfig(language, 10, 10));
+        ASSERT_TRUE(game.Init());
+        EnterGame(herd);
+    }
+};
 
 std::vector<std::uint32_t> Ids(const std::vector<cPetButton*>& buttons)
 {
@@ -269,12 +279,9 @@ TEST_F(PetSelectViewTest, APartyCardKeepsALongNameWholeOnTwoLinesWhereOneIsTooNa
 // line), in either language, with a row of paper between them.
 TEST_F(PetSelectViewTest, AMenuCardsNameStandsBelowItsGeneColumn)
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     for (const std::uint8_t language : {std::uint8_t(3), std::uint8_t(2)}) {
         SCOPED_TRACE(int(language));
-        ASSERT_TRUE(game.SaveConfig(language, 10, 10));
-        ASSERT_TRUE(game.Init());
-        EnterGame(2);
+        ASSERT_NO_FATAL_FAILURE(EnterGameIn(language, 2));
         const std::u16string names[] = {u"ハースリング・ドレイク", u"Hearthling Drake"};
         const auto& dragons = player.GetDragons();
         for (std::size_t i = 0; i < 2; ++i) {
@@ -336,12 +343,9 @@ std::vector<std::int32_t> PetCardRowInk(const std::vector<std::uint32_t>& with,
 // the pencil.
 TEST_F(PetSelectViewTest, ALongNameOnTheInformationCardKeepsClearOfItsLabelAndThePencil)
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     for (const std::uint8_t language : {std::uint8_t(3), std::uint8_t(2)}) {
         SCOPED_TRACE(int(language));
-        ASSERT_TRUE(game.SaveConfig(language, 10, 10));
-        ASSERT_TRUE(game.Init());
-        EnterGame(1);
+        ASSERT_NO_FATAL_FAILURE(EnterGameIn(language, 1));
         const std::u16string name = language == 3 ? u"シンダーウィスカー・ドレイク" : u"WWWWWWWWWWWWWWWW";
         DragonInfo& dragon = *player.GetDragons()[0];
         std::fill(std::begin(dragon.name), std::end(dragon.name), u'\0');
@@ -352,7 +356,7 @@ TEST_F(PetSelectViewTest, ALongNameOnTheInformationCardKeepsClearOfItsLabelAndTh
         cPetDetailPanel& detail = v.Detail();
         ASSERT_TRUE(detail.NameButton().IsVisible()) << "the keeper's own dragon may be renamed";
         PetInfo info;
-        ASSERT_TRUE(game.GetPetInfo(dragon.type, info));
+        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(dragon.type, info));
         DragonInfo unnamed = dragon;
         std::fill(std::begin(unnamed.name), std::end(unnamed.name), u'\0');
         ASSERT_TRUE(detail.DrawInfoCard(unnamed, info, true));
