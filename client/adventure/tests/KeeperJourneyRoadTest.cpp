@@ -74,7 +74,7 @@ std::vector<std::uint32_t> NewKeeperSeeds()
     if (std::getenv("WYRM_JOURNEY_SEED") != nullptr) {
         return {JourneySeed()};
     }
-    return {46, 7, 23, 100, 200};
+    return {46, 1, 2, 7, 23, 100, 200};
 }
 
 // The seeds each battle of a stage not cleared yet is played over for the table.
