@@ -129,13 +129,13 @@ INSERT INTO monster_info VALUES
   -- ones back, so every dragon acts some three times in a battle and shows what it can do
   (11,13,1300,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
   (12,10,1100,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
-  (13,11,1200,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
-  (14,12,500,45,40,2,5,6,3,6,'108,110','25,10','0,5','','',40,0),  -- Mire Serpent (a young one, strayed up the trail: it roars at the whole party, three times at most)
+  (13,11,1000,40,50,5,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
+  (14,12,700,45,40,2,5,6,3,6,'108,110','25,10','0,5','','',40,0),  -- Mire Serpent (a young one, strayed up the trail: it roars at the whole party, three times at most)
   (15,10,1000,10,12,5,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Pebble Path's pair at its end)
   (16,13,1700,12,18,2,0,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Pebble Path's first, soft: the path has no spring)
   -- later stages' own, softer and longer than the ones they stand for: a dragon acts some three
   -- times in them, so one holding two skills is seen using both
   (17,10,1600,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Glowcap Hollow's pair)
-  (18,13,1300,12,18,5,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's pair)
+  (18,13,1300,12,18,3,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's and Salamander Den's first pair)
   (19,11,1175,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Emberstone Path's pair at its end)
   (20,12,1200,60,80,4,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0);  -- Mire Serpent (Mirewater Crossing's first)
