@@ -123,7 +123,7 @@ INSERT INTO monster_info VALUES
   (7,13,900,12,18,6,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
   (8,11,850,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
   (9,12,850,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent
-  (10,14,2000,50,150,12,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen)
+  (10,14,2800,8,150,15,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen: a blow fells a dragon, and it drains once when low)
   -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, the
   -- Mossback Pebble Path gives, the Hearthling Mossglen Trail gives): more blows to fell and softer
   -- ones back, so every dragon acts some three times in a battle and shows what it can do
