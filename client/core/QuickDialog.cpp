@@ -251,18 +251,19 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_corner->SetOutlineColor(kBlack);
     // Whole inside its box, a pixel clear of each side: a letter cut at the
     // box's edge shows, once the screen is drawn scaled into a window of
-    // another size, as a smear into the name plate. The ink runs up to three
-    // pixels past the measured width (the outline, a W's overhang). The
+    // another size, as a smear into the name plate. The ink runs past the
+    // measured width by the outline on either side and a W's overhang. The
     // letters stand tall and narrow: drawn at their size in the corner's
     // width they would be too small to read in a small window.
-    constexpr std::int32_t kCornerInkOverhang = 3;
+    constexpr std::int32_t kCornerGlyphOverhang = 1;
+    const std::int32_t outline = m_corner->GetOutlineWidth();
     const std::u16string corner = TextOf(kTextCorner);
-    const std::int32_t cornerRoom = std::int32_t(m_corner->GetWidth()) - 2 - kCornerInkOverhang;
+    const std::int32_t cornerRoom = std::int32_t(m_corner->GetWidth()) - 2 - 2 * outline - kCornerGlyphOverhang;
     const std::int32_t natural = std::max(1, m_corner->MeasureText(corner));
     m_corner->SetCharScale(std::clamp(64 * cornerRoom / natural, 24, 64), 64);
     FitTextToPlate(*m_corner, corner, kCornerFontSize, cornerRoom, std::int32_t(m_corner->GetHeight()),
                    kMinLabelFontSize, 1);
-    const std::int32_t cornerX = 1 + std::max(0, (cornerRoom - m_corner->MeasureText(corner)) / 2);
+    const std::int32_t cornerX = 1 + outline + std::max(0, (cornerRoom - m_corner->MeasureText(corner)) / 2);
     m_corner->DrawTextW(cornerX, 16 - m_corner->GetLineHeight() / 2, corner, kCornerInk, true, true);
     m_corner->SetPosition(3, 3);
     m_corner->SetDepth(kBarDepth);

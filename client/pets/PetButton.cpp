@@ -436,7 +436,9 @@ UIBounds cPetButton::CaptionInk(const UIBounds& line) const
     if (ink.right < 0) {
         return line;
     }
-    return {ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
+    // A row more above: a dragon posed on its window's foot sets its toes a
+    // row past it, and they must not meet the caption's outline.
+    return {ink.left - 1, ink.top - 2, ink.right + 1, ink.bottom + 1};
 }
 
 bool cPetButton::EraseLabel()

@@ -153,7 +153,12 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     while (priceSize > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin) {
         button->SetFontSize(--priceSize);
     }
-    const std::int32_t top = height - (random ? 2 : 1) * button->GetLineHeight() - 8;
+    // A surprise's price runs to two lines: they step apart by what the
+    // outline reaches past a single pixel on either, so a clear row stays
+    // between them.
+    const std::int32_t priceLines = random ? 2 : 1;
+    const std::int32_t priceGap = random ? 2 * (button->GetOutlineWidth() - 1) : 0;
+    const std::int32_t top = height - priceLines * button->GetLineHeight() - (priceLines - 1) * priceGap - 8;
     if (random) {
         // White in a dark outline as the price under it, to read on the
         // darkest dye and the palest alike; in the room above the price's
@@ -175,7 +180,11 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
     }
     button->SetTextStyle(kTextOutline);
     button->SetOutlineColor(0xFF000000u);
-    if (!button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true)) {
+    button->SetLineSpacing(priceGap);
+    const bool priced =
+        button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true);
+    button->SetLineSpacing(0);
+    if (!priced) {
         return nullptr;
     }
     if (tint != 0) {

@@ -73,8 +73,9 @@ TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragon
 }
 
 // A card's cost, on the card's cream and over its dragon and leader's crown,
-// reads: the letters' strokes (inside their outline) stand apart from what
-// lies under them by a contrast ratio of 3 or more, not white on cream.
+// reads: the letters' strokes (inside their outline, whose halo is as
+// wide as a stroke and no stroke) stand apart from what lies under them by
+// a contrast ratio of 3 or more, not white on cream.
 TEST_P(PetDeckScreenshotTest, EachCardsCostReadsOnWhatLiesUnderIt)
 {
     ThreeInTheFirstDeck();
@@ -97,11 +98,21 @@ TEST_P(PetDeckScreenshotTest, EachCardsCostReadsOnWhatLiesUnderIt)
         const auto opaque = [&](std::int32_t x, std::int32_t y) {
             return (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) == 0xFFu;
         };
+        // A pixel of the letters, not of the halo around them.
+        const auto stroke = [&](std::int32_t x, std::int32_t y) {
+            const double ink = PetDeckLuminance(pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
+            const auto& halos = label.GetDrawnOutlineColors();
+            return !halos.empty() && std::all_of(halos.begin(), halos.end(), [ink](std::uint32_t halo) {
+                const double h = PetDeckLuminance(halo);
+                return (std::max(ink, h) + 0.05) / (std::min(ink, h) + 0.05) >= 2.0;
+            });
+        };
         // The cost's line along the card's top right, above the gene lines.
         std::vector<double> ratios;
         for (std::int32_t y = 7; y < 22; ++y) {
             for (std::int32_t x = w / 3; x < w - 1; ++x) {
-                if (!opaque(x, y) || !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
+                if (!opaque(x, y) || !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1) ||
+                    !stroke(x, y)) {
                     continue;
                 }
                 const std::size_t at =
