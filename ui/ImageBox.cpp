@@ -511,6 +511,16 @@ bool cImageBox::DrawLayer(UILayer& layer, bool first)
     return ok;
 }
 
+bool cImageBox::IsTextured() const
+{
+    for (std::size_t i = 0; i < m_layers.size() && (i == 0 || m_drawLayers); ++i) {
+        if (m_layers[i].visible && m_layers[i].texture != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cImageBox::Draw()
 {
     if (!IsVisible()) {

@@ -52,6 +52,8 @@ public:
     bool SetEnable(bool enabled) override;
     bool SetColor(std::uint32_t argb) override;
     std::uint32_t GetColor() const override;
+    // Whether a layer it draws shows one of its images.
+    bool IsTextured() const override;
 
     virtual bool ClearImages();
     virtual void SetLayersAtBoxSize(bool on) { m_layersAtBoxSize = on; }

@@ -37,6 +37,8 @@ public:
     bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
     bool Release() override;
     bool Draw() override;
+    // Its images, drawn under its text; the text is no picture.
+    bool IsTextured() const override { return !m_textOnly && cImageBox::IsTextured(); }
     bool SetSize(std::uint32_t width, std::uint32_t height) override;
     bool ApplySpriteUV(std::u16string_view path) override;
 

@@ -139,6 +139,7 @@ bool cBattleMode::MakeControls()
     const std::string font = BattleFontFile();
     const std::string uiFont = UiFontFile();
 
+    m_result.SetPlate(true);
     if (!m_result.Create(m_renderer, kResultWidth, 1) || !m_result.SetImageFile(0, kResultImage) ||
         !m_result.LoadFont(uiFont, 20)) {
         return false;
@@ -301,6 +302,9 @@ bool cBattleMode::LoadBackgrounds(const std::u16string& backFile, const std::u16
 {
     m_back = std::make_unique<cImageBox>();
     m_front = std::make_unique<cImageBox>();
+    // The field, far and near, is the ground the battle's captions stand on.
+    m_back->SetPlate(true);
+    m_front->SetPlate(true);
     if (!m_back->Create(m_renderer, kBattleBackWidth, kBattleBackHeight) || !m_back->SetImageFile(0, backFile)) {
         return false;
     }

@@ -91,6 +91,8 @@ void DrawLoginLabel(cStaticText& box, std::u16string_view text, std::uint32_t ar
 bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, int fontSize,
                const cGameStateManager* manager)
 {
+    // The field is the ground its text is typed on.
+    field.SetPlate(true);
     if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(LoginFontOfStyle(1), fontSize)) {
         return false;
     }
@@ -138,6 +140,8 @@ cLogin::~cLogin()
 bool cLogin::BuildBackground()
 {
     cRenderer* renderer = m_renderer;
+    // The sky is the ground every caption of the screen is written on.
+    m_background.SetPlate(true);
     if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(u"ResourceFiles/BG/bg00002.lsf")) {
         return false;
     }
@@ -172,6 +176,8 @@ bool cLogin::BuildBackground()
 bool cLogin::BuildLoginWindow()
 {
     cRenderer* renderer = m_renderer;
+    // The windows and the terms' panel are the ground their captions are on.
+    m_loginWindow.SetPlate(true);
     if (!m_loginWindow.Create(renderer, 1, 1) || !m_loginWindow.AddImageFile(u"ResourceFiles/System/login_wnd.lsf")) {
         return false;
     }
@@ -202,6 +208,8 @@ bool cLogin::BuildLoginWindow()
 bool cLogin::BuildJoinWindow()
 {
     cRenderer* renderer = m_renderer;
+    m_joinWindow.SetPlate(true);
+    m_termsBackground.SetPlate(true);
     if (!m_joinWindow.Create(renderer, 1, 1) || !m_joinWindow.AddImageFile(u"ResourceFiles/System/join_wnd.lsf")) {
         return false;
     }
@@ -345,6 +353,7 @@ bool cLogin::BuildNameWindow()
 {
     cRenderer* renderer = m_renderer;
     const bool japanese = Game().m_languageId == 3;
+    m_nameWindow.SetPlate(true);
     if (!m_nameWindow.Create(renderer, 1, 1) || !m_nameWindow.AddImageFile(u"ResourceFiles/Common/find_wnd.lsf") ||
         !m_nameWindow.LoadFont(LoginFontOfStyle(1), japanese ? 16 : 20)) {
         return false;

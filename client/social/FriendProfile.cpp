@@ -138,6 +138,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         m_labels[i].SetTextStyle(kTextShadow);
         m_labels[i].SetOutlineColor(kBlack);
     }
+    m_editBack.SetPlate(true);
     if (!m_editBack.Create(renderer, 1, 1) || !m_editBack.AddImageFile(kEditBackImage) || !m_editBack.SizeToImage() ||
         !m_editFrame.Create(renderer, 320, 24) || !m_editFrame.LoadFont(UiFontFile(), 14)) {
         return false;

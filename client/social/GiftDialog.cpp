@@ -147,6 +147,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!m_background.Create(renderer, kWidth, kHeight) || !m_background.LoadFont(m_font, 16)) {
         return false;
     }
+    m_background.SetPlate(true);
     m_background.AddImageFile(kBackgroundImage);
     // The captions stand on the window's light wood.
     m_background.SetTextStyle(kTextOutline);
@@ -225,6 +226,7 @@ bool cGiftDialog::InitCountPopup()
     if (!m_countPopup.Create(m_renderer, kCountPopupWidth, kCountPopupHeight)) {
         return false;
     }
+    m_countPopup.SetPlate(true);
     m_countPopup.AddImageFile(kCountPopupImage);
     m_countPopup.SetSize(kCountPopupWidth, kCountPopupHeight);
     m_countPopup.SetPosition(W / 2 - kCountPopupWidth / 2, H / 2 - kCountPopupHeight / 2);

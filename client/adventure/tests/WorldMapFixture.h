@@ -345,9 +345,13 @@ protected:
     // The map's tutorial played as a keeper plays it, from wherever it
     // stands to the cottage its last step leads to: its pages paged through,
     // a dragon's detail opened and closed, the stage under way walked on.
-    void PlayMapTutorial()
+    // `until`, when given, ends the walk early (the tutorial then need not reach home).
+    void PlayMapTutorial(const std::function<bool()>& until = {})
     {
         for (int i = 0; i < 6000 && !Reached(kStateAssistantMenu); ++i) {
+            if (until && until()) {
+                return;
+            }
             cWorldMap* map = Map();
             const std::int32_t kind = MapEventKind();
             const bool walking = kind == 3 || kind == 4 || kind == 6;
