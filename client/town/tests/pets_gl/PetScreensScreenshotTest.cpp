@@ -382,13 +382,19 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
     }
 }
 
-// Near-white pixels of a shot inside a box: white letters on a card.
-// The pixels of the cards' dark ink (names, costs, hints) in a box.
-std::size_t PetScreensInkIn(const std::vector<std::uint32_t>& shot, const cUIBoxWithFP& box)
+// The pixels of a card's dark ink (names, costs, hints) in a shot, outside
+// the window its dragon is drawn in (the dragon's own outline is dark too,
+// and shrinks as the captions take more of the card).
+std::size_t PetScreensInkBesideDragon(const std::vector<std::uint32_t>& shot, const cPetButton& card)
 {
+    const UIBounds window = card.PictureWindow();
     std::size_t ink = 0;
-    for (std::int32_t y = box.GetY(); y < box.GetY() + std::int32_t(box.GetHeight()); ++y) {
-        for (std::int32_t x = box.GetX(); x < box.GetX() + std::int32_t(box.GetWidth()); ++x) {
+    for (std::int32_t y = card.GetY(); y < card.GetY() + std::int32_t(card.GetHeight()); ++y) {
+        for (std::int32_t x = card.GetX(); x < card.GetX() + std::int32_t(card.GetWidth()); ++x) {
+            const std::int32_t cx = x - card.GetX(), cy = y - card.GetY();
+            if (cx >= window.left && cx < window.right && cy >= window.top && cy < window.bottom) {
+                continue;
+            }
             const std::uint32_t p = shot[std::size_t(y) * kShotWidth + std::size_t(x)];
             ink += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) < 80u ? 1 : 0;
         }
@@ -411,12 +417,12 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     cPetButton* card = ListButton(list, kDragonB);
     ASSERT_NE(card, nullptr);
     GameFrames(10);
-    const std::size_t plain = PetScreensInkIn(Shoot("deck_menu_choose"), *card);
+    const std::size_t plain = PetScreensInkBesideDragon(Shoot("deck_menu_choose"), *card);
     const std::vector<std::uint32_t> unhinted = card->Label().GetPixels();
     PressHeld(*card);
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
-    const std::size_t hinted = PetScreensInkIn(Shoot("deck_menu_pick_hint"), *card);
+    const std::size_t hinted = PetScreensInkBesideDragon(Shoot("deck_menu_pick_hint"), *card);
     EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
     // The hint's letters (the label's ink the hint added) stand outside
