@@ -10,10 +10,37 @@
 
 #include <climits>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace Lumra {
 
 namespace {
+
+// `text` with each pair's first text replaced by its second, in order; the
+// length of the result.
+int Rewritten(std::string& out, std::string_view text,
+              std::initializer_list<std::pair<std::string_view, std::string_view>> swaps)
+{
+    std::string copy(text);
+    for (const auto& [from, to] : swaps) {
+        ReplaceAll(copy, from, to);
+    }
+    out = std::move(copy);
+    return static_cast<int>(out.size());
+}
+
+// A wide text put through one of the narrow rewrites.
+template <typename Narrow> int ThroughUtf8(std::u16string& out, std::u16string_view text, Narrow&& narrow)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    std::string rewritten;
+    narrow(rewritten, ToUtf8(text));
+    out = FromUtf8(rewritten);
+    return static_cast<int>(out.size());
+}
 
 bool IsSchemaName(std::string_view name)
 {
@@ -265,22 +292,32 @@ bool cSQLite::PrepareNext(std::string_view text, std::size_t& offset, cSQLStatem
     return true;
 }
 
-bool cSQLite::Prepare(std::string_view statement, cSQLStatement& out)
+bool cSQLite::PrepareFirst(std::string_view text, std::size_t& offset, cSQLStatement& out)
 {
-    m_error.clear();
     if (m_db == nullptr) {
         return Fail("no open database");
     }
-    if (statement.find('\0') != std::string_view::npos) {
+    if (text.find('\0') != std::string_view::npos) {
         return Fail("statement text holds a zero byte");
     }
-    std::size_t offset = 0;
-    cSQLStatement first;
-    if (!PrepareNext(statement, offset, first)) {
+    offset = 0;
+    if (!PrepareNext(text, offset, out)) {
         return false;
     }
-    if (!first.IsValid()) {
+    if (!out.IsValid()) {
+        // A statement that could not be built reaches here as an empty text.
         return Fail("no statement in the text");
+    }
+    return true;
+}
+
+bool cSQLite::Prepare(std::string_view statement, cSQLStatement& out)
+{
+    m_error.clear();
+    std::size_t offset = 0;
+    cSQLStatement first;
+    if (!PrepareFirst(statement, offset, first)) {
+        return false;
     }
     cSQLStatement rest;
     if (!PrepareNext(statement, offset, rest) || rest.IsValid()) {
@@ -300,19 +337,10 @@ bool cSQLite::PrepareW(std::u16string_view statement, cSQLStatement& out)
 bool cSQLite::Execute(std::string_view statements)
 {
     m_error.clear();
-    if (m_db == nullptr) {
-        return Fail("no open database");
-    }
-    if (statements.find('\0') != std::string_view::npos) {
-        return Fail("statement text holds a zero byte");
-    }
     std::size_t offset = 0;
     cSQLStatement st;
-    if (!PrepareNext(statements, offset, st)) {
+    if (!PrepareFirst(statements, offset, st)) {
         return false;
-    }
-    if (!st.IsValid()) {
-        return Fail("no statement in the text");
     }
     while (st.IsValid()) {
         if (!st.Run()) {
@@ -331,20 +359,10 @@ bool cSQLite::Query(std::string_view statement)
     if (!FinalizeCurrent()) {
         return false;
     }
-    if (m_db == nullptr) {
-        return Fail("no open database");
-    }
-    if (statement.find('\0') != std::string_view::npos) {
-        return Fail("statement text holds a zero byte");
-    }
     std::size_t offset = 0;
     cSQLStatement st;
-    if (!PrepareNext(statement, offset, st)) {
+    if (!PrepareFirst(statement, offset, st)) {
         return false;
-    }
-    if (!st.IsValid()) {
-        // A statement that could not be built reaches here as an empty text.
-        return Fail("no statement in the text");
     }
     while (st.IsValid()) {
         if (st.ColumnCount() > 0) {
@@ -524,12 +542,7 @@ int cSQLite::Escape(std::string& out, std::string_view text)
     if (text.empty() || m_db == nullptr) {
         return 0;
     }
-    std::string copy(text);
-    ReplaceAll(copy, "\n", "\\n");
-    ReplaceAll(copy, "\r", "\\r");
-    ReplaceAll(copy, "\x1A", "\\Z");
-    out = std::move(copy);
-    return static_cast<int>(out.size());
+    return Rewritten(out, text, {{"\n", "\\n"}, {"\r", "\\r"}, {"\x1A", "\\Z"}});
 }
 
 int cSQLite::Unescape(std::string& out, std::string_view text)
@@ -537,37 +550,18 @@ int cSQLite::Unescape(std::string& out, std::string_view text)
     if (text.empty() || m_db == nullptr) {
         return 0;
     }
-    std::string copy(text);
-    ReplaceAll(copy, "\\n", "\n");
-    ReplaceAll(copy, "\\r", "\r");
-    ReplaceAll(copy, "\\\"", "\"");
-    ReplaceAll(copy, "\\'", "'");
-    ReplaceAll(copy, "\\Z", "\x1A");
-    ReplaceAll(copy, "\\\\", "\\");
-    out = std::move(copy);
-    return static_cast<int>(out.size());
+    return Rewritten(out, text,
+                     {{"\\n", "\n"}, {"\\r", "\r"}, {"\\\"", "\""}, {"\\'", "'"}, {"\\Z", "\x1A"}, {"\\\\", "\\"}});
 }
 
 int cSQLite::EscapeW(std::u16string& out, std::u16string_view text)
 {
-    if (text.empty()) {
-        return 0;
-    }
-    std::string escaped;
-    Escape(escaped, ToUtf8(text));
-    out = FromUtf8(escaped);
-    return static_cast<int>(out.size());
+    return ThroughUtf8(out, text, [this](std::string& o, std::string_view t) { return Escape(o, t); });
 }
 
 int cSQLite::UnescapeW(std::u16string& out, std::u16string_view text)
 {
-    if (text.empty()) {
-        return 0;
-    }
-    std::string plain;
-    Unescape(plain, ToUtf8(text));
-    out = FromUtf8(plain);
-    return static_cast<int>(out.size());
+    return ThroughUtf8(out, text, [this](std::string& o, std::string_view t) { return Unescape(o, t); });
 }
 
 bool cSQLite::UseWriteAheadLog()

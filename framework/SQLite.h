@@ -154,6 +154,10 @@ private:
     // Prepares the next statement of `text` from `offset`; a null result with
     // true means only white space or comments were left.
     bool PrepareNext(std::string_view text, std::size_t& offset, cSQLStatement& out);
+    // Prepares the first statement of `text`, `offset` set past it; refused
+    // without an open database, for a text with a zero byte or with no
+    // statement at all.
+    bool PrepareFirst(std::string_view text, std::size_t& offset, cSQLStatement& out);
     // A listed shipped file (see ShippedFiles.h) as SQLite holds it open for
     // `schema`, checked whole; false, with the finding said, when it is not.
     bool CheckShippedAsOpened(const std::string& path, const char* schema, std::string& said);

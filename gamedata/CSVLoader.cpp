@@ -183,14 +183,17 @@ const char16_t* cCSVLoader::GetString(std::uint32_t row, std::uint32_t column) c
     return InTable(row, column, "GetString") ? Cell(row, column)->c_str() : nullptr;
 }
 
+bool cCSVLoader::LeadingNumber(std::uint32_t row, std::uint32_t column, const char* who, bool& negative,
+                               std::uint64_t& magnitude) const
+{
+    return InTable(row, column, who) && ReadLeadingNumber(*Cell(row, column), negative, magnitude);
+}
+
 std::int32_t cCSVLoader::GetNumber(std::uint32_t row, std::uint32_t column) const
 {
-    if (!InTable(row, column, "GetNumber")) {
-        return 0;
-    }
     bool negative = false;
     std::uint64_t magnitude = 0;
-    if (!ReadLeadingNumber(*Cell(row, column), negative, magnitude)) {
+    if (!LeadingNumber(row, column, "GetNumber", negative, magnitude)) {
         return 0;
     }
     // Out of range holds at the nearest limit, as a stream extraction does.
@@ -203,12 +206,9 @@ std::int32_t cCSVLoader::GetNumber(std::uint32_t row, std::uint32_t column) cons
 
 std::uint32_t cCSVLoader::GetNumberU(std::uint32_t row, std::uint32_t column) const
 {
-    if (!InTable(row, column, "GetNumberU")) {
-        return 0;
-    }
     bool negative = false;
     std::uint64_t magnitude = 0;
-    if (!ReadLeadingNumber(*Cell(row, column), negative, magnitude)) {
+    if (!LeadingNumber(row, column, "GetNumberU", negative, magnitude)) {
         return 0;
     }
     if (magnitude > 0xFFFFFFFFull) {

@@ -43,6 +43,10 @@ public:
 private:
     bool InTable(std::uint32_t row, std::uint32_t column, const char* who) const;
     const std::u16string* Cell(std::uint32_t row, std::uint32_t column) const;
+    // The sign and size of the number a cell starts with; false for a cell
+    // outside the table or one that starts with none.
+    bool LeadingNumber(std::uint32_t row, std::uint32_t column, const char* who, bool& negative,
+                       std::uint64_t& magnitude) const;
 
     std::u16string m_text;
     std::uint32_t m_columnCount = 0;

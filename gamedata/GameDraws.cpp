@@ -11,12 +11,21 @@ std::size_t DrawIndex(std::size_t count, cRandomSource& rng)
     return static_cast<std::size_t>(rng.Next()) % count;
 }
 
-// Picks a candidate, then accepts it when rand() % 100 is not above its
-// probability; false for no candidates or after kMaxLotteryPicks rejections.
-// Candidates with a negative probability could never be accepted and are
-// left out by the callers.
-template <typename Row> const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource& rng)
+// The candidates are the rows of `lotteryType` open at `level` that
+// `eligible` takes; rows with a negative probability could never be accepted
+// and are left out. Picks a candidate, then accepts it when rand() % 100 is
+// not above its probability; null for no candidates or after
+// kMaxLotteryPicks rejections.
+template <typename Row, typename Eligible>
+const Row* DrawLottery(const std::vector<Row>& rows, std::uint32_t level, std::uint32_t lotteryType,
+                       Eligible&& eligible, cRandomSource& rng)
 {
+    std::vector<const Row*> candidates;
+    for (const Row& row : rows) {
+        if (row.lottery_type == lotteryType && row.level <= level && row.probability >= 0 && eligible(row)) {
+            candidates.push_back(&row);
+        }
+    }
     if (candidates.empty()) {
         return nullptr;
     }
@@ -86,14 +95,9 @@ bool PickRegionItems(const std::vector<RegionItemRate>& rates, std::uint16_t tas
 bool DrawLotteryHair(const std::vector<LotteryHairInfo>& rows, std::uint32_t charId, std::uint16_t currentHair,
                      std::uint32_t level, std::uint32_t lotteryType, std::uint16_t& hairId, cRandomSource& rng)
 {
-    std::vector<const LotteryHairInfo*> candidates;
-    for (const LotteryHairInfo& row : rows) {
-        if (row.lottery_type == lotteryType && row.level <= level && row.char_id == charId &&
-            row.hair_id != currentHair && row.probability >= 0) {
-            candidates.push_back(&row);
-        }
-    }
-    const LotteryHairInfo* won = DrawLottery(candidates, rng);
+    const LotteryHairInfo* won = DrawLottery(
+        rows, level, lotteryType,
+        [&](const LotteryHairInfo& row) { return row.char_id == charId && row.hair_id != currentHair; }, rng);
     if (!won) {
         return false;
     }
@@ -104,13 +108,8 @@ bool DrawLotteryHair(const std::vector<LotteryHairInfo>& rows, std::uint32_t cha
 bool DrawLotteryCostume(const std::vector<LotteryCostumeInfo>& rows, std::uint32_t level, std::uint32_t lotteryType,
                         LotteryCostumePrize& prize, cRandomSource& rng)
 {
-    std::vector<const LotteryCostumeInfo*> candidates;
-    for (const LotteryCostumeInfo& row : rows) {
-        if (row.lottery_type == lotteryType && row.level <= level && row.probability >= 0) {
-            candidates.push_back(&row);
-        }
-    }
-    const LotteryCostumeInfo* won = DrawLottery(candidates, rng);
+    const LotteryCostumeInfo* won = DrawLottery(
+        rows, level, lotteryType, [](const LotteryCostumeInfo&) { return true; }, rng);
     if (!won) {
         return false;
     }
@@ -121,13 +120,8 @@ bool DrawLotteryCostume(const std::vector<LotteryCostumeInfo>& rows, std::uint32
 bool DrawLotteryEgg(const std::vector<LotteryEggInfo>& rows, std::uint32_t level, std::uint32_t lotteryType,
                     std::uint32_t& refPetId, cRandomSource& rng)
 {
-    std::vector<const LotteryEggInfo*> candidates;
-    for (const LotteryEggInfo& row : rows) {
-        if (row.lottery_type == lotteryType && row.level <= level && row.probability >= 0) {
-            candidates.push_back(&row);
-        }
-    }
-    const LotteryEggInfo* won = DrawLottery(candidates, rng);
+    const LotteryEggInfo* won = DrawLottery(
+        rows, level, lotteryType, [](const LotteryEggInfo&) { return true; }, rng);
     if (!won) {
         return false;
     }

@@ -328,7 +328,14 @@ private:
 
     bool LoadPass1(cSQL& db);
     bool LoadPass2(cSQL& db);
-    bool FormatInto(std::u16string& out, std::uint32_t textId, const std::u16string& value);
+    // The text `textId` with its placeholders filled by `values`, into `out`.
+    template <typename... Values> bool FormatInto(std::u16string& out, std::uint32_t textId, const Values&... values)
+    {
+        m_textStream.Clear();
+        FormatText(m_textStream, GetString(textId), values...);
+        out = m_textStream.str();
+        return true;
+    }
 
     cSQL* m_gameDb = nullptr;
     cSQL* m_userDb = nullptr;

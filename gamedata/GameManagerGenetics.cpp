@@ -176,16 +176,7 @@ bool cGameManager::ApplyDragonDNAForStatUp(PetStatInfo& stats, const DnaRecord& 
     if (!GetNormalFactorInfo(stats.type, normal) || !GetInjectionFactorInfo(stats.type, injection)) {
         return false;
     }
-    GeneScaledStats scaled{stats.hp, stats.mp, stats.striking_power, stats.defensive_power, stats.agility};
-    if (!Lumra::ApplyDragonDNAForStatUp(scaled, genome, normal, injection, rng)) {
-        return false;
-    }
-    stats.hp = scaled.hp;
-    stats.mp = scaled.mp;
-    stats.striking_power = scaled.striking_power;
-    stats.defensive_power = scaled.defensive_power;
-    stats.agility = scaled.agility;
-    return true;
+    return Lumra::ApplyDragonDNAForStatUp(stats, genome, normal, injection, rng);
 }
 
 bool cGameManager::GetGeneFactor(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a,

@@ -27,14 +27,6 @@ const char16_t* OrEmpty(const char16_t* text)
 }
 } // namespace
 
-bool cGameManager::FormatInto(std::u16string& out, std::uint32_t textId, const std::u16string& value)
-{
-    m_textStream.Clear();
-    FormatText(m_textStream, GetString(textId), value);
-    out = m_textStream.str();
-    return true;
-}
-
 bool cGameManager::GetMakingItemCaption(std::uint32_t itemId, std::u16string& out)
 {
     // An unknown item reads as "Unknown", as its name does everywhere else.
@@ -59,11 +51,8 @@ bool cGameManager::GetItemDescText(std::uint32_t itemId, bool sell, bool detaile
         price = item.cash;
     }
     const std::u16string label = OrEmpty(GetString(sell ? kTextSellPrice : kTextPrice));
-    m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextItemDetail), std::u16string(item.name), label, FormatThousands(price),
-               std::u16string(OrEmpty(GetString(currency))));
-    out = m_textStream.str();
-    return true;
+    return FormatInto(out, kTextItemDetail, std::u16string(item.name), label, FormatThousands(price),
+                      std::u16string(OrEmpty(GetString(currency))));
 }
 
 bool cGameManager::GetEggDescText(std::uint16_t petType, std::u16string& out)
@@ -81,25 +70,13 @@ bool cGameManager::GetHabitatDescText(std::uint32_t habitatId, std::u16string& o
 bool cGameManager::GetCashShopDescText(std::uint32_t id, std::u16string& out)
 {
     CashShopInfo row;
-    if (!GetCashShopItem(id, row)) {
-        return false;
-    }
-    m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextCashShopDesc), row.money, FormatThousands(row.cash));
-    out = m_textStream.str();
-    return true;
+    return GetCashShopItem(id, row) && FormatInto(out, kTextCashShopDesc, row.money, FormatThousands(row.cash));
 }
 
 bool cGameManager::GetGoldShopDescText(std::uint32_t id, std::u16string& out)
 {
     GoldShopInfo row;
-    if (!GetGoldShopItem(id, row)) {
-        return false;
-    }
-    m_textStream.Clear();
-    FormatText(m_textStream, GetString(kTextGoldShopDesc), row.money, FormatThousands(row.gold));
-    out = m_textStream.str();
-    return true;
+    return GetGoldShopItem(id, row) && FormatInto(out, kTextGoldShopDesc, row.money, FormatThousands(row.gold));
 }
 
 bool cGameManager::GetEnhancementText(std::uint32_t, std::uint16_t, std::u16string& out)

@@ -32,19 +32,6 @@ float FactorAt(const cDragonGenes& genes, const GeneFactorEntry& e)
     return ForGenotype(e, genes.GetGene(e.chromosome, 0, e.locus), genes.GetGene(e.chromosome, 1, e.locus)).factor;
 }
 
-std::int32_t Scale(std::int32_t value, float m)
-{
-    const float scaled = std::floor(static_cast<float>(value) * m + 0.5f);
-    // Out-of-range results saturate rather than overflow the conversion.
-    if (!(scaled > static_cast<float>(std::numeric_limits<std::int32_t>::min()))) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (scaled >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(scaled);
-}
-
 } // namespace
 
 eGenotype GetGenotype(std::uint8_t a, std::uint8_t b)
@@ -74,18 +61,27 @@ float GeneStatMultiplier(const cDragonGenes& genes, const std::vector<GeneFactor
     return m;
 }
 
-bool ApplyDragonDNAForStatUp(GeneScaledStats& stats, const DnaRecord& genome,
-                             const std::vector<GeneFactorEntry>& normal,
-                             const std::vector<InjectionFactorEntry>& injection, cRandomSource& rng)
+std::int32_t ScaleStat(std::int32_t value, float m)
+{
+    const float scaled = std::floor(static_cast<float>(value) * m + 0.5f);
+    // Out-of-range results saturate rather than overflow the conversion.
+    if (!(scaled > static_cast<float>(std::numeric_limits<std::int32_t>::min()))) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (scaled >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(scaled);
+}
+
+bool GenomeStatMultiplier(const DnaRecord& genome, const std::vector<GeneFactorEntry>& normal,
+                          const std::vector<InjectionFactorEntry>& injection, cRandomSource& rng, float& m)
 {
     cDragonGenes genes;
     if (!genes.SetDragonGenome(genome, rng)) {
         return false;
     }
-    const float m = GeneStatMultiplier(genes, normal, injection);
-    for (std::int32_t* v : {&stats.hp, &stats.mp, &stats.striking_power, &stats.defensive_power, &stats.agility}) {
-        *v = Scale(*v, m);
-    }
+    m = GeneStatMultiplier(genes, normal, injection);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/GameRandom.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,29 @@ struct GeneScaledStats {
 float GeneStatMultiplier(const cDragonGenes& genes, const std::vector<GeneFactorEntry>& normal,
                          const std::vector<InjectionFactorEntry>& injection);
 
-// Each stat becomes floor(value * m + 0.5) in single precision. False, stats
-// untouched, when the genome cannot be unpacked (an XX genome draws 32 times).
-bool ApplyDragonDNAForStatUp(GeneScaledStats& stats, const DnaRecord& genome,
-                             const std::vector<GeneFactorEntry>& normal,
-                             const std::vector<InjectionFactorEntry>& injection, cRandomSource& rng = GameRandom());
+// The multiplier of a genome; false when it cannot be unpacked (an XX genome
+// draws 32 times).
+bool GenomeStatMultiplier(const DnaRecord& genome, const std::vector<GeneFactorEntry>& normal,
+                          const std::vector<InjectionFactorEntry>& injection, cRandomSource& rng, float& m);
+// floor(value * m + 0.5) in single precision, saturating at the type's ends.
+std::int32_t ScaleStat(std::int32_t value, float m);
+
+// Each of the five stats of `stats` (a GeneScaledStats, or a record with the
+// same fields) becomes ScaleStat(value, m). False, stats untouched, when the
+// genome cannot be unpacked.
+template <typename Stats>
+bool ApplyDragonDNAForStatUp(Stats& stats, const DnaRecord& genome, const std::vector<GeneFactorEntry>& normal,
+                             const std::vector<InjectionFactorEntry>& injection, cRandomSource& rng = GameRandom())
+{
+    float m = 1.0f;
+    if (!GenomeStatMultiplier(genome, normal, injection, rng, m)) {
+        return false;
+    }
+    for (std::int32_t* v : {&stats.hp, &stats.mp, &stats.striking_power, &stats.defensive_power, &stats.agility}) {
+        *v = ScaleStat(*v, m);
+    }
+    return true;
+}
 
 // The factor and mark of the first normal entry at the locus, else of the first
 // injection entry there, for the genotype of the alleles; both 0 when none. Always true.

@@ -126,8 +126,12 @@ template <typename Fill> void ForEachGroup(std::u16string_view text, char16_t se
     }
 }
 
+// A factor entry's locus, then its mark and factor for each genotype.
 void ReadFactors(GeneFactorEntry& f, const std::u16string_view* e)
 {
+    f.chromosome = ToS16(e[0]);
+    f.locus = ToU16Bits(e[1]);
+    e += 2;
     f.dominant_mark = ToMark(e[0]);
     f.dominant_factor = static_cast<float>(ToFloating(e[1]));
     f.hetero_mark = ToMark(e[2]);
@@ -189,11 +193,7 @@ bool ParseInjectionInfo(std::u16string_view text, std::vector<InjectionEntry>& o
 
 bool ParseNormalFactorInfo(std::u16string_view text, std::vector<GeneFactorEntry>& out)
 {
-    return ParseGroups(text, out, 8, [](GeneFactorEntry& f, const std::u16string_view* e) {
-        f.chromosome = ToS16(e[0]);
-        f.locus = ToU16Bits(e[1]);
-        ReadFactors(f, e + 2);
-    });
+    return ParseGroups(text, out, 8, ReadFactors);
 }
 
 bool ParseInjectionFactorInfo(std::u16string_view text, std::vector<InjectionFactorEntry>& out)
@@ -201,9 +201,7 @@ bool ParseInjectionFactorInfo(std::u16string_view text, std::vector<InjectionFac
     return ParseGroups(text, out, 10, [](InjectionFactorEntry& f, const std::u16string_view* e) {
         f.condition_chromosome = ToS16(e[0]);
         f.condition_locus = ToU16Bits(e[1]);
-        f.chromosome = ToS16(e[2]);
-        f.locus = ToU16Bits(e[3]);
-        ReadFactors(f, e + 4);
+        ReadFactors(f, e + 2);
     });
 }
 

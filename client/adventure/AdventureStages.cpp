@@ -47,7 +47,7 @@ constexpr std::int32_t kBossSize = 50;
 // Our dragons are drawn large: at most this scale, and smaller where the
 // monster needs it to stand whole inside the frame's ring, clear of it.
 constexpr float kBossScale = 0.26f;
-constexpr std::uint8_t kBossFit = 4;
+constexpr std::uint8_t kBossFit = 2;
 constexpr std::uint32_t kBossBackground = 0xFFE6D1AAu;
 // As many frames as the card's row holds; a step's 64-pixel picture sits
 // 4 pixels up and left of its 56-pixel frame.

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <iterator>
+#include <utility>
 
 namespace Lumra {
 
@@ -682,9 +683,13 @@ void cBattleMode::SortDrawList()
         unit->GetRootPosition(x, y);
         unit->SetSortKey(x, -y);
     }
-    // World y grows upward: the unit highest on the screen goes first.
-    std::sort(m_drawList.begin(), m_drawList.end(),
-              [](const cBattleStateBar* a, const cBattleStateBar* b) { return a->GetSortKeyY() < b->GetSortKeyY(); });
+    // World y grows upward: the unit highest on the screen goes first; a
+    // unit acting goes over the rest, or its lunge ran behind a target
+    // standing lower than it.
+    const auto acting = [](const cBattleStateBar* unit) { return unit->IsBusy() && unit->GetAction() == kBattleCast; };
+    std::sort(m_drawList.begin(), m_drawList.end(), [&](const cBattleStateBar* a, const cBattleStateBar* b) {
+        return std::pair(acting(a), a->GetSortKeyY()) < std::pair(acting(b), b->GetSortKeyY());
+    });
 }
 
 bool cBattleMode::UpdateField(const UIInputEvent* events, int count)

@@ -409,6 +409,22 @@ bool cBattleStateBar::SetPosition(std::int32_t x, std::int32_t y)
     return true;
 }
 
+bool cBattleStateBar::GetDrawnSpan(std::int32_t& left, std::int32_t& right) const
+{
+    if (m_hp <= 0 || m_model == nullptr) {
+        return false;
+    }
+    left = std::min(m_icon.GetX(), m_hpBar.GetX());
+    right = m_hpBar.GetX() + std::int32_t(m_hpBar.GetWidth());
+    float partsLeft = 0, top = 0, partsRight = 0, bottom = 0;
+    if (m_model->Skin().GetExtent(partsLeft, top, partsRight, bottom)) {
+        const float middle = float(LogicalScreenSize().width) / 2.0f;
+        left = std::min(left, std::int32_t(std::floor(middle + partsLeft)));
+        right = std::max(right, std::int32_t(std::ceil(middle + partsRight)));
+    }
+    return true;
+}
+
 bool cBattleStateBar::GetRootPosition(float& x, float& y) const
 {
     const cSkelAnimBone* main = m_model != nullptr ? m_model->Skin().MainSkeleton() : nullptr;

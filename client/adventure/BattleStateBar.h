@@ -116,6 +116,9 @@ public:
     bool Settle();
     // The world position of the main skeleton's "root"; false without one.
     bool GetRootPosition(float& x, float& y) const;
+    // The screen columns its dragon and bars cover as posed now; false for
+    // a unit that draws nothing there.
+    bool GetDrawnSpan(std::int32_t& left, std::int32_t& right) const;
 
     std::int32_t GetHP() const { return m_hp; }
     std::int32_t GetMaxHP() const { return m_maxHp; }

@@ -39,6 +39,8 @@ constexpr std::int32_t kPetPictureDragonWidth = 235;
 constexpr std::int32_t kPetPictureDragonHeight = 200;
 // The card's frame lies this far over its picture's edge.
 constexpr std::int32_t kPetCardFrame = 6;
+// The fitted dragon's gap to the window its captions leave it.
+constexpr std::uint8_t kPetWindowMargin = 2;
 // A caption's outline and halo reach this far past its letters' box.
 constexpr std::int32_t kPetCaptionHalo = 3;
 // A caption pixel this opaque is its letters' or their outline's.
@@ -193,14 +195,18 @@ bool cPetButton::MakeThumbnail()
         return true;
     }
     // The picture keeps its whole area, so the card's plate stays the
-    // card; the dragon stands on the window's foot, centred in it, as large
-    // as the window holds it up to the scale asked for, its lift and
-    // sideways shift shrunk with it.
+    // card; the dragon is posed on the window's foot, centred in it, then
+    // fitted to fill it.
     const UIBounds window = PictureWindow();
     m_madeWindow = window;
     // The picture's own origin is its middle.
     const std::int32_t centreX = std::int32_t(GetWidth()) / 2 - m_thumbWidth / 2 + m_thumbWidth / 2;
     const std::int32_t centreY = std::int32_t(GetHeight()) / 2 - m_thumbHeight / 2 + m_thumbHeight / 2;
+    // The dragon fills the window: two of one species stand at one size
+    // whatever captions the card carries beside them.
+    m_thumbnail->SetFitRoom(std::int16_t(window.left), std::int16_t(window.top), std::int16_t(window.right),
+                            std::int16_t(window.bottom));
+    m_thumbnail->SetFit(kPetWindowMargin);
     const float fit = PetWindowFit(window, kPetPictureDragonWidth, kPetPictureDragonHeight);
     const float sx = std::min(m_thumbScaleX, fit);
     const float sy = std::min(m_thumbScaleY, fit);

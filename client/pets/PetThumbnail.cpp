@@ -35,6 +35,10 @@ template <typename From, typename To> void CopyThumbnailLook(const From& from, T
     to.x = decltype(to.x)(from.x);
     to.y = decltype(to.y)(from.y);
     to.fit = from.fit;
+    to.roomLeft = from.roomLeft;
+    to.roomTop = from.roomTop;
+    to.roomRight = from.roomRight;
+    to.roomBottom = from.roomBottom;
 }
 
 template <typename T> void Put(std::uint8_t* out, std::size_t offset, T value)
@@ -66,6 +70,10 @@ std::array<std::uint8_t, PetThumbnailDesc::kSize> PetThumbnailDesc::Pack() const
     WriteDnaRecord(bytes.data() + 24, genome);
     Put(bytes.data(), 184, petType);
     bytes[186] = fit;
+    Put(bytes.data(), 188, roomLeft);
+    Put(bytes.data(), 190, roomTop);
+    Put(bytes.data(), 192, roomRight);
+    Put(bytes.data(), 194, roomBottom);
     return bytes;
 }
 
@@ -190,31 +198,25 @@ bool cPetThumbnailCore::FitModel()
     }
     // The room inside the margin, in the coordinates the root is placed in
     // (from the picture's centre, y down); the parts scale about the root.
+    const bool wholePicture = m_look.roomRight <= m_look.roomLeft || m_look.roomBottom <= m_look.roomTop;
     const float margin = float(m_look.fit);
-    const float roomLeft = -float(GetWidth()) * 0.5f + margin, roomRight = float(GetWidth()) * 0.5f - margin;
-    const float roomBottom = float(GetHeight()) * 0.5f - margin, roomTop = -float(GetHeight()) * 0.5f + margin;
+    const float halfWidth = float(GetWidth()) * 0.5f, halfHeight = float(GetHeight()) * 0.5f;
+    const float roomLeft = (wholePicture ? 0.0f : float(m_look.roomLeft)) - halfWidth + margin;
+    const float roomRight = (wholePicture ? float(GetWidth()) : float(m_look.roomRight)) - halfWidth - margin;
+    const float roomTop = (wholePicture ? 0.0f : float(m_look.roomTop)) - halfHeight + margin;
+    const float roomBottom = (wholePicture ? float(GetHeight()) : float(m_look.roomBottom)) - halfHeight - margin;
     if (roomRight <= roomLeft || roomBottom <= roomTop) {
         return true;
     }
-    // Scaled down about its root, so its feet stay where they were placed,
-    // until every side is inside; then (a root placed outside the room, or
-    // a figure larger than it) moved in only as far as it must.
+    // As large as the room holds it, whichever side is its limit; then
+    // centred across the room with its feet on the room's foot.
+    const float grow = std::min((roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top));
     const float rootX = float(m_look.x), rootY = float(m_look.y);
-    float shrink = std::min({1.0f, (roomRight - roomLeft) / (right - left), (roomBottom - roomTop) / (bottom - top)});
-    const auto inside = [&](float reach, float room) {
-        if (reach * room > 0.0f && std::fabs(reach) * shrink > std::fabs(room)) {
-            shrink = room / reach;
-        }
-    };
-    inside(left - rootX, roomLeft - rootX);
-    inside(right - rootX, roomRight - rootX);
-    inside(top - rootY, roomTop - rootY);
-    inside(bottom - rootY, roomBottom - rootY);
-    const float nowLeft = rootX + (left - rootX) * shrink, nowRight = rootX + (right - rootX) * shrink;
-    const float nowTop = rootY + (top - rootY) * shrink, nowBottom = rootY + (bottom - rootY) * shrink;
-    const float x = rootX + std::max(0.0f, roomLeft - nowLeft) + std::min(0.0f, roomRight - nowRight);
-    const float y = rootY + std::max(0.0f, roomTop - nowTop) + std::min(0.0f, roomBottom - nowBottom);
-    skin.SetRootScale(m_look.scaleX * shrink, m_look.scaleY * shrink);
+    const float nowLeft = rootX + (left - rootX) * grow, nowRight = rootX + (right - rootX) * grow;
+    const float nowBottom = rootY + (bottom - rootY) * grow;
+    const float x = rootX + (roomLeft + roomRight) * 0.5f - (nowLeft + nowRight) * 0.5f;
+    const float y = rootY + roomBottom - nowBottom;
+    skin.SetRootScale(m_look.scaleX * grow, m_look.scaleY * grow);
     skin.SetBonePosition(x, y, u"root");
     if (!skin.UpdatePose(true)) {
         return false;

@@ -13,10 +13,10 @@ namespace Lumra {
 
 class cPet;
 
-// What a dragon picture shows. Its 188 packed bytes are the cache key, so
+// What a dragon picture shows. Its 196 packed bytes are the cache key, so
 // every field counts, the padding is zero and the layout is exact.
 struct PetThumbnailDesc {
-    static constexpr std::size_t kSize = 188;
+    static constexpr std::size_t kSize = 196;
 
     std::uint32_t mode = 0;
     std::uint16_t width = 0;
@@ -31,6 +31,9 @@ struct PetThumbnailDesc {
     // Non-zero: the figure is fitted into the picture this many pixels
     // clear of its edges (see PetThumbnailLook::fit).
     std::uint8_t fit = 0;
+    // The part of the picture the fitted figure fills (see
+    // PetThumbnailLook::room).
+    std::int16_t roomLeft = 0, roomTop = 0, roomRight = 0, roomBottom = 0;
 
     std::array<std::uint8_t, kSize> Pack() const;
     // Adler-32 of the packed bytes.
@@ -42,12 +45,15 @@ struct PetThumbnailLook {
     std::int32_t x = 0, y = 0;
     float scaleX = 1.0f, scaleY = 1.0f;
     std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
-    // Non-zero: the posed figure stands whole inside the picture this many
-    // pixels clear of its edges, scaled down about its root where it must
-    // be (never up; its feet stay where they were placed) and moved only
-    // where that cannot do. A species' size and its genes' vary too much
-    // for one scale and lift to frame every dragon.
+    // Non-zero: the posed figure fills its room this many pixels clear of
+    // the room's edges: as large as it stands whole there, centred across
+    // it, its feet on the room's foot. A species' size and its genes' vary
+    // too much for one scale and lift to frame every dragon, and a card's
+    // dragon drawn smaller than its picture holds is hard to tell apart.
     std::uint8_t fit = 0;
+    // The fitted figure's room, in the picture's pixels from its top-left
+    // corner; empty: the whole picture.
+    std::int16_t roomLeft = 0, roomTop = 0, roomRight = 0, roomBottom = 0;
 };
 
 // One dragon rendered once into a texture of its own. The model lives only
@@ -175,6 +181,14 @@ public:
     }
     // See PetThumbnailLook::fit; set before the picture is made.
     void SetFit(std::uint8_t margin) { m_look.fit = margin; }
+    // See PetThumbnailLook::room; set before the picture is made.
+    void SetFitRoom(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom)
+    {
+        m_look.roomLeft = left;
+        m_look.roomTop = top;
+        m_look.roomRight = right;
+        m_look.roomBottom = bottom;
+    }
     void SetClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
     {
         m_look.red = r;

@@ -421,9 +421,8 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     button.SetEmpty(false);
     switch (kind) {
     case kPetViewBook:
-        // Our dragons are drawn large: at full size the book's card showed
-        // only a torso, the head cut off at its edge. A species' finest
-        // (large, horned, winged) stands whole at this size.
+        // The pose the picture starts from; the card fits the dragon to
+        // fill the room its captions leave.
         button.SetThumbnailScale(0.5f, 0.5f);
         // The long tail reaches further left than the snout right.
         button.SetThumbnailOffset(6, -8);

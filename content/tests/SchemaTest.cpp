@@ -459,24 +459,28 @@ TEST(ContentSchema, TemplateAcceptsTheServersPositionalInserts)
     }
     // A few reads that join user tables with each other and with the attached
     // static tables by name.
-    EXPECT_EQ(db.Column("select id, item_id from mailbox_item natural join generated_item where mailbox_id = 0 and "
-                        "generated_item_id = generated_item.id;"),
-              std::vector<std::string>{"0"});
-    EXPECT_EQ(db.Column("select costume_equip_info.costume_attribute from costume_info natural join costume_equip_info "
-                        "where user_id = 0 and pc_server_num = 1 and pc_char_slot_num = 0 and assistant_id = 0;"),
-              std::vector<std::string>{"1"});
-    EXPECT_EQ(db.Column("select script_name from user_adventure_stage_info natural join adventure_stage_info where "
-                        "user_id = 0 and region_id = 0 and adventure_stage_info.id = "
-                        "user_adventure_stage_info.adventure_stage_info_id;")
-                  .size(),
-              1u);
-    EXPECT_EQ(db.Column("select arena_point from assistant_info natural join user_deck_info where pet_id and deck_id = "
-                        "0;"),
-              std::vector<std::string>{"0"});
-    EXPECT_EQ(db.Column("select dragon_id from dragon_cure_state natural join dragon_info where user_id = 0 and "
-                        "dragon_id = id;"),
-              std::vector<std::string>{"0"});
-    EXPECT_EQ(db.Column("select fight_time is not null from arena_info where id = 1;"), std::vector<std::string>{"1"});
+    const struct {
+        const char* sql;
+        std::vector<std::string> column;
+    } joins[] = {
+        {"select id, item_id from mailbox_item natural join generated_item where mailbox_id = 0 and "
+         "generated_item_id = generated_item.id;",
+         {"0"}},
+        {"select costume_equip_info.costume_attribute from costume_info natural join costume_equip_info where "
+         "user_id = 0 and pc_server_num = 1 and pc_char_slot_num = 0 and assistant_id = 0;",
+         {"1"}},
+        {"select count(*) from user_adventure_stage_info natural join adventure_stage_info where "
+         "user_id = 0 and region_id = 0 and adventure_stage_info.id = "
+         "user_adventure_stage_info.adventure_stage_info_id;",
+         {"1"}},
+        {"select arena_point from assistant_info natural join user_deck_info where pet_id and deck_id = 0;", {"0"}},
+        {"select dragon_id from dragon_cure_state natural join dragon_info where user_id = 0 and dragon_id = id;",
+         {"0"}},
+        {"select fight_time is not null from arena_info where id = 1;", {"1"}},
+    };
+    for (const auto& join : joins) {
+        EXPECT_EQ(db.Column(join.sql), join.column) << join.sql;
+    }
 }
 
 // Characters are found by their account's id: two accounts must never share one.

@@ -3,6 +3,7 @@
 #include "gamedata/BattleRecords.h"
 #include "gamedata/CommonUserData.h"
 #include "gamedata/GameDataLookup.h"
+#include "gamedata/InjectionEntry.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/WorldRecords.h"
 #include "gamedata/testkit/NullUserData.h"
@@ -85,6 +86,19 @@ inline DragonInfo MakeDragon(std::uint32_t id, std::uint32_t habitat = 0, std::i
     d.user_habitat_id = habitat;
     d.habitat_idx = position;
     return d;
+}
+
+// A DNA injection: the donor's gene at one locus set into the target's, and
+// the cleared locus emptied.
+inline InjectionEntry Injection(std::int16_t donorChromosome, std::uint16_t donorLocus, std::int16_t targetChromosome,
+                                std::uint16_t targetLocus, std::int16_t clearedChromosome, std::uint16_t clearedLocus)
+{
+    return {.donor_chromosome = donorChromosome,
+            .donor_locus = donorLocus,
+            .target_chromosome = targetChromosome,
+            .target_locus = targetLocus,
+            .cleared_chromosome = clearedChromosome,
+            .cleared_locus = clearedLocus};
 }
 
 inline InvenSlot Slot(std::uint32_t item, std::uint16_t count, std::uint32_t page, std::uint32_t position)

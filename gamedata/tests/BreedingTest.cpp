@@ -1,11 +1,13 @@
 #include "gamedata/DragonGenes.h"
 
 #include "framework/testkit/ScriptedRandom.h"
+#include "gamedata/testkit/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 using namespace Lumra;
 using Lumra::TestKit::cScriptedRandom;
+using Lumra::TestKit::Injection;
 
 namespace {
 constexpr std::int32_t kSex = cDragonGenes::kSexChromosome;
@@ -224,13 +226,7 @@ TEST(DnaInjection, CopiesTheDonorLocusAndClearsAnother)
     donor.cms[4] = (1u << (16 + 7)) | (0u << 7); // strand 0 holds 1, strand 1 holds 0 at locus 7
     donor.cms[4] |= 1u << 3;
 
-    InjectionEntry e;
-    e.donor_chromosome = 4;
-    e.donor_locus = 7;
-    e.target_chromosome = 4;
-    e.target_locus = 7;
-    e.cleared_chromosome = 5;
-    e.cleared_locus = 2;
+    const InjectionEntry e = Injection(4, 7, 4, 7, 5, 2);
 
     DnaRecord out;
     ASSERT_TRUE(MakeInjectionGenome(target, donor, {e}, out));

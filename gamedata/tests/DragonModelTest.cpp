@@ -276,13 +276,7 @@ TEST(DragonModel, InjectionCopiesDonorAllelesAndClearsALocus)
     m.AddDragonInfo(target);
     m.AddDragonInfo(donor);
 
-    InjectionEntry e;
-    e.donor_chromosome = 4;
-    e.donor_locus = 7;
-    e.target_chromosome = 4;
-    e.target_locus = 7;
-    e.cleared_chromosome = 5;
-    e.cleared_locus = 2;
+    InjectionEntry e = Injection(4, 7, 4, 7, 5, 2);
     DnaRecord out;
     EXPECT_TRUE(m.GetInjectionGenome(1, 2, {e}, out));
     EXPECT_EQ(out.cms[4], (1u << 23) | (1u << 7));

@@ -62,19 +62,6 @@ TEST(LooksMessages, TornRequestsAreRefused)
     EXPECT_TRUE(costume.IsUnderflowed());
 }
 
-DragonInfo Dragon()
-{
-    DragonInfo d;
-    d.name[0] = u'R';
-    d.id = 44;
-    d.type = 3;
-    d.user_habitat_id = 2;
-    d.habitat_idx = 1;
-    d.genome.types_of_sex_cms = 1;
-    d.status.level = 1;
-    return d;
-}
-
 // The lottery reply as a reader that knows the mode it asked for.
 template <std::uint32_t Mode> struct LotteryAnsOf : Msg::DrawALotteryAns {
     LotteryAnsOf() { mode = Mode; }
@@ -99,10 +86,10 @@ TEST(MoneyShopMessages, RoundTrip)
     Msg::DrawALotteryAns egg = hair;
     egg.mode = 4;
     egg.hair_id = 0;
-    egg.dragon = Dragon();
+    egg.dragon = SampleDragon(44, u"R");
     RunCases({
         RoundTrip("adopt", Msg::AdoptionEggReq{7}),
-        RoundTrip("adopted", Msg::AdoptionEggAns{10, 20, Dragon()}),
+        RoundTrip("adopted", Msg::AdoptionEggAns{10, 20, SampleDragon(44, u"R")}),
         RoundTrip("buy habitat", Msg::BuyHabitatReq{2}),
         RoundTrip("bought habitat", Msg::BuyHabitatAns{1, 2, habitats}),
         RoundTrip("enlarge", Msg::DragonHabitatAdditionReq{1}),

@@ -14,49 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string_view>
-
 namespace Lumra {
 namespace {
 
 using namespace MessageTest;
-
-DragonSkill Skill(std::uint32_t id)
-{
-    DragonSkill s;
-    s.value = 0.25f;
-    s.skill_id = id;
-    s.is_learn = 1;
-    s.is_training = 1;
-    s.end_training = 0;
-    s.current_level = 3;
-    return s;
-}
-
-DragonInfo RoundTripDragon(std::uint32_t id, std::u16string_view name)
-{
-    DragonInfo d;
-    std::copy(name.begin(), name.end(), d.name);
-    d.id = id;
-    d.skills = {Skill(40), Skill(41)};
-    d.health = 0x5;
-    d.arena_point = -20;
-    d.status = SampleStats(90);
-    d.nurturing.hunger = -3;
-    d.nurturing.loyalty_elapsed = 600;
-    d.nurturing.cleanliness_score = 9;
-    d.genome.x_inactivation_info = 0x1234;
-    d.genome.types_of_sex_cms = 1;
-    d.user_habitat_id = 4;
-    d.habitat_idx = 2;
-    d.type = 17;
-    d.mating_count = 1;
-    d.is_wait_state = 1;
-    d.is_hatching = 1;
-    d.situation = 0;
-    return d;
-}
 
 TEST(LoginMessages, RoundTrip)
 {
@@ -104,7 +65,7 @@ TEST(CharacterLoadMessages, RoundTrip)
     full.assistant.status = SampleStats(50);
     full.assistant.hair_id = 6;
     full.assistant.hair_color = 0xFF00FF00;
-    full.assistant.skills = {Skill(3)};
+    full.assistant.skills = {SampleSkill(3)};
     full.recipes[0] = {{500, -10, 60000, 2, {{100, 2}, {101, 1}}}};
     full.recipes[2] = {{501, 20, 1000, 1, {}}};
     full.decks = {{11, 1, 0, 0, 1}, {0, -1, 1, 1, 0}};
@@ -152,16 +113,16 @@ TEST(WorldMessages, RoundTrip)
 
 TEST(DragonListMessages, RoundTrip)
 {
-    DragonInfo longName = RoundTripDragon(3, u"Abcdefghijklmnop"); // 16 characters: no terminator in the name field
-    DragonInfo unskilled = RoundTripDragon(4, u"");
+    DragonInfo longName = SampleDragon(3, u"Abcdefghijklmnop"); // 16 characters: no terminator in the name field
+    DragonInfo unskilled = SampleDragon(4, u"");
     unskilled.skills.clear();
     RunCases({
-        RoundTrip("names", Msg::GetPlayerDragonListAns{{Msg::DragonNameField(RoundTripDragon(1, u"Ember")),
+        RoundTrip("names", Msg::GetPlayerDragonListAns{{Msg::DragonNameField(SampleDragon(1, u"Ember")),
                                                         Msg::DragonNameField(longName)}}),
         RoundTrip("no dragons", Msg::GetPlayerDragonListAns{}),
         RoundTrip("detail request", Msg::GetPlayerPetListReq{{1, 2, 3}, 1}),
         RoundTrip("empty last batch", Msg::GetPlayerPetListReq{{}, 1}),
-        RoundTrip("details", Msg::GetPlayerPetListAns{{{RoundTripDragon(1, u"Ember"), longName, unskilled}}}),
+        RoundTrip("details", Msg::GetPlayerPetListAns{{{SampleDragon(1, u"Ember"), longName, unskilled}}}),
     });
 }
 
@@ -231,7 +192,7 @@ TEST(PushMessages, RoundTrip)
         RoundTrip("error notice", Msg::ErrorNotice{}),
         RoundTrip("removed dragon", Msg::RemovedDragon{42}),
         RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, SampleStats(5)}, {2, SampleStats(6)}}}),
-        RoundTrip("dragons added", Msg::DragonsAdded{{{RoundTripDragon(5, u"Nova")}}}),
+        RoundTrip("dragons added", Msg::DragonsAdded{{{SampleDragon(5, u"Nova")}}}),
         RoundTrip("jewels only", Msg::JewelInfo{true, {jewel}, false, {}, {}}),
         RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), SampleStats(3)}),
         RoundTrip("jewel list emptied", Msg::JewelInfo{true, {}, false, {}, {}}),

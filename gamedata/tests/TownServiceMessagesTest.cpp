@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string_view>
-
 namespace Lumra {
 namespace {
 
@@ -24,27 +21,6 @@ NurturingElements Care()
     n.stress_elapsed = 600;
     n.cleanliness_score = 9;
     return n;
-}
-
-DragonInfo Newborn()
-{
-    DragonInfo d;
-    std::u16string_view name = u"Cinder";
-    std::copy(name.begin(), name.end(), d.name);
-    d.id = 77;
-    DragonSkill skill;
-    skill.skill_id = 40;
-    skill.is_learn = 1;
-    d.skills = {skill};
-    d.status = SampleStats(30);
-    d.nurturing = Care();
-    d.user_habitat_id = 2;
-    d.habitat_idx = 3;
-    d.type = 5;
-    d.mating_count = 3;
-    d.is_wait_state = 1;
-    d.is_hatching = 1;
-    return d;
 }
 
 MakingItemInfo Recipe(std::uint32_t id, std::vector<MakingIngredient> ingredients)
@@ -63,7 +39,7 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("sale", Msg::SellItemAcceptReq{{103, 0, 3, 0, 1, 4}}),
         RoundTrip("sale answer", Msg::SellItemAcceptAns{inventory, 12}),
         RoundTrip("mating", Msg::CreatePetReq{Msg::CreatePetReq::kSpecial, 3, 0}),
-        RoundTrip("mating answer", Msg::CreatePetAns{100, -2, {{Newborn()}}}),
+        RoundTrip("mating answer", Msg::CreatePetAns{100, -2, {{SampleDragon(77, u"Cinder")}}}),
         RoundTrip("making", Msg::RequestItemMakingReq{4, -1, 9, 3}),
         RoundTrip("making answer", Msg::RequestItemMakingAns{inventory, 5, 2}),
         RoundTrip("order", Msg::RequestItemOrderReq{1, 300, 0, 15}),
@@ -100,7 +76,7 @@ TEST(TownServiceMessages, CountsBeyondTheBodyAreRefused)
         CountTooLarge("ingredients", Msg::RequestItemOrderAns{{}, 1, {Recipe(2, {{104, 3}})}}, 28),
         CountTooLarge("gatherings", Msg::GatheringNotDone{{GatherState{}}}, 0),
         CountTooLarge("activities", Msg::FreeActivitiesNotDone{{FreeActivitiesState{}}}, 0),
-        CountTooLarge("newborns", Msg::CreatePetAns{1, 2, {{Newborn()}}}, 8),
+        CountTooLarge("newborns", Msg::CreatePetAns{1, 2, {{SampleDragon(77, u"Cinder")}}}, 8),
     });
 }
 

@@ -23,12 +23,6 @@ constexpr std::int32_t kStateIdle = 0;
 constexpr std::int32_t kStateRunning = 1;
 constexpr std::int32_t kStateFailed = 2;
 
-constexpr char16_t kFriendCleared[] =
-    u"join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, friend_pc_char_slot_num = null, "
-    u"friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, friend_current_mp = null, "
-    u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
-    u"frined_deck_index = null";
-
 std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                           std::uint16_t stageId)
 {
@@ -44,22 +38,26 @@ template <typename F, typename... Args> bool ReadValue(F&& onRow, std::u16string
     return Select(format, args...).Each(onRow);
 }
 
+// The player's row for one stage, read by one kept statement: is_in_progress,
+// step, last_clear_step, clear_count. No row when the stage was never entered.
+template <typename OnRow>
+bool ReadStageRow(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                  std::uint16_t stageId, OnRow&& onRow)
+{
+    return ForEachKeptRow(KeptWith(u"select is_in_progress, step, last_clear_step, clear_count from "
+                                   u"user_adventure_stage_info where user_id = ?1 and pc_server_num = ?2 and "
+                                   u"pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
+                                   userId, serverNum, slotNum, regionId, stageId),
+                          onRow);
+}
+
 } // namespace
 
 bool CheckAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                         std::uint16_t stageId, bool& exists)
 {
     exists = false;
-    std::uint32_t count = 0;
-    if (!ForEachKeptRow(
-            KeptWith(u"select COUNT(region_id) from user_adventure_stage_info where user_id = ?1 and pc_server_num = "
-                     u"?2 and pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
-                     userId, serverNum, slotNum, regionId, stageId),
-            [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
-        return false;
-    }
-    exists = count != 0;
-    return true;
+    return ReadStageRow(userId, serverNum, slotNum, regionId, stageId, [&](const cSQLStatement&) { exists = true; });
 }
 
 bool AddAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
@@ -106,11 +104,8 @@ bool GetAdventureStageInProgress(std::uint32_t userId, std::uint16_t serverNum, 
 bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                 std::uint16_t regionId, std::uint16_t stageId, bool& inProgress)
 {
-    return ForEachKeptRow(
-        KeptWith(u"select is_in_progress from user_adventure_stage_info where user_id = ?1 and pc_server_num = ?2 and "
-                 u"pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
-                 userId, serverNum, slotNum, regionId, stageId),
-        [&](const cSQLStatement& st) { inProgress = ColFlag(st, 0); });
+    return ReadStageRow(userId, serverNum, slotNum, regionId, stageId,
+                        [&](const cSQLStatement& st) { inProgress = ColFlag(st, 0); });
 }
 
 bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -140,7 +135,7 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
         ran = ExecuteChange(applied,
                             u"update user_adventure_stage_info set is_in_progress = 1, step = -1, "
                             u"last_clear_step = -1, last_updated = %s, %s, state = %d where %s;",
-                            SqlNowLocal(), kFriendCleared, kStateRunning, scope);
+                            SqlNowLocal(), kStageFriendCleared, kStateRunning, scope);
     }
     bool forgotten = false;
     return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum) &&
@@ -183,7 +178,7 @@ bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
                    u"last_updated = datetime(?6, ?7, 'localtime'), last_clear_time = datetime(?6, ?7, 'localtime'), "
                    u"%s, state = %d where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and "
                    u"region_id = ?4 and adventure_stage_info_id = ?5;",
-                   counted ? u"clear_count = clear_count + 1," : u"", kFriendCleared, kStateIdle);
+                   counted ? u"clear_count = clear_count + 1," : u"", kStageFriendCleared, kStateIdle);
         return sql;
     };
     static const std::u16string counted = text(true);
@@ -221,7 +216,7 @@ bool SetResetAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                          u"last_updated = %s, %s, state = %d where %s;",
-                         SqlNowLocal(), kFriendCleared, kStateIdle,
+                         SqlNowLocal(), kStageFriendCleared, kStateIdle,
                          StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
            ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
@@ -232,7 +227,7 @@ bool SetResetAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, st
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                          u"%s, state = %d where %s and is_in_progress = 1;",
-                         kFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum)) &&
+                         kStageFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum)) &&
            ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
 
@@ -257,16 +252,14 @@ bool CheckAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                          u"%s, state = %d where %s and is_in_progress = 1 and state = %d;",
-                         kFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum), kStateFailed);
+                         kStageFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum), kStateFailed);
 }
 
 bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                            std::uint16_t stageId, std::int32_t& step)
 {
-    return ForEachKeptRow(KeptWith(u"select step from user_adventure_stage_info where user_id = ?1 and pc_server_num = "
-                                   u"?2 and pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
-                                   userId, serverNum, slotNum, regionId, stageId),
-                          [&](const cSQLStatement& st) { step = ColI32(st, 0); });
+    return ReadStageRow(userId, serverNum, slotNum, regionId, stageId,
+                        [&](const cSQLStatement& st) { step = ColI32(st, 1); });
 }
 
 bool SetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -282,21 +275,15 @@ bool GetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNu
                                     std::uint16_t regionId, std::uint16_t stageId, std::int32_t& lastClearStep)
 {
     lastClearStep = -1;
-    return ForEachKeptRow(KeptWith(u"select last_clear_step from user_adventure_stage_info where user_id = ?1 and "
-                                   u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 and "
-                                   u"adventure_stage_info_id = ?5;",
-                                   userId, serverNum, slotNum, regionId, stageId),
-                          [&](const cSQLStatement& st) { lastClearStep = ColI32(st, 0); });
+    return ReadStageRow(userId, serverNum, slotNum, regionId, stageId,
+                        [&](const cSQLStatement& st) { lastClearStep = ColI32(st, 2); });
 }
 
 bool GetAdventureStageClearCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                  std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& clearCount)
 {
-    return ForEachKeptRow(KeptWith(u"select clear_count from user_adventure_stage_info where user_id = ?1 and "
-                                   u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 and "
-                                   u"adventure_stage_info_id = ?5;",
-                                   userId, serverNum, slotNum, regionId, stageId),
-                          [&](const cSQLStatement& st) { clearCount = ColU32(st, 0); });
+    return ReadStageRow(userId, serverNum, slotNum, regionId, stageId,
+                        [&](const cSQLStatement& st) { clearCount = ColU32(st, 3); });
 }
 
 bool AddAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

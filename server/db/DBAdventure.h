@@ -14,6 +14,13 @@ namespace Lumra::DB {
 // step -1), stepped, failed by a lost battle (state 2) and restarted, then
 // cleared or reset (state 0). At most one row of a character is in progress.
 
+// The assignments that take a borrowed friend off a stage row.
+inline constexpr char16_t kStageFriendCleared[] =
+    u"join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, friend_pc_char_slot_num = null, "
+    u"friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, friend_current_mp = null, "
+    u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
+    u"frined_deck_index = null";
+
 bool CheckAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                         std::uint16_t stageId, bool& exists);
 // Opens a stage for the character; nothing to do when it is open already.

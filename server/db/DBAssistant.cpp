@@ -21,12 +21,14 @@ std::int64_t ColI64(const cSQLStatement& st, int column)
     return st.ColumnInt64(column);
 }
 
-// Reads hospital rows: patient id, seconds since admission, health, cured.
-bool ReadCureStates(const std::u16string& sql, std::vector<CureState>& out)
+// Reads hospital rows, selected by `format` and `args`: patient id, seconds
+// since admission, health, cured.
+template <typename... Args>
+bool ReadCureStates(std::vector<CureState>& out, std::u16string_view format, const Args&... args)
 {
     out.clear();
     const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    return RowHelpers::ForEachRow(sql, [&](cSQLStatement& st) {
+    return RowHelpers::Select(format, args...).Each([&](cSQLStatement& st) {
         CureState state;
         state.id = ColU32(st, 0);
         state.start_clock = ClockBefore(ColI64(st, 1));
@@ -137,25 +139,19 @@ bool GetAssistantEquipInfo(std::uint32_t userId, std::uint16_t serverNum, std::u
 bool GetAssistantCureState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                            std::vector<CureState>& out)
 {
-    out.clear();
-    std::u16string sql;
-    return Format(sql,
-                  u"select assistant_id, %s, health, is_full_recovery from assistant_cure_state natural join "
-                  u"assistant_info where %s and assistant_id = id;",
-                  ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum)) &&
-           ReadCureStates(sql, out);
+    return ReadCureStates(out,
+                          u"select assistant_id, %s, health, is_full_recovery from assistant_cure_state natural join "
+                          u"assistant_info where %s and assistant_id = id;",
+                          ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum));
 }
 
 bool GetDragonCureState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                         std::vector<CureState>& out)
 {
-    out.clear();
-    std::u16string sql;
-    return Format(sql,
-                  u"select dragon_id, %s, health, is_full_recovery from dragon_cure_state natural join dragon_info "
-                  u"where %s and dragon_id = id and situation = %u;",
-                  ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum), 0u) &&
-           ReadCureStates(sql, out);
+    return ReadCureStates(out,
+                          u"select dragon_id, %s, health, is_full_recovery from dragon_cure_state natural join "
+                          u"dragon_info where %s and dragon_id = id and situation = %u;",
+                          ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum), 0u);
 }
 
 } // namespace Lumra::DB

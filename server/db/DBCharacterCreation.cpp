@@ -232,12 +232,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
         return false;
     }
     dragon.id = static_cast<std::uint32_t>(id);
-    dragon.exp_time = 0;
-    dragon.health = 0;
-    dragon.is_wait_state = 1;
-    dragon.is_hatching = 1;
-    dragon.arena_point = 0;
-    dragon.situation = 0;
+    SetEggState(dragon);
     std::u16string name;
     PetStatInfo stat;
     PetInfo pet;

@@ -219,11 +219,6 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
 {
     constexpr std::uint32_t region = 0;
     constexpr std::uint32_t stage = 0;
-    constexpr char16_t kNoFriend[] =
-        u"join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, friend_pc_char_slot_num = null, "
-        u"friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, friend_current_mp = null, "
-        u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
-        u"frined_deck_index = null";
     bool applied = false;
     // The stage is cleared (not counted), then started again and stepped to 0,
     // with the run's acquisitions emptied. Not SetClearAdventureStage: the
@@ -233,7 +228,7 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
                        u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where user_id = %u and "
                        u"pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
                        u"adventure_stage_info_id = %u;",
-                       u" ", kNowLocal, kNowLocal, kNoFriend, 0, userId, serverNum, slotNum, region, stage)) {
+                       u" ", kNowLocal, kNowLocal, kStageFriendCleared, 0, userId, serverNum, slotNum, region, stage)) {
         return false;
     }
     const auto resetAcquisitions = [&] { return ResetAdventureStageAcquisitionList(userId, serverNum, slotNum); };
@@ -242,7 +237,7 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
                        u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
                        u"last_updated = %s, %s, state = %d where user_id = %u and pc_server_num = %u and "
                        u"pc_char_slot_num = %u and region_id = %u and adventure_stage_info_id = %u;",
-                       kNowLocal, kNoFriend, 1, userId, serverNum, slotNum, region, stage) ||
+                       kNowLocal, kStageFriendCleared, 1, userId, serverNum, slotNum, region, stage) ||
         !resetAcquisitions() ||
         !ExecuteChange(
             applied,

@@ -115,6 +115,16 @@ void SetStatusFromStats(DragonStatus& s, const PetStatInfo& stat)
     s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
 }
 
+void SetEggState(DragonInfo& dragon)
+{
+    dragon.exp_time = 0;
+    dragon.health = 0;
+    dragon.is_wait_state = 1;
+    dragon.is_hatching = 1;
+    dragon.arena_point = 0;
+    dragon.situation = 0;
+}
+
 void SetFirstLevelStatus(DragonStatus& s, const PetStatInfo& stat)
 {
     s.ability_point = stat.ability_point;
@@ -382,12 +392,7 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     if (!GetNextDragonID(serverNum, dragon.id)) {
         return false;
     }
-    dragon.exp_time = 0;
-    dragon.health = 0;
-    dragon.is_wait_state = 1;
-    dragon.is_hatching = 1;
-    dragon.arena_point = 0;
-    dragon.situation = 0;
+    SetEggState(dragon);
 
     cGameManager& game = Game();
     std::u16string name;

@@ -15,6 +15,9 @@ struct PetStatInfo;
 
 namespace Lumra::DB {
 
+// A new dragon as its egg is laid: healthy, waiting and hatching, with no
+// experience time, arena points or situation. Other fields are left.
+void SetEggState(DragonInfo& dragon);
 // A new dragon's status at level 1 from its kind's stats (with its genome's
 // gains applied): each value current and pure alike. Other fields are left.
 void SetFirstLevelStatus(DragonStatus& status, const PetStatInfo& stat);

@@ -24,18 +24,22 @@ std::u16string EventScope(std::uint32_t userId, std::uint16_t serverNum, std::ui
     return scope + tail;
 }
 
-// The first column of the first row as a number; `found` tells whether a row
-// came. False when the statement failed.
-bool ReadU32(std::u16string_view sql, std::uint32_t& value, bool& found)
+// The first column of the first row of a select on one event's row (`format`
+// takes the event's scope); 0 when no row came or the statement failed.
+std::uint32_t EventNumber(std::u16string_view format, std::uint32_t userId, std::uint16_t serverNum,
+                          std::uint16_t slotNum, std::uint32_t eventId)
 {
-    value = 0;
-    found = false;
-    return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) {
-        if (!found) {
-            value = ColU32(st, 0);
-            found = true;
-        }
-    });
+    std::uint32_t value = 0;
+    bool found = false;
+    std::u16string sql;
+    const bool read = Format(sql, format, EventScope(userId, serverNum, slotNum, eventId)) &&
+                      RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) {
+                          if (!found) {
+                              value = ColU32(st, 0);
+                              found = true;
+                          }
+                      });
+    return read ? value : 0;
 }
 
 // One change on the running row of an event; fails when no row matched.
@@ -79,12 +83,8 @@ bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotN
 
 bool IsUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
 {
-    std::u16string sql;
-    std::uint32_t count = 0;
-    bool found = false;
-    return Format(sql, u"select COUNT(event_id) from user_current_event where %s;",
-                  EventScope(userId, serverNum, slotNum, eventId)) &&
-           ReadU32(sql, count, found) && count != 0;
+    return EventNumber(u"select COUNT(event_id) from user_current_event where %s;", userId, serverNum, slotNum,
+                       eventId) != 0;
 }
 
 bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId,
@@ -97,15 +97,7 @@ bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::u
 std::uint32_t GetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint32_t eventId)
 {
-    std::u16string sql;
-    std::uint32_t pc = 0;
-    bool found = false;
-    if (!Format(sql, u"select event_pc from user_current_event where %s;",
-                EventScope(userId, serverNum, slotNum, eventId)) ||
-        !ReadU32(sql, pc, found)) {
-        return 0;
-    }
-    return pc;
+    return EventNumber(u"select event_pc from user_current_event where %s;", userId, serverNum, slotNum, eventId);
 }
 
 bool SetUserCurrentEventConditionPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -162,15 +154,7 @@ bool SetValueParamOfUsrCurrentEvent(std::uint32_t userId, std::uint16_t serverNu
 std::uint32_t GetUserCompleteEventCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                         std::uint32_t eventId)
 {
-    std::u16string sql;
-    std::uint32_t count = 0;
-    bool found = false;
-    if (!Format(sql, u"select COUNT(number) from user_complete_event where %s;",
-                EventScope(userId, serverNum, slotNum, eventId)) ||
-        !ReadU32(sql, count, found)) {
-        return 0;
-    }
-    return count;
+    return EventNumber(u"select COUNT(number) from user_complete_event where %s;", userId, serverNum, slotNum, eventId);
 }
 
 bool SetUserCompleteEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)

@@ -235,27 +235,24 @@ bool GetFriendDetail(FriendInfo& info)
            CopyLimitedText(text, info.self_introduction, kIntroductionLength);
 }
 
-bool GetFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                   std::vector<FriendInfo>& friends)
+namespace {
+
+// The relation select narrowed by a where clause built from `where` and `args`.
+template <typename... Args> bool RelationSelect(std::u16string& sql, std::u16string_view where, const Args&... args)
 {
-    std::u16string sql;
     if (!Format(sql, kRelationColumns, ElapsedSecondsSince(u"update_time"))) {
         return false;
     }
-    std::u16string where;
-    SafeFormat(where, u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;", userId, serverNum,
-               slotNum);
-    sql += where;
-    friends.clear();
-    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
-            FriendInfo info;
-            info.Clear();
-            ReadRelation(st, info);
-            friends.push_back(info);
-        })) {
-        return false;
-    }
-    for (FriendInfo& info : friends) {
+    std::u16string tail;
+    SafeFormat(tail, where, args...);
+    sql += tail;
+    return true;
+}
+
+// Each listed character's details read in; false at the first that cannot be.
+bool ReadDetails(std::vector<FriendInfo>& list)
+{
+    for (FriendInfo& info : list) {
         if (!GetFriendDetail(info)) {
             return false;
         }
@@ -263,20 +260,38 @@ bool GetFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     return true;
 }
 
+} // namespace
+
+bool GetFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                   std::vector<FriendInfo>& friends)
+{
+    std::u16string sql;
+    if (!RelationSelect(sql, u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;", userId, serverNum,
+                        slotNum)) {
+        return false;
+    }
+    friends.clear();
+    return ForEachRow(sql,
+                      [&](const cSQLStatement& st) {
+                          FriendInfo info;
+                          info.Clear();
+                          ReadRelation(st, info);
+                          friends.push_back(info);
+                      }) &&
+           ReadDetails(friends);
+}
+
 bool GetFriendInfo(std::uint16_t serverNum, std::uint32_t ownerUserId, std::uint16_t ownerSlotNum,
                    std::uint32_t friendUserId, std::uint16_t friendSlotNum, FriendInfo& info, bool& found)
 {
     found = false;
     std::u16string sql;
-    if (!Format(sql, kRelationColumns, ElapsedSecondsSince(u"update_time"))) {
+    if (!RelationSelect(sql,
+                        u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and friend_user_id = %u "
+                        u"and friend_pc_server_num = %u and friend_pc_char_slot_num = %u;",
+                        ownerUserId, serverNum, ownerSlotNum, friendUserId, serverNum, friendSlotNum)) {
         return false;
     }
-    std::u16string where;
-    SafeFormat(where,
-               u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and friend_user_id = %u and "
-               u"friend_pc_server_num = %u and friend_pc_char_slot_num = %u;",
-               ownerUserId, serverNum, ownerSlotNum, friendUserId, serverNum, friendSlotNum);
-    sql += where;
     if (!ForEachRow(sql, [&](const cSQLStatement& st) {
             if (!found) {
                 ReadRelation(st, info);
@@ -318,12 +333,7 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         })) {
         return false;
     }
-    for (FriendInfo& info : strangers) {
-        if (!GetFriendDetail(info)) {
-            return false;
-        }
-    }
-    return true;
+    return ReadDetails(strangers);
 }
 
 bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exists)

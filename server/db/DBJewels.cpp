@@ -8,7 +8,6 @@
 namespace Lumra::DB {
 
 using RowHelpers::Change;
-using RowHelpers::ForEachRow;
 using RowHelpers::Select;
 
 namespace {
@@ -102,19 +101,11 @@ bool GetJewelSlotItemID(std::uint32_t userId, std::uint16_t serverNum, std::uint
                         std::uint32_t page, std::uint32_t position, std::int8_t jewelSlot, std::uint32_t& jewelItemId)
 {
     jewelItemId = 0;
-    bool found = false;
-    std::u16string sql;
-    return Format(sql,
-                  u"select jewel_item_id from using_list_of_jewels where user_id = %u and pc_server_num = %u and "
+    return Select(u"select jewel_item_id from using_list_of_jewels where user_id = %u and pc_server_num = %u and "
                   u"pc_char_slot_num = %u and equip_item_id = %u and pc_equip_slot_idx = %u and pc_equip_inven_idx "
                   u"= %u and jewel_slot_idx = %d",
-                  userId, serverNum, slotNum, equipItemId, page, position, jewelSlot) &&
-           ForEachRow(sql,
-                      [&](const cSQLStatement& st) {
-                          jewelItemId = ColU32(st, 0);
-                          found = true;
-                      }) &&
-           found;
+                  userId, serverNum, slotNum, equipItemId, page, position, jewelSlot)
+        .Found([&](const cSQLStatement& st) { jewelItemId = ColU32(st, 0); });
 }
 
 bool EquipJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, const InvenSlot& equip,
@@ -148,19 +139,11 @@ bool GetGeneratedJewelItemID(std::uint32_t userId, std::uint16_t serverNum, std:
                              std::uint64_t& generatedId)
 {
     generatedId = 0;
-    bool found = false;
-    std::u16string sql;
-    return Format(sql,
-                  u"select generated_jewel_item_id from using_list_of_jewels where user_id = %u and pc_server_num = "
+    return Select(u"select generated_jewel_item_id from using_list_of_jewels where user_id = %u and pc_server_num = "
                   u"%u and pc_char_slot_num = %u and jewel_item_id = %u and pc_equip_slot_idx = %u and "
                   u"pc_equip_inven_idx = %u and equip_item_id = %u and jewel_slot_idx = %d;",
-                  userId, serverNum, slotNum, jewelItemId, equip.slot_idx, equip.inven_idx, equip.item_id, jewelSlot) &&
-           ForEachRow(sql,
-                      [&](const cSQLStatement& st) {
-                          generatedId = ColU64(st, 0);
-                          found = true;
-                      }) &&
-           found;
+                  userId, serverNum, slotNum, jewelItemId, equip.slot_idx, equip.inven_idx, equip.item_id, jewelSlot)
+        .Found([&](const cSQLStatement& st) { generatedId = ColU64(st, 0); });
 }
 
 bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, InvenSlot& out)
@@ -169,19 +152,13 @@ bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, In
     out.current_lev = 0;
     out.count = 0;
     out.dyeing_color = 0;
-    bool found = false;
-    std::u16string sql;
-    return Format(sql,
-                  u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = "
+    return Select(u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = "
                   u"%I64u;",
-                  serverNum, generatedId) &&
-           ForEachRow(sql,
-                      [&](const cSQLStatement& st) {
-                          cRowColumns(st).Read(out.item_id, out.current_lev, out.dyeing_color);
-                          out.count = 1;
-                          found = true;
-                      }) &&
-           found;
+                  serverNum, generatedId)
+        .Found([&](const cSQLStatement& st) {
+            cRowColumns(st).Read(out.item_id, out.current_lev, out.dyeing_color);
+            out.count = 1;
+        });
 }
 
 bool GetItemSlotInEquipJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -40,6 +40,18 @@ public:
     // its end.
     template <typename OnRow> bool Each(OnRow&& onRow) const { return m_formatted && ForEachRow(m_sql, onRow); }
 
+    // The same, but a select that finds no row is false too: for a read whose
+    // answer must exist.
+    template <typename OnRow> bool Found(OnRow&& onRow) const
+    {
+        bool found = false;
+        return Each([&](const cSQLStatement& st) {
+                   onRow(st);
+                   found = true;
+               }) &&
+               found;
+    }
+
 private:
     std::u16string m_sql;
     bool m_formatted = false;

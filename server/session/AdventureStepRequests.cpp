@@ -67,6 +67,17 @@ std::int32_t Capped(std::int64_t value)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// `pair` added to the entry of its item in `sums`, or after them as a new one.
+void AddToItemSum(std::vector<ItemPair>& sums, const ItemPair& pair)
+{
+    auto same = std::find_if(sums.begin(), sums.end(), [&](const ItemPair& p) { return p.item_id == pair.item_id; });
+    if (same != sums.end()) {
+        same->count += pair.count;
+    } else {
+        sums.push_back(pair);
+    }
+}
+
 // A box's draw: item id 0 is gold; the items are summed per id in the order
 // first drawn.
 void SplitDraw(const std::vector<ItemPair>& drawn, std::int32_t& gold, std::vector<ItemPair>& items)
@@ -78,13 +89,7 @@ void SplitDraw(const std::vector<ItemPair>& drawn, std::int32_t& gold, std::vect
             total += pair.count;
             continue;
         }
-        auto same =
-            std::find_if(items.begin(), items.end(), [&](const ItemPair& p) { return p.item_id == pair.item_id; });
-        if (same != items.end()) {
-            same->count += pair.count;
-        } else {
-            items.push_back(pair);
-        }
+        AddToItemSum(items, pair);
     }
     gold = Capped(total);
 }
@@ -95,15 +100,8 @@ std::vector<ItemCount> ToItemCounts(const std::vector<ItemPair>& pairs)
 {
     std::vector<ItemPair> summed;
     for (const ItemPair& pair : pairs) {
-        if (pair.item_id == 0 || pair.count == 0) {
-            continue;
-        }
-        auto same =
-            std::find_if(summed.begin(), summed.end(), [&](const ItemPair& p) { return p.item_id == pair.item_id; });
-        if (same != summed.end()) {
-            same->count += pair.count;
-        } else {
-            summed.push_back(pair);
+        if (pair.item_id != 0 && pair.count != 0) {
+            AddToItemSum(summed, pair);
         }
     }
     std::vector<ItemCount> out;

@@ -9,6 +9,7 @@
 #include "gamedata/messages/CultivationMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCultivation.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -88,23 +89,16 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivation
         return Fail(request, eBRPE_INVENTORY_FULL);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        InvenSlot item;
-        item.item_id = kind.item_id;
-        item.count = count;
-        item.dyeing_color = kUndyedColor;
-        ok = transaction.IsActive() &&
-             (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
-             m_user->PushItem(item) &&
-             DB::UpdateUserCultivationTime(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        // The database was rolled back; memory follows it.
-        m_user->SetPlayerInfo(before);
+    InvenSlot item;
+    item.item_id = kind.item_id;
+    item.count = count;
+    item.dyeing_color = kUndyedColor;
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
+                   m_user->PushItem(item) &&
+                   DB::UpdateUserCultivationTime(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                                 plotId);
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
@@ -126,17 +120,11 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::Upgr
         return Fail(request, eBRPE_NOTHING_TO_DO);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok =
-            transaction.IsActive() && (kind.upgrade_gold <= 0 || m_user->SpentGold(kind.upgrade_gold)) &&
-            DB::UpgradeUserCultivationList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
-            transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return (kind.upgrade_gold <= 0 || m_user->SpentGold(kind.upgrade_gold)) &&
+                   DB::UpgradeUserCultivationList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                                  plotId);
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     return SendAnswer(request, Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold});

@@ -9,6 +9,7 @@
 #include "gamedata/messages/LooksMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -43,24 +44,18 @@ bool cBrisaleSession::EnhanceItemReq(cStdPacket& request, Msg::EnhanceItemReq& b
     cRandomSource& rng = GameRandom();
     const bool enhanced = rng.Next() % 3 == 0;
     bool destroyed = false;
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        // The material goes first: a try that cannot pay for itself changes
-        // nothing about the item.
-        ok = transaction.IsActive() && m_user->PopItem(body.material_id, body.material_count);
-        if (ok && enhanced) {
-            ok = m_user->SetItemLevel(body.item_id, body.slot_idx, body.inven_idx);
-        } else if (ok) {
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            // The material goes first: a try that cannot pay for itself changes
+            // nothing about the item.
+            if (!m_user->PopItem(body.material_id, body.material_count)) {
+                return false;
+            }
+            if (enhanced) {
+                return m_user->SetItemLevel(body.item_id, body.slot_idx, body.inven_idx);
+            }
             destroyed = rng.Next() % 2 == 1;
-            ok = !destroyed || m_user->PopItem(body.item_id, 1, body.slot_idx, body.inven_idx);
-        }
-        ok = ok && transaction.Commit();
-    }
-    if (!ok) {
-        // The database was rolled back; memory follows it.
-        m_user->SetPlayerInfo(before);
+            return !destroyed || m_user->PopItem(body.item_id, 1, body.slot_idx, body.inven_idx);
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     cStdPacket reply = BeginReply(request);

@@ -11,6 +11,7 @@
 #include "server/db/DBMail.h"
 #include "server/session/BoardPaging.h"
 #include "server/session/OfferedItems.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -51,22 +52,16 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request, Msg::WriteItemEx
         return Fail(request, code);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const std::vector<JewelPlacement> jewelsBefore = m_user->GetJewelList();
     cStdPacket reply = BeginReply(request);
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        std::vector<std::uint64_t> units;
-        ok = transaction.IsActive() &&
-             m_user->PopItem(body.item_id, body.count, body.slot_idx, body.inven_idx, &units) &&
-             units.size() == body.count &&
-             DB::WriteItemExchange(userId, server, slot, body.item_id, held.dyeing_color,
-                                   static_cast<std::uint8_t>(body.count), held.current_lev, body.price, units) &&
-             Msg::WriteItemExchangeAns{m_user->GetPlayerInfo().inventory}.Write(reply) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&, userId = userId, server = server, slot = slot] {
+            std::vector<std::uint64_t> units;
+            return m_user->PopItem(body.item_id, body.count, body.slot_idx, body.inven_idx, &units) &&
+                   units.size() == body.count &&
+                   DB::WriteItemExchange(userId, server, slot, body.item_id, held.dyeing_color,
+                                         static_cast<std::uint8_t>(body.count), held.current_lev, body.price, units) &&
+                   Msg::WriteItemExchangeAns{m_user->GetPlayerInfo().inventory}.Write(reply);
+        })) {
         m_user->SetJewelList(jewelsBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -123,57 +118,49 @@ bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request, Msg::BuyingItem
     const std::uint32_t userId = key.user_id;
     const std::uint16_t server = key.server_num;
     const std::uint16_t slot = key.char_slot_num;
-    const PlayerInfo before = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        // Each step decides the code of a failure from there on.
-        const auto buy = [&]() -> bool {
-            bool available = false;
-            if (!transaction.IsActive() || !DB::CheckItemExState(body.count, available, body.post_id)) {
-                return false;
-            }
-            ItemExchangeEntry post;
-            if (!available) {
-                code = eBRPE_ENTRY_UNAVAILABLE;
-                return false;
-            }
-            if (!DB::GetNeedItemGoldsOfItemEx(post, body.post_id)) {
-                return false;
-            }
-            // Only the posts of the buyer's own server are on its board.
-            if (post.pc_server_num != server) {
-                code = eBRPE_ENTRY_UNAVAILABLE;
-                return false;
-            }
-            const std::int64_t total = std::int64_t{body.count} * post.price;
-            if (total < 1 || total > std::numeric_limits<std::int32_t>::max()) {
-                code = eBRPE_INVALID_VALUE;
-                return false;
-            }
-            if (total > m_user->GetPlayerInfo().gold) {
-                code = eBRPE_NOT_ENOUGH_GOLD;
-                return false;
-            }
-            const auto gold = static_cast<std::int32_t>(total);
-            std::vector<std::uint64_t> units;
-            if (!m_user->SpentGold(gold) ||
-                !DB::AddMailBox(server, userId, slot, post.user_id, post.pc_char_slot_num, gold, 0, 0, {}) ||
-                !DB::GetEnableItemExchangeItemInfo(units, body.post_id) || units.size() < body.count) {
-                return false;
-            }
-            const std::vector<std::uint64_t> bought(units.begin(), units.begin() + body.count);
-            return DB::SetItemCountInItemEx(static_cast<std::uint8_t>(units.size() - body.count), body.post_id) &&
-                   DB::DisableItemExchangeItemInfo(bought, body.post_id) &&
-                   DB::SetItemExchangeBuyingInfo(userId, server, slot, body.post_id, bought) &&
-                   DB::AddMailBox(server, post.user_id, post.pc_char_slot_num, userId, slot, 0, 0, 0, bought) &&
-                   transaction.Commit();
-        };
-        ok = buy();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    // Each step decides the code of a failure from there on.
+    const auto buy = [&]() -> bool {
+        bool available = false;
+        if (!DB::CheckItemExState(body.count, available, body.post_id)) {
+            return false;
+        }
+        ItemExchangeEntry post;
+        if (!available) {
+            code = eBRPE_ENTRY_UNAVAILABLE;
+            return false;
+        }
+        if (!DB::GetNeedItemGoldsOfItemEx(post, body.post_id)) {
+            return false;
+        }
+        // Only the posts of the buyer's own server are on its board.
+        if (post.pc_server_num != server) {
+            code = eBRPE_ENTRY_UNAVAILABLE;
+            return false;
+        }
+        const std::int64_t total = std::int64_t{body.count} * post.price;
+        if (total < 1 || total > std::numeric_limits<std::int32_t>::max()) {
+            code = eBRPE_INVALID_VALUE;
+            return false;
+        }
+        if (total > m_user->GetPlayerInfo().gold) {
+            code = eBRPE_NOT_ENOUGH_GOLD;
+            return false;
+        }
+        const auto gold = static_cast<std::int32_t>(total);
+        std::vector<std::uint64_t> units;
+        if (!m_user->SpentGold(gold) ||
+            !DB::AddMailBox(server, userId, slot, post.user_id, post.pc_char_slot_num, gold, 0, 0, {}) ||
+            !DB::GetEnableItemExchangeItemInfo(units, body.post_id) || units.size() < body.count) {
+            return false;
+        }
+        const std::vector<std::uint64_t> bought(units.begin(), units.begin() + body.count);
+        return DB::SetItemCountInItemEx(static_cast<std::uint8_t>(units.size() - body.count), body.post_id) &&
+               DB::DisableItemExchangeItemInfo(bought, body.post_id) &&
+               DB::SetItemExchangeBuyingInfo(userId, server, slot, body.post_id, bought) &&
+               DB::AddMailBox(server, post.user_id, post.pc_char_slot_num, userId, slot, 0, 0, 0, bought);
+    };
+    if (!ChangePlayerInTransaction(*m_user, buy)) {
         return Fail(request, code);
     }
     RefreshMailCount(*m_user);

@@ -14,6 +14,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBItemMaking.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -96,17 +97,11 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request, Msg::RequestItemO
         return Fail(request, eBRPE_NOTHING_TO_DO);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->PopItem(body.order_sheet_id, 1, body.slot_idx, body.inven_idx) &&
-             m_user->AddItemMakingList(body.shop_kind, body.order_sheet_id) && transaction.Commit();
-    }
-    if (!ok) {
-        // The database was rolled back: memory follows it, the recipe list
-        // read back as stored.
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return m_user->PopItem(body.order_sheet_id, 1, body.slot_idx, body.inven_idx) &&
+                   m_user->AddItemMakingList(body.shop_kind, body.order_sheet_id);
+        })) {
+        // The recipe list is read back as stored.
         std::vector<MakingItemInfo> stored;
         if (DB::GetPCMakingItemList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), body.shop_kind,
                                     stored)) {
@@ -161,16 +156,9 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestIte
     }
 
     // The order leaves and the item arrives together, or neither does.
-    const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     const std::vector<ItemMakingState> makingBefore = m_user->GetItemMakingList();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->DeleteItemMakingProgress(index) && m_user->PushItem(made) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(playerBefore);
+    if (!ChangePlayerInTransaction(*m_user,
+                                   [&] { return m_user->DeleteItemMakingProgress(index) && m_user->PushItem(made); })) {
         m_user->SetItemMakingList(makingBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }

@@ -10,6 +10,7 @@
 #include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBJewels.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -73,17 +74,11 @@ std::uint32_t CheckJewelSlot(const cBrisaleUser& user, const InvenSlot& item, st
 // put back when it fails.
 template <typename Change> bool ChangeJewels(cBrisaleUser& user, Change&& change, std::vector<JewelPlacement>& jewels)
 {
-    const PlayerInfo before = user.GetPlayerInfo();
     const std::vector<JewelPlacement> jewelsBefore = user.GetJewelList();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && change() &&
-             DB::GetUsingListOfJewels(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), jewels) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        user.SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(user, [&] {
+            return change() &&
+                   DB::GetUsingListOfJewels(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), jewels);
+        })) {
         user.SetJewelList(jewelsBefore);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstddef>
@@ -85,18 +86,12 @@ std::uint32_t ChooseDye(const cBrisaleUser& user, const std::vector<DyeOption>& 
 // the assistant's records are put back when it fails.
 template <typename Change> bool PayForLook(cBrisaleUser& user, std::int32_t price, Change&& change)
 {
-    const PlayerInfo before = user.GetPlayerInfo();
     const AssistantInfo assistantBefore = user.GetAssistantInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && (price == 0 || user.SpentGold(price)) && change() && transaction.Commit();
-    }
-    if (!ok) {
-        user.SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(user, [&] { return (price == 0 || user.SpentGold(price)) && change(); })) {
         user.SetAssistantRecord(assistantBefore);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 } // namespace

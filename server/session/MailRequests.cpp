@@ -10,6 +10,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBMail.h"
 #include "server/session/OfferedItems.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -129,25 +130,19 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request, Msg::SendMailReq& body)
         }
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const std::vector<JewelPlacement> jewelsBefore = m_user->GetJewelList();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive();
-        std::vector<std::uint64_t> generated;
-        for (const InvenSlot& item : body.items) {
-            std::vector<std::uint64_t> removed; // filled afresh by each removal
-            ok = ok && m_user->PopItem(item.item_id, item.count, item.slot_idx, item.inven_idx, &removed);
-            generated.insert(generated.end(), removed.begin(), removed.end());
-        }
-        ok = ok && (body.gold <= 0 || m_user->SpentGold(body.gold)) &&
-             DB::AddMailBox(server, fromUser, fromSlot, toUser, toSlot, std::max(body.gold, 0), 0, 0, generated) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        // The database was rolled back; memory follows it.
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&, server = server, fromUser = fromUser, fromSlot = fromSlot] {
+            std::vector<std::uint64_t> generated;
+            for (const InvenSlot& item : body.items) {
+                std::vector<std::uint64_t> removed; // filled afresh by each removal
+                if (!m_user->PopItem(item.item_id, item.count, item.slot_idx, item.inven_idx, &removed)) {
+                    return false;
+                }
+                generated.insert(generated.end(), removed.begin(), removed.end());
+            }
+            return (body.gold <= 0 || m_user->SpentGold(body.gold)) &&
+                   DB::AddMailBox(server, fromUser, fromSlot, toUser, toSlot, std::max(body.gold, 0), 0, 0, generated);
+        })) {
         m_user->SetJewelList(jewelsBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -213,18 +208,12 @@ bool cBrisaleSession::ReceiveMailReq(cStdPacket& request, Msg::ReceiveMailReq& b
         return Fail(request, eBRPE_INVENTORY_FULL);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const UserInfo accountBefore = m_user->GetUserInfo();
     const std::uint32_t unreadBefore = m_user->GetMailCount();
     std::uint32_t unread = 0;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->ReceiveMail(mail) &&
-             DB::GetMailCount(server, userId, slot, unread, false) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&, server = server, userId = userId, slot = slot] {
+            return m_user->ReceiveMail(mail) && DB::GetMailCount(server, userId, slot, unread, false);
+        })) {
         m_user->SetUserInfo(accountBefore);
         m_user->SetMailCount(unreadBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);

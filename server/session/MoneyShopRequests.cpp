@@ -12,6 +12,7 @@
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
 #include "server/session/NewDragon.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cmath>
@@ -134,24 +135,19 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& bod
         return Fail(request, eBRPE_HABITAT_FULL);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const UserInfo userBefore = m_user->GetUserInfo();
     const std::vector<DragonHabitat> habitatsBefore = m_user->GetDragonHabitatList();
     std::vector<DragonHabitat> habitats;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok =
-            transaction.IsActive() && (kind.gold <= 0 || m_user->SpentGold(kind.gold)) &&
-            (kind.cash <= 0 || m_user->SpentCash(kind.cash)) &&
-            DB::AddUserDragonHabitat(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                     body.habitat_kind) &&
-            DB::GetUserDragonHabitatList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), habitats) &&
-            m_user->SetDragonHabitatList(habitats) && transaction.Commit();
-    }
-    if (!ok) {
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return (kind.gold <= 0 || m_user->SpentGold(kind.gold)) &&
+                   (kind.cash <= 0 || m_user->SpentCash(kind.cash)) &&
+                   DB::AddUserDragonHabitat(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                            body.habitat_kind) &&
+                   DB::GetUserDragonHabitatList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                                habitats) &&
+                   m_user->SetDragonHabitatList(habitats);
+        })) {
         m_user->SetDragonHabitatList(habitatsBefore);
-        m_user->SetPlayerInfo(before);
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -179,22 +175,17 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonH
         return Fail(request, eBRPE_NOT_ENOUGH_CASH);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const UserInfo userBefore = m_user->GetUserInfo();
     const DragonHabitat habitatBefore = habitat;
     habitat.slot_size += kind.addition_space_unit;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && (kind.addition_gold <= 0 || m_user->SpentGold(kind.addition_gold)) &&
-             (kind.addition_cash <= 0 || m_user->SpentCash(kind.addition_cash)) &&
-             DB::AddUserDragonHabitatSlot(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), habitat.id,
-                                          kind.addition_space_unit) &&
-             m_user->UpdateDragonHabitat(habitat) && transaction.Commit();
-    }
-    if (!ok) {
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return (kind.addition_gold <= 0 || m_user->SpentGold(kind.addition_gold)) &&
+                   (kind.addition_cash <= 0 || m_user->SpentCash(kind.addition_cash)) &&
+                   DB::AddUserDragonHabitatSlot(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                                habitat.id, kind.addition_space_unit) &&
+                   m_user->UpdateDragonHabitat(habitat);
+        })) {
         m_user->UpdateDragonHabitat(habitatBefore);
-        m_user->SetPlayerInfo(before);
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -229,16 +220,10 @@ bool cBrisaleSession::CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq&
         return Fail(request, eBRPE_NOT_ENOUGH_CASH);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     const UserInfo userBefore = m_user->GetUserInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->SpentCash(static_cast<std::int32_t>(price)) &&
-             (row.gold <= 0 || m_user->SaveGold(row.gold)) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return m_user->SpentCash(static_cast<std::int32_t>(price)) && (row.gold <= 0 || m_user->SaveGold(row.gold));
+        })) {
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }

@@ -14,6 +14,7 @@
 #include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBGather.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -189,18 +190,11 @@ bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request, Msg::GatheringCo
         return Fail(request, eBRPE_INVENTORY_FULL);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && PushFound(*m_user, found) &&
-             DB::SetAssistantWaitState(userId, server, slot, assistantId, true) &&
-             DB::SetDragonWaitState(userId, server, slot, dragonId, true) &&
-             DB::SetUnpaidStateToPaidStateInGatherComplete(userId, server, slot, assistantId, unpaid.front()) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&, userId = userId, server = server, slot = slot] {
+            return PushFound(*m_user, found) && DB::SetAssistantWaitState(userId, server, slot, assistantId, true) &&
+                   DB::SetDragonWaitState(userId, server, slot, dragonId, true) &&
+                   DB::SetUnpaidStateToPaidStateInGatherComplete(userId, server, slot, assistantId, unpaid.front());
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     AssistantInfo assistant = m_user->GetAssistantInfo();
@@ -258,17 +252,11 @@ bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request, Msg::Fre
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && PushFound(*m_user, found) &&
-             DB::SetDragonWaitState(userId, server, slot, dragonId, true) &&
-             DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(userId, server, slot, dragonId, unpaid.front()) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&, userId = userId, server = server, slot = slot] {
+            return PushFound(*m_user, found) && DB::SetDragonWaitState(userId, server, slot, dragonId, true) &&
+                   DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(userId, server, slot, dragonId,
+                                                                         unpaid.front());
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     m_user->cCommonUserData::SetDragonWaitState(dragonId, 1);

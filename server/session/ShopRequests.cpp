@@ -10,6 +10,7 @@
 #include "gamedata/messages/ShopMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
+#include "server/session/PlayerChange.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -53,18 +54,12 @@ bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request, Msg::BuyItemAcceptRe
     bought.count = count;
     bought.current_lev = 0;
     bought.dyeing_color = kUndyedColor;
-    const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     const UserInfo accountBefore = m_user->GetUserInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->PushItem(bought) &&
-             (item.gold <= 0 || goldTotal == 0 || m_user->SpentGold(static_cast<std::int32_t>(goldTotal))) &&
-             (item.cash <= 0 || m_user->SpentCash(static_cast<std::int32_t>(cashTotal))) && transaction.Commit();
-    }
-    if (!ok) {
-        // The database was rolled back; memory follows it.
-        m_user->SetPlayerInfo(playerBefore);
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return m_user->PushItem(bought) &&
+                   (item.gold <= 0 || goldTotal == 0 || m_user->SpentGold(static_cast<std::int32_t>(goldTotal))) &&
+                   (item.cash <= 0 || m_user->SpentCash(static_cast<std::int32_t>(cashTotal)));
+        })) {
         m_user->SetUserInfo(accountBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -94,15 +89,10 @@ bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request, Msg::SellItemAccept
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->PopItem(sold.item_id, sold.count, sold.slot_idx, sold.inven_idx) &&
-             m_user->SaveGold(static_cast<std::int32_t>(proceeds)) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!ChangePlayerInTransaction(*m_user, [&] {
+            return m_user->PopItem(sold.item_id, sold.count, sold.slot_idx, sold.inven_idx) &&
+                   m_user->SaveGold(static_cast<std::int32_t>(proceeds));
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     return SendLargeAnswer(request,

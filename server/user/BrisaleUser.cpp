@@ -6,6 +6,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/PushMessages.h"
 #include "server/user/BattleCmd.h"
+#include "server/user/PushPackets.h"
 #include "server/user/UserFail.h"
 
 #include <cstring>
@@ -124,10 +125,7 @@ bool cBrisaleUser::RemoveDragonAndNotify(SessionNotice notice)
         return true;
     }
     if (DeleteDragon(dragonId)) {
-        cStdPacket packet(Msg::RemovedDragon::kId);
-        Msg::ReplyHead{}.Write(packet);
-        Msg::RemovedDragon{dragonId}.Write(packet);
-        Send(packet);
+        Send(SuccessPacket(Msg::RemovedDragon{dragonId}));
     }
     return true;
 }

@@ -113,12 +113,10 @@ public:
     bool SetGather(std::uint8_t assistantId, std::uint32_t dragonId, std::uint16_t taskPeriod,
                    std::uint16_t regionId) override;
     bool UpdateGather() override;
-    bool GetGatherState(int index, GatherState& out) override;
     bool EraseGatherState(std::uint8_t assistantId, std::uint32_t dragonId);
     bool FindGatherState(std::uint8_t assistantId, std::uint32_t dragonId) const;
     bool SetFreeActivities(std::uint32_t dragonId, std::uint16_t taskPeriod, std::uint16_t regionId) override;
     bool UpdateFreeActivities() override;
-    bool GetFreeActivitiesState(int index, FreeActivitiesState& out) override;
     bool EraseFreeActivitiesState(std::uint32_t dragonId);
     bool FindFreeActivitiesState(std::uint32_t dragonId) const;
     bool GetFreeActivitiesStateTaskPeriod(std::uint32_t dragonId, std::uint16_t& taskPeriod) const;
@@ -160,7 +158,8 @@ private:
     bool PushErrorNotice();
     InvenSlot* FindSlot(std::uint32_t page, std::uint32_t position);
     bool ValidPage(std::uint32_t page) const { return page < m_playerInfo.inven_slot_cnt; }
-    bool AddMoney(int currency, std::int32_t change);
+    // Saves (or spends) a positive `amount` of one currency; 0 changes nothing.
+    bool MoveMoney(int currency, std::int32_t amount, bool spend);
     // Places `item` in memory as PushItem does; the units to write go to
     // `writes` and each changed entry's former value to `undo`.
     bool PlaceItem(const InvenSlot& item, std::vector<DB::PushedUnits>& writes,

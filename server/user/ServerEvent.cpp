@@ -11,32 +11,12 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBEvents.h"
 #include "server/user/EventCharacter.h"
+#include "server/user/PushPackets.h"
 #include "server/user/ServerEventManager.h"
 
 #include <algorithm>
 
 namespace Lumra {
-
-namespace {
-
-// A push that begins with the result byte 1.
-template <typename M> cStdPacket SuccessPacket(const M& message)
-{
-    cStdPacket packet(M::kId);
-    Msg::ReplyHead{}.Write(packet);
-    message.Write(packet);
-    return packet;
-}
-
-// A push whose body is the message alone.
-template <typename M> cStdPacket PlainPacket(const M& message)
-{
-    cStdPacket packet(M::kId);
-    message.Write(packet);
-    return packet;
-}
-
-} // namespace
 
 cServerEvent::~cServerEvent()
 {

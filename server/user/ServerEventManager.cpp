@@ -10,6 +10,7 @@
 #include "server/db/DBEvents.h"
 #include "server/user/BrisaleEventCharacter.h"
 #include "server/user/EventCharacter.h"
+#include "server/user/PushPackets.h"
 #include "server/user/ServerEvent.h"
 
 #include <algorithm>
@@ -263,9 +264,7 @@ bool cServerEventManager::Send(const cStdPacket& packet)
 
 void cServerEventManager::PushErrorNotice()
 {
-    cStdPacket notice(Msg::ErrorNotice::kId);
-    Msg::ErrorNotice{}.Write(notice);
-    Send(notice);
+    Send(PlainPacket(Msg::ErrorNotice{}));
 }
 
 bool cServerEventManager::ReadRequestHead(cStdPacket& packet, std::uint8_t& result, std::uint32_t& eventId)
@@ -363,10 +362,7 @@ bool cServerEventManager::CompleatReq(cStdPacket& packet)
         e->WakeIfConditionMet();
     }
     if (!notice.changes.empty()) {
-        cStdPacket push(Msg::EventValueParams::kId);
-        Msg::ReplyHead{}.Write(push);
-        notice.Write(push);
-        Send(push);
+        Send(SuccessPacket(notice));
     }
     return true;
 }
@@ -386,10 +382,7 @@ bool cServerEventManager::EventPopupYesNoReq(cStdPacket& packet)
 
 bool cServerEventManager::CheckPlayerStateReq()
 {
-    cStdPacket reply(Msg::CheckPlayerStateAns::kId);
-    Msg::ReplyHead{}.Write(reply);
-    Msg::CheckPlayerStateAns{}.Write(reply);
-    Send(reply);
+    Send(SuccessPacket(Msg::CheckPlayerStateAns{}));
     m_enabled = true;
     if (!Update()) {
         GetLog()->Write(kLogFail, u"cServerEventManager::CheckPlayerStateReq() - event update failed");
@@ -405,8 +398,8 @@ bool cServerEventManager::GetEventListReq(cStdPacket& packet)
     const bool ok = read && m_user != nullptr &&
                     GetTalkEventNameList(m_user->GetAccountID(), m_user->GetUserData().GetServerNum(),
                                          m_user->GetUserData().GetSlotNum(), body.town_character_id, answer.entries);
-    cStdPacket reply(Msg::GetEventListAns::kId);
     if (!ok) {
+        cStdPacket reply(Msg::GetEventListAns::kId);
         // A short body is an invalid value, as for every request.
         Msg::ReplyHead{0, read ? std::uint32_t{eBRPE_PROCESS_ERROR} : std::uint32_t{eBRPE_INVALID_VALUE}}.Write(reply);
         if (m_user) {
@@ -415,9 +408,7 @@ bool cServerEventManager::GetEventListReq(cStdPacket& packet)
         Send(reply);
         return false;
     }
-    Msg::ReplyHead{}.Write(reply);
-    answer.Write(reply);
-    Send(reply);
+    Send(SuccessPacket(answer));
     return true;
 }
 

@@ -165,71 +165,56 @@ bool cBrisaleUser::UpdateRequestItem()
 
 // ---- Gathering and free activities (lookups).
 
-bool cBrisaleUser::GetGatherState(int index, GatherState& out)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= m_gathers.size()) {
-        return false;
-    }
-    out = m_gathers[static_cast<std::size_t>(index)];
-    return true;
-}
+namespace {
 
-bool cBrisaleUser::GetFreeActivitiesState(int index, FreeActivitiesState& out)
+// Erases the trip `match` finds once it is done; no such trip is nothing to
+// do, one still under way is refused.
+template <typename Trip, typename Match>
+bool EraseDoneTrip(std::vector<Trip>& trips, Match&& match, const char16_t* operation)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_freeActivities.size()) {
-        return false;
-    }
-    out = m_freeActivities[static_cast<std::size_t>(index)];
-    return true;
-}
-
-bool cBrisaleUser::EraseGatherState(std::uint8_t assistantId, std::uint32_t dragonId)
-{
-    const auto it = std::find_if(m_gathers.begin(), m_gathers.end(), [&](const GatherState& g) {
-        return g.assistant_id == assistantId && g.dragon_id == dragonId;
-    });
-    if (it == m_gathers.end()) {
+    const auto it = std::find_if(trips.begin(), trips.end(), match);
+    if (it == trips.end()) {
         return true;
     }
     if (it->is_done == 0) {
-        return UserFail(u"EraseGatherState", u"not done");
+        return UserFail(operation, u"not done");
     }
-    m_gathers.erase(it);
+    trips.erase(it);
     return true;
+}
+
+// Whether the trip `match` finds is there and done.
+template <typename Trip, typename Match> bool IsTripDone(const std::vector<Trip>& trips, Match&& match)
+{
+    const auto it = std::find_if(trips.begin(), trips.end(), match);
+    return it != trips.end() && it->is_done != 0;
+}
+
+} // namespace
+
+bool cBrisaleUser::EraseGatherState(std::uint8_t assistantId, std::uint32_t dragonId)
+{
+    return EraseDoneTrip(
+        m_gathers, [&](const GatherState& g) { return g.assistant_id == assistantId && g.dragon_id == dragonId; },
+        u"EraseGatherState");
 }
 
 bool cBrisaleUser::FindGatherState(std::uint8_t assistantId, std::uint32_t dragonId) const
 {
-    for (const GatherState& g : m_gathers) {
-        if (g.assistant_id == assistantId && g.dragon_id == dragonId) {
-            return g.is_done != 0;
-        }
-    }
-    return false;
+    return IsTripDone(m_gathers,
+                      [&](const GatherState& g) { return g.assistant_id == assistantId && g.dragon_id == dragonId; });
 }
 
 bool cBrisaleUser::EraseFreeActivitiesState(std::uint32_t dragonId)
 {
-    const auto it = std::find_if(m_freeActivities.begin(), m_freeActivities.end(),
-                                 [&](const FreeActivitiesState& f) { return f.dragon_id == dragonId; });
-    if (it == m_freeActivities.end()) {
-        return true;
-    }
-    if (it->is_done == 0) {
-        return UserFail(u"EraseFreeActivitiesState", u"not done");
-    }
-    m_freeActivities.erase(it);
-    return true;
+    return EraseDoneTrip(
+        m_freeActivities, [&](const FreeActivitiesState& f) { return f.dragon_id == dragonId; },
+        u"EraseFreeActivitiesState");
 }
 
 bool cBrisaleUser::FindFreeActivitiesState(std::uint32_t dragonId) const
 {
-    for (const FreeActivitiesState& f : m_freeActivities) {
-        if (f.dragon_id == dragonId) {
-            return f.is_done != 0;
-        }
-    }
-    return false;
+    return IsTripDone(m_freeActivities, [&](const FreeActivitiesState& f) { return f.dragon_id == dragonId; });
 }
 
 bool cBrisaleUser::GetFreeActivitiesStateTaskPeriod(std::uint32_t dragonId, std::uint16_t& taskPeriod) const

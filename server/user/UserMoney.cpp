@@ -18,9 +18,16 @@ const char16_t* const kSpentNames[] = {u"SpentGold", u"SpentCash", u"SpentToken"
 // Adds a signed change to one currency, database first. The statement keeps
 // the stored value within 0..cap; a change it rejected is a failure, so memory
 // never moves without the row.
-bool cBrisaleUser::AddMoney(int currency, std::int32_t change)
+bool cBrisaleUser::MoveMoney(int currency, std::int32_t amount, bool spend)
 {
-    const char16_t* name = change >= 0 ? kSaveNames[currency] : kSpentNames[currency];
+    const char16_t* name = spend ? kSpentNames[currency] : kSaveNames[currency];
+    if (amount < 0) {
+        return UserFail(name, u"negative");
+    }
+    if (amount == 0) {
+        return true;
+    }
+    const std::int32_t change = spend ? -amount : amount;
     std::int32_t* held = currency == kGold   ? &m_playerInfo.gold
                          : currency == kCash ? &m_userInfo.cash
                                              : &m_playerInfo.token;
@@ -50,50 +57,32 @@ bool cBrisaleUser::AddMoney(int currency, std::int32_t change)
 
 bool cBrisaleUser::SaveGold(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SaveGold", u"negative");
-    }
-    return amount == 0 || AddMoney(kGold, amount);
+    return MoveMoney(kGold, amount, false);
 }
 
 bool cBrisaleUser::SpentGold(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SpentGold", u"negative");
-    }
-    return amount == 0 || AddMoney(kGold, -amount);
+    return MoveMoney(kGold, amount, true);
 }
 
 bool cBrisaleUser::SaveCash(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SaveCash", u"negative");
-    }
-    return amount == 0 || AddMoney(kCash, amount);
+    return MoveMoney(kCash, amount, false);
 }
 
 bool cBrisaleUser::SpentCash(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SpentCash", u"negative");
-    }
-    return amount == 0 || AddMoney(kCash, -amount);
+    return MoveMoney(kCash, amount, true);
 }
 
 bool cBrisaleUser::SaveToken(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SaveToken", u"negative");
-    }
-    return amount == 0 || AddMoney(kToken, amount);
+    return MoveMoney(kToken, amount, false);
 }
 
 bool cBrisaleUser::SpentToken(std::int32_t amount)
 {
-    if (amount < 0) {
-        return UserFail(u"SpentToken", u"negative");
-    }
-    return amount == 0 || AddMoney(kToken, -amount);
+    return MoveMoney(kToken, amount, true);
 }
 
 } // namespace Lumra

@@ -163,14 +163,7 @@ bool cBrisaleUser::SetGather(std::uint8_t assistantId, std::uint32_t dragonId, s
     if (!DB::SetGather(m_userInfo.id, m_serverNum, m_slotNum, assistantId, dragonId, taskPeriod, regionId)) {
         return UserFail(u"SetGather", u"write");
     }
-    GatherState entry;
-    entry.dragon_id = dragonId;
-    entry.start_clock = timeGetTime();
-    entry.task_period = taskPeriod;
-    entry.region_id = regionId;
-    entry.assistant_id = assistantId;
-    m_gathers.push_back(entry);
-    return true;
+    return cCommonUserData::SetGather(assistantId, dragonId, taskPeriod, regionId);
 }
 
 bool cBrisaleUser::SetFreeActivities(std::uint32_t dragonId, std::uint16_t taskPeriod, std::uint16_t regionId)
@@ -178,13 +171,7 @@ bool cBrisaleUser::SetFreeActivities(std::uint32_t dragonId, std::uint16_t taskP
     if (!DB::SetFreeActivities(m_userInfo.id, m_serverNum, m_slotNum, dragonId, taskPeriod, regionId)) {
         return UserFail(u"SetFreeActivities", u"write");
     }
-    FreeActivitiesState entry;
-    entry.dragon_id = dragonId;
-    entry.start_clock = timeGetTime();
-    entry.task_period = taskPeriod;
-    entry.region_id = regionId;
-    m_freeActivities.push_back(entry);
-    return true;
+    return cCommonUserData::SetFreeActivities(dragonId, taskPeriod, regionId);
 }
 
 bool cBrisaleUser::UpdateGather()

@@ -33,6 +33,11 @@ inline constexpr std::size_t kFigureEdgeMark = 2;
 FigureOnEdges FigureOnPictureEdges(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height,
                                    std::optional<std::uint32_t> background);
 
+// The box the figure's pixels (as above) cover in its picture, right and
+// bottom exclusive; none when it draws nothing.
+std::optional<UIBounds> FigureDrawnBox(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+                                       std::uint32_t height, std::optional<std::uint32_t> background);
+
 // The fault of a figure whose picture is drawn at `at` on the screen, when
 // an edge cuts it: "figure 50x50 at (x,y): cut at its picture's right edge
 // (9 of 196 px)", the measure all the pixels it draws on its edges.

@@ -46,8 +46,10 @@ TEST(PetThumbnailDesc, PacksEveryFieldLittleEndianAtItsOffsetAndHashesTheBytes)
     desc.genome.types_of_sex_cms = 1;
     desc.petType = 0x5152;
     desc.fit = 0x61;
+    desc.roomLeft = -3;
+    desc.roomBottom = 0x7172;
     const auto bytes = desc.Pack();
-    ASSERT_EQ(bytes.size(), 188u);
+    ASSERT_EQ(bytes.size(), 196u);
     EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::vector<int>{4, 3, 2, 1}));
     EXPECT_EQ(bytes[4], 0x12);
     EXPECT_EQ(bytes[5], 0x11);
@@ -68,7 +70,11 @@ TEST(PetThumbnailDesc, PacksEveryFieldLittleEndianAtItsOffsetAndHashesTheBytes)
     EXPECT_EQ(bytes[185], 0x51);
     EXPECT_EQ(bytes[186], 0x61) << "the fit's margin";
     EXPECT_EQ(bytes[187], 0);
-    EXPECT_EQ(desc.Key(), adler32(1, bytes.data(), 188));
+    EXPECT_EQ(bytes[188], 0xFD) << "the room's left is signed";
+    EXPECT_EQ(bytes[189], 0xFF);
+    EXPECT_EQ(bytes[194], 0x72) << "the room's foot";
+    EXPECT_EQ(bytes[195], 0x71);
+    EXPECT_EQ(desc.Key(), adler32(1, bytes.data(), 196));
 }
 
 // The cache and the pictures on the recording renderer, in the game

@@ -42,18 +42,51 @@ public:
         }
         return faults;
     }
+    // The box a thumbnail's figure draws in its own picture, read as the
+    // edge check reads it; none for a picture not made yet.
+    std::optional<UIBounds> DrawnBox(cGLRenderer& gl, const cPetThumbnail& thumbnail)
+    {
+        std::uint32_t width = 0, height = 0;
+        std::optional<std::uint32_t> background;
+        if (ReadPicture(gl, thumbnail, width, height, background) == nullptr) {
+            return std::nullopt;
+        }
+        return FigureDrawnBox(m_pixels, width, height, background);
+    }
     // Before the renderer goes.
     void Release() { m_kept.clear(); }
 
 private:
-    // None for a picture not made yet (it draws nothing).
-    std::optional<FigureOnEdges> EdgesOf(cGLRenderer& gl, const cPetThumbnail& thumbnail)
+    // The picture's pixels into m_pixels, its size and the colour it was
+    // cleared to (none: cleared to nothing); its target, null for a picture
+    // not made yet.
+    cGLRenderTarget* ReadPicture(cGLRenderer& gl, const cPetThumbnail& thumbnail, std::uint32_t& width,
+                                 std::uint32_t& height, std::optional<std::uint32_t>& background, bool read = true)
     {
         const cPetThumbnailCore* core = thumbnail.GetCore();
         auto* target =
             core != nullptr && !core->IsPending() ? dynamic_cast<cGLRenderTarget*>(core->GetRenderTarget()) : nullptr;
-        std::uint32_t width = 0, height = 0;
         if (target == nullptr || !target->GetSize(&width, &height)) {
+            return nullptr;
+        }
+        if (read && !gl.ReadTargetPixels(target, 0, 0, width, height, m_pixels)) {
+            return nullptr;
+        }
+        // Cleared to a colour of its own, the picture's background is no figure.
+        const PetThumbnailLook& look = core->Look();
+        background = look.alpha >= kPictureDrawnAlpha
+                         ? std::optional<std::uint32_t>((std::uint32_t(look.red) << 16) |
+                                                        (std::uint32_t(look.green) << 8) | look.blue)
+                         : std::nullopt;
+        return target;
+    }
+    // None for a picture not made yet (it draws nothing).
+    std::optional<FigureOnEdges> EdgesOf(cGLRenderer& gl, const cPetThumbnail& thumbnail)
+    {
+        std::uint32_t width = 0, height = 0;
+        std::optional<std::uint32_t> background;
+        const cGLRenderTarget* target = ReadPicture(gl, thumbnail, width, height, background, false);
+        if (target == nullptr) {
             return std::nullopt;
         }
         const std::uint64_t stamp = cGLTextureImage::Stamp(target->TextureName());
@@ -63,16 +96,9 @@ private:
                 return kept->second;
             }
         }
-        if (!gl.ReadTargetPixels(target, 0, 0, width, height, m_pixels)) {
+        if (ReadPicture(gl, thumbnail, width, height, background) == nullptr) {
             return std::nullopt;
         }
-        // Cleared to a colour of its own, the picture's background is no figure.
-        const PetThumbnailLook& look = core->Look();
-        const std::optional<std::uint32_t> background =
-            look.alpha >= kPictureDrawnAlpha
-                ? std::optional<std::uint32_t>((std::uint32_t(look.red) << 16) | (std::uint32_t(look.green) << 8) |
-                                               look.blue)
-                : std::nullopt;
         const FigureOnEdges edges = FigureOnPictureEdges(m_pixels, width, height, background);
         if (stamp != 0) {
             if (m_kept.size() > kKeptLimit) {

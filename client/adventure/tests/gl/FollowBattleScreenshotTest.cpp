@@ -2,7 +2,8 @@
 // off-screen in English and Japanese, frame by frame as a player follows
 // them: the acting dragon drawn whole, quips over everything on the field,
 // the banners centred on the field, the foot line describing the skill whose
-// name shows, and "Battle Start!" clear of the dragons.
+// name shows, "Battle Start!" clear of the dragons, every unit inside the
+// screen's edges, and the acting dragon drawn over the units it lunges at.
 
 #include "client/adventure/tests/PlaybackFixture.h"
 #include "client/adventure/tests/gl/BattleShotFixture.h"
@@ -17,6 +18,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -71,12 +73,89 @@ protected:
                 }
             }
             EXPECT_LE(crossed, 20u) << "frame " << frame << ": of " << text << " pixels of the start text";
-            if (!rested && frame >= 14) {
+            // Once in place, no unit runs past the screen's side: nothing
+            // of theirs on its first or last column.
+            if (!mode.IsSlideInActive()) {
+                EXPECT_EQ(UnitsOnTheSides(noText, field), 0u) << "frame " << frame;
+            }
+            // Shot once the units stand where they fight: until then they
+            // run in from beyond the sides.
+            if (!rested && frame >= 14 && !mode.IsSlideInActive()) {
                 rested = true;
                 Shoot("battle_follow_start");
             }
         }
         EXPECT_TRUE(rested) << "the start text played out at once";
+    }
+
+    // The pixels on the screen's first and last columns, over the field,
+    // where the frame with its units differs from the frame without.
+    std::size_t UnitsOnTheSides(const std::vector<std::uint32_t>& with, const std::vector<std::uint32_t>& without)
+    {
+        const std::int32_t top = std::max(mode.BackBackground()->GetY(), 0);
+        const std::int32_t bottom = std::min(mode.SkipBar().GetY(), std::int32_t(TestKit::kShotHeight));
+        std::size_t on = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (const std::uint32_t x : {0u, TestKit::kShotWidth - 1}) {
+                const std::size_t at = std::size_t(y) * TestKit::kShotWidth + x;
+                on += with[at] != without[at] ? 1 : 0;
+            }
+        }
+        return on;
+    }
+
+    // At the height of its lunge, an acting dragon that reaches a unit
+    // standing lower (drawn later by the field's order) is drawn over it:
+    // where both dragons draw, the actor's pixels show. Counts the lunges
+    // measured.
+    std::size_t FollowTheLunge(const std::string& tag, int frame, cBattleStateBar& actor)
+    {
+        std::int32_t from = 0, to = 0;
+        float x = 0, y = 0;
+        if (!actor.GetDrawnSpan(from, to) || !actor.GetRootPosition(x, y)) {
+            return 0;
+        }
+        std::vector<cPet*> others;
+        for (const auto& unit : mode.Units()) {
+            std::int32_t otherFrom = 0, otherTo = 0;
+            float otherX = 0, otherY = 0;
+            if (unit.get() != &actor && unit->Model() != nullptr && unit->Model()->IsVisible() &&
+                unit->GetDrawnSpan(otherFrom, otherTo) && unit->GetRootPosition(otherX, otherY) && otherY < y &&
+                otherFrom < to && from < otherTo) {
+                others.push_back(unit->Model());
+            }
+        }
+        if (others.empty()) {
+            return 0;
+        }
+        const auto showOthers = [&](bool on) {
+            for (cPet* other : others) {
+                other->SetVisible(on);
+            }
+        };
+        const std::vector<std::uint32_t> all = Peek();
+        actor.Model()->SetVisible(false);
+        const std::vector<std::uint32_t> othersOnly = Peek();
+        showOthers(false);
+        const std::vector<std::uint32_t> none = Peek();
+        actor.Model()->SetVisible(true);
+        const std::vector<std::uint32_t> alone = Peek();
+        showOthers(true);
+        // Where both draw, the frame shows the other's pixel, not the
+        // actor's (a translucent rim or shadow over the other is neither).
+        std::size_t drawn = 0, covered = 0;
+        for (std::size_t at = 0; at < all.size(); ++at) {
+            if (alone[at] != none[at]) {
+                ++drawn;
+                covered += othersOnly[at] != none[at] && all[at] == othersOnly[at] && all[at] != alone[at] ? 1 : 0;
+            }
+        }
+        EXPECT_LE(covered, 8u) << tag << ", frame " << frame << ": " << ToUtf8(actor.GetName()) << " lunges behind "
+                               << others.size() << " unit(s), " << covered << " of its " << drawn << " px covered";
+        if (covered <= 8u && m_shot.insert("lunge").second) {
+            Shoot("battle_follow_lunge");
+        }
+        return 1;
     }
 
     // Plays the hunt on to its result, checking each frame.
@@ -88,6 +167,7 @@ protected:
         // The names that came up in the last frame any did (two units may
         // name theirs at once).
         std::vector<std::u16string> shownNames;
+        std::map<const cBattleStateBar*, std::int32_t> lastFrames;
         for (int frame = 0; frame < 30000 && mode.GetState() < kBattleResult; ++frame) {
             ASSERT_TRUE(Frame());
             bool quip = false;
@@ -106,6 +186,13 @@ protected:
                     if (main != nullptr && main->Clock().currentFrame == 6 && m_shot.insert("act").second) {
                         Shoot("battle_follow_act");
                     }
+                    const std::int32_t lungeFrame = main != nullptr ? main->Clock().currentFrame : -1;
+                    const auto last = lastFrames.find(unit.get());
+                    if (lungeFrame >= kLungeHeight && last != lastFrames.end() && last->second < kLungeHeight &&
+                        m_lunges < kLungesMeasured) {
+                        m_lunges += FollowTheLunge(tag, frame, *unit);
+                    }
+                    lastFrames[unit.get()] = lungeFrame;
                 }
                 // Each quip is checked as it comes up.
                 for (const cAnimatedImageBox::Entry& entry : unit->Speech().Entries()) {
@@ -192,7 +279,13 @@ protected:
         m_followParty = TeachSkilledParty(2000, kActingSkills);
     }
 
+    // The first frame of the lunge at its target.
+    static constexpr std::int32_t kLungeHeight = 14;
+    // Four frames drawn for each: a few lunges tell.
+    static constexpr std::size_t kLungesMeasured = 2;
+
     std::vector<std::uint32_t> m_followParty;
+    std::size_t m_lunges = 0;
     std::vector<cUIManager::QueueEntry> m_followOrder;
     // What was shot for looking at.
     std::set<std::string> m_shot;
@@ -213,7 +306,8 @@ TEST_P(FollowBattleScreenshotTest, ASeededHuntCanBeFollowedToItsEnd)
             return;
         }
     }
-    for (const char* what : {"act", "quip", "banner_0", "banner_1"}) {
+    EXPECT_GT(m_lunges, 0u) << "no dragon lunged at a unit standing lower";
+    for (const char* what : {"act", "quip", "banner_0", "banner_1", "lunge"}) {
         EXPECT_TRUE(m_shot.contains(what)) << "the hunts had no " << what;
     }
 }

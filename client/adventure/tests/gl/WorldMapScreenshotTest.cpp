@@ -25,6 +25,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/ProgressBox.h"
 #include "ui/testkit/ProgressBarSeen.h"
+#include "ui/testkit/FigureEdgeCheck.h"
 #include "ui/testkit/ShotColours.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 #include "ui/TextFit.h"
@@ -837,9 +838,15 @@ TEST_P(WorldMapScreenshotTest, ThePictureCheckNamesABossDrawnOverItsStageCardsTe
     // A word written by the card under the middle of its first boss's
     // dragon, inside the boss's frame: the dragon is drawn over it.
     const cPetThumbnail& boss = *card->Thumbnails().front().thumbnail;
+    std::vector<std::uint32_t> picture;
+    ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(boss.GetCore()->GetRenderTarget()), 0, 0,
+                                     boss.GetWidth(), boss.GetHeight(), picture));
+    const std::optional<UIBounds> dragon =
+        TestKit::FigureDrawnBox(picture, boss.GetWidth(), boss.GetHeight(), 0xE6D1AAu);
+    ASSERT_TRUE(dragon.has_value());
     const std::u16string word = u"ww";
-    const std::int32_t centreX = boss.GetX() - card->GetX() + std::int32_t(boss.GetWidth()) / 2;
-    const std::int32_t centreY = boss.GetY() - card->GetY() + std::int32_t(boss.GetHeight()) / 2;
+    const std::int32_t centreX = boss.GetX() - card->GetX() + (dragon->left + dragon->right) / 2;
+    const std::int32_t centreY = boss.GetY() - card->GetY() + (dragon->top + dragon->bottom) / 2;
     ASSERT_TRUE(card->DrawTextW(centreX - card->MeasureLabelText(word) / 2, centreY - card->GetLineHeight() / 2, word,
                                 0xFF000000u, false, true));
     const std::vector<std::string> faults = CheckedFaults("worldmap_stage_card_under_boss");
@@ -894,6 +901,13 @@ TEST_P(WorldMapScreenshotTest, EveryStageCardsBossesStandWholeInTheirFrames)
                 });
                 EXPECT_GE(std::size_t(monster) * 10, picture.size())
                     << name << ": the boss at (" << entry.thumbnail->GetX() << "," << entry.thumbnail->GetY() << ")";
+                // And as large as it stands whole: across or up, it fills
+                // its picture.
+                const std::optional<UIBounds> box = TestKit::FigureDrawnBox(picture, w, h, 0xE6D1AAu);
+                ASSERT_TRUE(box.has_value());
+                EXPECT_GE(std::max(box->right - box->left, box->bottom - box->top) * 10, std::int32_t(w) * 8)
+                    << name << ": the boss at (" << entry.thumbnail->GetX() << "," << entry.thumbnail->GetY()
+                    << ") draws " << box->right - box->left << "x" << box->bottom - box->top << " of " << w << "x" << h;
             }
         }
         ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);

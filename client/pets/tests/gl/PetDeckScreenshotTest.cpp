@@ -6,6 +6,7 @@
 #include "client/pets/PetThumbnail.h"
 #include "client/pets/PetViewArt.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "client/testkit/gl/ShotFigureEdges.h"
 #include "ui/testkit/ShotColours.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -317,6 +318,55 @@ TEST_P(PetDeckScreenshotTest, EveryCardPickedOrNotWritesItsNameOnBarePaper)
         EXPECT_GE(held, 3u) << "the cards holding dragons";
         view.reset();
     }
+}
+
+// Each card's dragon fills the picture its captions leave it, as large as it
+// stands whole there, on the deck and in the pet list alike; two of one
+// species at one age stand at one size.
+TEST_P(PetDeckScreenshotTest, EveryCardsDragonFillsItsPicture)
+{
+    ThreeInTheFirstDeck();
+    TestKit::ShotFigureEdges figures;
+    for (const std::int32_t kind : {kPetViewDeck, kPetViewHabitat}) {
+        SCOPED_TRACE(kind == kPetViewDeck ? "deck" : "pet list");
+        cPetSelectView& v = MakeView(kind);
+        Shoot(kind == kPetViewDeck ? "pet_deck_cards_filled" : "pet_list_cards_filled");
+        std::vector<std::pair<std::uint16_t, UIBounds>> drawn;
+        for (const auto& button : v.PetButtons()) {
+            if (button->IsEmpty() || !button->IsVisible() || button->Thumbnail() == nullptr) {
+                continue;
+            }
+            const std::optional<UIBounds> box = figures.DrawnBox(*gl, *button->Thumbnail());
+            ASSERT_TRUE(box.has_value()) << "the card at " << button->GetX() << " draws no dragon";
+            const UIBounds window = button->PictureWindow();
+            const float across = float(box->right - box->left) / float(window.right - window.left);
+            const float up = float(box->bottom - box->top) / float(window.bottom - window.top);
+            EXPECT_GE(std::max(across, up), 0.8f)
+                << "the card at " << button->GetX() << ": its dragon " << box->right - box->left << "x"
+                << box->bottom - box->top << " in a picture of " << window.right - window.left << "x"
+                << window.bottom - window.top;
+            std::uint16_t type = 0;
+            ASSERT_TRUE(player.GetDragonType(button->GetPetId(), type));
+            drawn.push_back({type, *box});
+        }
+        EXPECT_GE(drawn.size(), 3u);
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                if (drawn[i].first != drawn[j].first) {
+                    continue;
+                }
+                ++pairs;
+                const UIBounds& a = drawn[i].second;
+                const UIBounds& b = drawn[j].second;
+                EXPECT_NEAR(a.right - a.left, b.right - b.left, 3) << "cards " << i << " and " << j;
+                EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, 3) << "cards " << i << " and " << j;
+            }
+        }
+        EXPECT_EQ(pairs, kind == kPetViewDeck ? 0u : 1u) << "dragons of one species";
+        view.reset();
+    }
+    figures.Release();
 }
 
 TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)

@@ -284,6 +284,9 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     EXPECT_LE(std::abs((caption.top + caption.bottom) / 2 - buttonHeight / 2), 6);
 }
 
+// The backdrop's cloud and its shade, and the sky at its top.
+constexpr std::uint32_t kCloud = 0xFBE7D3u, kCloudShade = 0xE9C9C0u, kSkyTop = 0x5B7FB8u;
+
 TEST_P(PetScreensShot, DeckMenuAndPetBook)
 {
     Enter(kStateDeckMenu);
@@ -293,6 +296,19 @@ TEST_P(PetScreensShot, DeckMenuAndPetBook)
     GameFrames(10);
     const std::vector<std::uint32_t> deck = Shoot("deck_menu");
     EXPECT_GT(Lit(deck, 0, 300, 1280, 500), 20000u);
+    // The backdrop's clouds stand whole under the top bar: none runs on
+    // under the bar's edge, cut flat there.
+    const auto strip = std::int32_t(manager->QuickDialog()->GetTopStripHeight());
+    std::size_t cloudUnderEdge = 0, sky = 0;
+    for (std::int32_t y = strip; y < strip + 2; ++y) {
+        for (std::int32_t x = 0; x < std::int32_t(kShotWidth); ++x) {
+            const std::uint32_t p = deck[std::size_t(y) * kShotWidth + std::size_t(x)];
+            cloudUnderEdge += TestKit::NearColour(p, kCloud, 10) || TestKit::NearColour(p, kCloudShade, 10) ? 1 : 0;
+            sky += TestKit::NearColour(p, kSkyTop, 40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sky, kShotWidth) << "the sky under the bar";
+    EXPECT_EQ(cloudUnderEdge, 0u) << "pixels of a cloud on the bar's edge";
     GoTo(kStatePetBook);
     ASSERT_FALSE(HasFatalFailure());
     GameFrames(10);
