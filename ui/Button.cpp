@@ -13,7 +13,11 @@ constexpr std::size_t kStateSounds = 6;
 
 } // namespace
 
-cButton::cButton() = default;
+// A button is the ground of its caption; one whose face is an icon says so.
+cButton::cButton()
+{
+    SetPlate(true);
+}
 
 cButton::~cButton() = default;
 

@@ -75,7 +75,7 @@ bool cEditControl::ProcessInput(const UIInputEvent* events, int count)
     if (!m_enabled) {
         return true;
     }
-    m_changed = m_refused = false;
+    m_changed = m_refused = m_full = false;
     if (!cRadioBox::ProcessInput(events, count)) {
         return false;
     }
@@ -138,12 +138,13 @@ bool cEditControl::HandleKeys()
     const std::u16string_view typed = m_window->TypedText();
     bool ok = true;
     for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (!RoomToType()) {
-            break;
-        }
         const char16_t c = typed[i];
         if (c < 0x20 || c == 0x7F) {
             continue; // control characters are keys, not text
+        }
+        if (!RoomToType()) {
+            m_full = true;
+            break;
         }
         // A surrogate pair is one character: it goes in whole or not at all.
         std::size_t units = 1;

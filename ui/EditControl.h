@@ -74,6 +74,8 @@ public:
     // A character typed during the last ProcessInput was left out: the
     // field's faces cannot draw it (an emoji) or no name may hold it.
     bool IsRefused() const { return m_refused; }
+    // A character typed during the last ProcessInput found the field full.
+    bool WasFull() const { return m_full; }
     // A length in UTF-16 units the field holds, its text sliding sideways to
     // keep the caret in view; 0: as much as its width shows.
     void SetMaxLength(std::int32_t length) { m_maxLength = length; }
@@ -103,6 +105,7 @@ private:
     bool m_digitsOnly = false;
     bool m_changed = false;
     bool m_refused = false;
+    bool m_full = false;
     std::int32_t m_maxLength = 0;
     std::u16string m_text;
     std::u16string m_label = u"Text", m_buttonLabel = u"OK";

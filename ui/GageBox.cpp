@@ -41,6 +41,8 @@ bool cGageBox::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t he
     // Idle overlays stay out of sight until an animation shows one.
     m_increase.SetVisible(false);
     m_decrease.SetVisible(false);
+    m_increase.SetPlate(true);
+    m_decrease.SetPlate(true);
     m_animating = false;
     m_animate = false;
     return UpdateLayout();

@@ -94,11 +94,30 @@ std::int32_t BlendStyleFromName(std::string_view name)
     return 0;
 }
 
-std::uint32_t DimmedColor(std::uint32_t argb)
+namespace {
+
+std::uint32_t Scaled(std::uint32_t argb, double factor)
 {
-    const auto dim = [](std::uint32_t channel) { return std::uint32_t(double(channel) * 0.45 + 0.5); };
+    const auto dim = [factor](std::uint32_t channel) { return std::uint32_t(double(channel) * factor + 0.5); };
     return (argb & 0xFF000000u) | (dim((argb >> 16) & 0xFFu) << 16) | (dim((argb >> 8) & 0xFFu) << 8) |
            dim(argb & 0xFFu);
+}
+
+} // namespace
+
+std::uint32_t DimmedColor(std::uint32_t argb)
+{
+    return Scaled(argb, 0.7);
+}
+
+std::uint32_t GreyedTextColor(std::uint32_t argb)
+{
+    return Scaled(argb, 0.8);
+}
+
+std::uint32_t FadedColor(std::uint32_t argb)
+{
+    return Scaled(argb, 0.45);
 }
 
 cImageBox::~cImageBox()
@@ -429,7 +448,7 @@ bool cImageBox::SetEnable(bool enabled)
         m_storedColor = GetColor();
         m_enabled = false;
         m_dimmed = true;
-        return cUIBoxWithShader::SetColor(DimmedColor(m_storedColor));
+        return cUIBoxWithShader::SetColor(DimmedDrawColor(m_storedColor));
     }
     m_enabled = true;
     m_dimmed = false;
@@ -440,7 +459,7 @@ bool cImageBox::SetColor(std::uint32_t argb)
 {
     if (m_dimmed) {
         m_storedColor = argb;
-        return cUIBoxWithShader::SetColor(DimmedColor(argb));
+        return cUIBoxWithShader::SetColor(DimmedDrawColor(argb));
     }
     return cUIBoxWithShader::SetColor(argb);
 }
@@ -490,6 +509,16 @@ bool cImageBox::DrawLayer(UILayer& layer, bool first)
     }
     UnbindTexture(textured ? layer.texture : nullptr);
     return ok;
+}
+
+bool cImageBox::IsTextured() const
+{
+    for (std::size_t i = 0; i < m_layers.size() && (i == 0 || m_drawLayers); ++i) {
+        if (m_layers[i].visible && m_layers[i].texture != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool cImageBox::Draw()

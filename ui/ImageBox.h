@@ -30,8 +30,15 @@ struct UILayer {
 // The blend style of a layer file's name ("normal" .. "opacity"); 0 for any
 // other text.
 std::int32_t BlendStyleFromName(std::string_view name);
-// Red, green and blue x 0.45 + 0.5, truncated; alpha kept.
+// How a control that cannot be used greys: its pictures' red, green and
+// blue x 0.7 + 0.5, truncated, alpha kept; its text's x 0.8, so a pale ink
+// stays paler than its dimmed plate and a dark one darker (both read at
+// 3:1 on the game's plates) while both plainly show the control out of use.
 std::uint32_t DimmedColor(std::uint32_t argb);
+std::uint32_t GreyedTextColor(std::uint32_t argb);
+// A box faded under a text that keeps its own light colours (a carousel's
+// side item, a gene tile not the dragon's own): x 0.45, dark under them.
+std::uint32_t FadedColor(std::uint32_t argb);
 
 // A shaded box showing images in layers; layer 0 is its face. Layers can be
 // read from an XML layer file.
@@ -45,6 +52,8 @@ public:
     bool SetEnable(bool enabled) override;
     bool SetColor(std::uint32_t argb) override;
     std::uint32_t GetColor() const override;
+    // Whether a layer it draws shows one of its images.
+    bool IsTextured() const override;
 
     virtual bool ClearImages();
     virtual void SetLayersAtBoxSize(bool on) { m_layersAtBoxSize = on; }
@@ -90,6 +99,8 @@ public:
     bool IsDimmed() const { return m_dimmed; }
 
 protected:
+    // The colour its pictures show in while it is dimmed.
+    virtual std::uint32_t DimmedDrawColor(std::uint32_t argb) const { return DimmedColor(argb); }
     // A new texture of the renderer, null when it cannot make one.
     std::unique_ptr<cTexture> NewTexture();
     // Takes the image as the last one and shows the first frame.

@@ -39,6 +39,12 @@ bool cProgressBox::Create(cRenderer* renderer, std::uint32_t width, std::uint32_
     for (cImageBox* piece : {&m_bgLeft, &m_bgMiddle, &m_bgRight}) {
         piece->SetColor(kBackgroundGrey);
     }
+    // The trough, the fill and the figure's own plate are the ground of the
+    // gauge's figure.
+    for (cImageBox* piece :
+         {&m_mainLeft, &m_mainMiddle, &m_mainRight, &m_bgLeft, &m_bgMiddle, &m_bgRight, &m_labelPlate}) {
+        piece->SetPlate(true);
+    }
     if (fontName != nullptr) {
         if (!m_label.LoadFont(fontName, fontSize)) {
             return false;

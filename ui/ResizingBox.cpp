@@ -169,6 +169,8 @@ bool cResizingBox::Build(cRenderer* renderer, std::int32_t type, const std::vect
     DeletePieces();
     for (const ResizingPiece& description : pieces) {
         auto* piece = new cImageBox;
+        // A frame's pieces (a bubble's, a window's) are the ground of its text.
+        piece->SetPlate(true);
         m_pieces.push_back(piece);
         if (!description.fileName.empty()) {
             if (!piece->Create(renderer, 1, 1) || !piece->AddImageFile(description.fileName) ||

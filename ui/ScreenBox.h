@@ -29,6 +29,7 @@ public:
     bool Release() override;
     bool SetSize(std::uint32_t width, std::uint32_t height) override;
     bool SetSourceRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+    bool IsTextured() const override { return true; }
 
     virtual bool SaveToFile(std::u16string_view path);
     virtual bool CreateRenderTexture(std::uint32_t width, std::uint32_t height);

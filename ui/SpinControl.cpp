@@ -176,6 +176,8 @@ cSpinTextBox::~cSpinTextBox() = default;
 
 bool cSpinTextBox::Create(cAPI* app, cRenderer* renderer, std::uint32_t width, std::uint32_t height)
 {
+    // The number's field is the ground it is written on.
+    m_text.SetPlate(true);
     return cSpinControl::Create(app, renderer, width, height) && m_text.Create(renderer, width, height);
 }
 

@@ -190,6 +190,19 @@ bool cStaticText::TakePixels(bool keepContent)
     return !m_pixels.empty();
 }
 
+void cStaticText::SetTextDims(bool dims)
+{
+    m_textDims = dims;
+    if (IsDimmed()) {
+        SetColor(GetColor());
+    }
+}
+
+std::uint32_t cStaticText::DimmedDrawColor(std::uint32_t argb) const
+{
+    return m_textDims ? DimmedColor(argb) : FadedColor(argb);
+}
+
 std::uint32_t cStaticText::GetTextColor() const
 {
     return GetColor() | 0x00FFFFFFu;
@@ -405,11 +418,12 @@ bool cStaticText::Draw()
     }
     const std::uint32_t saved = GetColor();
     const std::uint32_t textColor = GetTextColor();
-    // A dimmed box's SetColor dims again: undimmed text goes past it.
-    const bool undimmed = IsDimmed() && !m_textDims;
-    const bool recolour = textColor != saved || undimmed;
-    if (undimmed) {
-        cUIBoxWithShader::SetColor(textColor);
+    // A dimmed box's SetColor dims as its pictures do: its text goes past
+    // it, greyed in its own measure or kept as it is.
+    const bool dimmed = IsDimmed();
+    const bool recolour = textColor != saved || dimmed;
+    if (dimmed) {
+        cUIBoxWithShader::SetColor(m_textDims ? GreyedTextColor(textColor) : textColor);
     } else if (recolour) {
         SetColor(textColor);
     }

@@ -37,6 +37,8 @@ public:
     bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
     bool Release() override;
     bool Draw() override;
+    // Its images, drawn under its text; the text is no picture.
+    bool IsTextured() const override { return !m_textOnly && cImageBox::IsTextured(); }
     bool SetSize(std::uint32_t width, std::uint32_t height) override;
     bool ApplySpriteUV(std::u16string_view path) override;
 
@@ -85,7 +87,7 @@ public:
     const std::vector<std::uint32_t>& GetDrawnOutlineColors() const { return m_drawnOutlines; }
     // Whether the text dims with a disabled box (the default). A label that
     // must read on a faded picture keeps its own colours.
-    void SetTextDims(bool dims) { m_textDims = dims; }
+    void SetTextDims(bool dims);
     bool TextDims() const { return m_textDims; }
     // Only the text is drawn, no image layer.
     void SetTextOnly(bool on) { m_textOnly = on; }
@@ -101,6 +103,8 @@ public:
     std::uint32_t GetTextHeight() const { return m_textHeight; }
 
 protected:
+    // Under a text that keeps its colours its pictures fade darker.
+    std::uint32_t DimmedDrawColor(std::uint32_t argb) const override;
     bool MakeTextTexture(std::uint32_t width, std::uint32_t height);
     // Uploads the composed pixels and lets them go.
     bool Upload();

@@ -96,6 +96,14 @@ public:
     // landscape), not a panel: text is written beside it, never across it.
     void SetIllustration(bool on) { m_illustration = on; }
     bool IsIllustration() const { return m_illustration; }
+    // The box draws the ground a text is written on (a panel, a ribbon, a
+    // button, a pill): any other picture it draws (an icon, an egg, a
+    // thumbnail) is art that text is never written across. Set by the kinds
+    // that are grounds and by the owner that loads a ground's picture.
+    void SetPlate(bool on) { m_plate = on; }
+    bool IsPlate() const { return m_plate; }
+    // The box draws a picture (a texture of its own), not a flat colour.
+    virtual bool IsTextured() const { return false; }
     // Replaces the list with the quad as six vertices in index order.
     virtual bool AppendTriangles(std::vector<UIVertex>& list) const;
     virtual bool IsOffScreen() const;
@@ -148,6 +156,7 @@ protected:
     bool m_centerOrigin = false;
     bool m_covering = false;
     bool m_illustration = false;
+    bool m_plate = false;
     bool m_visible = true;
     bool m_enabled = true;
 };

@@ -131,6 +131,8 @@ bool cAdventureMode::BuildWidgets()
     const auto quickBar = std::int32_t(Manager().GetQuickBarHeight());
 
     // The region title carries one picture layer per adventure type.
+    // The region's ribbon is the ground of its name.
+    m_regionTitle.SetPlate(true);
     if (!m_regionTitle.Create(m_renderer, 1, 1)) {
         return false;
     }
@@ -146,6 +148,7 @@ bool cAdventureMode::BuildWidgets()
     if (!m_titleBar.Create(m_renderer, 1, 1)) {
         return false;
     }
+    m_titleBar.SetPlate(true);
     m_titleBar.AddImageFile(kTitleBar);
     m_titleBar.SetSize(std::uint32_t(W), m_titleBar.GetHeight());
     m_titleBar.LoadFont(font, 22);

@@ -37,9 +37,7 @@ constexpr char16_t kSkillBanner[] = u"ResourceFiles/Battle/battle_skill_bg.lsf";
 constexpr char16_t kUpperLine[] = u"ResourceFiles/Battle/bg_line_t.lsf";
 constexpr char16_t kLowerLine[] = u"ResourceFiles/Battle/bg_line.lsf";
 constexpr char16_t kOkImage[] = u"ResourceFiles/Common/PopupOkBtn.lsf";
-constexpr char16_t kOkSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr char16_t kSkipImage[] = u"ResourceFiles/Battle/skip_bar.lsf";
-constexpr char16_t kSkipSound[] = u"ResourceFiles/Sounds/select07.wav";
 constexpr char16_t kStartSound[] = u"ResourceFiles/Sounds/battle_start.wav";
 constexpr const char16_t* kSoundFiles[6] = {
     u"ResourceFiles/Sounds/jingle_positive.wav", u"ResourceFiles/Sounds/jingle_negative.wav",
@@ -56,8 +54,6 @@ constexpr std::uint32_t kResultWidth = 496;
 constexpr std::int32_t kRewardListWidth = 289;
 constexpr std::int32_t kRewardListHeight = 242;
 constexpr char16_t kRewardFrame[] = u"ResourceFiles/Battle/battle_reward_wnd.xml";
-constexpr char16_t kRewardPrev[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kRewardNext[] = u"ResourceFiles/Common/next_btn01.lsf";
 // The table's 190 is the name window's hint; 128 is the confirm label.
 constexpr std::uint32_t kOkText = 128;
 constexpr std::uint32_t kStartText = 211;
@@ -143,6 +139,7 @@ bool cBattleMode::MakeControls()
     const std::string font = BattleFontFile();
     const std::string uiFont = UiFontFile();
 
+    m_result.SetPlate(true);
     if (!m_result.Create(m_renderer, kResultWidth, 1) || !m_result.SetImageFile(0, kResultImage) ||
         !m_result.LoadFont(uiFont, 20)) {
         return false;
@@ -176,7 +173,7 @@ bool cBattleMode::MakeControls()
     m_ok.SetTextStyle(kTextShadow);
     m_ok.SetOutlineColor(0xFF000000u);
     DrawCentredCaption(m_ok, TextOf(kOkText), 0xFF000000u);
-    m_ok.SetSound(kControlClicked, kOkSound, sounds);
+    m_ok.SetSound(kControlClicked, UiLook::kSelect06, sounds);
     m_ok.SetPosition(std::int32_t(screen.width / 2) - std::int32_t(m_ok.GetWidth() / 2),
                      std::int32_t(screen.height / 2) + 32);
     m_ok.SetVisible(false);
@@ -185,7 +182,7 @@ bool cBattleMode::MakeControls()
     cAPI* window = Manager().Window();
     if (!m_rewardList.Create(window, m_renderer, kRewardListWidth, kRewardListHeight, uiFont, 15, uiFont, 18) ||
         !m_rewardList.LoadFrame(kRewardFrame, kRewardListWidth, kRewardListHeight) ||
-        !m_rewardList.SetPrevButtonImage(kRewardPrev) || !m_rewardList.SetNextButtonImage(kRewardNext)) {
+        !m_rewardList.SetPrevButtonImage(UiLook::kPagePrev) || !m_rewardList.SetNextButtonImage(UiLook::kPageNext)) {
         return false;
     }
     m_rewardList.SetRowCount(2);
@@ -216,7 +213,7 @@ bool cBattleMode::MakeControls()
         const std::int32_t y = std::int32_t(m_skip.GetHeight()) / 2 - m_skip.GetLineHeight() / 2;
         m_skip.DrawTextW(x, y, label, kSkipColour, true, true);
     }
-    m_skip.SetSound(kControlClicked, kSkipSound, sounds);
+    m_skip.SetSound(kControlClicked, UiLook::kSelect07, sounds);
     m_skip.SetPosition(-1, std::int32_t(screen.height) - std::int32_t(m_skip.GetHeight()));
     m_skip.SetVisible(false);
 
@@ -305,6 +302,9 @@ bool cBattleMode::LoadBackgrounds(const std::u16string& backFile, const std::u16
 {
     m_back = std::make_unique<cImageBox>();
     m_front = std::make_unique<cImageBox>();
+    // The field, far and near, is the ground the battle's captions stand on.
+    m_back->SetPlate(true);
+    m_front->SetPlate(true);
     if (!m_back->Create(m_renderer, kBattleBackWidth, kBattleBackHeight) || !m_back->SetImageFile(0, backFile)) {
         return false;
     }

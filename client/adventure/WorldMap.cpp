@@ -33,6 +33,8 @@ bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
     m_released = false;
     cGameStateManager& manager = Manager();
     m_replies.Take();
+    // The map is the ground every caption on it is written on.
+    m_background.SetPlate(true);
     if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(kBackgroundImage)) {
         return false;
     }

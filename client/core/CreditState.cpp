@@ -116,6 +116,8 @@ bool cCredit::Init(cClientHost* app, cRenderer* renderer)
 
     const LogicalSize screen = LogicalScreenSize();
     // Missing pictures leave the boxes empty; the roll itself still runs.
+    // The town is the ground the roll is written on.
+    m_background.SetPlate(true);
     m_background.Create(renderer, 10, 10);
     m_background.AddImageFile(kBackgroundFile);
     manager->FitBackground(&m_background, &m_scale, &m_position);

@@ -21,6 +21,8 @@ void DialogDrawCentred(cStaticText& box, const std::u16string& text, std::uint32
 bool MakeDialogPart(cStaticText& box, cRenderer* renderer, const char16_t* image, const std::string& font,
                     std::int32_t fontSize)
 {
+    // A dialog's window, rows and buttons are the ground their text is on.
+    box.SetPlate(true);
     if (!box.Create(renderer, 1, 1) || !box.AddImageFile(image) || !box.SizeToImage() ||
         (fontSize != 0 && !box.LoadFont(font, fontSize))) {
         return false;

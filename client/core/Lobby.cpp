@@ -135,6 +135,7 @@ cPlayer& cLobby::Player()
 bool cLobby::MakeBand(cStaticText& band, std::int32_t fontSize, std::uint32_t textId, std::uint32_t colour)
 {
     const LogicalSize screen = LogicalScreenSize();
+    band.SetPlate(true);
     if (!band.Create(m_renderer, screen.width, 64) || !band.AddImageFile(kBand) || !band.SizeToImage() ||
         !band.SetSize(screen.width, band.GetHeight()) || !band.LoadFont(Font(2), fontSize)) {
         return false;
@@ -152,6 +153,8 @@ bool cLobby::BuildControls()
     const std::int32_t height = std::int32_t(screen.height);
 
     m_background = std::make_unique<cImageBox>();
+    // The backdrop is the ground the screen writes on.
+    m_background->SetPlate(true);
     if (!m_background->Create(m_renderer, 710, 1136) || !m_background->AddImageFile(kLobbyBackground)) {
         return false;
     }
@@ -185,6 +188,7 @@ bool cLobby::BuildControls()
 
     const bool japanese = Game().m_languageId == 3;
     m_nameWindow = std::make_unique<cStaticText>();
+    m_nameWindow->SetPlate(true);
     if (!m_nameWindow->Create(m_renderer, 400, 200) || !m_nameWindow->AddImageFile(kNameWindowImage) ||
         !m_nameWindow->SizeToImage() || !m_nameWindow->LoadFont(Font(1), japanese ? 16 : 20) ||
         !LobbyDrawCentred(*m_nameWindow, TextOf(kTextNamePrompt), kWhite, 16)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/NameFieldNote.h"
+#include "client/core/FieldNote.h"
 
 #include "client/core/GameState.h"
 #include "client/core/ReceiverScope.h"
@@ -61,7 +61,7 @@ public:
     bool IsSlotEmpty(int slot) const { return m_slots[std::size_t(slot)].empty; }
     cStaticText* NameWindow() const { return m_nameWindow.get(); }
     cEditControl* NameField() const { return m_nameField.get(); }
-    const cNameFieldNote& NameNote() const { return m_nameNote; }
+    const cFieldNote& NameNote() const { return m_nameNote; }
     cButton* NameYes() const { return m_yes.get(); }
     cButton* NameNo() const { return m_no.get(); }
     cButton* SlotButton(int slot) const { return m_slots[std::size_t(slot)].button.get(); }
@@ -102,7 +102,7 @@ private:
     std::uint32_t m_dragonsSent = 0;
     std::unique_ptr<cStaticText> m_nameWindow;
     std::unique_ptr<cEditControl> m_nameField;
-    cNameFieldNote m_nameNote;
+    cFieldNote m_nameNote;
     std::unique_ptr<cButton> m_yes, m_no;
     cReceiverScope m_replies{&cLobby::OnPacket, this};
 };

@@ -20,8 +20,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kCheckOff[] = u"ResourceFiles/System/login_check_off.lsf";
 constexpr char16_t kCheckOn[] = u"ResourceFiles/System/login_check_on.lsf";
 constexpr std::int32_t kJoinCaptionStep = 48;
@@ -38,17 +36,17 @@ struct ButtonSpec {
 
 // The two Korean-labelled groups keep their labels as written (the CJK font draws them).
 const ButtonSpec kButtons[cLogin::kButtonCount] = {
-    {u"ResourceFiles/System/login_login_btn.lsf", u"로그인", 0, kSelectSound},
-    {u"ResourceFiles/System/login_join_btn.lsf", u"회원가입", 0, kSelectSound},
-    {u"ResourceFiles/System/login_password_btn.lsf", u"비밀번호 찾기", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"동의", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", u"거절", 0, kBackSound},
-    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, kSelectSound},
-    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, kBackSound},
-    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, kSelectSound, UiLook::kInk},
-    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, kSelectSound, kWhite},
-    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, kBackSound, kWhite},
-    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, kSelectSound, kWhite},
+    {u"ResourceFiles/System/login_login_btn.lsf", u"로그인", 0, UiLook::kSelect03},
+    {u"ResourceFiles/System/login_join_btn.lsf", u"회원가입", 0, UiLook::kSelect03},
+    {u"ResourceFiles/System/login_password_btn.lsf", u"비밀번호 찾기", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"동의", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", u"거절", 0, UiLook::kBackSound},
+    {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", u"가입 신청", 0, UiLook::kSelect03},
+    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", nullptr, 98, UiLook::kBackSound},
+    {u"ResourceFiles/OptionDialog/option_language.lsf", nullptr, 1662, UiLook::kSelect03, UiLook::kInk},
+    {u"ResourceFiles/FriendDialog/friend_button2_4.lsf", nullptr, 1663, UiLook::kSelect03, kWhite},
+    {u"ResourceFiles/FriendDialog/friend_button2_1.lsf", nullptr, 1664, UiLook::kBackSound, kWhite},
+    {u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf", nullptr, 310, UiLook::kSelect03, kWhite},
 };
 
 constexpr const char16_t* kJoinCaptions[4] = {u"아이디 (3~16자)", u"아이디 재입력", u"패스워드 (8~32자)",
@@ -93,6 +91,8 @@ void DrawLoginLabel(cStaticText& box, std::u16string_view text, std::uint32_t ar
 bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, int fontSize,
                const cGameStateManager* manager)
 {
+    // The field is the ground its text is typed on.
+    field.SetPlate(true);
     if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(LoginFontOfStyle(1), fontSize)) {
         return false;
     }
@@ -140,6 +140,8 @@ cLogin::~cLogin()
 bool cLogin::BuildBackground()
 {
     cRenderer* renderer = m_renderer;
+    // The sky is the ground every caption of the screen is written on.
+    m_background.SetPlate(true);
     if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(u"ResourceFiles/BG/bg00002.lsf")) {
         return false;
     }
@@ -174,6 +176,8 @@ bool cLogin::BuildBackground()
 bool cLogin::BuildLoginWindow()
 {
     cRenderer* renderer = m_renderer;
+    // The windows and the terms' panel are the ground their captions are on.
+    m_loginWindow.SetPlate(true);
     if (!m_loginWindow.Create(renderer, 1, 1) || !m_loginWindow.AddImageFile(u"ResourceFiles/System/login_wnd.lsf")) {
         return false;
     }
@@ -204,6 +208,8 @@ bool cLogin::BuildLoginWindow()
 bool cLogin::BuildJoinWindow()
 {
     cRenderer* renderer = m_renderer;
+    m_joinWindow.SetPlate(true);
+    m_termsBackground.SetPlate(true);
     if (!m_joinWindow.Create(renderer, 1, 1) || !m_joinWindow.AddImageFile(u"ResourceFiles/System/join_wnd.lsf")) {
         return false;
     }
@@ -244,6 +250,11 @@ bool cLogin::BuildJoinWindow()
     m_joinFields[0].SetGroupStart(true);
     m_joinFields[2].SetPasswordMode();
     m_joinFields[3].SetPasswordMode();
+    // Under the window: its fields fill it down to its buttons.
+    if (!m_joinNote.Create(renderer, LoginFontOfStyle(1), 15, m_joinWindow.GetWidth() - 40)) {
+        return false;
+    }
+    m_joinNote.SetPosition(wx + 20, wy + std::int32_t(m_joinWindow.GetHeight()) + 6);
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{
              &m_joinWindow, &m_termsBackground, &m_termsText, &m_agreement, &m_joinCaption, &m_joinFields[0],
              &m_joinFields[1], &m_joinFields[2], &m_joinFields[3]}) {
@@ -342,6 +353,7 @@ bool cLogin::BuildNameWindow()
 {
     cRenderer* renderer = m_renderer;
     const bool japanese = Game().m_languageId == 3;
+    m_nameWindow.SetPlate(true);
     if (!m_nameWindow.Create(renderer, 1, 1) || !m_nameWindow.AddImageFile(u"ResourceFiles/Common/find_wnd.lsf") ||
         !m_nameWindow.LoadFont(LoginFontOfStyle(1), japanese ? 16 : 20)) {
         return false;
@@ -361,7 +373,7 @@ bool cLogin::BuildNameWindow()
     const char16_t* images[2] = {u"ResourceFiles/Common/popup_yes_btn_v2.lsf",
                                  u"ResourceFiles/Common/popup_no_btn_v2.lsf"};
     const std::uint32_t labels[2] = {128, 98};
-    const char16_t* sounds[2] = {kSelectSound, kBackSound};
+    const char16_t* sounds[2] = {UiLook::kSelect03, UiLook::kBackSound};
     const std::int32_t buttonY = m_nameField.GetY() + std::int32_t(m_nameField.GetHeight()) + 12;
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_nameButtons[std::size_t(i)];
@@ -458,7 +470,7 @@ bool cLogin::ProcessControls(const UIInputEvent* events, int count)
     return m_nameNote.Update(m_nameWindow, m_nameField, [this] {
         DrawLoginLabel(m_nameWindow, TextOf(kLoginTextEnterName), 0xffffffffu, 16);
         return true;
-    });
+    }) && m_joinNote.Update({&m_joinFields[0], &m_joinFields[1], &m_joinFields[2], &m_joinFields[3]});
 }
 
 bool cLogin::Update()
@@ -497,7 +509,7 @@ bool cLogin::Render()
             return false;
         }
     }
-    return !m_optionsReady || m_options.Render();
+    return m_joinNote.Render() && (!m_optionsReady || m_options.Render());
 }
 
 bool cLogin::Release()
@@ -517,6 +529,7 @@ bool cLogin::Release()
         }
     }
     released = m_options.Release() && released;
+    released = m_joinNote.Release() && released;
     if (m_manager != nullptr) {
         m_replies.Drop();
     }

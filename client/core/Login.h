@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/NameFieldNote.h"
+#include "client/core/FieldNoteLine.h"
 
 #include "client/core/GameState.h"
 #include "client/core/OptionDialog.h"
@@ -93,8 +93,10 @@ public:
     cCheckBox& SaveLoginBox() { return m_saveLogin; }
     cCheckBox& AgreementBox() { return m_agreement; }
     cEditControl& JoinField(int index) { return m_joinFields[std::size_t(index)]; }
+    // The line under the join form saying a typed character was turned away.
+    const cFieldNoteLine& JoinNote() const { return m_joinNote; }
     cEditControl& NameField() { return m_nameField; }
-    const cNameFieldNote& NameNote() const { return m_nameNote; }
+    const cFieldNote& NameNote() const { return m_nameNote; }
     cButton& NameButton(int index) { return m_nameButtons[std::size_t(index)]; }
     cImageBox& LoginWindow() { return m_loginWindow; }
     cImageBox& JoinWindow() { return m_joinWindow; }
@@ -166,6 +168,7 @@ private:
     cScrollText m_termsText;
     cCheckBox m_agreement;
     std::array<cEditControl, 4> m_joinFields;
+    cFieldNoteLine m_joinNote{false};
     cStaticText m_listInfo;
     // The translucent band behind the info text (the text itself is opaque).
     cUIBoxWithShader m_listInfoBand;
@@ -175,7 +178,7 @@ private:
     bool m_listReceived = false;
     cStaticText m_nameWindow;
     cEditControl m_nameField;
-    cNameFieldNote m_nameNote;
+    cFieldNote m_nameNote;
     std::array<cButton, 2> m_nameButtons;
     bool m_autoLogin = false;
     std::u16string m_listInfoText;

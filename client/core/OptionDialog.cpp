@@ -88,6 +88,7 @@ cOptionDialog::~cOptionDialog()
 
 bool cOptionDialog::CreateWindowText(const std::string& font)
 {
+    m_window.SetPlate(true);
     if (!m_window.Create(m_renderer, 1, 1) || !m_window.AddImageFile(kWindowImage) ||
         !m_window.LoadFont(font, kWindowFontSize)) {
         return false;

@@ -26,6 +26,7 @@ bool cPlainAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     }
     cGameStateManager* manager = &Manager();
     auto background = std::make_unique<cImageBox>();
+    background->SetPlate(true);
     if (!background->Create(renderer, 710, 1136) || !background->AddImageFile(kBackground)) {
         return false;
     }

@@ -233,6 +233,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_panel->SetDepth(kPanelDepth);
 
     m_topStrip = std::make_unique<cImageBox>();
+    m_topStrip->SetPlate(true);
     if (!m_topStrip->Create(renderer, screen.width, 56) || !m_topStrip->AddImageFile(kTopStrip) ||
         !m_topStrip->SizeToImage() || !m_topStrip->SetSize(screen.width, m_topStrip->GetHeight())) {
         return false;

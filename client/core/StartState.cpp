@@ -59,6 +59,8 @@ bool cStartState::Init(cClientHost* app, cRenderer* renderer)
 
     const std::int32_t screenW = std::int32_t(LogicalScreenSize().width);
     const std::int32_t screenH = std::int32_t(LogicalScreenSize().height);
+    // The title art is the ground the notice and the progress are written on.
+    m_logo.SetPlate(true);
     if (!m_logo.Create(renderer, 10, 10) || !m_logo.AddImageFile(kLogoFile)) {
         return false;
     }

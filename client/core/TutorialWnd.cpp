@@ -71,6 +71,7 @@ bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barG
 
     cGameManager* game = &Game();
     m_caption.Create(renderer, 1, 1);
+    m_caption.SetPlate(true);
     m_caption.AddImageFile(kCaptionImage);
     m_caption.SetSize(1, 1);
     m_caption.LoadFont(game->GetFontFile(kUiFontStyle, 0), kCaptionFontSize);

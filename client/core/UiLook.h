@@ -35,6 +35,8 @@ inline constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
 inline constexpr char16_t kSelect06[] = u"ResourceFiles/Sounds/select06.wav";
 inline constexpr char16_t kSelect07[] = u"ResourceFiles/Sounds/select07.wav";
 inline constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+// A plain button's press.
+inline constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 // The number spinner's arrows and field.
 inline constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";

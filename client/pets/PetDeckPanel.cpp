@@ -9,6 +9,7 @@ namespace Lumra {
 
 bool cPetDeckPanel::Build(cRenderer* renderer, const std::string& font)
 {
+    m_costText.SetPlate(true);
     if (!m_costText.Create(renderer, 100, 64) || !m_costText.SetImageFile(0, kCostImage) ||
         !m_costText.LoadFont(font, 16)) {
         return false;

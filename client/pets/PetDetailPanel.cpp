@@ -16,6 +16,7 @@
 #include "gamedata/DragonGenes.h"
 #include "gamedata/GameManager.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 #include <string>
@@ -61,6 +62,33 @@ void NarrowCardText(cStaticText& box, std::int32_t size, std::u16string_view tex
     box.SetCharScale(sw, sh);
 }
 
+// The information card's first row: its "Name" label from the left margin,
+// the pencil that renames the keeper's own dragon from here.
+constexpr std::int32_t kCardMargin = 24;
+constexpr std::int32_t kCardNameRow = 27;
+constexpr std::int32_t kNameButtonLeft = 274;
+// The name keeps this far from the label and the pencil.
+constexpr std::int32_t kCardNameGap = 6;
+
+// The name centred where it stands, stepped down and then narrowed to the
+// room between its label and the pencil (the card's margin on another's
+// card): a long Japanese name ran over both.
+void CardName(cStaticText& box, std::u16string_view name, bool own)
+{
+    box.SetFontSize(12);
+    const std::int32_t left = kCardMargin + box.MeasureText(TextOf(291)) + kCardNameGap;
+    const std::int32_t right = own ? kNameButtonLeft - kCardNameGap : std::int32_t(box.GetWidth()) - kCardMargin;
+    const std::int32_t room = right - left;
+    std::int32_t size = 16;
+    box.SetFontSize(size);
+    while (size > kMinLabelFontSize && box.MeasureText(name) > room) {
+        box.SetFontSize(--size);
+    }
+    const std::int32_t width = std::min(box.MeasureText(name), room);
+    const std::int32_t centre = std::clamp(206 - (own ? 32 : 12), left + width / 2, right - (width + 1) / 2);
+    NarrowCardText(box, size, name, kValueColour, centre, kCardNameRow, room);
+}
+
 void SetGauge(cProgressBox& gauge, std::int32_t current, std::int32_t maximum)
 {
     // An empty maximum shows an empty gauge rather than a division by zero.
@@ -94,6 +122,8 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
         if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
             return false;
         }
+        // A gene's tile is the ground of its name.
+        mark->SetPlate(true);
         for (int j = 0; j < 4; ++j) {
             if (!mark->SetImageFile(j, kGeneMarkImages[std::size_t(j)])) {
                 return false;
@@ -111,6 +141,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     }
     m_elementMark.SizeToImage();
     Lumra::Show(m_elementMark, false);
+    m_topDialog.SetPlate(true);
     if (!m_topDialog.Create(renderer, 1, 1) || !m_topDialog.SetImageFile(0, kTopDialogImage)) {
         return false;
     }
@@ -119,6 +150,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     // The board and the stage lie under the model and the panel's controls.
     m_topDialog.SetDepth(998);
     Lumra::Show(m_topDialog, false);
+    m_windowBack.SetPlate(true);
     if (!m_windowBack.Create(renderer, screen.width, screen.height)) {
         return false;
     }
@@ -225,7 +257,7 @@ void cPetDetailPanel::Place(std::int32_t screenWidth, std::int32_t bandTop, std:
                         m_topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
     }
     m_windowBack.SetPosition(m_tabs[0].GetX() + 5 - backWidth, m_tabs[0].GetY());
-    m_nameButton.SetPosition(m_windowBack.GetX() + 274, m_windowBack.GetY() - 4);
+    m_nameButton.SetPosition(m_windowBack.GetX() + kNameButtonLeft, m_windowBack.GetY() - 4);
     m_nameText.SetPosition(m_windowBack.GetX(), m_windowBack.GetY());
     // The mark and the HP gauge, overlapping by 6, centred on half the x of
     // the back plate as it was last placed.
@@ -424,8 +456,8 @@ bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) 
 bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box, const PetInfo& info, bool own)
 {
     box.SetWordWrap(false);
-    CardText(box, 12, TextOf(291), kLabelColour, 24, 27, false, true);
-    CardText(box, 16, dragon.name, kValueColour, 206 - (own ? 32 : 12), 27, true);
+    CardText(box, 12, TextOf(291), kLabelColour, kCardMargin, kCardNameRow, false, true);
+    CardName(box, dragon.name, own);
     CardText(box, 11, TextOf(292), kLabelColour, 80, 61, true);
     NarrowCardText(box, 11, info.name, kValueColour, 80, 81, 2 * (80 - 14));
     CardText(box, 11, TextOf(293), kLabelColour, 213, 61, true);

@@ -174,6 +174,7 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     } backs[2] = {{kWindowBackImages[0], 1, 15}, {kWindowBackImages[1], 2, 13}};
     for (std::size_t i = 0; i < windowBacks.size(); ++i) {
         cStaticText& back = windowBacks[i];
+        back.SetPlate(true);
         if (!back.Create(renderer, 1, 1) || !back.SetImageFile(0, backs[i].file) ||
             !back.LoadFont(Font(backs[i].style), backs[i].size)) {
             return false;
@@ -294,6 +295,7 @@ bool cPetDirectingDlg::BuildPetInfo()
         if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(Font(2), 14)) {
             return false;
         }
+        mark->SetPlate(true);
         for (std::size_t j = 0; j < kGeneMarkImages.size(); ++j) {
             if (!mark->SetImageFile(std::int32_t(j), kGeneMarkImages[j])) {
                 return false;

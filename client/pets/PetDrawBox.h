@@ -21,6 +21,7 @@ public:
     bool Render() override;
     bool Draw() override;
     std::uint32_t GetColor() const override { return 0xffffffffu; }
+    bool IsTextured() const override { return true; }
     std::int32_t GetDepth() const override;
 
 private:

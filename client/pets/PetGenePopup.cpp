@@ -33,6 +33,7 @@ bool cPetGenePopup::BuildMarks(cRenderer* renderer, const std::string& font)
         if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
             return false;
         }
+        mark->SetPlate(true);
         for (int j = 0; j < 10; ++j) {
             const char16_t* file = j < 4 ? kGeneMarkImages[std::size_t(j)] : kGeneInfoMarkImages[std::size_t(j - 4)];
             if (!mark->SetImageFile(j, file)) {

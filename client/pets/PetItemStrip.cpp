@@ -94,6 +94,7 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         }
         entry.count = std::make_unique<cStaticText>();
         cStaticText& count = *entry.count;
+        count.SetPlate(true);
         if (!count.Create(renderer, 1, 1) || !count.SetImageFile(0, kItemCountPlate) || !count.LoadFont(font, 11)) {
             return false;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
-#include "client/core/NameFieldNote.h"
+#include "client/core/FieldNote.h"
 #include "client/core/ReceiverScope.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "client/pets/PetPairPopup.h"
@@ -94,7 +94,7 @@ public:
     cPetButton* InjectPetButton(std::int32_t i) const { return injection.Slot(std::size_t(i)); }
     cStaticText& NameWindow() { return nameWindow; }
     cEditControl& NameEdit() { return nameEdit; }
-    const cNameFieldNote& NameNote() const { return nameNote; }
+    const cFieldNote& NameNote() const { return nameNote; }
     cStaticText& BreedPopup() { return breeding.Frame(); }
     const cStaticText& BreedTitle() const { return breeding.TitlePlate(); }
     const cStaticText& InjectTitle() const { return injection.TitlePlate(); }
@@ -200,7 +200,7 @@ private:
     std::int32_t tutorialTabDepth = 0;
     cStaticText nameWindow;
     cEditControl nameEdit;
-    cNameFieldNote nameNote;
+    cFieldNote nameNote;
     cUIBoxWithShader dimBox;
     cPetDirectingDlg newPetDialog;
     DragonInfo parentInfoA;

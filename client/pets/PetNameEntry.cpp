@@ -16,6 +16,7 @@ bool MakeNameFrame(cStaticText& window, cRenderer* renderer, const std::string& 
                    const std::u16string& title)
 {
     const LogicalSize& screen = LogicalScreenSize();
+    window.SetPlate(true);
     if (!window.Create(renderer, 1, 1) || !window.SetImageFile(0, kFindWindowImage) || !window.LoadFont(font, size)) {
         return false;
     }

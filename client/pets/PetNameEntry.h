@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/core/DialogState.h"
-#include "client/core/NameFieldNote.h"
+#include "client/core/FieldNote.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/StaticText.h"
@@ -49,13 +49,13 @@ public:
     const cEditControl& Edit() const { return m_edit; }
     const cButton& Yes() const { return m_yes; }
     const cButton& No() const { return m_no; }
-    const cNameFieldNote& Note() const { return m_note; }
+    const cFieldNote& Note() const { return m_note; }
 
 private:
     void Show(bool shown);
 
     std::u16string m_title;
-    cNameFieldNote m_note;
+    cFieldNote m_note;
     cStaticText m_window;
     cEditControl m_edit;
     cButton m_yes;

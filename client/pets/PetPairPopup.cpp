@@ -41,6 +41,7 @@ bool cPetPairPopup::Init(cRenderer* renderer)
     const std::uint32_t height = m_frame.GetHeight();
     m_frame.SetSize(screen.width, height);
     m_frame.SetPosition(0, std::int32_t(screen.height) - std::int32_t(height));
+    m_title.SetPlate(true);
     if (!m_title.Create(renderer, 1, 1) || !m_title.SetImageFile(0, kBottomMenuImage) ||
         !m_title.LoadFont(UiFontFile(), m_policy.titleFontSize)) {
         return false;

@@ -105,6 +105,8 @@ bool RefillPetListOverBar(cPetSelectView& view, std::int32_t gap)
 
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)
 {
+    // The backdrop is the ground the dragon screens write on.
+    background.SetPlate(true);
     if (!background.Create(renderer, 1, 1) || !background.AddImageFile(kPetScreenBackground)) {
         return false;
     }

@@ -88,6 +88,7 @@ bool cPetSelectView::BuildControls()
     titleText.SetTextStyle(kTextShadow);
     titleText.SetOutlineColor(0xFF000000u);
     if (kind == kPetViewDeck || kind == kPetViewHabitat || kind == kPetViewBook) {
+        titleText.SetPlate(true);
         if (!titleText.SetImageFile(0, kind == kPetViewDeck ? kDeckTitleImage : kBottomMenuImage)) {
             return false;
         }

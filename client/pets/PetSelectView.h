@@ -177,7 +177,9 @@ public:
     static bool SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear);
     // A habitat card's captions for one of the player's dragons: its deck
     // mark and gene lines, or its cost; then its name.
-    void SetHabitatLabels(cPetButton& button, const DragonInfo& dragon);
+    // The card's captions; `hint`, when given, stands at the foot in the
+    // name's place.
+    void SetHabitatLabels(cPetButton& button, const DragonInfo& dragon, const std::u16string* hint = nullptr);
     // The habitat card of `petId` says `hint` (what the next click on it
     // does) over its name; the card that said it before is drawn as it was.
     // An empty hint, or no dragon, leaves every card plain.

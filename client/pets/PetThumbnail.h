@@ -164,6 +164,7 @@ public:
     bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
     bool Release() override;
     bool Draw() override;
+    bool IsTextured() const override { return true; }
 
     bool SetFromUserPet(std::uint32_t dragonId, std::int32_t mode);
     bool SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode);

@@ -69,16 +69,26 @@ constexpr std::int32_t kCardNameMargin = 10;
 // A name on two lines stays this small, so the dragon keeps room between
 // the cost and the name.
 constexpr std::int32_t kCardNameTwoLineSize = 10;
+// A caption's lines step by their letters, not by the face's line: the
+// Japanese face spaces its lines far apart (19 px at 10), and a card's gene
+// column and a two-line name stepped so meet on one row.
+std::int32_t CardLineStep(cStaticText& label, std::int32_t gap)
+{
+    return std::min(label.GetLineHeight(), label.GetFontSize() + gap);
+}
+// The gene column's Latin letters stand this far apart, a name's two lines
+// of kana and kanji this far.
+constexpr std::int32_t kGeneLineGap = 2;
+constexpr std::int32_t kNameLineGap = 3;
 // The palette's paper, around dark letters on a card.
 constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
 constexpr std::int32_t kCardHintSize = 14;
-// The hint's plate reaches this far past its lines.
-constexpr std::int32_t kCardHintPlateMargin = 3;
 
-// A hint across the card's middle, its lines as the text table breaks them,
-// in the name's ink and halo, stepped down to the card's width, on a plate
-// of the card's paper over the dragon.
+// A hint at the card's foot in the name's place, its lines as the text
+// table breaks them, in the name's ink and halo, stepped down to the card's
+// width: drawn as captions, so the dragon stands clear of it rather than
+// under it.
 bool DrawCardHint(cPetButton& button, const std::u16string& hint)
 {
     std::vector<std::u16string> lines;
@@ -100,22 +110,35 @@ bool DrawCardHint(cPetButton& button, const std::u16string& hint)
     }
     label.SetFontSize(size);
     const std::int32_t lineHeight = label.GetLineHeight();
-    const std::int32_t top = (height - lineHeight * std::int32_t(lines.size())) / 2;
-    std::int32_t widest = 0;
-    for (const std::u16string& line : lines) {
-        widest = std::max(widest, label.MeasureText(line));
-    }
-    const std::int32_t plateWidth = std::min(widest + 2 * kCardHintPlateMargin, std::int32_t(button.GetWidth()));
-    bool ok = button.SetLabelPlate(
-        (std::int32_t(button.GetWidth()) - plateWidth) / 2, top - kCardHintPlateMargin, std::uint32_t(plateWidth),
-        std::uint32_t(lineHeight * std::int32_t(lines.size()) + 2 * kCardHintPlateMargin), kPetCardHalo);
-    std::int32_t y = top;
+    std::int32_t y = height - lineHeight * std::int32_t(lines.size()) - kNameFoot;
+    bool ok = true;
     for (const std::u16string& line : lines) {
         ok = DrawLabel(button, (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2, y, line, kPetCreamInk,
-                       kPetCardHalo, false, false) &&
+                       kPetCardHalo, false) &&
              ok;
         y += lineHeight;
     }
+    label.SetFontSize(saved);
+    return ok;
+}
+
+// An unknown species' mark, as large as the room between the card's number
+// and its foot holds, never reaching up to the number's line.
+bool DrawBookMark(cPetButton& button, const std::u16string& mark, std::int32_t numberSize)
+{
+    cStaticText& label = button.Label();
+    const std::int32_t saved = label.GetFontSize();
+    label.SetFontSize(numberSize);
+    const std::int32_t top = kCaptionTop + label.GetLineHeight();
+    const std::int32_t room = std::int32_t(button.GetHeight()) - kNameFoot - top;
+    std::int32_t size = 80;
+    label.SetFontSize(size);
+    while (size > kCardNameSmallest && label.GetLineHeight() > room) {
+        label.SetFontSize(--size);
+    }
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(mark)) / 2;
+    const std::int32_t y = top + (room - label.GetLineHeight()) / 2;
+    const bool ok = button.SetLabelText(x, y, mark, 0xFFD2D2D2u, false);
     label.SetFontSize(saved);
     return ok;
 }
@@ -369,10 +392,7 @@ bool cPetSelectView::BuildBookButtons()
         if (!registered) {
             button->SetPetId(info->type);
             SetBookNumberLabel(*button, number);
-            button->Label().SetFontSize(80);
-            const std::u16string mark = TextOf(322);
-            SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
-            button->Label().SetFontSize(16);
+            DrawBookMark(*button, TextOf(322), button->Label().GetFontSize());
             // No dragon: the slot stays empty of a picture.
             button->SetEmpty(true);
             SetButtonImages(*button);
@@ -575,7 +595,7 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
     return false;
 }
 
-void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
+void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon, const std::u16string* hint)
 {
     button.HoldPicture(true);
     if (options.showDeckMarks) {
@@ -585,9 +605,12 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
         PetInfo info;
         SetCostLabel(button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
     }
-    std::u16string name(dragon.name);
     button.Label().SetFontSize(14);
-    SetNameLabel(button, name, kWhite, false);
+    if (hint != nullptr) {
+        DrawCardHint(button, *hint);
+    } else {
+        SetNameLabel(button, std::u16string(dragon.name), kWhite, false);
+    }
     button.Label().SetFontSize(16);
     button.HoldPicture(false);
 }
@@ -605,13 +628,7 @@ bool cPetSelectView::SetCardHint(std::uint32_t petId, const std::u16string& hint
         if (button->IsEmpty() || (id != hintedPetId && id != shown) || !ClientPlayer().GetDragonInfo(id, dragon)) {
             continue;
         }
-        button->HoldPicture(true);
-        SetHabitatLabels(*button, dragon);
-        ok = button->SetLabelPlate(0, 0, 0, 0, 0) && ok;
-        if (id == shown) {
-            ok = DrawCardHint(*button, hint) && ok;
-        }
-        ok = button->HoldPicture(false) && ok;
+        SetHabitatLabels(*button, dragon, id == shown ? &hint : nullptr);
     }
     hintedPetId = shown;
     cardHint = shown == kNoPet ? std::u16string() : hint;
@@ -659,7 +676,7 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
     for (const std::u16string& line : lines) {
         ok = DrawLabel(button, RightAligned(button, line, kNameMargin), y, line, kPetCreamInk, kPetCardHalo, false) &&
              ok;
-        y += button.Label().GetLineHeight();
+        y += CardLineStep(button.Label(), kGeneLineGap);
     }
     button.Label().SetFontSize(saved);
     return ok;
@@ -712,8 +729,10 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
     if (lines.size() == 1) {
         EllipsizeTextToPlate(label, lines[0], plateWidth, plateHeight);
     }
-    const std::int32_t lineHeight = label.GetLineHeight();
-    std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - kNameFoot;
+    // The last line stands where a name of one line does, the first above it.
+    const std::int32_t lineHeight = CardLineStep(label, kNameLineGap);
+    std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() -
+                     lineHeight * (std::int32_t(lines.size()) - 1) - kNameFoot;
     // A white name is drawn in the card's ink and paper halo: white washes
     // out on the card's cream and on a light dragon. The party's card is a
     // dark grey under its dragon: there the name is paper in an ink halo, as

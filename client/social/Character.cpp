@@ -118,6 +118,7 @@ bool cCharacter::BuildUpperBubble()
 
 bool cCharacter::BuildNamePlate()
 {
+    m_namePlate.SetPlate(true);
     if (!m_namePlate.Create(m_renderer, 1, 1) || !m_namePlate.AddImageFile(kNamePlateImage) ||
         !m_namePlate.LoadFont(Game().GetFontFile(kPortraitFontStyle, kPortraitFontType), kBarFontSize)) {
         return false;

@@ -103,6 +103,10 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
     replace(m_expandSprite, expandButton);
     const std::string font = Font();
 
+    // The stand's frame, its description panel and its gold bar are grounds.
+    for (cStaticText* plate : {&m_frame, &m_description, &m_goldBar}) {
+        plate->SetPlate(true);
+    }
     if (!m_frame.Create(renderer, 1, 1) || (frameSprite != nullptr && !LoadFace(m_frame, frameSprite)) ||
         !m_frame.LoadFont(font, 18)) {
         return false;

@@ -192,7 +192,8 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         !m_searchBack.SizeToImage()) {
         return false;
     }
-    if (!MakeDialogField(m_searchEdit, renderer, SocialLook::kFindField, font)) {
+    if (!MakeDialogField(m_searchEdit, renderer, SocialLook::kFindField, font) ||
+        !m_searchNote.Create(renderer, font, 14, m_searchBack.GetWidth())) {
         return false;
     }
     for (auto [button, textId] :
@@ -233,6 +234,7 @@ void cFriendDialog::SetDepth(std::int32_t depth)
     m_closeButton.SetDepth(depth + 1);
     m_searchBack.SetDepth(depth + 1);
     m_searchEdit.SetDepth(depth + 2);
+    m_searchNote.SetDepth(depth + 2);
     m_searchButton.SetDepth(depth + 2);
     m_profileButton.SetDepth(depth + 1);
     m_blocker.SetDepth(depth + 8);
@@ -262,6 +264,8 @@ bool cFriendDialog::Layout(std::int32_t x, std::int32_t y)
     m_searchEdit.SetPosition(x + 14 + 13, backMid - std::int32_t(m_searchEdit.GetHeight()) / 2);
     m_searchButton.SetPosition(m_searchEdit.GetX() + std::int32_t(m_searchEdit.GetWidth()) + 15,
                                backMid - std::int32_t(m_searchButton.GetHeight()) / 2);
+    // Under the window: the list fills it down to the search bar.
+    m_searchNote.SetPosition(x + 14, y + h + 6);
     // The own profile's button sits in the title bar, left of the close button.
     m_profileButton.SetPosition(x + 24, y + 12);
     const LogicalSize screen = LogicalScreenSize();
@@ -378,6 +382,7 @@ bool cFriendDialog::SelectTab(std::size_t tab)
     if (search) {
         m_searchEdit.ClearText();
     }
+    m_searchNote.Hide();
     const std::size_t friends = m_rows[0].size();
     if (friends == 0) {
         m_titleText = TextOf(kFriendTextTitle);
@@ -499,7 +504,8 @@ bool cFriendDialog::InputControls(const UIInputEvent* events, int count)
     const FrameInput input{events, count};
     return FeedInput(input, m_closeButton) && FeedEach(input, m_tabs) && FeedInput(input, m_window) &&
            FeedEach(input, m_lists, m_frames) &&
-           FeedInput(input, m_searchBack, m_searchEdit, m_searchButton, m_profileButton);
+           FeedInput(input, m_searchBack, m_searchEdit, m_searchButton, m_profileButton) &&
+           m_searchNote.Update({&m_searchEdit});
 }
 
 bool cFriendDialog::Update(const UIInputEvent* events, int count)
@@ -805,7 +811,12 @@ bool cFriendDialog::Render()
         }
     }
     return m_searchBack.Render() && m_searchEdit.Render() && m_searchButton.Render() && m_profileButton.Render() &&
-           m_blocker.Render() && m_profile.Render();
+           m_searchNote.Render() && m_blocker.Render() && m_profile.Render();
+}
+
+const cFieldNoteLine& cFriendDialog::SearchNote() const
+{
+    return m_searchNote;
 }
 
 cStaticText* cFriendDialog::ShownEmptyNotice(std::size_t tab) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/FieldNoteLine.h"
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/Dialog.h"
@@ -91,6 +92,8 @@ public:
     // The notice tab `tab` shows now, null while its list has rows or is hidden.
     cStaticText* ShownEmptyNotice(std::size_t tab) const;
     cEditControl& SearchField() { return m_searchEdit; }
+    // The line under the window saying a typed character was turned away.
+    const cFieldNoteLine& SearchNote() const;
     cButton& SearchButton() { return m_searchButton; }
     cButton& ProfileButton() { return m_profileButton; }
     cButton& Blocker() { return m_blocker; }
@@ -157,6 +160,7 @@ private:
     std::array<std::unique_ptr<cStaticText>, kTabs> m_emptyNotices;
     cStaticText m_searchBack;
     cEditControl m_searchEdit;
+    cFieldNoteLine m_searchNote{true};
     cButton m_searchButton;
     cButton m_profileButton;
     cButton m_blocker;

@@ -138,6 +138,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         m_labels[i].SetTextStyle(kTextShadow);
         m_labels[i].SetOutlineColor(kBlack);
     }
+    m_editBack.SetPlate(true);
     if (!m_editBack.Create(renderer, 1, 1) || !m_editBack.AddImageFile(kEditBackImage) || !m_editBack.SizeToImage() ||
         !m_editFrame.Create(renderer, 320, 24) || !m_editFrame.LoadFont(UiFontFile(), 14)) {
         return false;
@@ -146,8 +147,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     // The hint lies on the edit board's light wood.
     m_editFrame.SetTextStyle(kTextOutline);
     m_editFrame.SetOutlineColor(UiLook::kInk);
-    const std::u16string hint = TextOf(kTextLimitHint);
-    m_editFrame.DrawTextW(0, 0, hint, kWhite, true, true);
+    DrawHint(TextOf(kTextLimitHint));
     if (!MakeDialogField(m_edit, renderer, SocialLook::kFindField, font)) {
         return false;
     }
@@ -192,6 +192,21 @@ void cFriendProfile::ShowEditGroup(bool show)
     // which would otherwise peek out from under its edge.
     Lumra::Show(m_labels[4], !show);
     Lumra::Show(m_editButton, !show && m_own);
+}
+
+const cFieldNote& cFriendProfile::EditNote() const
+{
+    return m_editNote;
+}
+
+const cStaticText& cFriendProfile::EditHint() const
+{
+    return m_editFrame;
+}
+
+bool cFriendProfile::DrawHint(std::u16string_view text)
+{
+    return m_editFrame.DrawTextW(0, 0, text, kWhite, true, true);
 }
 
 std::u16string cFriendProfile::CutIntroduction(std::u16string_view text)
@@ -477,7 +492,10 @@ bool cFriendProfile::Update(const UIInputEvent* events, int count)
         // One tick of its idle animation.
         m_pet->Update();
     }
-    if (!FeedInput(input, m_editBack, m_edit, m_okButton, m_cancelButton, m_editFrame)) {
+    if (!FeedInput(input, m_editBack, m_edit, m_okButton, m_cancelButton, m_editFrame) ||
+        !m_editNote.Update(
+            {&m_edit}, [this](std::u16string_view note) { return DrawHint(note); },
+            [this] { return DrawHint(TextOf(kTextLimitHint)); })) {
         return false;
     }
     return StepMode();

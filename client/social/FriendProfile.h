@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/Dialog.h"
+#include "client/core/FieldNote.h"
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
@@ -72,6 +73,10 @@ public:
     cButton& OkButton() { return m_okButton; }
     cButton& CancelButton() { return m_cancelButton; }
     cEditControl& EditField() { return m_edit; }
+    // The note written over the field's hint when a typed character is
+    // turned away, and the line it is written on (the hint's place).
+    const cFieldNote& EditNote() const;
+    const cStaticText& EditHint() const;
     cCharacter* Portrait() const { return m_portrait.get(); }
     cPet* Pet() const { return m_pet.get(); }
 
@@ -90,6 +95,8 @@ private:
     bool BuildPortrait();
     bool BuildPet();
     void ShowEditGroup(bool show);
+    // The line over the field: its length hint, or the field's note.
+    bool DrawHint(std::u16string_view text);
     bool SendIntroduction();
     void OnReply(cStdPacket& packet);
     bool StepMode();
@@ -113,6 +120,7 @@ private:
     std::array<cStaticText, kLabels> m_labels;
     cStaticText m_editBack, m_editFrame;
     cEditControl m_edit;
+    cFieldNote m_editNote{false};
     cButton m_okButton, m_cancelButton;
     std::u16string m_titleText;
     std::array<std::u16string, kLabels> m_labelTexts;

@@ -125,6 +125,9 @@ bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uin
     }
     edit.SetTextStyle({6, 4, colour});
     edit.Caret().SetColor(colour);
+    // The gold's light figure on its dark field stays readable while the
+    // recipient takes the keys: the caret tells which field does.
+    edit.SetGreyWhenUnselected(false);
     const cAPI* window = Manager().Window();
     edit.SetInput(Manager().Keyboard(), window != nullptr ? window->InputState() : nullptr);
     return true;
@@ -144,6 +147,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!m_background.Create(renderer, kWidth, kHeight) || !m_background.LoadFont(m_font, 16)) {
         return false;
     }
+    m_background.SetPlate(true);
     m_background.AddImageFile(kBackgroundImage);
     // The captions stand on the window's light wood.
     m_background.SetTextStyle(kTextOutline);
@@ -174,6 +178,9 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_recipient.SetGroupStart(true);
     m_gold.SetDigitsOnly(true);
+    if (!m_note.Create(renderer, m_font, 14, kWidth - 40)) {
+        return false;
+    }
     if (!InitCountPopup()) {
         return false;
     }
@@ -219,6 +226,7 @@ bool cGiftDialog::InitCountPopup()
     if (!m_countPopup.Create(m_renderer, kCountPopupWidth, kCountPopupHeight)) {
         return false;
     }
+    m_countPopup.SetPlate(true);
     m_countPopup.AddImageFile(kCountPopupImage);
     m_countPopup.SetSize(kCountPopupWidth, kCountPopupHeight);
     m_countPopup.SetPosition(W / 2 - kCountPopupWidth / 2, H / 2 - kCountPopupHeight / 2);
@@ -256,6 +264,7 @@ bool cGiftDialog::Release()
     }
     m_recipient.Release();
     m_gold.Release();
+    m_note.Release();
     m_spinner.Release();
     m_countPopup.Release();
     m_pickedLabel.Release();
@@ -270,6 +279,7 @@ void cGiftDialog::SetDepth(std::int32_t depth)
     m_itemDisplay.Icon().SetDepth(depth + 2);
     m_recipient.SetDepth(depth + 1);
     m_gold.SetDepth(depth + 1);
+    m_note.SetDepth(depth + 1);
     for (int i = 0; i < 3; ++i) {
         if (m_buttons[std::size_t(i)] != nullptr) {
             m_buttons[std::size_t(i)]->SetDepth(depth + 1);
@@ -291,6 +301,7 @@ void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
 {
     m_background.SetPosition(x, y);
     m_recipient.SetPosition(x + 80, y + 54);
+    m_note.SetPosition(x + 20, m_recipient.GetY() + std::int32_t(m_recipient.GetHeight()) + 8);
     m_itemDisplay.SetPosition(x + 19, y + 140);
     cButton& item = *m_buttons[kItemButton];
     item.SetPosition(m_itemDisplay.GetX() + kItemButtonX, m_itemDisplay.GetY() + 12);
@@ -341,6 +352,7 @@ bool cGiftDialog::Open()
     m_replies.Take();
     m_recipient.ClearText();
     m_gold.ClearText();
+    m_note.Hide();
     m_chosen.clear();
     m_itemText.clear();
     m_itemDisplay.Icon().Release();
@@ -558,7 +570,7 @@ bool cGiftDialog::UpdateInput(const UIInputEvent* events, int count)
         return false;
     }
     if (!m_spinner.ProcessInput() || !m_countPopup.ProcessInput(events, count) || !m_pickedLabel.ProcessInput() ||
-        !m_dim.ProcessInput(events, count) || !m_gold.ProcessInput(events, count)) {
+        !m_dim.ProcessInput(events, count) || !m_gold.ProcessInput(events, count) || !m_note.Update({&m_recipient})) {
         return false;
     }
     switch (m_mode) {
@@ -681,7 +693,8 @@ bool cGiftDialog::Render()
     if (!m_shown) {
         return true;
     }
-    if (!m_background.Render() || !m_itemDisplay.Render() || !m_recipient.Render() || !m_gold.Render()) {
+    if (!m_background.Render() || !m_itemDisplay.Render() || !m_recipient.Render() || !m_gold.Render() ||
+        !m_note.Render()) {
         return false;
     }
     if (m_inventory->IsVisible() && !m_inventory->Render()) {

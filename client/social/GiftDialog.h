@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/FieldNoteLine.h"
 #include "client/core/HostBinding.h"
 
 #include "client/core/RequestDialog.h"
@@ -83,6 +84,8 @@ public:
     cImageBox& CountPopup() { return m_countPopup; }
     cIconTextBox& PickedLabel() { return m_pickedLabel; }
     cUIBoxWithShader& DimBox() { return m_dim; }
+    // The line under the recipient saying a typed character was turned away.
+    const cFieldNoteLine& FieldNote() const { return m_note; }
     // What the item display shows.
     const std::u16string& ItemText() const { return m_itemText; }
     // The gold the edit holds now, 0 when empty.
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<cScrollDS> m_inventory;
     cEditControl m_recipient;
     cEditControl m_gold;
+    cFieldNoteLine m_note{true};
     cSpinTextBox m_spinner;
     cImageBox m_countPopup;
     cIconTextBox m_pickedLabel;

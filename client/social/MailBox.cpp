@@ -462,6 +462,7 @@ bool cMailBox::BuildRows()
         }
         Show(row->Icon(), false);
         row->Icon().SetSize(8, 8);
+        row->Frame().SetPlate(true);
         const bool framed = row->Frame().AddImageFile(kRowBackground);
         row->Frame().SetEnable(framed);
         row->Frame().SetVisible(framed);

@@ -128,6 +128,7 @@ bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
     const std::string font = UiFontFile();
     entry.slot = std::make_unique<cStaticText>();
     cStaticText& slot = *entry.slot;
+    slot.SetPlate(true);
     if (!slot.Create(m_renderer, 1, 1) || !slot.AddImageFile(kSlotImage) || !slot.LoadFont(font, kNameFontSize)) {
         return false;
     }

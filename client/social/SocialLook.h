@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/UiLook.h"
+
 #include <cstdint>
 
 namespace Lumra::SocialLook {
@@ -24,7 +26,7 @@ inline constexpr char16_t kGoButton[] = u"ResourceFiles/FriendDialog/friend_butt
 inline constexpr char16_t kStopButton[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
 inline constexpr char16_t kFindField[] = u"ResourceFiles/Common/find_edit.lsf";
 // A plain button's press.
-inline constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+using UiLook::kButtonSound;
 // The button bar's back button.
 inline constexpr char16_t kBarBackButton[] = u"ResourceFiles/Buttons/0_3.lsf";
 

@@ -102,6 +102,7 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     cGameStateManager* manager = &Manager();
 
     m_readingPanel.Release();
+    m_readingPanel.SetPlate(true);
     if (!m_readingPanel.Create(renderer, 1, 1) || !m_readingPanel.AddImageFile(kReadingImage) ||
         !m_readingPanel.SizeToImage() || !m_readingPanel.LoadFont(font, 16)) {
         return false;

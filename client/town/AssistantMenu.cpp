@@ -143,6 +143,8 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     Hide(*m_dim);
 
     m_background = std::make_unique<cImageBox>();
+    // The cottage is the ground the menu writes on.
+    m_background->SetPlate(true);
     if (!m_background->Create(renderer, 1, 1) || !m_background->AddImageFile(kAssistantBackground)) {
         return false;
     }

@@ -135,6 +135,8 @@ bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t 
     }
 
     m_herb = std::make_unique<cLoadingBox<cButton>>();
+    // The button's face is the herb itself, a picture: no text is written on it.
+    m_herb->SetPlate(false);
     if (!m_herb->Create(renderer, kHerbWidth, kHerbHeight, fontFile.c_str(), kHerbFontSize)) {
         return false;
     }

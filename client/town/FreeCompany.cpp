@@ -165,6 +165,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     }
 
     if (m_rewardTop.Create(renderer, 1, 1)) {
+        m_rewardTop.SetPlate(true);
         m_rewardTop.AddImageFile(kRewardTopImage);
         m_rewardTop.LoadFont(m_font, 16);
         m_rewardTop.SetTextStyle(kTextOutline);
@@ -377,6 +378,7 @@ bool cFreeCompany::BuildStartedList()
         entry->SetFontSize(14);
         entry->SetTextStyle(kTextOutline);
         entry->SetOutlineColor(kCompanyEntryOutline);
+        entry->Frame().SetPlate(true);
         if (entry->Frame().AddImageFile(kCheckButton)) {
             entry->Frame().SetVisible(entry->IsVisible());
         }
@@ -469,6 +471,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     if (!m_rewardList.SetupItem(entry.get())) {
         return false;
     }
+    entry->Frame().SetPlate(true);
     entry->Frame().AddImageFile(kRewardButton);
     Show(entry->Frame(), true);
     entry->SetFaceDrawn(false);

@@ -147,8 +147,10 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         m_icons[i].SetPosition(wx + kIconOffsets[i][0], wy + kIconOffsets[i][1]);
         Show(m_icons[i], false);
     }
-    for (int i = 0; i < 2; ++i) {
-        const int icon = i == 0 ? 0 : 2;
+    constexpr int kLabelIcon[3] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        const int icon = kLabelIcon[i];
+        m_labels[i].SetPlate(true);
         if (!m_labels[i].Create(renderer, 1, 1) || !m_labels[i].AddImageFile(kLabelImage) ||
             !m_labels[i].LoadFont(iconFont, kIconFontSize)) {
             return false;
@@ -340,18 +342,22 @@ bool cItemEnhancement::ShowPreview()
     Show(m_labels[0], true);
     m_labels[1].EraseText();
     Show(m_labels[1], canStep);
+    m_labels[2].EraseText();
+    Show(m_labels[2], canStep);
 
     bool enough = false;
     if (canStep) {
         EnhanceDrawCentred(m_labels[1], Number("%u", std::uint32_t(level) + 1), 1);
-        cStaticText& material = MaterialIcon();
+        // The count on its own plate at the material's foot, as the levels
+        // stand at theirs: written across the whetstone it hid the picture.
+        cStaticText& count = MaterialCountLabel();
         const std::u16string pieces = Number("x%u", m_materialCount);
-        const std::int32_t x = std::int32_t(material.GetWidth()) - 6 - material.MeasureText(pieces);
-        const std::int32_t y = std::int32_t(material.GetHeight()) - 6 - material.GetLineHeight();
-        material.DrawTextW(x, y, pieces, UiLook::kWhite, true, true);
+        FitTextToPlate(count, pieces, kIconFontSize, std::int32_t(count.GetWidth()) - 4,
+                       std::int32_t(count.GetHeight()), kMinLabelFontSize, 1);
+        EnhanceDrawCentred(count, pieces, 1);
         std::uint32_t held = 0;
         enough = player.GetItemTotalCnt(m_materialId, held) && m_materialCount <= held;
-        material.SetEnable(enough);
+        MaterialIcon().SetEnable(enough);
     }
     EnhanceButton().SetEnable(enough);
 

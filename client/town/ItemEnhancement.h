@@ -64,6 +64,7 @@ public:
     cStaticText& ResultIcon() { return m_icons[2]; }
     cStaticText& LevelLabel() { return m_labels[0]; }
     cStaticText& NextLevelLabel() { return m_labels[1]; }
+    cStaticText& MaterialCountLabel() { return m_labels[2]; }
     cButton& EnhanceButton() { return m_buttons[0]; }
     cButton& CancelButton() { return m_buttons[1]; }
     cProgressBox& ProgressBar() { return m_progress; }
@@ -106,7 +107,9 @@ private:
     cStaticText m_window;
     cUIBoxWithShader m_overlay;
     cStaticText m_icons[3];
-    cStaticText m_labels[2];
+    // The item's level, the result's level, the material's count: each on a
+    // plate at its icon's foot, never across the icon.
+    cStaticText m_labels[3];
     cButton m_buttons[2];
     cProgressBox m_progress;
     std::int32_t m_progressX = 0, m_progressY = 0;

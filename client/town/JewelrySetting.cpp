@@ -149,6 +149,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
     m_jewelIds.clear();
 
     m_itemWindow = std::make_unique<cStaticText>();
+    m_itemWindow->SetPlate(true);
     if (!m_itemWindow->Create(renderer, 1, 1) || !m_itemWindow->AddImageFile(kWindowImage) ||
         !m_itemWindow->LoadFont(fontFile, kFontSize)) {
         return false;
@@ -178,6 +179,7 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
 {
     row.box = std::make_unique<cStaticText>();
     cStaticText& box = *row.box;
+    box.SetPlate(true);
     if (!box.Create(m_renderer, 1, 1) || !box.AddImageFile(kRowImage) || !box.LoadFont(m_font, kFontSize)) {
         return false;
     }

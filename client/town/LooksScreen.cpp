@@ -56,6 +56,8 @@ bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds)
 
 bool MakeBackground(cImageBox& box, cRenderer* renderer)
 {
+    // The room is the ground the screen writes on.
+    box.SetPlate(true);
     if (!box.Create(renderer, 1, 1) || !box.AddImageFile(kBackground)) {
         return false;
     }
@@ -77,6 +79,7 @@ bool MakeListStrip(cImageBox& strip, cRenderer* renderer, const char16_t* image)
 
 bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int titleText)
 {
+    tab.SetPlate(true);
     if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFontFile(), kTabFontSize)) {
         return false;
     }

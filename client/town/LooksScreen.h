@@ -42,7 +42,6 @@ inline constexpr char16_t kZoomIn[] = u"ResourceFiles/Shop/PropertyRoom/zoom_in.
 inline constexpr char16_t kZoomOut[] = u"ResourceFiles/Shop/PropertyRoom/zoom_out.lsf";
 inline constexpr char16_t kNormalSize[] = u"ResourceFiles/Shop/PropertyRoom/normal.lsf";
 inline constexpr char16_t kColorButton[] = u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf";
-inline constexpr char16_t kMoveSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 inline constexpr std::uint32_t kRandomColor = 0xFFFFFFFFu;
 inline constexpr float kZoomStep = 0.05f;

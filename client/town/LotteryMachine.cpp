@@ -137,6 +137,8 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
     cGameStateManager& manager = Manager();
     m_replies.Take();
 
+    // The room is the ground the screen writes on.
+    m_background.SetPlate(true);
     if (m_background.Create(renderer, 1, 1)) {
         // A picture that does not load leaves the screen dark; the machine still works.
         m_background.AddImageFile(kBackgroundImage);

@@ -201,6 +201,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     m_dim.SetCovering(true);
     Show(m_dim, false);
 
+    m_confirm.SetPlate(true);
     if (!m_confirm.Create(m_root, 1, 1) || !m_confirm.AddImageFile(kConfirmImage) ||
         !m_confirm.LoadFont(fontFile, 19)) {
         return false;

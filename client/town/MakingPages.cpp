@@ -460,6 +460,7 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     entry->SetOutlineColor(kEntryOutline);
     const std::string labelFont = Game().GetFontFile(2, 0);
     cStaticText& label = entry->Label();
+    entry->Frame().SetPlate(true);
     if (!entry->Frame().AddImageFile(kEntryBackground) || !label.LoadFont(labelFont, 13) ||
         !label.SetSize(kLabelWidth, kLabelHeight)) {
         return false;

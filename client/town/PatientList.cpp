@@ -203,6 +203,7 @@ bool cPatientList::AddRow(eKind kind, std::uint32_t id, const std::u16string& na
     row.SetTextStyle(kTextOutline);
     row.SetOutlineColor(kWardCaptionOutline);
     cStaticText& label = row.Label();
+    row.Frame().SetPlate(true);
     if (!row.Frame().AddImageFile(kWardRowBackground) || !label.LoadFont(Game().GetFontFile(2, 0), 13) ||
         !label.SetSize(kWardLabelWidth, kWardLabelHeight)) {
         return false;

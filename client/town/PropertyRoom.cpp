@@ -149,7 +149,7 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
         const char16_t* off = i == 4 ? kCostumeOffV2 : i == 7 ? kAllOff : kCostumeOff;
         const char16_t* on = i == 4 ? kCostumeOnV2 : i == 7 ? kAllOn : kCostumeOn;
         if (!filter.Create(renderer, 1, 1) || !LoadRadioFaces(filter, off, on) || !filter.LoadFont(font, fontSize) ||
-            !Looks::SetPressSound(filter, Looks::kMoveSound, sounds)) {
+            !Looks::SetPressSound(filter, UiLook::kButtonSound, sounds)) {
             return false;
         }
         // White over wood and the chosen tab's water alike: a dark outline.

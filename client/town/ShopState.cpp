@@ -35,6 +35,8 @@ bool cShopState::InitBackground()
         return false;
     }
     // A picture that does not load leaves the screen dark; the shop still works.
+    // The room is the ground the screen writes on.
+    m_background.SetPlate(true);
     m_background.AddImageFile(m_room != nullptr ? m_room : kBackgroundImage);
     m_background.SetColor(m_room != nullptr ? kRoomColour : kBackgroundColour);
     Manager().FitBackground(&m_background);

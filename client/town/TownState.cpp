@@ -122,6 +122,8 @@ bool cTownState::Init(cClientHost* app, cRenderer* renderer)
     ShowButtonBar(false);
 
     auto background = std::make_unique<cImageBox>();
+    // The town is the ground the screen writes on.
+    background->SetPlate(true);
     if (!background->Create(renderer, 1, 1) || !background->AddImageFile(kBackground) || !background->SizeToImage()) {
         return false;
     }

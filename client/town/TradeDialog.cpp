@@ -201,6 +201,7 @@ bool cTradeDialog::InitControls()
     if (!m_window->Create(m_renderer, 1, 1)) {
         return false;
     }
+    m_window->SetPlate(true);
     m_window->AddImageFile(kTradeWindow);
     m_window->LoadFont(m_font, 19);
     m_window->SetTextStyle(kTextOutline);
@@ -233,6 +234,7 @@ bool cTradeDialog::InitControls()
     if (!m_priceBar->Create(m_renderer, 1, 1)) {
         return false;
     }
+    m_priceBar->SetPlate(true);
     m_priceBar->AddImageFile(kPriceBarImage);
     m_priceBar->LoadFont(m_font, 16);
     m_priceBar->SetPosition(W / 2 - std::int32_t(m_priceBar->GetWidth()) / 2, m_window->GetY() + 218 + 60);

@@ -220,31 +220,40 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
     constexpr std::uint32_t region = 0;
     constexpr std::uint32_t stage = 0;
     bool applied = false;
+    bool lostRun = false;
+    if (!CheckFailedAdventureStage(userId, serverNum, slotNum, lostRun)) {
+        return false;
+    }
     // The stage is cleared (not counted), then started again and stepped to 0,
     // with the run's acquisitions emptied. Not SetClearAdventureStage: the
     // reset goes on for a character without the tutorial stage's row.
-    if (!ExecuteChange(applied,
-                       u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
-                       u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where user_id = %u and "
-                       u"pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
-                       u"adventure_stage_info_id = %u;",
-                       u" ", kNowLocal, kNowLocal, kStageFriendCleared, 0, userId, serverNum, slotNum, region, stage)) {
-        return false;
-    }
     const auto resetAcquisitions = [&] { return ResetAdventureStageAcquisitionList(userId, serverNum, slotNum); };
-    if (!resetAcquisitions() ||
-        !ExecuteChange(applied,
-                       u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
-                       u"last_updated = %s, %s, state = %d where user_id = %u and pc_server_num = %u and "
-                       u"pc_char_slot_num = %u and region_id = %u and adventure_stage_info_id = %u;",
-                       kNowLocal, kStageFriendCleared, 1, userId, serverNum, slotNum, region, stage) ||
-        !resetAcquisitions() ||
-        !ExecuteChange(
-            applied,
-            u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, last_updated = %s "
-            u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
-            u"adventure_stage_info_id = %u;",
-            kNowLocal, userId, serverNum, slotNum, region, stage) ||
+    const auto restartStage = [&] {
+        return ExecuteChange(
+                   applied,
+                   u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                   u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where user_id = %u and "
+                   u"pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
+                   u"adventure_stage_info_id = %u;",
+                   u" ", kNowLocal, kNowLocal, kStageFriendCleared, 0, userId, serverNum, slotNum, region, stage) &&
+               resetAcquisitions() &&
+               ExecuteChange(
+                   applied,
+                   u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
+                   u"last_updated = %s, %s, state = %d where user_id = %u and pc_server_num = %u and "
+                   u"pc_char_slot_num = %u and region_id = %u and adventure_stage_info_id = %u;",
+                   kNowLocal, kStageFriendCleared, 1, userId, serverNum, slotNum, region, stage) &&
+               resetAcquisitions() &&
+               ExecuteChange(
+                   applied,
+                   u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, last_updated = %s "
+                   u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
+                   u"adventure_stage_info_id = %u;",
+                   kNowLocal, userId, serverNum, slotNum, region, stage);
+    };
+    // A run left at its lost battle's question is kept: the question comes
+    // back at the next entry, as for any stage, never the battle for nothing.
+    if ((!lostRun && !restartStage()) ||
         !ExecuteChange(applied,
                        u"update dragon_info set current_hp = max_hp, current_mp = max_mp, health = %u, "
                        u"is_wait_state = 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "

@@ -22,8 +22,10 @@ bool DeleteTheUser(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
 // matings leave, the others get 5 again.
 bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
 // Tutorial reset of the first adventure stage: the stage restarts at step 0
-// without a friend, present dragons are healed and idle, every dragon of
-// `dragonIds` but the first leaves, and item 209 is topped up to 5.
+// without a friend (a run left at its lost battle's question is kept, so
+// that question comes back as it does for any stage), present dragons are
+// healed and idle, every dragon of `dragonIds` but the first leaves, and
+// item 209 is topped up to 5.
 bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                  const std::vector<std::uint32_t>& dragonIds);
 

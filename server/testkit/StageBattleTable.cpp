@@ -158,7 +158,11 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
     battle.SetOwner(&user);
     cGameRandom rng;
     battle.SetRandom(&rng);
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    // A battle fought again (the stage tried again) draws as the game does,
+    // otherwise: the row's seeds go on from those it played, so the row
+    // counts no battle twice.
+    const auto first = static_cast<std::uint32_t>(row.actions.size());
+    for (std::uint32_t seed = first + 1; seed <= first + seeds; ++seed) {
         rng.Seed(seed * 7919u + step);
         const std::vector<std::uint32_t>& group = groups[static_cast<std::size_t>(rng.Next()) % groups.size()];
         std::vector<BattleMonsterEntry> monsters;

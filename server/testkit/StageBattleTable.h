@@ -41,7 +41,8 @@ public:
 
     // Plays step `step` of the stage `seeds` times with the user's selected
     // deck as it stands (hit and magic points as left), each on a generator
-    // of its own: the game's draws and the user are left as they were.
+    // of its own (a row sampled again, its stage tried again, on seeds it has
+    // not played): the game's draws and the user are left as they were.
     bool Sample(cBrisaleUser& user, std::uint16_t region, std::uint16_t stage, std::uint32_t step, std::uint32_t seeds);
 
     // One row per stage and kind of battle (ordinary, boss), as a Markdown table.

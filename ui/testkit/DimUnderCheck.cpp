@@ -1,5 +1,6 @@
 #include "ui/testkit/DimUnderCheck.h"
 
+#include "ui/StaticText.h"
 #include "ui/testkit/ShotColours.h"
 
 #include <algorithm>
@@ -27,7 +28,9 @@ bool IsDimLayer(const ShotBox& box, std::uint32_t width, std::uint32_t height)
     const std::uint32_t colour = box.box->GetDrawColor();
     const std::uint32_t alpha = colour >> 24;
     // A shade a window draws into its own target dims only what it drew there.
-    if (box.label != nullptr || box.window != nullptr || alpha < 0x30 || alpha > 0xF0 ||
+    // A label dims when it writes nothing: a button catching the clicks
+    // around a window it dims the screen for (the menu's backdrop).
+    if ((box.label != nullptr && !box.label->IsEmpty()) || box.window != nullptr || alpha < 0x30 || alpha > 0xF0 ||
         DimUnderBrightest(colour & 0xFFFFFFu) > 0x20 || box.bounds.right < box.bounds.left) {
         return false;
     }

@@ -626,7 +626,7 @@ ShotText ReadShotText(const cStaticText& label, const UIBounds& at)
     text.greyed = text.dimmed && label.TextDims();
     // A greyed text is drawn in its colour's grey, its full strength.
     if (text.greyed) {
-        text.tint = DimmedColor(text.tint);
+        text.tint = GreyedTextColor(text.tint);
     }
     return text;
 }
@@ -868,12 +868,14 @@ std::vector<std::string> CheckLabels(const std::vector<ShotBox>& boxes, const st
             faults.push_back(out.str());
             continue;
         }
-        const double needed = text.fontSize >= 24 ? 3.0 : 4.5;
+        // The greyed text of a control that cannot be used is read as it
+        // shows, in its grey where it is drawn, at the mark of large text:
+        // it must look out of use and still say what it is.
+        const double needed = text.fontSize >= 24 || text.greyed ? 3.0 : 4.5;
         double measured = needed;
         for (auto& [colour, group] : groups) {
             // A few anti-aliased pixels of a colour of their own are no text.
-            // The greyed text of a control that cannot be used says just that.
-            if (text.greyed || group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
+            if (group.coreX.size() < 8 || group.coreX.size() * 10 < ink.coreX.size()) {
                 continue;
             }
             std::vector<double> lum;

@@ -13,6 +13,9 @@
 // hidden, not covered. In a run of frames a text in motion (sliding,
 // fading, zooming) is cut by the screen only at rest and is read at its
 // full strength.
+//
+// A greyed control's text (a disabled button, a greyed list row) is read in
+// the grey it shows where it is drawn, at 3:1: out of use, still legible.
 
 #include "ui/UIManager.h"
 

@@ -1,8 +1,12 @@
 #pragma once
 
 // What every screenshot asks of a label over a picture: its ink never lands
-// on a figure's or a picture's drawn pixels unless its own plate (a box
-// under all of its ink) lies between them. Each box is read as drawn alone.
+// on a picture's drawn pixels unless a plate lies between them. Every box
+// that draws a texture is a picture (an icon, an egg, a thumbnail at any
+// alpha, an illustration, a face) unless its owner marks it the ground a
+// text is written on (cUIBoxWithFP::SetPlate: panels, ribbons, buttons,
+// pills); a flat colour is a plate too. Each box is read as drawn alone; a
+// translucent label is read on what shows through it.
 
 #include "ui/testkit/LabelInkCheck.h"
 
@@ -27,11 +31,10 @@ inline constexpr std::size_t kPictureInkMark = 6;
 // alpha where it drew), inside `area`, row by row.
 using DrawBoxAlone = std::function<std::vector<std::uint32_t>(const cUIBoxWithFP& box, const UIBounds& area)>;
 
-// A box that draws a figure (a dragon, a character): its drawn pixels are a
-// picture whatever their shape and whatever share of a label's ink they lie
-// under, never a label's plate. One drawn on an opaque background of its
-// own, in one texture with it (a dragon's thumbnail on its grey), fills its
-// rectangle: that background's pixels are a plate.
+// A box that draws a figure (a dragon, a character): a picture however it
+// is marked. One drawn on an opaque background of its own, in one texture
+// with it (a dragon's thumbnail on its grey), fills its rectangle: that
+// background's pixels are a plate.
 struct BoxFigure {
     // The background's colour (0xRRGGBB, as the box draws it alone); none
     // for a figure drawn see-through.
@@ -48,12 +51,10 @@ using FigureOfBox = std::function<std::optional<BoxFigure>(const cUIBoxWithFP& b
 inline constexpr int kPictureBackgroundTolerance = 16;
 
 // An illustration (cUIBoxWithFP::IsIllustration: a tutorial's page, a
-// step's landscape) fills its rectangle too, but no flat colours tell it
-// from a panel with a frame: under a few letters a scene is as flat as a
-// panel, and a panel's wood grain as busy as a scene. Its owner says what it
-// is; the check reads the colour most of the text lands on as the ground it
-// is written on (a wall, a sky) and the scene's other pixels as a picture.
-// Such a box is a figure whatever `FigureOfBox` says of it.
+// step's landscape) fills its rectangle too: the check reads the colour
+// most of the text lands on as the ground it is written on (a wall, a sky)
+// and the scene's other pixels as a picture. Such a box is a figure
+// whatever `FigureOfBox` says of it.
 
 // The kinds of line the check writes, each after the label's name.
 inline constexpr std::string_view kInkOnPicture = "its ink lands on a picture";

@@ -2,12 +2,10 @@
 #include "ui/LoadingBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
-#include "UiRootFixture.h"
+#include "UiFilesFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
-#include "framework/testkit/TempDir.h"
-#include "SolidPng.h"
 #include "graphics/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +20,14 @@ namespace {
 constexpr std::int32_t kTemplatePress = kMouseLeftPressed, kTemplateHeld = kMouseLeftHeld,
                        kTemplateRelease = kMouseLeftReleased;
 
-class ControlTemplateTest : public TestKit::UiRootFixture {
+class ControlTemplateTest : public TestKit::UiFilesFixture {
 protected:
     void SetUp() override
     {
-        UiRootFixture::SetUp();
+        UiFilesFixture::SetUp();
         WriteImage("face.png", 128, 44, 0xFF74A94Fu);
         WriteImage("icon.png", 40, 40, 0xFFF2C14Eu);
     }
-    void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
-    {
-        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), w, h, argb));
-    }
-    std::u16string File(const std::string& name) const { return FromUtf8(dir.File(name)); }
     static bool Feed(cUIBoxWithFP& box, std::int32_t code, std::int32_t x, std::int32_t y)
     {
         const UIInputEvent e{code, x, y};
@@ -52,8 +45,6 @@ protected:
         }
         return rects;
     }
-
-    TestKit::cTempDir dir;
 };
 
 // Every instance keeps its icon at the offset from the control's corner,

@@ -7,8 +7,10 @@
 #include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/FigureEdgeCheck.h"
 #include "ui/testkit/KnownDimAndPictureFaults.h"
+#include "ui/testkit/ShotColours.h"
 #include "ui/testkit/TextOverPictureCheck.h"
 
+#include "ui/Button.h"
 #include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
 #include "ui/tests/GameFonts.h"
@@ -47,6 +49,8 @@ struct DimShotShape {
     bool grain = false;
     // An illustration: its background is a scene's ground, named by no one.
     bool scene = false;
+    // The strength it is drawn with (a thumbnail fading in).
+    std::uint32_t alpha = 0xFF;
 };
 using DimShotDrawn = std::map<const cUIBoxWithFP*, DimShotShape>;
 
@@ -80,12 +84,22 @@ TestKit::DrawBoxAlone DimShotAlone(const DimShotDrawn& drawn)
                         colour = shape.ground;
                     }
                 }
-                out.push_back(in ? colour : 0u);
+                const std::uint32_t alpha = found != drawn.end() ? found->second.alpha : 0xFF;
+                out.push_back(in ? (alpha << 24) | TestKit::TintedColour(colour, alpha * 0x010101u) : 0u);
             }
         }
         return out;
     };
 }
+
+// A box that draws a picture of its own (a texture), or a flat colour.
+template <typename Base> class DimShotTextured : public Base {
+public:
+    bool IsTextured() const override { return textured; }
+    bool textured = false;
+};
+using DimShotBox = DimShotTextured<cUIBoxWithFP>;
+using DimShotLabel = DimShotTextured<cStaticText>;
 
 // The boxes known to draw a figure: see-through, or on a background of
 // their own, with its colour.
@@ -124,20 +138,37 @@ class DimAndPictureCheckTest : public TestKit::UiRootFixture {
 protected:
     DimAndPictureCheckTest() : UiRootFixture(0, kDimShotSize, kDimShotSize) {}
 
-    cUIBoxWithFP& Box(const UIBounds& at, std::uint32_t colour)
+    DimShotBox& Box(const UIBounds& at, std::uint32_t colour)
     {
-        auto box = std::make_unique<cUIBoxWithFP>();
+        auto box = std::make_unique<DimShotBox>();
         EXPECT_TRUE(
             box->Create(&renderer, std::uint32_t(at.right - at.left + 1), std::uint32_t(at.bottom - at.top + 1)));
         EXPECT_TRUE(box->SetPosition(at.left, at.top));
         EXPECT_TRUE(box->SetColor(colour));
+        DimShotBox& made = *box;
         m_boxes.push_back(std::move(box));
-        return *m_boxes.back();
+        return made;
+    }
+    // A box drawing a picture: one its owner marks a plate or not.
+    DimShotBox& Picture(const UIBounds& at, bool plate = false)
+    {
+        DimShotBox& box = Box(at, 0xFFFFFFFFu);
+        box.textured = true;
+        box.SetPlate(plate);
+        return box;
+    }
+    // A label drawing a picture of its own under its text, its owner's ground.
+    static std::unique_ptr<DimShotLabel> Panel()
+    {
+        auto panel = std::make_unique<DimShotLabel>();
+        panel->textured = true;
+        panel->SetPlate(true);
+        return panel;
     }
     // The name each picture case reads: its box spans (4,20)-(59,43).
-    std::unique_ptr<cStaticText> Name()
+    std::unique_ptr<DimShotLabel> Name()
     {
-        auto label = std::make_unique<cStaticText>();
+        auto label = std::make_unique<DimShotLabel>();
         EXPECT_TRUE(label->Create(&renderer, 56, 24) && label->LoadFont(TestKit::kLatinFontPath, 18) &&
                     label->SetPosition(4, 20) && label->DrawTextW(0, 0, u"WWWWW", 0xFFFFFFFFu, true, true));
         return label;
@@ -161,7 +192,10 @@ struct DimUnderCase {
     // A box drawn over the dim there: none, the dim's own window's frame
     // ('w'), another part's plate ('b'), the same queued to stand above every
     // dim ('a'), a modal box's ('m'), another part's plate over a dim of its
-    // own drawn over the first ('d'), a dragon of the window's ('p').
+    // own drawn over the first ('d'), a dragon of the window's ('p'). Over a
+    // button dimming the screen for another part's window, as the menu's
+    // backdrop does: that window's plate ('o'), the first window's ('u');
+    // that window's plate on a panel of its own with no dim ('n').
     char over;
     // The dim's colour and size (a small shade is no dim).
     std::uint32_t dimColour;
@@ -186,6 +220,9 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
         {"a modal box's plate drawn over the dim", 56, 63, 'm', 0xC8000000u, 64, false, nullptr},
         {"another part's plate over a dim of its own", 56, 63, 'd', 0xC8000000u, 64, false, nullptr},
         {"the plate kept bright under a dragon drawn over the dim", 56, 63, 'p', 0xC8000000u, 64, false, nullptr},
+        {"another part's window over a button dimming the first dim", 56, 63, 'o', 0xC8000000u, 64, false, nullptr},
+        {"the first window's plate left bright over another part's dim", 56, 63, 'u', 0xC8000000u, 64, false, bar},
+        {"another part's window on its own panel with no dim", 56, 63, 'n', 0xC8000000u, 64, false, bar},
         {"a light dim leaving the plate bright", 56, 63, ' ', 0x40000000u, 64, false, kept},
         {"a small shade over a bright plate", 56, 63, ' ', 0xC8000000u, 16, false, nullptr},
         {"black under the dim", 56, 63, ' ', 0xC8000000u, 64, true, nullptr},
@@ -219,6 +256,17 @@ TEST_F(DimAndPictureCheckTest, NamesWhatADimLeavesBright)
                 boxes.push_back(inPart(Entry(Box({0, 0, 63, 63}, 0xC8000000u)), 2));
             }
             boxes.push_back(plate);
+        } else if (c.over == 'o' || c.over == 'u' || c.over == 'n') {
+            // The other part's backdrop: a button catching the clicks around
+            // its window, writing nothing (or, without a dim, its panel).
+            auto backdrop = std::make_unique<cButton>();
+            const bool panel = c.over == 'n';
+            ASSERT_TRUE(backdrop->Create(&renderer, 64, panel ? 24 : 64));
+            ASSERT_TRUE(backdrop->SetPosition(0, panel ? 40 : 0));
+            ASSERT_TRUE(backdrop->SetColor(panel ? 0xFFFFFFFFu : 0xBE000000u));
+            boxes.push_back(inPart(Entry(*backdrop), 2));
+            m_boxes.push_back(std::move(backdrop));
+            boxes.push_back(inPart(plate, c.over == 'u' ? 1 : 2));
         } else if (c.over == 'p') {
             cUIBoxWithFP& puppet = Box({0, 0, 0, 0}, 0xFFFFFFFFu);
             boxes.push_back(inPart(Entry(puppet, true), 1));
@@ -240,7 +288,8 @@ struct TextOverPictureCase {
     UIBounds picture;
     bool puppet;
     // A plate drawn under all of the text: between the picture and the
-    // label, or under the picture.
+    // label ('b'), or under the picture ('u'); or the picture marked a
+    // plate itself ('m', a sign).
     char plate;
     // The picture is drawn over the label instead ('o'), after a window
     // covering both ('w').
@@ -257,8 +306,8 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
         {"the same dragon with the name on its own plate", {-20, 8, 30, 56}, false, 'b', ' ', false},
         {"the dragon's plate under the dragon too", {-20, 8, 30, 56}, false, 'u', ' ', true},
         {"a dragon beside the name", {-40, 8, 2, 56}, false, ' ', ' ', false},
-        {"a round sign under the whole name", {-30, -30, 93, 93}, false, ' ', ' ', false},
-        {"an oval sign under most of the name", {2, 14, 61, 49}, false, ' ', ' ', false},
+        {"a round sign under the whole name", {-30, -30, 93, 93}, false, 'm', ' ', false},
+        {"an oval sign under most of the name", {2, 14, 61, 49}, false, 'm', ' ', false},
         {"a puppet under the left of the name", {-20, 8, 30, 56}, true, ' ', ' ', true},
         {"a puppet under the left of the name on its plate", {-20, 8, 30, 56}, true, 'b', ' ', false},
         {"a crown drawn over the name", {-20, 8, 30, 56}, false, ' ', 'o', true},
@@ -267,7 +316,7 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
     for (const TextOverPictureCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        const std::unique_ptr<cStaticText> label = Name();
+        const std::unique_ptr<DimShotLabel> label = Name();
         ASSERT_NE(label->GetTextWidth(), 0u);
         DimShotDrawn drawn;
         std::vector<TestKit::ShotBox> boxes;
@@ -282,7 +331,7 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
         if (c.plate == 'u') {
             plate();
         }
-        cUIBoxWithFP& picture = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        cUIBoxWithFP& picture = Picture({0, 0, 63, 63}, c.plate == 'm');
         drawn[&picture] = {c.picture, true};
         if (c.after == ' ') {
             boxes.push_back(Entry(picture, c.puppet));
@@ -348,23 +397,24 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
     for (const PlateOfPiecesCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        const std::unique_ptr<cStaticText> label = Name();
+        const std::unique_ptr<DimShotLabel> label = Name();
         ASSERT_NE(label->GetTextWidth(), 0u);
-        auto dialog = std::make_unique<cStaticText>();
+        const std::unique_ptr<DimShotLabel> dialog = Panel();
         ASSERT_TRUE(dialog->Create(&renderer, 64, 44));
         ASSERT_TRUE(dialog->SetPosition(0, 10));
         DimShotDrawn drawn;
         std::vector<TestKit::ShotBox> boxes;
-        const auto add = [&](const UIBounds& at, const DimShotShape& shape) {
-            cUIBoxWithFP& box = Box(at, 0xFFFFFFFFu);
+        const auto add = [&](const UIBounds& at, const DimShotShape& shape, bool picture = false) {
+            DimShotBox& box = Box(at, 0xFFFFFFFFu);
+            box.textured = picture;
             drawn[&box] = shape;
             boxes.push_back(Entry(box));
         };
         add({0, 0, 63, 63}, {{0, 0, 63, 63}});
-        const auto dragon = [&] { add({0, 0, 63, 63}, {dragonAt, true}); };
+        const auto dragon = [&] { add({0, 0, 63, 63}, {dragonAt, true}, true); };
         if (c.dragon == 'u') {
             if (c.plate == 't') {
-                add({0, 8, 39, 56}, {dragonAt, true, {0, 8, 39, 56}});
+                add({0, 8, 39, 56}, {dragonAt, true, {0, 8, 39, 56}}, true);
             } else {
                 dragon();
             }
@@ -382,10 +432,10 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
             add({32, 20, 35, 43}, {{24, 8, 35, 55}, true, {32, 20, 35, 43}});
             break;
         case 'p':
-            drawn[label.get()] = {{2, 18, 61, 45}};
-            break;
         case 's':
-            drawn[label.get()] = {{2, 40, 61, 45}};
+            label->textured = true;
+            label->SetPlate(true);
+            drawn[label.get()] = {c.plate == 'p' ? UIBounds{2, 18, 61, 45} : UIBounds{2, 40, 61, 45}};
             break;
         case 'd':
             drawn[dialog.get()] = {{0, 10, 63, 53}};
@@ -403,7 +453,7 @@ TEST_F(DimAndPictureCheckTest, ReadsPlatesOfPiecesAndLabelsPanels)
         boxes.push_back(Entry(*label));
         const bool light = c.light == 'n' || c.light == 's';
         if (light) {
-            add({0, 0, 63, 63}, {dragonAt, true});
+            add({0, 0, 63, 63}, {dragonAt, true}, true);
             boxes.back().layer = c.light == 'n' ? 1 : 0;
         } else if (c.light != ' ') {
             add({0, 0, 63, 63}, {{0, 0, 63, 63}});
@@ -421,7 +471,8 @@ struct FigureOnGroundCase {
     // over the whole screen, 's' on nothing (see-through), ' ' a shape not
     // known as a figure; or 'f' a character's face drawn see-through; or
     // 'i' on a tutorial page's wall, a page its owner calls an illustration,
-    // 'p' the same drawn by a flat panel.
+    // 'p' the same drawn by a panel marked a plate; 'm' a shape marked a
+    // plate (a sign).
     UIBounds dragon;
     char ground;
     // The card's frame, the card label's own picture drawn over the
@@ -500,7 +551,7 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
          false,
          false},
         {"a name across the middle of a see-through dragon", {-8, 0, 71, 63}, 's', none, none, false, false, true},
-        {"a name across the middle of a sign of the same shape", {-8, 0, 71, 63}, ' ', none, none, false, false, false},
+        {"a name across the middle of a sign of the same shape", {-8, 0, 71, 63}, 'm', none, none, false, false, false},
         {"a name across a see-through dragon's leg", {-20, 8, 30, 56}, 's', none, none, false, false, true},
         {"a name on its own wooden plate over a see-through dragon",
          {-8, 0, 71, 63},
@@ -541,9 +592,9 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
     for (const FigureOnGroundCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        const std::unique_ptr<cStaticText> label = Name();
+        const std::unique_ptr<DimShotLabel> label = Name();
         ASSERT_NE(label->GetTextWidth(), 0u);
-        auto card = std::make_unique<cStaticText>();
+        const std::unique_ptr<DimShotLabel> card = Panel();
         ASSERT_TRUE(card->Create(&renderer, 64, 64));
         DimShotDrawn drawn;
         std::vector<TestKit::ShotBox> boxes;
@@ -553,7 +604,8 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         // A face is an image frame of a label's kind.
         auto face = std::make_unique<cStaticText>();
         ASSERT_TRUE(face->Create(&renderer, 64, 64));
-        cUIBoxWithFP& thumbnail = c.ground == 'f' ? *face : Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        cUIBoxWithFP& thumbnail = c.ground == 'f' ? static_cast<cUIBoxWithFP&>(*face)
+                                                  : Picture({0, 0, 63, 63}, c.ground == 'p' || c.ground == 'm');
         const bool page = c.ground == 'i' || c.ground == 'p';
         thumbnail.SetIllustration(c.ground == 'i');
         if (c.dragon.right >= c.dragon.left || page) {
@@ -587,6 +639,70 @@ TEST_F(DimAndPictureCheckTest, ReadsAFigureOnItsOwnBackgroundAsAPicture)
         label->Release();
         card->Release();
         face->Release();
+    }
+}
+
+struct MarkedPictureCase {
+    const char* name;
+    // What lies under the whole name on the screen's ground: 'p' a picture
+    // filling a rectangle (an item's icon), 'm' the same its owner marks a
+    // plate; a dragon's thumbnail fading in on its grey, the dragon 'd'
+    // under the name or 'g' beside it; the name's own picture, 'o' an icon
+    // it is written across, 'q' its panel marked a plate.
+    char under;
+    // The strength the name is drawn with.
+    std::uint32_t nameAlpha;
+    bool named;
+};
+
+// Every picture is one unless its owner marks it the ground a text is
+// written on: a whole opaque rectangle, a thumbnail at any strength and a
+// label's own picture are pictures; a translucent name is read on what
+// shows through it.
+TEST_F(DimAndPictureCheckTest, KnowsEveryPictureByItsOwnersMark)
+{
+    // The name spans (4,20)-(59,43).
+    const MarkedPictureCase cases[] = {
+        {"an item's icon under the name", 'p', 0xFF, true},
+        {"the same picture marked a plate", 'm', 0xFF, false},
+        {"a fading thumbnail's dragon under the name", 'd', 0xFF, true},
+        {"the name on a fading thumbnail's grey beside its dragon", 'g', 0xFF, false},
+        {"a translucent name across an item's icon", 'p', 0x80, true},
+        {"a translucent name on a marked panel", 'm', 0x80, false},
+        {"the name written across its own icon", 'o', 0xFF, true},
+        {"the name on its own panel marked a plate", 'q', 0xFF, false},
+    };
+    for (const MarkedPictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const std::unique_ptr<DimShotLabel> label = Name();
+        ASSERT_NE(label->GetTextWidth(), 0u);
+        ASSERT_TRUE(label->SetColor((c.nameAlpha << 24) | 0xFFFFFFu));
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&ground] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(ground));
+        if (c.under == 'p' || c.under == 'm') {
+            cUIBoxWithFP& icon = Picture({2, 18, 61, 45}, c.under == 'm');
+            drawn[&icon] = {icon.GetBounds()};
+            boxes.push_back(Entry(icon));
+        } else if (c.under == 'd' || c.under == 'g') {
+            cUIBoxWithFP& thumbnail = Picture({0, 0, 63, 63});
+            ASSERT_TRUE(thumbnail.SetColor(0x60FFFFFFu));
+            drawn[&thumbnail] = {c.under == 'd' ? UIBounds{-20, 8, 30, 56} : UIBounds{-40, 8, 2, 56}, true};
+            drawn[&thumbnail].groundAt = {0, 0, 63, 63};
+            drawn[&thumbnail].ground = 0xFF505050u;
+            drawn[&thumbnail].alpha = 0x60;
+            boxes.push_back(Entry(thumbnail));
+        } else {
+            label->textured = true;
+            label->SetPlate(c.under == 'q');
+            drawn[label.get()] = {{2, 18, 61, 45}};
+        }
+        boxes.push_back(Entry(*label));
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
+        label->Release();
     }
 }
 
@@ -674,11 +790,11 @@ TEST_F(DimAndPictureCheckTest, ReadsAWindowsRowsWhereTheWindowShowsThem)
     for (const WindowRowCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
-        const std::unique_ptr<cStaticText> label = Name();
+        const std::unique_ptr<DimShotLabel> label = Name();
         DimShotDrawn drawn;
         cUIBoxWithFP& ground = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
         drawn[&ground] = {{0, 0, 63, 63}};
-        cUIBoxWithFP& picture = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        cUIBoxWithFP& picture = Picture({0, 0, 63, 63});
         drawn[&picture] = {c.beside ? UIBounds{-20, 8, 30, 31} : UIBounds{-20, 8, 30, 56}, true};
         cUIBoxWithFP& plate = Box({2, 18, 61, 45}, 0xFFFFFFFFu);
         drawn[&plate] = {plate.GetBounds()};

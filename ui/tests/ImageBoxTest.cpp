@@ -1,14 +1,12 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
-#include "UiRootFixture.h"
+#include "UiFilesFixture.h"
 
 #include "framework/Log.h"
 #include "framework/Saturate.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
-#include "framework/testkit/TempDir.h"
-#include "SolidPng.h"
 #include "graphics/PngFile.h"
 #include "graphics/Texture.h"
 
@@ -20,11 +18,11 @@
 namespace Lumra {
 namespace {
 
-class ImageBoxTest : public TestKit::UiRootFixture {
+class ImageBoxTest : public TestKit::UiFilesFixture {
 protected:
     void SetUp() override
     {
-        UiRootFixture::SetUp();
+        UiFilesFixture::SetUp();
         GetLog()->SetSink([this](int, const std::u16string& line) { logLines.push_back(ToUtf8(line)); });
         WriteImage("bg.png", 32, 32, 0xFF336699u);
         WriteImage("glow.png", 64, 64, 0x80FFFFFFu);
@@ -33,11 +31,7 @@ protected:
     void TearDown() override
     {
         GetLog()->SetSink(nullptr);
-        UiRootFixture::TearDown();
-    }
-    void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
-    {
-        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), w, h, argb));
+        UiFilesFixture::TearDown();
     }
     std::u16string Base() const { return FromUtf8(dir.Path().string() + "/"); }
     bool Load(cImageBox& box, const std::string& name, const std::string& xml, std::vector<std::int32_t>* ids)
@@ -48,7 +42,6 @@ protected:
         return box.LoadXML(file.c_str(), ids, base.c_str());
     }
 
-    TestKit::cTempDir dir;
     std::vector<std::string> logLines;
 };
 
@@ -216,14 +209,16 @@ TEST_F(ImageBoxTest, DisabledBoxDrawsDimmedAndKeepsItsColour)
     cImageBox box;
     ASSERT_TRUE(box.Create(&renderer, 10, 10));
     ASSERT_TRUE(box.SetEnable(false));
-    EXPECT_EQ(box.GetDrawColor(), 0xFF737373u);
+    EXPECT_EQ(box.GetDrawColor(), 0xFFB3B3B3u);
     EXPECT_EQ(box.GetColor(), 0xFFFFFFFFu);
     box.SetColor(0x80FF0000u);
-    EXPECT_EQ(box.GetDrawColor(), 0x80730000u);
+    EXPECT_EQ(box.GetDrawColor(), 0x80B30000u);
     EXPECT_EQ(box.GetColor(), 0x80FF0000u);
     ASSERT_TRUE(box.SetEnable(true));
     EXPECT_EQ(box.GetDrawColor(), 0x80FF0000u);
-    EXPECT_EQ(DimmedColor(0x01020304u), 0x01010102u);
+    EXPECT_EQ(DimmedColor(0x01020304u), 0x01010203u);
+    // Its text greys less than its pictures.
+    EXPECT_EQ(GreyedTextColor(0xFFFFFFFFu), 0xFFCCCCCCu);
 }
 
 TEST_F(ImageBoxTest, LayersDrawInOrderAtTheirOwnSizeColourAndStyle)

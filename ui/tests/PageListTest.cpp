@@ -5,12 +5,10 @@
 #include "ui/PageList.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
-#include "UiRootFixture.h"
+#include "UiFilesFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
-#include "framework/testkit/TempDir.h"
-#include "SolidPng.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
 #include "graphics/SpriteFile.h"
@@ -45,11 +43,11 @@ public:
     std::vector<std::uint32_t> notes;
 };
 
-class PageListTest : public TestKit::UiRootFixture {
+class PageListTest : public TestKit::UiFilesFixture {
 protected:
     void SetUp() override
     {
-        UiRootFixture::SetUp();
+        UiFilesFixture::SetUp();
         WriteImage("frame.png", 300, 240, 0xFFF7EBD3u);
         WriteImage("prev.png", 40, 32, 0xFF74A94Fu);
         WriteImage("next.png", 40, 32, 0xFF548338u);
@@ -58,11 +56,6 @@ protected:
         WriteImage("icon.png", 48, 40, 0xFFF2C14Eu);
         ASSERT_TRUE(window.Create(640, 480));
     }
-    void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
-    {
-        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), w, h, argb));
-    }
-    std::u16string File(const std::string& name) const { return FromUtf8(dir.File(name)); }
 
     // A list of 300 x 240 at (50, 40): 40 x 32 page buttons, 200 x 30 items
     // from (10, 12), five rows of one column.
@@ -129,7 +122,6 @@ protected:
         return all;
     }
 
-    TestKit::cTempDir dir;
     cRecordingAPI window;
     std::vector<std::unique_ptr<cNotedButton>> items;
 };

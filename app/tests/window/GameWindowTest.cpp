@@ -355,6 +355,8 @@ TEST_F(GameWindowTest, ConfigurationDialogSpeaksTheLanguageSavedOrChosenInIt)
 std::unique_ptr<cStaticText> LabelOnPlate(cUIManager& ui, const std::string& plate, std::uint32_t ink, bool& made)
 {
     auto label = std::make_unique<cStaticText>();
+    // The cream is the ground of its text.
+    label->SetPlate(true);
     made = label->Create(ui.GetRenderer(), 240, 40) && label->AddImageFile(FromUtf8(plate)) &&
            label->LoadFont(WYRM_GAME_DIR "/ResourceFiles/Fonts/DejaVuSans.ttf", 20) &&
            label->DrawTextW(12, 8, u"Unreadable", ink, true, true);

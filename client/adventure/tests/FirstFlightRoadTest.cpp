@@ -207,6 +207,44 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     EXPECT_EQ(manager->CurrentId(), kStateAssistantMenu) << "the lobby does not lead back to the first flight";
 }
 
+// The first flight's battle lost, and the game closed at its question (the
+// answer never reached the server): started again, the lesson comes back to
+// that battle's question, as a stage outside the lesson does, and the battle
+// is not fought again for nothing.
+TEST_F(FirstFlightRoadTest, AGameClosedAtTheLessonsLostBattleComesBackToItsQuestion)
+{
+    EnterLobby();
+    WeakenParty();
+    SetGold(10000, 10000);
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
+    presenter.answer = 1;
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial([&] {
+        // The battle plays from its reply; what goes to the server from now
+        // on never arrives, as in a game closed at the question.
+        if (Map() != nullptr && Adventure().GetMode() == cAdventureMode::kModeBattle) {
+            serverHeld = true;
+        }
+        return CountSent(kPacketRestartAdventureStageReq) == 1;
+    }));
+    ASSERT_EQ(CountSent(kPacketRestartAdventureStageReq), 1u) << "the battle was not lost: " << Flight();
+    serverHeld = false;
+    const std::string run = "user_adventure_stage_info" + Key() + " and region_id = 0 and adventure_stage_info_id = 0";
+    ASSERT_EQ(DbValue("select state from " + run), 2) << "the server holds the lost run";
+    ASSERT_TRUE(IsCurrentEvent(kFirstFlight));
+
+    presenter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    // The lesson's pages are read again; the stage comes back at its question.
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }));
+    ASSERT_EQ(CountSent(kPacketRestartAdventureStageReq), 1u) << "the question never came back: " << Flight();
+    EXPECT_NE(Said().find("5,000"), std::string::npos) << Said();
+    EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 0u) << "the lost battle is not fought again for nothing";
+}
+
 // The first flight's clear completes quests, whose popups come one at a time,
 // each drawn on top (the box at its OK is its OK) and answered by a player's
 // click there, and sets off talks; the new dragon is presented once, after

@@ -74,7 +74,7 @@ std::vector<std::uint32_t> NewKeeperSeeds()
     if (std::getenv("WYRM_JOURNEY_SEED") != nullptr) {
         return {JourneySeed()};
     }
-    return {46, 7, 23, 100, 200};
+    return {46, 1, 2, 7, 23, 100, 200};
 }
 
 // The seeds each battle of a stage not cleared yet is played over for the table.
@@ -490,6 +490,25 @@ TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInA
     Click(*portal);
     RunUntil(kStateCredit);
     ASSERT_TRUE(FramesUntil([&] { return Credit() != nullptr && Credit()->IsInEvent(); }, 300));
+}
+
+// A stage tried again is sampled on seeds its row has not played: two
+// samples of a battle read as one sample of all their seeds, never the same
+// battles counted twice.
+TEST_F(JourneyRoadTest, AStageBattleSampledTwiceReadsAsOneSampleOfAllItsSeeds)
+{
+    EnterLobby();
+    // Past the first flight, whose battle is the lesson's own.
+    Exec("delete from user_current_event" + Key() + " and event_id = " + std::to_string(kJourneyFirstFlight));
+    ASSERT_NO_FATAL_FAILURE(PlayOnByRequests());
+    ASSERT_NO_FATAL_FAILURE(SetParty());
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->LoadAdventureStages());
+    TestKit::cStageBattleTable twice("keeper");
+    TestKit::cStageBattleTable once("keeper");
+    ASSERT_TRUE(twice.Sample(User(), 0, 1, 0, 10));
+    ASSERT_TRUE(twice.Sample(User(), 0, 1, 0, 10));
+    ASSERT_TRUE(once.Sample(User(), 0, 1, 0, 20));
+    EXPECT_EQ(twice.Markdown(), once.Markdown());
 }
 
 // The keeper the game makes is any seed: her dragons' stats draw otherwise on each.

@@ -16,6 +16,7 @@
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "gamedata/messages/MessageFields.h"
+#include "server/testkit/WeakDeck.h"
 #include "server/user/BrisaleUser.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -188,16 +189,7 @@ protected:
     // server's memory and in the database.
     void WeakenParty()
     {
-        cBrisaleUser* user = session->GetUser();
-        std::vector<DeckSlot> deck;
-        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-        for (const DeckSlot& slot : deck) {
-            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-            ASSERT_NE(dragon, nullptr);
-            dragon->status.current_hp = 1;
-            dragon->status.max_hp = 1;
-            dragon->status.striking_power = 0;
-        }
+        ASSERT_NO_FATAL_FAILURE(TestKit::WeakenDeck(*session->GetUser()));
         Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
     }
     // The keeper as a lost battle finds her: the deck went in hurt, and a
@@ -353,9 +345,13 @@ protected:
     // The map's tutorial played as a keeper plays it, from wherever it
     // stands to the cottage its last step leads to: its pages paged through,
     // a dragon's detail opened and closed, the stage under way walked on.
-    void PlayMapTutorial()
+    // `until`, when given, ends the walk early (the tutorial then need not reach home).
+    void PlayMapTutorial(const std::function<bool()>& until = {})
     {
         for (int i = 0; i < 6000 && !Reached(kStateAssistantMenu); ++i) {
+            if (until && until()) {
+                return;
+            }
             cWorldMap* map = Map();
             const std::int32_t kind = MapEventKind();
             const bool walking = kind == 3 || kind == 4 || kind == 6;

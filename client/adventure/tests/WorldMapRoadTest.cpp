@@ -584,7 +584,7 @@ TEST_P(ClosedAtTheQuestionTest, TheQuestionComesBackForTheSameBattle)
     const std::string run = "user_adventure_stage_info" + Key() + " and is_in_progress = 1";
     ASSERT_EQ(Count(run + " and state = 2"), 1) << "the server holds the lost run";
 
-    // A keeper past the first flight, whose stage a login no longer resets.
+    // A keeper past the first flight (the lesson keeps a lost run the same way).
     Exec("delete from user_current_event" + Key() + " and event_id = 9");
     presenter.shown.clear();
     presenter.answer = answer;

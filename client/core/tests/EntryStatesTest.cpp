@@ -245,6 +245,41 @@ TEST_F(EntryStatesTest, AnEmojiTypedInTheNameIsLeftOutAndTheWindowSaysSo)
     EXPECT_EQ(Login()->NameWindow().GetPixels(), title);
 }
 
+// The join form's fields take neither an emoji nor a character past what
+// they hold without a word: the line under the form says which, in the
+// player's language, until typing goes on once it has been read.
+TEST_F(EntryStatesTest, TheJoinFormSaysWhenAFieldTurnsATypedCharacterAway)
+{
+    UseKeyboard();
+    ReachAccountList();
+    ASSERT_TRUE(Login()->SetMode(cLogin::kModeJoinForm));
+    Frame();
+    for (int index : {0, 2}) {
+        SCOPED_TRACE(index);
+        cEditControl& field = Login()->JoinField(index);
+        const cFieldNoteLine& line = Login()->JoinNote();
+        Click(field);
+        ASSERT_TRUE(field.IsSelected());
+        const auto text = [&] { return std::u16string(field.GetText()); };
+        Type(u"Bea\U0001F409");
+        EXPECT_EQ(text(), u"Bea");
+        EXPECT_EQ(line.Note().Words(), Text(1709));
+        EXPECT_TRUE(line.Label().IsVisible());
+        clock.now += 3000;
+        Type(u"a");
+        EXPECT_EQ(text(), u"Beaa");
+        EXPECT_FALSE(line.Label().IsVisible());
+        Type(std::u16string(60, u'W'));
+        EXPECT_LT(text().size(), 64u);
+        EXPECT_EQ(line.Note().Words(), Text(1710));
+        EXPECT_TRUE(line.Label().IsVisible());
+        clock.now += 3000;
+        field.ClearText();
+        Type(u"b");
+        EXPECT_FALSE(line.Label().IsVisible());
+    }
+}
+
 TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
 {
     UseKeyboard();

@@ -25,7 +25,17 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-class PetSelectViewTest : public PetViewRoadTest {};
+class PetSelectViewTest : public PetViewRoadTest {
+protected:
+    // The game in `language` (2 English, 3 Japanese), then a keeper with `herd` dragons.
+    void EnterGameIn(std::uint8_t language, int herd)
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game.SaveConfig(language, 10, 10));
+        ASSERT_TRUE(game.Init());
+        EnterGame(herd);
+    }
+};
 
 std::vector<std::uint32_t> Ids(const std::vector<cPetButton*>& buttons)
 {
@@ -260,6 +270,112 @@ TEST_F(PetSelectViewTest, APartyCardKeepsALongNameWholeOnTwoLinesWhereOneIsTooNa
         }
         label.SetFontSize(saved);
         EXPECT_EQ(lines, name == names[2] ? 1u : 2u) << ToUtf8(name) << ": drawn " << drawn << " x " << tall;
+    }
+}
+
+// The pet menu's card writes the gene column down its right side and the
+// name at its foot, one label: a long species name on two lines keeps its
+// first line clear of the column's last ("ハースリング・FF" read as one
+// line), in either language, with a row of paper between them.
+TEST_F(PetSelectViewTest, AMenuCardsNameStandsBelowItsGeneColumn)
+{
+    for (const std::uint8_t language : {std::uint8_t(3), std::uint8_t(2)}) {
+        SCOPED_TRACE(int(language));
+        ASSERT_NO_FATAL_FAILURE(EnterGameIn(language, 2));
+        const std::u16string names[] = {u"ハースリング・ドレイク", u"Hearthling Drake"};
+        const auto& dragons = player.GetDragons();
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::fill(std::begin(dragons[i]->name), std::end(dragons[i]->name), u'\0');
+            names[i].copy(dragons[i]->name, names[i].size());
+        }
+        cPetSelectView& v = MakeView(kPetViewHabitat);
+        ASSERT_GE(v.PetButtons().size(), 2u);
+        for (cPetButton* button : v.PetButtons()) {
+            DragonInfo dragon;
+            ASSERT_TRUE(player.GetDragonInfo(button->GetPetId(), dragon));
+            if (std::find(std::begin(names), std::end(names), std::u16string(dragon.name)) == std::end(names)) {
+                continue;
+            }
+            cStaticText& label = button->Label();
+            // Each caption alone, as the menu's card draws it.
+            ASSERT_TRUE(button->EraseLabel());
+            ASSERT_TRUE(v.SetGeneLines(*button, dragon.type, dragon.genome));
+            const PetCardInk genes = InkOf(label);
+            ASSERT_TRUE(button->EraseLabel());
+            const std::int32_t saved = label.GetFontSize();
+            label.SetFontSize(14);
+            ASSERT_TRUE(cPetSelectView::SetNameLabel(*button, std::u16string(dragon.name), 0xFFFFFFFFu, false));
+            label.SetFontSize(saved);
+            const PetCardInk name = InkOf(label);
+            ASSERT_LT(genes.top, genes.bottom) << "the gene column is drawn";
+            ASSERT_LT(name.top, name.bottom) << "the name is drawn";
+            EXPECT_GT(name.top, genes.bottom)
+                << ToUtf8(dragon.name) << ": the name's top row " << name.top << ", the gene column's foot "
+                << genes.bottom << " card " << button->GetHeight();
+            EXPECT_LE(name.bottom, std::int32_t(button->GetHeight())) << ToUtf8(dragon.name);
+        }
+        view.reset();
+    }
+}
+
+// Columns of the information card's first row (its name label and the
+// name) where `with` has ink and `without` has none.
+std::vector<std::int32_t> PetCardRowInk(const std::vector<std::uint32_t>& with,
+                                        const std::vector<std::uint32_t>& without, std::int32_t width,
+                                        std::int32_t rows)
+{
+    std::vector<std::int32_t> columns;
+    for (std::int32_t x = 0; x < width; ++x) {
+        for (std::int32_t y = 0; y < rows; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            if (at < with.size() && (with[at] >> 24) != 0 && (at >= without.size() || (without[at] >> 24) == 0)) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A long name on the dragon's information card stands between its "Name"
+// label and the pencil that renames it, in either language: stepped down
+// (or narrowed) to that room rather than written over the label and under
+// the pencil.
+TEST_F(PetSelectViewTest, ALongNameOnTheInformationCardKeepsClearOfItsLabelAndThePencil)
+{
+    for (const std::uint8_t language : {std::uint8_t(3), std::uint8_t(2)}) {
+        SCOPED_TRACE(int(language));
+        ASSERT_NO_FATAL_FAILURE(EnterGameIn(language, 1));
+        const std::u16string name = language == 3 ? u"シンダーウィスカー・ドレイク" : u"WWWWWWWWWWWWWWWW";
+        DragonInfo& dragon = *player.GetDragons()[0];
+        std::fill(std::begin(dragon.name), std::end(dragon.name), u'\0');
+        name.copy(dragon.name, name.size());
+        cPetSelectView& v = MakeView(kPetViewHabitat);
+        ASSERT_FALSE(v.PetButtons().empty());
+        Click(*v.PetButtons()[0]);
+        cPetDetailPanel& detail = v.Detail();
+        ASSERT_TRUE(detail.NameButton().IsVisible()) << "the keeper's own dragon may be renamed";
+        PetInfo info;
+        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(dragon.type, info));
+        DragonInfo unnamed = dragon;
+        std::fill(std::begin(unnamed.name), std::end(unnamed.name), u'\0');
+        ASSERT_TRUE(detail.DrawInfoCard(unnamed, info, true));
+        const std::vector<std::uint32_t> label = detail.NameText().GetPixels();
+        ASSERT_TRUE(detail.DrawInfoCard(dragon, info, true));
+        const std::vector<std::uint32_t> named = detail.NameText().GetPixels();
+        const auto width = std::int32_t(detail.NameText().GetTextWidth());
+        // The first row: above the species and cost labels' row.
+        constexpr std::int32_t kRows = 46;
+        const std::vector<std::int32_t> labelInk = PetCardRowInk(label, {}, width, kRows);
+        const std::vector<std::int32_t> nameInk = PetCardRowInk(named, label, width, kRows);
+        ASSERT_FALSE(labelInk.empty());
+        ASSERT_FALSE(nameInk.empty());
+        const std::int32_t pencil = detail.NameButton().GetX() - detail.NameText().GetX();
+        EXPECT_GE(nameInk.front(), labelInk.back() + 4) << "the name starts clear of its label";
+        EXPECT_LT(nameInk.back(), pencil) << "the name ends before the pencil";
+        // Drawn whole, not cut: as wide as it is at one of the sizes it steps down to, or narrowed.
+        EXPECT_GT(nameInk.back() - nameInk.front(), (pencil - labelInk.back()) / 2);
+        view.reset();
     }
 }
 

@@ -5,6 +5,7 @@
 // renderer, fed frames through a headless window.
 
 #include "client/testkit/RecordedRoadFixture.h"
+#include "client/testkit/OwnFrame.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "client/pets/tests/PetViewProbe.h"
@@ -51,14 +52,8 @@ protected:
 
     // One frame with these window events: the manager, the view, the server.
     // Stands in for the road's frame on purpose, within this fixture's tests.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
-#endif
-    void Frame(std::vector<WindowEvent> events = {})
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+    WYRM_OWN_FRAME_BEGIN
+    void Frame(std::vector<WindowEvent> events = {}) WYRM_OWN_FRAME_END
     {
         PumpFrameInput(std::move(events));
         if (keyboard != nullptr) {

@@ -5,6 +5,7 @@
 // headless window frame by frame, and the stand updated after the manager.
 
 #include "client/testkit/RecordedRoadFixture.h"
+#include "client/testkit/OwnFrame.h"
 #include "client/social/ScrollDS.h"
 #include "framework/Text.h"
 #include "platform/HeadlessWindow.h"
@@ -72,14 +73,8 @@ protected:
     // One frame with these window events: packets in, the manager, the
     // stand, then the server half. Answers the stand's Update.
     // Stands in for the road's frame on purpose, within this fixture's tests.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
-#endif
-    bool Frame(std::vector<WindowEvent> events = {})
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+    WYRM_OWN_FRAME_BEGIN
+    bool Frame(std::vector<WindowEvent> events = {}) WYRM_OWN_FRAME_END
     {
         PumpFrameInput(std::move(events));
         manager->Update();

@@ -36,11 +36,8 @@ inline std::optional<BoxFigure> ShotDragonFigure(const cUIBoxWithFP& box)
     if (look.alpha != 0xFF) {
         return BoxFigure{};
     }
-    // Fading, its background is no colour of its own: it is read by shape,
-    // a whole rectangle as a plate.
-    if ((box.GetDrawColor() >> 24) != 0xFF) {
-        return std::nullopt;
-    }
+    // Fading, it is the same picture: its background's colour as drawn,
+    // before its alpha.
     const std::uint32_t clear = (std::uint32_t(look.red) << 16) | (std::uint32_t(look.green) << 8) | look.blue;
     return BoxFigure{TintedColour(clear, box.GetDrawColor())};
 }

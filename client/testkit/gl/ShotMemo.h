@@ -55,8 +55,8 @@ inline std::uint64_t ShotBoxPrint(const ShotBox& box)
     print.Mix(std::uint64_t(box.part) << 1 | (box.aboveDims ? 1 : 0));
     print.Mix(std::uint64_t(box.alpha) << 2 | (box.fade ? 2 : 0) | (BareText(box) ? 1 : 0));
     if (box.box != nullptr) {
-        print.Mix(std::uint64_t(box.box->GetDrawColor()) << 2 | (box.box->IsCovering() ? 1 : 0) |
-                  (box.box->IsIllustration() ? 2 : 0));
+        print.Mix(std::uint64_t(box.box->GetDrawColor()) << 4 | (box.box->IsCovering() ? 1 : 0) |
+                  (box.box->IsIllustration() ? 2 : 0) | (box.box->IsPlate() ? 4 : 0) | (box.box->IsTextured() ? 8 : 0));
     }
     if (box.label != nullptr) {
         print.Mix(std::uint64_t(box.label->GetTextColor()) << 2 | (box.label->IsEmpty() ? 1 : 0) |

@@ -69,7 +69,10 @@ TEST_F(ItemEnhancementTest, PreviewShowsTheStepAndOnlyWeaponsCanBePicked)
     }
     EXPECT_TRUE(dialog.LevelLabel().IsVisible());
     EXPECT_TRUE(dialog.NextLevelLabel().IsVisible());
-    EXPECT_FALSE(dialog.MaterialIcon().IsEmpty()); // "x4" at its corner
+    // "x4" on its own plate at the material's foot, not across the picture.
+    EXPECT_TRUE(dialog.MaterialCountLabel().IsVisible());
+    EXPECT_FALSE(dialog.MaterialCountLabel().IsEmpty());
+    EXPECT_TRUE(dialog.MaterialIcon().IsEmpty());
     EXPECT_TRUE(dialog.EnhanceButton().IsEnable());
     // The keeper was asked to comment (the game data's comment is empty).
     EXPECT_FALSE(Shop()->comment.said.empty());

@@ -280,20 +280,9 @@ TEST_F(GlPixelTest, PretransformedPixelsLandOnTheirPixels)
     };
     const RhwVertex vertices[4] = {
         {2, 1, 0, 1, 0xFF00FF00u}, {5, 1, 0, 1, 0xFF00FF00u}, {2, 3, 0, 1, 0xFF00FF00u}, {5, 3, 0, 1, 0xFF00FF00u}};
-    cVertexBuffer* vb = nullptr;
-    cIndexBuffer* ib = nullptr;
-    ASSERT_TRUE(m_renderer->CreateVertexBuffer(&vb, sizeof(RhwVertex), 4, 0x44, kBufferSystem));
-    ASSERT_TRUE(m_renderer->CreateIndexBuffer(&ib, 2, 6, kIndex16, kBufferSystem));
-    std::unique_ptr<cVertexBuffer> vertexOwner(vb);
-    std::unique_ptr<cIndexBuffer> indexOwner(ib);
-    ASSERT_TRUE(vb->Fill(vertices, sizeof(RhwVertex), 4));
-    const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    ASSERT_TRUE(ib->Fill(indices, 2, 6));
     m_renderer->SetClearColor(0, 0, 0, 0xFF);
     m_renderer->BeginFrame();
-    vb->Bind();
-    ib->Bind();
-    m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
+    ASSERT_NO_FATAL_FAILURE(DrawFourVertices(*m_renderer, vertices, sizeof(RhwVertex), 0x44));
     const auto pixels = ReadBackBuffer();
     // Covers columns 2..4 of rows 1..2 exactly.
     EXPECT_EQ(pixels[1 * kSize + 2], 0xFF00FF00u);

@@ -68,6 +68,22 @@ void GlRendererTest::DrawQuad(const std::vector<Vertex>& vertices, int memory)
     m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
 }
 
+void DrawFourVertices(cRenderer& renderer, const void* vertices, std::uint32_t stride, std::uint32_t format)
+{
+    cVertexBuffer* vb = nullptr;
+    cIndexBuffer* ib = nullptr;
+    ASSERT_TRUE(renderer.CreateVertexBuffer(&vb, stride, 4, format, kBufferSystem));
+    ASSERT_TRUE(renderer.CreateIndexBuffer(&ib, 2, 6, kIndex16, kBufferSystem));
+    std::unique_ptr<cVertexBuffer> vertexOwner(vb);
+    std::unique_ptr<cIndexBuffer> indexOwner(ib);
+    ASSERT_TRUE(vb->Fill(vertices, stride, 4));
+    const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(ib->Fill(indices, 2, 6));
+    vb->Bind();
+    ib->Bind();
+    renderer.DrawIndexed(kPrimTriangleList, 4, 2);
+}
+
 std::vector<std::uint32_t> GlRendererTest::ReadBackBuffer()
 {
     std::vector<std::uint32_t> pixels;

@@ -48,6 +48,11 @@ protected:
 // driver is loaded once. Null (with the reason) when there is none.
 cHiddenGLWindow* SharedSurface(std::string* error);
 
+// Four vertices of `stride` bytes in vertex format `format` drawn as two
+// triangles (0 1 2, 2 1 3) through fresh system-memory buffers, with
+// whatever texture is bound.
+void DrawFourVertices(cRenderer& renderer, const void* vertices, std::uint32_t stride, std::uint32_t format);
+
 // Channel-wise comparison within a tolerance.
 ::testing::AssertionResult NearArgb(std::uint32_t actual, std::uint32_t expected, int tolerance = 2);
 

@@ -2,6 +2,8 @@
 // it: one frame of the shipped pictures, read back from the window's back
 // buffer and written to "game_window_frame.png" for looking at. Needs a
 // display (run under xvfb-run -a); without one it is skipped.
+#include "GlTestContext.h"
+
 #include "framework/Text.h"
 #include "graphics/Matrix4.h"
 #include "graphics/PngFile.h"
@@ -74,19 +76,8 @@ protected:
                                       {x + float(w), y, 0, 1, color, 1, 0},
                                       {x, y + float(h), 0, 1, color, 0, 1},
                                       {x + float(w), y + float(h), 0, 1, color, 1, 1}};
-        const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-        cVertexBuffer* vb = nullptr;
-        cIndexBuffer* ib = nullptr;
-        ASSERT_TRUE(m_renderer->CreateVertexBuffer(&vb, sizeof(ScreenVertex), 4, 0x144, kBufferSystem));
-        ASSERT_TRUE(m_renderer->CreateIndexBuffer(&ib, 2, 6, kIndex16, kBufferSystem));
-        std::unique_ptr<cVertexBuffer> vertexOwner(vb);
-        std::unique_ptr<cIndexBuffer> indexOwner(ib);
-        vb->Fill(quad, sizeof(ScreenVertex), 4);
-        ib->Fill(indices, 2, 6);
         texture.Bind();
-        vb->Bind();
-        ib->Bind();
-        m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
+        GlTest::DrawFourVertices(*m_renderer, quad, sizeof(ScreenVertex), 0x144);
         texture.Unbind();
     }
 

@@ -121,5 +121,24 @@ TEST_F(CharacterDeletionTest, StageResetRestartsTheFirstStage)
     EXPECT_EQ(Count("item_slot where id = 209"), 5) << "already topped up";
 }
 
+// A run left at its lost battle's question is kept, with what it gathered:
+// the next entry asks that question again. The dragons are healed as ever.
+TEST_F(CharacterDeletionTest, StageResetKeepsARunLeftAtItsLostBattlesQuestion)
+{
+    Exec("insert into user_adventure_stage_info(user_id, pc_server_num, pc_char_slot_num, region_id, "
+         "adventure_stage_info_id, clear_count, is_in_progress, step, join_a_friend, state, last_clear_step) "
+         "values(1, 2, 0, 0, 0, 0, 1, 2, 0, 2, 1);");
+    Exec("insert into user_adventure_stage_acquisition_list values(1, 2, 0, 50, 60, 1, ',209,1');");
+    Exec("insert into dragon_info(user_id, pc_server_num, pc_char_slot_num, id, situation, current_hp, max_hp, "
+         "current_mp, max_mp, health, is_wait_state) values (1, 2, 0, 7, 0, 0, 90, 2, 30, 0, 0);");
+
+    ASSERT_TRUE(DB::ResetUserDragonsForTutorial(1, 2, 0, {7}));
+    EXPECT_EQ(Scalar("select is_in_progress || ',' || step || ',' || last_clear_step || ',' || state from "
+                     "user_adventure_stage_info"),
+              "1,2,1,2");
+    EXPECT_EQ(Scalar("select exp || ',' || gold from user_adventure_stage_acquisition_list"), "50,60");
+    EXPECT_EQ(Scalar("select current_hp || ':' || is_wait_state from dragon_info"), "90:1");
+}
+
 } // namespace
 } // namespace Lumra

@@ -7,6 +7,7 @@
 #include "server/db/DBAdventure.h"
 #include "server/db/DBHabitats.h"
 #include "server/testkit/EmberFixture.h"
+#include "server/testkit/WeakDeck.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -302,15 +303,7 @@ TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
 {
     ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     // A deck of one hit point and no strength loses.
-    std::vector<DeckSlot> deck;
-    ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
-    for (const DeckSlot& slot : deck) {
-        DragonInfo* d = user->FindDragonInfo(slot.pet_id);
-        ASSERT_NE(d, nullptr);
-        d->status.current_hp = 1;
-        d->status.striking_power = 0;
-        d->status.pure_striking_power = 0;
-    }
+    ASSERT_NO_FATAL_FAILURE(TestKit::WeakenDeck(*user, true));
     AssistantInfo weak = user->GetAssistantInfo();
     weak.status.current_hp = 1;
     weak.status.striking_power = 0;

@@ -65,7 +65,8 @@ struct LabelCheckCase {
 };
 
 // Wood's darkest shade, where a white ink reads; a night's black, where a
-// grey ink greyed reads 2.5:1 (0xACACAC) or 3.2:1 (0xCFCFCF).
+// grey ink greyed reads 2.5:1 (0x606060, drawn 0x4D4D4D) or 3.2:1
+// (0x747474, drawn 0x5D5D5D).
 constexpr std::uint32_t kLabelCheckDarkWood = 0xFF6E4027u;
 constexpr std::uint32_t kLabelCheckNight = 0xFF000000u;
 
@@ -83,6 +84,10 @@ constexpr LabelCheckCase kLabelCheckCases[] = {
      "its ink runs off the screen"},
     {"ink past a plate drawn in its own box", kLabelCheckInk, kTextPlain, 40, 200, 40, 0, 0, 0, "past the edge"},
     {"ink cut by its own box", kLabelCheckInk, kTextPlain, 40, 200, 14, 20, 260, 0, "its ink is cut by its own box"},
+    // A control that cannot be used is read in the grey it shows, at 3:1.
+    {"a grey ink greyed at 2.5:1", 0xFF606060u, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads", kLabelCheckNight,
+     true},
+    {"a grey ink greyed at 3.2:1", 0xFF747474u, kTextPlain, 40, 200, 40, 20, 260, 0, "", kLabelCheckNight, true},
 };
 
 class LabelInkCheckPixelTest : public TestKit::cUiGlTest<kLabelCheckWidth, kLabelCheckHeight>,
@@ -164,13 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelInkCheckPixelTest, ::testing::ValuesIn(kLab
 
 // What the check does not read yet, as a player reads it: a white ink's
 // one-pixel outline, mostly soft pixels, is no ground of its own, so the
-// ink reads on what shows right beside it, the cream (2.8:1); a greyed
-// control's text reads at 3:1. Off until the screens that fall short mend.
+// ink reads on what shows right beside it, the cream (2.8:1). Off until the
+// screens that fall short mend.
 constexpr LabelCheckCase kLabelCheckTargets[] = {
     {"white ink in a thin dark outline on cream", 0xFFFFFFFFu, kTextOutline, 40, 200, 40, 20, 260, 0, "its ink reads"},
-    {"a grey ink greyed at 2.5:1", 0xFFACACACu, kTextPlain, 40, 200, 40, 20, 260, 0, "its ink reads", kLabelCheckNight,
-     true},
-    {"a grey ink greyed at 3.2:1", 0xFFCFCFCFu, kTextPlain, 40, 200, 40, 20, 260, 0, "", kLabelCheckNight, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(DISABLED_Targets, LabelInkCheckPixelTest, ::testing::ValuesIn(kLabelCheckTargets));
@@ -455,6 +457,40 @@ TEST_F(LabelEdgeStyleTest, AStarsThinOutlineIsItsEdge)
         const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
         EXPECT_EQ(Says(faults, "its ink reads"), fault)
             << std::hex << panel << " " << outline << ": " << FirstOf(faults);
+    }
+}
+
+// A control that cannot be used greys its picture and its text together: a
+// black name on a bag row's brown and a white, shadowed caption on a green
+// button both still read at 3:1, in an ink and on a plate plainly dimmer
+// than the control's in use.
+TEST_F(LabelEdgeStyleTest, AGreyedControlStillReadsOnItsOwnDimmedPlate)
+{
+    ASSERT_TRUE(Ready());
+    for (const auto& [plateColour, ink, style] :
+         {std::tuple{0xFFB67849u, 0xFF000000u, kTextPlain}, std::tuple{0xFF74A950u, 0xFFFFFFFFu, kTextShadow}}) {
+        char name[24];
+        std::snprintf(name, sizeof name, "face_%08x.png", plateColour);
+        const std::string file = dir.File(name);
+        ASSERT_TRUE(TestKit::WriteSolidPng(file, 8, 8, plateColour));
+        cStaticText control;
+        ASSERT_TRUE(control.Create(m_renderer.get(), 8, 8));
+        ASSERT_TRUE(control.AddImageFile(FromUtf8(file)));
+        ASSERT_TRUE(control.SetSize(220, 44));
+        ASSERT_TRUE(control.LoadFont(TestKit::kLatinFont, 16));
+        control.SetTextStyle(style);
+        control.SetOutlineColor(0xFF000000u);
+        ASSERT_TRUE(control.DrawTextW(12, (44 - control.GetLineHeight()) / 2, u"Wyrmbone Glaive", ink, true, true));
+        control.SetPosition(50, 58);
+        control.SetDepth(200);
+        ASSERT_TRUE(control.SetEnable(false));
+        const std::vector<std::uint32_t> shot = Frame([&] { Manager().AddToQueue(&control); });
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        EXPECT_TRUE(faults.empty()) << std::hex << plateColour << ": " << FirstOf(faults);
+        // Out of use at a glance: the plate a good step darker than in use.
+        const std::uint32_t plate = shot[std::size_t(60) * kWidth + 52] & 0xFFFFFFu;
+        EXPECT_GT(TestKit::ContrastRatio(plateColour & 0xFFFFFFu, 0), TestKit::ContrastRatio(plate, 0) * 1.3)
+            << std::hex << plate;
     }
 }
 

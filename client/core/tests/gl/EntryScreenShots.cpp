@@ -44,6 +44,7 @@ protected:
         if (gl == nullptr || HasFatalFailure()) {
             return;
         }
+        backdrop.SetPlate(true);
         ASSERT_TRUE(backdrop.Create(gl.get(), 10, 10));
         ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
         ASSERT_TRUE(manager->FitBackground(&backdrop));

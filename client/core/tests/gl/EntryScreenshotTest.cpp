@@ -1,6 +1,7 @@
 // The start and login screens drawn by the GL renderer off-screen, in English
-// and Japanese, saved as PNG beside the game directory for looking at; the
-// pixel checks catch a screen that drew nothing or lost its images.
+// and Japanese, saved as PNG beside the game directory for looking at and
+// read by the checks of every GL shot; the pixel checks catch a screen that
+// drew nothing or lost its images.
 
 #include "client/core/tests/EntryFixture.h"
 #include "graphics/PngFile.h"
@@ -12,6 +13,7 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/testkit/KnownShotFaults.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "client/testkit/gl/ShotChecks.h"
 #include "ui/testkit/DrawnShot.h"
 #include "ui/testkit/LabelInkCheck.h"
 
@@ -46,6 +48,7 @@ protected:
             return;
         }
         cEntryFixture::TearDown();
+        checks.Release();
         gl.reset();
     }
     void Draw() override
@@ -58,9 +61,9 @@ protected:
         TestKit::cDrawnShot seen;
         ui.RenderWindows();
         Manager().Render();
-        drawn = TestKit::SnapshotQueue(ui);
+        checks.Keep(ui, &Manager(), *gl);
         ui.Render();
-        drawn = seen.Boxes(drawn);
+        checks.Seen(seen.Boxes(checks.Drawn()));
         TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, pixels);
         gl->EndFrame();
     }
@@ -77,10 +80,8 @@ protected:
         shot.pixels = pixels;
         const std::string file = "entry_" + name + "_" + Language();
         EXPECT_TRUE(WritePngFile((dir / (file + ".png")).string(), shot));
-        for (const std::string& fault : TestKit::CheckLabels(drawn, pixels, kWidth, kHeight)) {
-            if (!TestKit::IsKnownShotFault(file, fault)) {
-                ADD_FAILURE() << file << ": " << fault;
-            }
+        for (const std::string& fault : checks.Faults(file, *gl, pixels, kWidth, kHeight, {0, 0, 0})) {
+            ADD_FAILURE() << file << ": " << fault;
         }
         return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
     }
@@ -88,8 +89,8 @@ protected:
     cRecordingMessageBox messages;
     std::unique_ptr<cGLRenderer> gl;
     std::vector<std::uint32_t> pixels;
-    // The boxes of the last frame drawn.
-    std::vector<TestKit::ShotBox> drawn;
+    // The last frame drawn, as the checks read it.
+    TestKit::ShotChecks checks;
 };
 
 TEST_P(EntryScreenshotTest, StartAndLoginScreens)
@@ -133,6 +134,12 @@ TEST_P(EntryScreenshotTest, StartAndLoginScreens)
     ASSERT_EQ(Login()->Mode(), cLogin::kModeJoinForm);
     Frame();
     EXPECT_GT(Shot("join_form"), 50u);
+    // An emoji typed into the form: the line under it says why it stays out.
+    Click(Login()->JoinField(0));
+    Type(u"Wren\U0001F409");
+    Frame();
+    EXPECT_TRUE(Login()->JoinNote().Label().IsVisible());
+    EXPECT_GT(Shot("join_form_refused"), 50u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntryScreenshotTest, ::testing::Values(std::uint8_t(2), std::uint8_t(3)),

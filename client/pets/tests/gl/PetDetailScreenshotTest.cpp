@@ -43,6 +43,7 @@ protected:
     void ShowWorldMapBackdrop()
     {
         backdrop = std::make_unique<cImageBox>();
+        backdrop->SetPlate(true);
         ASSERT_TRUE(backdrop->Create(&Renderer(), 1, 1));
         ASSERT_TRUE(backdrop->AddImageFile(u"ResourceFiles/BG/bg00011.lsf"));
         ASSERT_TRUE(backdrop->SetSize(710, 1136));

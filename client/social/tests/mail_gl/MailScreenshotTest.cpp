@@ -83,6 +83,10 @@ TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
     // "Attach" stands clear of its button's rounded ends.
     cButton& attach = gift.Button(cGiftDialog::kItemButton);
     EXPECT_LE(attach.MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(1590)), CaptionRoom(attach));
+    // An emoji typed after the name: the line under the field says why it stays out.
+    Type(gift.RecipientEdit(), u"\U0001F409");
+    EXPECT_TRUE(gift.FieldNote().Label().IsVisible());
+    Shoot("gift_recipient_refused");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

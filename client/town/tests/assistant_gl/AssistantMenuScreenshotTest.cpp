@@ -31,6 +31,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ScreenBox.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "client/testkit/OwnFrame.h"
 
 #include <array>
 #include <cstdlib>
@@ -47,14 +48,8 @@ constexpr std::uint32_t kHeight = 960;
 class AssistantMenuScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
     // Stands in for the road's frame on purpose, within this file's tests.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
-#endif
-    void Frame(std::vector<WindowEvent> events = {})
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+    WYRM_OWN_FRAME_BEGIN
+    void Frame(std::vector<WindowEvent> events = {}) WYRM_OWN_FRAME_END
     {
         PumpFrameInput(std::move(events));
         manager->Update();

@@ -327,6 +327,31 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
     auto* book = dynamic_cast<cPetBook*>(manager->CurrentState());
     ASSERT_NE(book, nullptr);
     const std::vector<std::uint32_t> with = Shoot("pet_book_cards");
+    // An unknown species' card writes its number and, under it, its mark in
+    // one label: the number's line ends before the mark begins.
+    std::size_t unknown = 0;
+    for (cPetButton* card : book->PetList().PetButtons()) {
+        if (!card->IsEmpty() || !card->IsVisible()) {
+            continue;
+        }
+        ++unknown;
+        const cStaticText& label = card->Label();
+        const std::vector<std::uint32_t> text = label.GetPixels();
+        const std::uint32_t w = label.GetTextWidth(), h = label.GetTextHeight();
+        ASSERT_EQ(text.size(), std::size_t(w) * h);
+        std::vector<bool> inked(h, false);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            for (std::uint32_t x = 0; x < w && !inked[y]; ++x) {
+                inked[y] = (text[std::size_t(y) * w + x] >> 24) >= 64;
+            }
+        }
+        const auto first = std::find(inked.begin(), inked.end(), true);
+        const auto gap = std::find(first, inked.end(), false);
+        // The number's line, halo and all, is some 20 rows of a 16 px face.
+        EXPECT_LT(gap - first, 30) << "the mark reaches up to the number on the card at " << card->GetX();
+        EXPECT_NE(std::find(gap, inked.end(), true), inked.end()) << "no mark under the number at " << card->GetX();
+    }
+    EXPECT_GT(unknown, 0u);
     std::vector<cPetButton*> drawn;
     for (cPetButton* card : book->PetList().PetButtons()) {
         if (card->Thumbnail() != nullptr && card->IsVisible()) {
@@ -387,12 +412,33 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     ASSERT_NE(card, nullptr);
     GameFrames(10);
     const std::size_t plain = PetScreensInkIn(Shoot("deck_menu_choose"), *card);
+    const std::vector<std::uint32_t> unhinted = card->Label().GetPixels();
     PressHeld(*card);
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
     const std::size_t hinted = PetScreensInkIn(Shoot("deck_menu_pick_hint"), *card);
     EXPECT_EQ(list.HintedPetId(), kDragonB);
     EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
+    // The hint's letters (the label's ink the hint added) stand outside
+    // the window the dragon is drawn in, not across the dragon.
+    {
+        const std::vector<std::uint32_t>& ink = card->Label().GetPixels();
+        const std::int32_t w = std::int32_t(card->Label().GetWidth());
+        ASSERT_EQ(ink.size(), unhinted.size());
+        const UIBounds window = card->PictureWindow();
+        std::size_t added = 0, across = 0;
+        for (std::size_t i = 0; i < ink.size(); ++i) {
+            if ((ink[i] >> 24) < 0x80u || (unhinted[i] >> 24) >= 0x80u) {
+                continue;
+            }
+            const std::int32_t x = std::int32_t(i) % w, y = std::int32_t(i) / w;
+            ++added;
+            across += x >= window.left && x < window.right && y >= window.top && y < window.bottom ? 1 : 0;
+        }
+        EXPECT_GT(added, 60u);
+        EXPECT_EQ(across, 0u) << "hint ink inside the dragon's window " << window.left << "," << window.top << " "
+                              << window.right << "," << window.bottom;
+    }
     // Each of the hint's lines fits the card in either language at a size
     // that reads across a dragon.
     cStaticText& label = card->Label();

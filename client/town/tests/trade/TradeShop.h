@@ -22,6 +22,7 @@ public:
         m_app = app;
         m_renderer = renderer;
         cGameStateManager* manager = cGameStateManager::Get();
+        background.SetPlate(true);
         if (!background.Create(renderer, 1, 1) || !background.AddImageFile(u"ResourceFiles/BG/bg00001.lsf")) {
             return false;
         }
