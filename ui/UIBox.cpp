@@ -31,6 +31,9 @@ bool IsRendererKindZero()
 
 cUIBoxWithFP::~cUIBoxWithFP()
 {
+    if (m_alive != nullptr) {
+        *m_alive = false;
+    }
     delete m_vertexBuffer;
     delete m_indexBuffer;
 }
@@ -71,6 +74,14 @@ bool cUIBoxWithFP::Create(cRenderer* renderer, std::uint32_t width, std::uint32_
     m_x = m_y = 0;
     m_xf = m_yf = 0.0f;
     return true;
+}
+
+std::shared_ptr<const bool> cUIBoxWithFP::LifeToken()
+{
+    if (m_alive == nullptr) {
+        m_alive = std::make_shared<bool>(true);
+    }
+    return m_alive;
 }
 
 bool cUIBoxWithFP::Release()

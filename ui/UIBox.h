@@ -4,6 +4,7 @@
 #include "platform/InputEvents.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Lumra {
@@ -117,6 +118,9 @@ public:
     bool IsAlphaBlending() const { return m_alphaBlend; }
     void SetAlphaBlending(bool on) { m_alphaBlend = on; }
     bool IsDragging() const { return m_dragging; }
+    // False once the box is destroyed: a queue entry holds it, so a box freed
+    // while queued (or while its queue is set aside) is never reached.
+    std::shared_ptr<const bool> LifeToken();
 
 protected:
     // Writes the rectangle's positions (see the class comment) into the quad.
@@ -146,6 +150,7 @@ protected:
     cIndexBuffer* m_indexBuffer = nullptr;
     std::int32_t m_lastDragX = 0, m_lastDragY = 0;
     bool m_dragging = false;
+    std::shared_ptr<bool> m_alive;
     bool m_movable = false;
     bool m_alphaBlend = true;
     bool m_centerOrigin = false;

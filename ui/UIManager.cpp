@@ -17,6 +17,7 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
     }
     QueueEntry entry;
     entry.box = box;
+    entry.alive = box->LifeToken();
     if (box->IsCovering() || m_layerPending) {
         ++m_layer;
         m_layerPending = false;
@@ -60,8 +61,14 @@ std::int32_t cUIManager::SetQueueOwner(std::int32_t owner)
     return before;
 }
 
+void cUIManager::DropGoneBoxes() const
+{
+    std::erase_if(m_queue, [](const QueueEntry& entry) { return entry.BoxGone(); });
+}
+
 std::vector<cUIManager::QueueEntry> cUIManager::DrawOrder() const
 {
+    DropGoneBoxes();
     std::vector<QueueEntry> order = m_queue;
     std::stable_sort(order.begin(), order.end(), DrawnBefore);
     return order;
@@ -82,6 +89,7 @@ const cUIBoxWithFP* cUIManager::TopBoxAt(std::int32_t x, std::int32_t y) const
 
 bool cUIManager::Render()
 {
+    DropGoneBoxes();
     std::stable_sort(m_queue.begin(), m_queue.end(), DrawnBefore);
     cRenderer* renderer = m_renderer;
     if (renderer == nullptr && !m_queue.empty()) {
@@ -96,6 +104,10 @@ bool cUIManager::Render()
     }
     bool ok = true;
     for (const QueueEntry& entry : m_queue) {
+        // A box's draw may free another.
+        if (entry.BoxGone()) {
+            continue;
+        }
         cUIBoxWithFP& box = *entry.box;
         const std::int32_t oldX = box.GetX();
         const std::int32_t oldY = box.GetY();
@@ -131,6 +143,7 @@ bool cUIManager::Render()
 void cUIManager::SwapQueue(std::vector<QueueEntry>& other)
 {
     m_queue.swap(other);
+    DropGoneBoxes();
     m_layer = 0;
     for (const QueueEntry& entry : m_queue) {
         m_layer = std::max(m_layer, entry.layer);

@@ -5,6 +5,7 @@
 #include "platform/InputEvents.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Lumra {
@@ -64,6 +65,10 @@ public:
         // Drawn over every dim layer by design.
         bool aboveDims = false;
         cMatrix4 world;
+        // False once the box is destroyed (null: taken as alive).
+        std::shared_ptr<const bool> alive;
+
+        bool BoxGone() const { return alive != nullptr && !*alive; }
     };
 
     // The application's renderer and its kind (0: vertex colours and render
@@ -107,6 +112,8 @@ public:
     std::int32_t OpenOwners() const { return m_owners; }
     // Draws the queue owner by owner, layer by layer within an owner, by
     // depth within a layer (equal depths in queue order), and empties it.
+    // A box destroyed since it was queued is left out, here and wherever the
+    // queue is read.
     bool Render();
     void AddWindow(cWindow* window);
     void RemoveWindow(cWindow* window);
@@ -116,10 +123,16 @@ public:
     // Shutdown: forgets the queue and the windows.
     void Release();
     // Moves the queue aside and back: a window composing its own layers
-    // draws them through a queue of its own.
+    // draws them through a queue of its own. A box destroyed while its
+    // entries were aside is dropped as they come back.
     void SwapQueue(std::vector<QueueEntry>& other);
 
-    const std::vector<QueueEntry>& Queue() const { return m_queue; }
+    // The boxes still alive that were queued so far, in queue order.
+    const std::vector<QueueEntry>& Queue() const
+    {
+        DropGoneBoxes();
+        return m_queue;
+    }
     // The queue in the order Render draws it.
     std::vector<QueueEntry> DrawOrder() const;
     // The box drawn last, so on top, at a point of the logical screen among
@@ -128,9 +141,13 @@ public:
     const std::vector<cWindow*>& Windows() const { return m_windows; }
 
 private:
+    // Takes the entries of destroyed boxes out of the queue.
+    void DropGoneBoxes() const;
+
     cRenderer* m_renderer = nullptr;
     int m_rendererKind = 4;
-    std::vector<QueueEntry> m_queue;
+    // Trimmed of destroyed boxes wherever it is read, const readers included.
+    mutable std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
     std::int32_t m_layer = 0;
     bool m_layerPending = false;

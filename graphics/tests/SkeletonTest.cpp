@@ -4,6 +4,7 @@
 #include "framework/testkit/TempDir.h"
 #include "graphics/SkelAnimBone.h"
 #include "graphics/tests/MatrixNear.h"
+#include "graphics/tests/OneSizeImages.h"
 
 #include <gtest/gtest.h>
 
@@ -227,25 +228,9 @@ TEST(Skeleton, MissingFileOrPathIsRefused)
     EXPECT_EQ(skeleton.Bones().size(), 1u);
 }
 
-// A frame source that gives every image one size.
-class cSkeletonImages final : public cImageSource {
-public:
-    cSkeletonImages(int width, int height) : m_width(width), m_height(height) {}
-    bool GetImageSize(const std::u16string&, int& width, int& height) override
-    {
-        width = m_width;
-        height = m_height;
-        return true;
-    }
-
-private:
-    int m_width;
-    int m_height;
-};
-
 TEST(Skeleton, HeightSpansTheVisibleImages)
 {
-    cSkeletonImages images(10, 20);
+    TestKit::cOneSizeImages images(10, 20);
     cSkelAnimBone skeleton;
     ASSERT_TRUE(skeleton.Init(&images));
     skeleton.SetAnimating(false);
@@ -272,7 +257,7 @@ TEST(Skeleton, HugeAndNaNNumbersSizeAndMeasureWithinInt)
                  {40, 0, 3e38f}, {40, nan, nan}, {40, 0, -inf}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " at " << c.x << ", " << c.y);
-        cSkeletonImages images(10, 20);
+        TestKit::cOneSizeImages images(10, 20);
         cSkelAnimBone skeleton;
         ASSERT_TRUE(skeleton.Init(&images));
         skeleton.SetAnimating(false);

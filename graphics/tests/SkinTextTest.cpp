@@ -3,6 +3,7 @@
 #include "graphics/SkelAnimSkin.h"
 
 #include "graphics/tests/LabelSkin.h"
+#include "graphics/tests/OneSizeImages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 
 namespace Lumra {
 namespace {
-
-class cSkinTextImages final : public cImageSource {
-public:
-    bool GetImageSize(const std::u16string&, int& width, int& height) override
-    {
-        width = 16;
-        height = 8;
-        return true;
-    }
-};
 
 // A skin with a "label" part hung on the body bone of a one-bone skeleton.
 class SkinText : public ::testing::Test {
@@ -49,7 +40,7 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cSkinTextImages images;
+    TestKit::cOneSizeImages images{16, 8};
     cSkelAnimSkin skin;
 };
 

@@ -124,6 +124,21 @@ protected:
         return code;
     }
 
+    // Each case's request refused with its code, the tables `rows` reads and
+    // the character's record left as they were; the tables' rows as they stand.
+    template <typename Cases, typename Rows> std::string ExpectRefusedUnchanged(const Cases& cases, Rows rows)
+    {
+        const std::string before = rows();
+        const PlayerInfo player = user->GetPlayerInfo();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(Refusal(Request(c.request)), c.code);
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(user->GetPlayerInfo(), player);
+        }
+        return before;
+    }
+
     // Logs in as `login` (made with its character `name` first when `create`)
     // and loads that character; the user changes with it.
     void SwitchTo(std::u16string_view login, std::u16string_view name, bool create)

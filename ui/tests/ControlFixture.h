@@ -9,7 +9,7 @@
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "GameFonts.h"
-#include "SolidPng.h"
+#include "graphics/tests/SolidPng.h"
 #include "UiRootFixture.h"
 
 #include "framework/GameClock.h"

@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/PngFile.h"
+#include "graphics/tests/SolidPng.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ class MultiImageBoxDyeTest : public TestKit::UiRootFixture {
 protected:
     MultiImageBoxDyeTest() : UiRootFixture(0, 64, 64) {}
     std::u16string Prefix() const { return FromUtf8(dir.Path().string() + "/"); }
-    void Image(const char* name)
-    {
-        ArgbImage image;
-        image.width = image.height = 8;
-        image.pixels.assign(64, 0xFFF3F0EAu);
-        ASSERT_TRUE(WritePngFile(dir.File(name), image));
-    }
+    void Image(const char* name) { ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), 8, 8, 0xFFF3F0EAu)); }
 
     TestKit::cTempDir dir;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Lumra {
@@ -219,6 +220,52 @@ TEST_F(UIManagerTest, QueuedTwiceAtTwoPlacesDrawsTwiceAndMovesBack)
     EXPECT_EQ(DrawOrder({{"A", &a}}), (std::vector<std::string>{"A@5", "A@50"}));
     EXPECT_EQ(a.GetX(), 99);
     EXPECT_EQ(a.GetY(), 1);
+}
+
+// A box freed between its queueing and the frame's draw (a popup ending on
+// its timer, a text put away by a reply) is never reached: not by the draw,
+// not by what asks which box is on top, not after its queue was set aside.
+TEST_F(UIManagerTest, ABoxDestroyedWhileQueuedIsLeftOutWhereverTheQueueIsRead)
+{
+    enum class Read { Render, TopBox, Order, AsideAndBack };
+    for (const Read read : {Read::Render, Read::TopBox, Read::Order, Read::AsideAndBack}) {
+        SCOPED_TRACE(int(read));
+        cImageBox kept;
+        ASSERT_TRUE(kept.Create(&renderer, 10, 10));
+        Own("kept", kept);
+        auto freed = std::make_unique<cImageBox>();
+        ASSERT_TRUE(freed->Create(&renderer, 10, 10));
+        freed->SetDepth(kept.GetDepth() + 1);
+        kept.Render();
+        freed->Render();
+        std::vector<cUIManager::QueueEntry> aside;
+        if (read == Read::AsideAndBack) {
+            Manager().SwapQueue(aside);
+        }
+        freed.reset();
+        switch (read) {
+        case Read::Render:
+            ASSERT_TRUE(Manager().Render());
+            EXPECT_EQ(DrawOrder({{"kept", &kept}}), (std::vector<std::string>{"kept@0"}));
+            EXPECT_EQ(renderer.draws.size(), 1u);
+            break;
+        case Read::TopBox:
+            EXPECT_EQ(Manager().TopBoxAt(5, 5), &kept);
+            break;
+        case Read::Order:
+            ASSERT_EQ(Manager().DrawOrder().size(), 1u);
+            EXPECT_EQ(Manager().DrawOrder()[0].box, &kept);
+            EXPECT_EQ(Manager().Queue().size(), 1u);
+            break;
+        case Read::AsideAndBack:
+            Manager().SwapQueue(aside);
+            ASSERT_EQ(Manager().Queue().size(), 1u);
+            EXPECT_EQ(Manager().TopBoxAt(5, 5), &kept);
+            break;
+        }
+        ASSERT_TRUE(Manager().Render());
+        renderer.draws.clear();
+    }
 }
 
 TEST_F(UIManagerTest, InvisibleOrTransparentBoxesAreNeverQueued)

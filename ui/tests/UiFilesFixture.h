@@ -4,7 +4,7 @@
 // interface's root as UiRootFixture sets it, and a folder the test writes them
 // in.
 
-#include "SolidPng.h"
+#include "graphics/tests/SolidPng.h"
 #include "UiRootFixture.h"
 
 #include "framework/Text.h"

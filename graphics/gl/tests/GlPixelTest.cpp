@@ -130,20 +130,13 @@ TEST_F(GlPixelTest, AdditiveBlendingDoublesGrey)
 // of every target; a texture target keeps that corner in row 0.
 TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
 {
-    cTexture* raw = nullptr;
-    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
-    std::unique_ptr<cTexture> texture(raw);
-    ASSERT_TRUE(texture->Create(32, 16, kTextureRenderTargetArgb));
-    cRenderTarget* rawTarget = nullptr;
-    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
-    std::unique_ptr<cRenderTarget> target(rawTarget);
-    cRenderTarget* backBuffer = nullptr;
-    m_renderer->GetCurrentRenderTarget(&backBuffer);
+    Drawable drawn;
+    ASSERT_NO_FATAL_FAILURE(MakeDrawable(32, 16, drawn));
 
     // A clip-space quad over the top-left quarter, and culling on: the
     // winding must survive the flip into the texture.
     m_renderer->SetCullMode(kCullCounterClockwise);
-    for (cRenderTarget* into : {target.get(), backBuffer}) {
+    for (cRenderTarget* into : {drawn.target.get(), drawn.window}) {
         ASSERT_TRUE(into->Bind());
         ViewportDesc viewport;
         ASSERT_TRUE(m_renderer->GetViewport(&viewport));
@@ -151,7 +144,7 @@ TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
         m_renderer->BeginFrame();
         DrawQuad(Quad(-1.0f, 1.0f, 0.0f, 0.0f, 0xFFFF0000u), kBufferDevice);
     }
-    const auto texels = ReadTexture(*texture);
+    const auto texels = ReadTexture(*drawn.texture);
     ASSERT_EQ(texels.size(), 32u * 16u);
     EXPECT_EQ(texels[0], 0xFFFF0000u);
     EXPECT_EQ(texels[15], 0xFFFF0000u);
@@ -163,31 +156,24 @@ TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
     EXPECT_EQ(window[(kSize / 2) * kSize], 0xFF000000u);
 
     // Copying the target into another texture keeps row 0 on top, alpha 255.
-    ASSERT_TRUE(target->Bind());
+    ASSERT_TRUE(drawn.target->Bind());
     auto copy = SolidTexture(8, 8, 0x00000000u);
-    ASSERT_TRUE(target->CopyToTexture(copy.get(), -3, 0, 100, 100));
+    ASSERT_TRUE(drawn.target->CopyToTexture(copy.get(), -3, 0, 100, 100));
     const auto copied = ReadTexture(*copy);
     EXPECT_EQ(copied[0], 0xFFFF0000u);
     EXPECT_EQ(copied[63], 0xFFFF0000u); // 8x8 all inside the red quarter
-    ASSERT_TRUE(backBuffer->Bind());
+    ASSERT_TRUE(drawn.window->Bind());
 }
 
 // A blend-style box's copy of the screen: from a texture target (on the GPU)
 // and from the window alike it holds the whole target, row 0 on top.
 TEST_F(GlPixelTest, CopyFromRenderTargetTakesTheWholeTargetRowZeroOnTop)
 {
-    cTexture* raw = nullptr;
-    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
-    std::unique_ptr<cTexture> texture(raw);
-    ASSERT_TRUE(texture->Create(kSize, kSize, kTextureRenderTargetArgb));
-    cRenderTarget* rawTarget = nullptr;
-    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
-    std::unique_ptr<cRenderTarget> target(rawTarget);
-    cRenderTarget* backBuffer = nullptr;
-    m_renderer->GetCurrentRenderTarget(&backBuffer);
+    Drawable drawn;
+    ASSERT_NO_FATAL_FAILURE(MakeDrawable(kSize, kSize, drawn));
     m_renderer->SetCullMode(kCullNone);
-    for (cRenderTarget* from : {target.get(), backBuffer}) {
-        SCOPED_TRACE(from == backBuffer ? "window" : "texture target");
+    for (cRenderTarget* from : {drawn.target.get(), drawn.window}) {
+        SCOPED_TRACE(from == drawn.window ? "window" : "texture target");
         ASSERT_TRUE(from->Bind());
         m_renderer->SetClearColor(0, 0xFF, 0, 0xFF);
         m_renderer->BeginFrame();
@@ -203,7 +189,7 @@ TEST_F(GlPixelTest, CopyFromRenderTargetTakesTheWholeTargetRowZeroOnTop)
             }
         }
     }
-    ASSERT_TRUE(backBuffer->Bind());
+    ASSERT_TRUE(drawn.window->Bind());
 }
 
 // A frame's fingerprint follows what it would put on its targets: the same
@@ -239,23 +225,16 @@ TEST_F(GlPixelTest, FrameFingerprintFollowsWhatTheDrawsWouldShow)
 // drawn, and hash as the drawn frame did; other targets are still drawn.
 TEST_F(GlPixelTest, CountedDrawsLeaveTheirTargetAndHashAsDrawn)
 {
-    cTexture* raw = nullptr;
-    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
-    std::unique_ptr<cTexture> other(raw);
-    ASSERT_TRUE(other->Create(8, 8, kTextureRenderTargetArgb));
-    cRenderTarget* rawTarget = nullptr;
-    ASSERT_TRUE(other->CreateRenderTarget(&rawTarget));
-    std::unique_ptr<cRenderTarget> otherTarget(rawTarget);
-    cRenderTarget* screen = nullptr;
-    m_renderer->GetCurrentRenderTarget(&screen);
+    Drawable other;
+    ASSERT_NO_FATAL_FAILURE(MakeDrawable(8, 8, other));
     m_renderer->SetCullMode(kCullNone);
     m_renderer->SetClearEnabled(false);
 
     const auto frame = [&](std::uint32_t color, bool counted) {
         ASSERT_TRUE(m_renderer->SetCountDrawsOnly(counted));
-        ASSERT_TRUE(otherTarget->Bind());
+        ASSERT_TRUE(other.target->Bind());
         DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, color), kBufferDevice);
-        ASSERT_TRUE(screen->Bind());
+        ASSERT_TRUE(other.window->Bind());
         DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, color), kBufferSystem);
         m_renderer->SetCountDrawsOnly(false);
     };
@@ -268,7 +247,7 @@ TEST_F(GlPixelTest, CountedDrawsLeaveTheirTargetAndHashAsDrawn)
     frame(0xFF0000FFu, true);
     EXPECT_NE(m_renderer->TakeFrameFingerprint(), drawn);
     EXPECT_EQ(ReadBackBuffer()[0], 0xFFFF0000u) << "the counted frame left the screen as it was";
-    EXPECT_EQ(ReadTexture(*other)[0], 0xFF0000FFu) << "another target is still drawn";
+    EXPECT_EQ(ReadTexture(*other.texture)[0], 0xFF0000FFu) << "another target is still drawn";
     m_renderer->SetClearEnabled(true);
 }
 
@@ -319,18 +298,11 @@ TEST_F(GlPixelTest, TextureSavedToPngDecodesEqual)
 // depth-tested draw, cleared, and keeps it for the frames after.
 TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuadOnATextureTarget)
 {
-    cTexture* raw = nullptr;
-    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
-    std::unique_ptr<cTexture> texture(raw);
-    ASSERT_TRUE(texture->Create(16, 16, kTextureRenderTargetArgb));
-    cRenderTarget* rawTarget = nullptr;
-    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
-    std::unique_ptr<cRenderTarget> target(rawTarget);
-    auto* glTarget = dynamic_cast<cGLRenderTarget*>(target.get());
+    Drawable drawn;
+    ASSERT_NO_FATAL_FAILURE(MakeDrawable(16, 16, drawn));
+    auto* glTarget = dynamic_cast<cGLRenderTarget*>(drawn.target.get());
     ASSERT_NE(glTarget, nullptr);
-    cRenderTarget* backBuffer = nullptr;
-    m_renderer->GetCurrentRenderTarget(&backBuffer);
-    ASSERT_TRUE(target->Bind());
+    ASSERT_TRUE(drawn.target->Bind());
     m_renderer->SetClearColor(0, 0, 0, 0xFF);
     m_renderer->BeginFrame();
     DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF00FF00u), kBufferDevice);
@@ -351,10 +323,10 @@ TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuadOnATextureTarget)
         DrawQuad(nearQuad, kBufferDevice);
         DrawQuad(farQuad, kBufferDevice);
         EXPECT_TRUE(glTarget->HasDepth());
-        EXPECT_EQ(ReadTexture(*texture)[100], 0xFF0000FFu) << "frame " << frame;
+        EXPECT_EQ(ReadTexture(*drawn.texture)[100], 0xFF0000FFu) << "frame " << frame;
     }
     m_renderer->SetDepthTest(false);
-    ASSERT_TRUE(backBuffer->Bind());
+    ASSERT_TRUE(drawn.window->Bind());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "graphics/Texture.h"
 
 #include "graphics/tests/LabelSkin.h"
+#include "graphics/tests/SolidPng.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,7 @@ protected:
         }
         // The skeleton's bone images are read from the game directory.
         cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        ArgbImage flat;
-        flat.width = kFrameWidth;
-        flat.height = kFrameHeight;
-        flat.pixels.assign(std::size_t(kFrameWidth) * kFrameHeight, kPartColour);
-        ASSERT_TRUE(WritePngFile(dir.File("label.png"), flat));
+        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File("label.png"), kFrameWidth, kFrameHeight, kPartColour));
         drawer = std::make_unique<cPuppetDrawer>(m_renderer.get());
 
         ASSERT_TRUE(skin.Init(&images));

@@ -226,14 +226,9 @@ TEST_F(GlShaderTest, EachUiVariantCompilesAndDrawsItsColour)
 
     auto decalTexture = SolidTexture(4, 4, decal);
     auto screenTexture = SolidTexture(4, 4, screen);
-    cTexture* raw = nullptr;
-    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
-    std::unique_ptr<cTexture> sheet(raw);
-    ASSERT_TRUE(sheet->Create(7 * 16, 16, kTextureRenderTargetArgb));
-    cRenderTarget* rawTarget = nullptr;
-    ASSERT_TRUE(sheet->CreateRenderTarget(&rawTarget));
-    std::unique_ptr<cRenderTarget> target(rawTarget);
-    ASSERT_TRUE(target->Bind());
+    Drawable drawn;
+    ASSERT_NO_FATAL_FAILURE(MakeDrawable(7 * 16, 16, drawn));
+    ASSERT_TRUE(drawn.target->Bind());
     m_renderer->SetClearColor(0, 0, 0, 0);
     m_renderer->BeginFrame();
     m_renderer->SetAlphaBlend(false);
@@ -261,12 +256,12 @@ TEST_F(GlShaderTest, EachUiVariantCompilesAndDrawsItsColour)
         shader->End();
     }
     ASSERT_TRUE(m_renderer->RecreateBackBufferTarget());
-    const auto pixels = ReadTexture(*sheet);
+    const auto pixels = ReadTexture(*drawn.texture);
     for (int type = 0; type < 7; ++type) {
         EXPECT_TRUE(NearArgb(pixels[8 * 7 * 16 + type * 16 + 8], Pack(variants[type].expected))) << "type " << type;
     }
     // For looking at: the seven columns, left to right.
-    EXPECT_TRUE(sheet->SaveToFile(u"ui_variants.png"));
+    EXPECT_TRUE(drawn.texture->SaveToFile(u"ui_variants.png"));
 }
 
 } // namespace

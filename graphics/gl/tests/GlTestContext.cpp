@@ -125,6 +125,18 @@ std::unique_ptr<cTexture> GlRendererTest::SolidTexture(std::uint32_t width, std:
     return owner;
 }
 
+void GlRendererTest::MakeDrawable(std::uint32_t width, std::uint32_t height, Drawable& out)
+{
+    m_renderer->GetCurrentRenderTarget(&out.window);
+    cTexture* texture = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&texture));
+    out.texture.reset(texture);
+    ASSERT_TRUE(texture->Create(width, height, kTextureRenderTargetArgb));
+    cRenderTarget* target = nullptr;
+    ASSERT_TRUE(texture->CreateRenderTarget(&target));
+    out.target.reset(target);
+}
+
 ::testing::AssertionResult NearArgb(std::uint32_t actual, std::uint32_t expected, int tolerance)
 {
     for (int shift = 0; shift < 32; shift += 8) {

@@ -38,6 +38,15 @@ protected:
     std::vector<std::uint32_t> ReadBackBuffer();
     std::vector<std::uint32_t> ReadTexture(cTexture& texture);
     std::unique_ptr<cTexture> SolidTexture(std::uint32_t width, std::uint32_t height, std::uint32_t argb);
+    // A texture the renderer draws into (ARGB), its target, and the window's
+    // target (current when it was made) to go back to.
+    struct Drawable {
+        std::unique_ptr<cTexture> texture;
+        std::unique_ptr<cRenderTarget> target;
+        cRenderTarget* window = nullptr;
+    };
+    // Call under ASSERT_NO_FATAL_FAILURE.
+    void MakeDrawable(std::uint32_t width, std::uint32_t height, Drawable& out);
 
     cHiddenGLWindow* m_surface = nullptr;
     cRecordingMessageBox m_messages;

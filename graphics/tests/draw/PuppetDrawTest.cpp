@@ -11,6 +11,8 @@
 #include "ui/testkit/RecordingRenderer.h"
 
 #include "graphics/tests/LabelSkin.h"
+#include "graphics/tests/OneSizeImages.h"
+#include "graphics/tests/SolidPng.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +21,11 @@
 namespace Lumra {
 namespace {
 
-class cPuppetDrawImages final : public cImageSource {
-public:
-    bool GetImageSize(const std::u16string&, int& width, int& height) override
-    {
-        width = 64;
-        height = 24;
-        return true;
-    }
-};
-
 class PuppetDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ArgbImage flat;
-        flat.width = 64;
-        flat.height = 24;
-        flat.pixels.assign(64 * 24, 0xFF808080u);
-        ASSERT_TRUE(WritePngFile(dir.File("label.png"), flat));
+        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File("label.png"), 64, 24, 0xFF808080u));
         ASSERT_TRUE(skin.Init(&images));
         ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("label.png")), 0, 0, nullptr));
         ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("missing.png")), 0, 0, nullptr));
@@ -58,7 +46,7 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cPuppetDrawImages images;
+    TestKit::cOneSizeImages images{64, 24};
     cSkelAnimSkin skin;
     cRecordingRenderer renderer;
 };
@@ -167,18 +155,14 @@ TEST_F(PuppetDraw, TheTextTextureHoldsTheCoverageInTheTextColourAndFollowsNewDra
 TEST(PuppetDrawAtlas, APackedPartShowsOnlyItsRectangleOfTheAtlas)
 {
     TestKit::cTempDir dir;
-    ArgbImage sheet;
-    sheet.width = 128;
-    sheet.height = 32;
-    sheet.pixels.assign(128 * 32, 0xFF102030u);
-    ASSERT_TRUE(WritePngFile(dir.File("sheet.png"), sheet));
+    ASSERT_TRUE(TestKit::WriteSolidPng(dir.File("sheet.png"), 128, 32, 0xFF102030u));
     const std::string xml = R"(<Atlas filename="sheet.png" width="128" height="32">
   <Info org_filename="packed.png" rotate="0" x="64" y="0" org_width="64" org_height="24" atlas_width="64" atlas_height="24"/>
 </Atlas>)";
     // The table keeps it for the rest of the program; its paths are unique.
     ASSERT_TRUE(cSingleTone<cTextureManager>::GetInstance()->LoadAtlases({FromUtf8(dir.Write("sheet.xml", xml))}));
 
-    cPuppetDrawImages images;
+    TestKit::cOneSizeImages images{64, 24};
     cSkelAnimSkin skin;
     ASSERT_TRUE(skin.Init(&images));
     ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("packed.png")), 0, 0, nullptr));

@@ -52,6 +52,18 @@ protected:
         ASSERT_EQ(result, kReplySuccess) << "slot " << slot;
     }
 
+    // Slot 0 loaded with only the event of this inline script waiting (a new
+    // character starts with others); the state check sets it.
+    void LoadWithOnlyEvent(std::uint32_t id, const std::u16string& script)
+    {
+        AddScript(id, script);
+        Exec("delete from user_current_event;");
+        ASSERT_TRUE(DB::AddEvent(account, 0, 0, id));
+        ASSERT_NO_FATAL_FAILURE(Load(0));
+        EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})),
+                  (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    }
+
     std::string ItemRows(std::uint16_t slot, std::uint32_t itemId, const std::string& colour = "")
     {
         return Scalar("select count(*) from item_slot where user_id = " + std::to_string(account) +
@@ -62,13 +74,7 @@ protected:
 
 TEST_F(EventSession, RewardIsStoredHeldAndSentUndyed)
 {
-    AddScript(900, u"900\t10\t1\t0\t0\n\t4\t211\t2\n\t5\t\t\n");
-    // Only the event under test runs (a new character starts with others).
-    Exec("delete from user_current_event;");
-    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 900));
-    Load(0);
-    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})),
-              (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    ASSERT_NO_FATAL_FAILURE(LoadWithOnlyEvent(900, u"900\t10\t1\t0\t0\n\t4\t211\t2\n\t5\t\t\n"));
     ASSERT_EQ(Push(EventRequest<Msg::EventSetEventReq>(900)), (std::vector<std::uint16_t>{kPacketEventReward}));
 
     cStdPacket reply = received.front();
@@ -103,12 +109,8 @@ TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
 
     // Set event, a jump that asks for the next row at once, a talk it skips,
     // a reward, completion.
-    AddScript(901, u"901\t10\t1\t0\t0\n\t8\t4\t\t\n\t0\t0\t0\t1\n\t4\t211\t1\n\t5\t\t\t\n");
-    Exec("delete from user_current_event;");
-    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 901));
-    Load(0);
-    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})),
-              (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    ASSERT_NO_FATAL_FAILURE(
+        LoadWithOnlyEvent(901, u"901\t10\t1\t0\t0\n\t8\t4\t\t\n\t0\t0\t0\t1\n\t4\t211\t1\n\t5\t\t\t\n"));
     // The jump leaves the reward waiting for the next frame's update; the
     // user's update is off until the client asks for it.
     EXPECT_TRUE(Push(EventRequest<Msg::EventSetEventReq>(901)).empty());

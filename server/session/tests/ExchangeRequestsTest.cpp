@@ -53,19 +53,9 @@ protected:
                      "mailbox_item", "item_slot", "generated_item", "pc_info"});
     }
 
-    // Each case refused with its code, the tables and the player left as they
-    // were; the tables' rows as they stand.
     template <typename Cases> std::string ExpectRefusedUnchanged(const Cases& cases)
     {
-        const std::string rows = Rows();
-        const PlayerInfo player = user->GetPlayerInfo();
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            EXPECT_EQ(Refusal(Request(c.request)), c.code);
-            EXPECT_EQ(Rows(), rows);
-            EXPECT_EQ(user->GetPlayerInfo(), player);
-        }
-        return rows;
+        return cTwoAccountTest::ExpectRefusedUnchanged(cases, [this] { return Rows(); });
     }
 
     // Posts `count` of the held item at `price`; the post's id.

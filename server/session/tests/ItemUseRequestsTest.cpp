@@ -147,14 +147,7 @@ TEST_F(ItemUseRequests, UselessOrWrongUsesChangeNothing)
         {"position beyond the page", {salve.slot_idx, salve.inven_idx + 40, 0, 0}, eBRPE_PROCESS_ERROR},
         {"page beyond the inventory", {99, 0, 0, 0}, eBRPE_PROCESS_ERROR},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string rows = Rows();
-        const PlayerInfo player = user->GetPlayerInfo();
-        EXPECT_EQ(Refusal(Request(c.request)), c.code);
-        EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(user->GetPlayerInfo(), player);
-    }
+    ExpectRefusedUnchanged(cases, [this] { return Rows(); });
     // A position emptied earlier stays listed.
     const InvenSlot remedy = Held(kRemedy);
     {

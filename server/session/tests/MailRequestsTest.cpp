@@ -144,14 +144,7 @@ TEST_F(MailRequests, RefusedSendingChangesNothing)
         {"worn costume", {kBea, {tunic}, 0}, eBRPE_ITEM_EQUIPPED},
         {"the same stack twice beyond its count", {kBea, {herbs, herbs}, 0}, eBRPE_PROCESS_ERROR},
     };
-    const std::string rows = Rows();
-    const PlayerInfo player = user->GetPlayerInfo();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Refusal(Request(c.request)), c.code);
-        EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(user->GetPlayerInfo(), player);
-    }
+    const std::string rows = ExpectRefusedUnchanged(cases, [this] { return Rows(); });
 
     // A count of records the body does not hold is refused before reading them.
     cStdPacket raw(Msg::SendMailReq::kId);

@@ -152,12 +152,7 @@ TEST_F(SkillRequests, RefusedCastsChangeNothing)
         {"revive on a standing dragon", Cast(kSkillDragon, kRevive, kSkillDragon, 0), eBRPE_NOTHING_TO_DO},
         {"heal on the assistant at full hit points", Cast(kSkillDragon, kHeal, kAssistant, 0), eBRPE_NOTHING_TO_DO},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string rows = Rows();
-        EXPECT_EQ(Refusal(Request(c.request)), c.code);
-        EXPECT_EQ(Rows(), rows);
-    }
+    ExpectRefusedUnchanged(cases, [this] { return Rows(); });
     SetDragonCondition(20, 9, 0, 1);
     EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0))), eBRPE_INVALID_VALUE); // mana below the cost
     SetDragonCondition(20, 33, 0, 0);

@@ -15,6 +15,17 @@ class HerbQuest : public TestKit::cServerEventTest {
 protected:
     static constexpr std::uint32_t kHerbQuest = 10001;
 
+    // The one-row talk at `row` shown on the next frame and closed: the
+    // packet that follows it.
+    cStdPacket AfterTalk(std::uint32_t row)
+    {
+        EXPECT_TRUE(manager.AutoUpdate());
+        cStdPacket talk = Next();
+        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, row, row}));
+        EXPECT_TRUE(Request(46, 1, kHerbQuest));
+        return Next();
+    }
+
     // The confirmed load answers first, then runs the header: a quest waits.
     void LoadTheWaitingQuest()
     {
@@ -55,11 +66,7 @@ protected:
     {
         ASSERT_TRUE(manager.AutoUpdate());
         EXPECT_EQ(e->GetEventPC(), 7u);
-        ASSERT_TRUE(manager.AutoUpdate());
-        cStdPacket talk = Next();
-        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, 7, 7}));
-        ASSERT_TRUE(Request(46, 1, kHerbQuest));
-        cStdPacket stop = Next();
+        cStdPacket stop = AfterTalk(7);
         ASSERT_EQ(stop.GetId(), kPacketEventJumpAndBreak);
         EXPECT_EQ(Head(stop), 1);
         EXPECT_EQ(U32s(stop, 1)[0], kHerbQuest);
@@ -94,11 +101,7 @@ protected:
         }
         EXPECT_EQ(Next().GetId(), kPacketErrorNotice);
         EXPECT_EQ(e->GetEventPC(), 9u);
-        ASSERT_TRUE(manager.AutoUpdate());
-        cStdPacket talk = Next();
-        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, 9, 9}));
-        ASSERT_TRUE(Request(46, 1, kHerbQuest));
-        cStdPacket notice = Next();
+        cStdPacket notice = AfterTalk(9);
         ASSERT_EQ(notice.GetId(), kPacketEventTextPopup);
         EXPECT_EQ(U32s(notice, 1)[0], kHerbQuest);
         std::u16string text;

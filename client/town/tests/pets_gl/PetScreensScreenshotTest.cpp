@@ -382,6 +382,26 @@ TEST_P(PetScreensShot, PetBookCardsShowTheWholeDragon)
     }
 }
 
+// The pixels of a card's dark ink (names, costs, hints) in a shot, outside
+// the window its dragon is drawn in (the dragon's own outline is dark too,
+// and shrinks as the captions take more of the card).
+std::size_t PetScreensInkBesideDragon(const std::vector<std::uint32_t>& shot, const cPetButton& card)
+{
+    const UIBounds window = card.PictureWindow();
+    std::size_t ink = 0;
+    for (std::int32_t y = card.GetY(); y < card.GetY() + std::int32_t(card.GetHeight()); ++y) {
+        for (std::int32_t x = card.GetX(); x < card.GetX() + std::int32_t(card.GetWidth()); ++x) {
+            const std::int32_t cx = x - card.GetX(), cy = y - card.GetY();
+            if (cx >= window.left && cx < window.right && cy >= window.top && cy < window.bottom) {
+                continue;
+            }
+            const std::uint32_t p = shot[std::size_t(y) * kShotWidth + std::size_t(x)];
+            ink += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) < 80u ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
 // The choice of a dragon for an empty position: the picked dragon's card
 // says that the next click adds it, in the cards' ink across its middle.
 TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
@@ -397,36 +417,31 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     cPetButton* card = ListButton(list, kDragonB);
     ASSERT_NE(card, nullptr);
     GameFrames(10);
-    Shoot("deck_menu_choose");
+    const std::size_t plain = PetScreensInkBesideDragon(Shoot("deck_menu_choose"), *card);
     const std::vector<std::uint32_t> unhinted = card->Label().GetPixels();
     PressHeld(*card);
     ASSERT_EQ(DeckMenu()->GetMode(), cDeckMenu::kModeChoosePet);
     GameFrames(10);
-    const std::vector<std::uint32_t> hinted = Shoot("deck_menu_pick_hint");
+    const std::size_t hinted = PetScreensInkBesideDragon(Shoot("deck_menu_pick_hint"), *card);
     EXPECT_EQ(list.HintedPetId(), kDragonB);
-    // The hint's letters (the label's ink the hint added) stand on the card
-    // in its dark ink, as the shot shows them, outside the window the
-    // dragon is drawn in, not across the dragon. (Counting the card's dark
-    // pixels instead counts the dragon's outline the hint shrinks.)
+    EXPECT_GT(hinted, plain + 60) << "the hint's letters stand on the card";
+    // The hint's letters (the label's ink the hint added) stand outside
+    // the window the dragon is drawn in, not across the dragon.
     {
         const std::vector<std::uint32_t>& ink = card->Label().GetPixels();
         const std::int32_t w = std::int32_t(card->Label().GetWidth());
         ASSERT_EQ(ink.size(), unhinted.size());
         const UIBounds window = card->PictureWindow();
-        std::size_t added = 0, shown = 0, across = 0;
+        std::size_t added = 0, across = 0;
         for (std::size_t i = 0; i < ink.size(); ++i) {
             if ((ink[i] >> 24) < 0x80u || (unhinted[i] >> 24) >= 0x80u) {
                 continue;
             }
             const std::int32_t x = std::int32_t(i) % w, y = std::int32_t(i) / w;
             ++added;
-            const std::uint32_t p =
-                hinted[std::size_t(card->Label().GetY() + y) * kShotWidth + std::size_t(card->Label().GetX() + x)];
-            shown += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) < 80u ? 1 : 0;
             across += x >= window.left && x < window.right && y >= window.top && y < window.bottom ? 1 : 0;
         }
         EXPECT_GT(added, 60u);
-        EXPECT_GT(shown, 60u) << "the hint's letters stand on the card";
         EXPECT_EQ(across, 0u) << "hint ink inside the dragon's window " << window.left << "," << window.top << " "
                               << window.right << "," << window.bottom;
     }
