@@ -36,6 +36,9 @@ constexpr std::uint32_t kReachInk = 0xFF3B2418u;
 constexpr std::uint32_t kReachSand = 0xFFE6CF9Cu;
 // Dark soil, where a white quip reads on the ground around its outline.
 constexpr std::uint32_t kReachSoil = 0xFF6E4027u;
+// A herb's leaves, and the light green a ripe herb's words are written in.
+constexpr std::uint32_t kReachLeaf = 0xFF6CA845u;
+constexpr std::uint32_t kReachRipeGreen = 0xFF60FF8Bu;
 
 // The faults of the kind, all said, for a failure's message.
 std::string ReachFaults(const std::vector<std::string>& faults)
@@ -169,6 +172,35 @@ TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
         const std::vector<std::uint32_t> shot = Frame([&] {
             // Both drawn at once, as a battle draws its field and puppets.
             EXPECT_TRUE(field->Draw());
+            EXPECT_TRUE(drawer.Draw({quad}));
+        });
+        Keep(shot, file);
+        const std::vector<std::string> faults = TestKit::CheckLabels(m_drawn, shot, kWidth, kHeight);
+        if (fault) {
+            EXPECT_TRUE(ReachSays(faults, "label 200x36 at (60,50) size 18: its ink reads")) << ReachFaults(faults);
+        } else {
+            EXPECT_TRUE(faults.empty()) << ReachFaults(faults);
+        }
+    }
+}
+
+// A puppet's floating words in the light green of a ripe herb, over its
+// leaves: in a two-pixel rim they read on it, bare they are read on the
+// leaves around them.
+TEST_F(LabelInkReachTest, APuppetsGreenWordsOnLeavesReadOnlyInTheirRim)
+{
+    ASSERT_TRUE(Ready());
+    cFreetype2 font;
+    ASSERT_TRUE(QuipWords(font));
+    for (const auto& [effect, fault, file] : {std::tuple{1, false, "ui_label_reach_rimmed_words_on_leaves.png"},
+                                              std::tuple{0, true, "ui_label_reach_bare_words_on_leaves.png"}}) {
+        SCOPED_TRACE(file);
+        auto leaves = Solid("leaves.png", kReachLeaf, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
+        PuppetQuad quad = Quip(font, effect, 0xFF000000u);
+        quad.colour = kReachRipeGreen;
+        cPuppetDrawer drawer(m_renderer.get());
+        const std::vector<std::uint32_t> shot = Frame([&] {
+            EXPECT_TRUE(leaves->Draw());
             EXPECT_TRUE(drawer.Draw({quad}));
         });
         Keep(shot, file);
