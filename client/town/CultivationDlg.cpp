@@ -6,7 +6,6 @@
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
-#include "client/core/TextEllipsis.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -46,6 +45,9 @@ constexpr std::int32_t kPopSmallestSize = 15;
 constexpr float kPopWidestScale = 1.6f;
 constexpr float kPopBoneWidth = 1.1f;
 constexpr std::int32_t kPopMargin = 4;
+// The gap the menu leaves between two plots: a floating text's swell may
+// pass into it for a moment, never over the next plot.
+constexpr std::int32_t kPlotGap = 50;
 constexpr std::int32_t kPopDepth = 1000;
 constexpr std::uint32_t kPopRipeColour = 0xff60ff8bu;
 constexpr std::uint32_t kPopHarvestColour = 0xfffff86fu;
@@ -327,7 +329,7 @@ void cCultivationDlg::RefreshProgress()
 
 void cCultivationDlg::PlacePopText(std::u16string_view text)
 {
-    const auto herbW = std::int32_t(m_herb->GetWidth()), herbH = std::int32_t(m_herb->GetHeight());
+    const auto herbW = std::int32_t(m_herb->GetWidth());
     const std::int32_t half =
         std::int32_t(float(m_popMeasure.MeasureText(text)) * kPopBoneWidth * kPopWidestScale / 2.0f) + kPopMargin;
     m_popShown = std::u16string(text);
@@ -336,37 +338,26 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
     if (screenWidth > 0) {
         x = std::max(std::min(x, screenWidth - half), half);
     }
-    // A second line goes above the first, clear of the gauge's label below.
-    const auto breaks = std::int32_t(std::count(text.begin(), text.end(), u'\n'));
-    m_popText.SetPosition(x, m_y + herbH / 2 - breaks * m_popMeasure.GetLineHeight() / 2);
+    // Over the plant it is written on leaves and flowers as green as it: its
+    // middle stands on the herb picture's top edge, above the tallest stage.
+    m_popText.SetPosition(x, m_y);
 }
 
 void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay)
 {
     const std::string font = Game().GetFontFile(1, 0);
     const float widest = kPopBoneWidth * kPopWidestScale;
-    const std::int32_t room = std::int32_t(m_herb->GetWidth()) - 2 * kPopMargin;
-    // The largest size, from the floating text's own down to the smallest
-    // still read in the smallest window, at which its widest swell stays
-    // over its own plot.
-    const auto fit = [&](std::u16string_view shown) {
-        std::int32_t size = kPopFontSize;
-        while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
-               float(m_popMeasure.MeasureText(shown)) * widest > float(room)) {
-            --size;
-        }
-        m_popMeasure.LoadFont(font, size);
-        return float(m_popMeasure.MeasureText(shown)) * widest <= float(room);
-    };
-    // A text one line cannot hold so goes in two; one too long even then
-    // ("+Meadow Herb x2") keeps the smallest readable size, its swell passing
-    // its plot's sides for a moment.
-    std::u16string shown(text);
-    if (!fit(shown)) {
-        const auto [first, second] = NameInTwoLines(text);
-        shown = first + u"\n" + second;
-        fit(shown);
+    const std::int32_t room = std::int32_t(m_herb->GetWidth()) + 2 * kPlotGap - 2 * kPopMargin;
+    // One line, at the largest size, from the floating text's own down to
+    // the smallest still read in the smallest window, at which its widest
+    // swell stays clear of the next plot.
+    const std::u16string shown(text);
+    std::int32_t size = kPopFontSize;
+    while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
+           float(m_popMeasure.MeasureText(shown)) * widest > float(room)) {
+        --size;
     }
+    m_popMeasure.LoadFont(font, size);
     m_popText.SetAnimation(PopTextKeys(), nullptr, font.c_str(), m_popMeasure.GetFontSize(), 0, 0xff000000u, false);
     PlacePopText(shown);
     m_popText.AddAnimation(shown, colour, startDelay, kPopDepth, true, nullptr, nullptr);
