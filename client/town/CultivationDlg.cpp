@@ -319,10 +319,11 @@ void cCultivationDlg::RefreshProgress()
         m_record.grown = 1;
         m_finishedShown = true;
     }
-    // The label stays within its gauge: a long one ("49m 59s", "収穫可！") steps down.
+    // The label stays within its gauge, clear of its dark frame: a long one
+    // ("49m 59s", "収穫可！") steps down.
     cStaticText& label = m_herb->Bar().Label();
     FitTextToPlate(label, m_timeLabel, kHerbFontSize, std::int32_t(label.GetWidth()) - 4,
-                   std::max(std::int32_t(label.GetHeight()), 1), kMinLabelFontSize, 1);
+                   std::max(std::int32_t(label.GetHeight()) - 4, 1), kMinLabelFontSize, 1);
     m_herb->Bar().SetText(m_timeLabel, kBarInk);
     m_herb->Bar().SetValue(float(ratio), false);
 }

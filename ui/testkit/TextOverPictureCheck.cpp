@@ -343,6 +343,11 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             (!puppet && (label->IsEmpty() || label->GetTextTexture() == nullptr)) || alpha == 0) {
             continue;
         }
+        // A puppet's text in a rim that is a ground of its own (a number
+        // popped over the unit it hit) is written on that rim.
+        if (puppet && OutlineIsItsOwnGround(*entry.text, entry.bounds)) {
+            continue;
+        }
         // The player sees the fade between screens, not what it hides.
         if (UnderTheFade(boxes, index, width, height)) {
             continue;
