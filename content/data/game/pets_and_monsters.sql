@@ -123,7 +123,7 @@ INSERT INTO monster_info VALUES
   (7,13,1700,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Salamander Den's pair at its end)
   (8,11,1000,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Salamander Den's end)
   (9,12,950,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent (Mirewater Crossing's pair at its end)
-  (10,14,4000,8,150,8,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen: a long fight whose blows leave a dragon standing)
+  (10,14,4000,8,150,8,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen, met beside a Wyrmling: its blow leaves a dragon standing)
   -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, the
   -- Mossback Pebble Path gives, the Hearthling Mossglen Trail gives): more blows to fell and softer
   -- ones back, so every dragon acts some three times in a battle and shows what it can do
@@ -139,8 +139,8 @@ INSERT INTO monster_info VALUES
   -- those its holder may use: its holder needs some three actions after the first blow lands, so a
   -- battle where the Mossback hums lasts three rounds or more and no blow fells it at once
   (17,10,1600,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Glowcap Hollow's pair)
-  (18,13,1700,12,18,3,4,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's and Salamander Den's first pair)
+  (18,13,1700,12,18,3,4,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's and Salamander Den's first pair; a thin hide, so two fell each other within a battle's length)
   (19,11,1175,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Emberstone Path's pair at its end)
-  (20,12,2100,60,80,4,5,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent (Mirewater Crossing's first)
+  (20,12,2100,60,80,4,5,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent (Mirewater Crossing's first; a thin hide too)
   (21,10,1800,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Mossglen Trail's first pair)
   (22,13,1300,12,18,5,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0);  -- Pebble Drakelet (Mossglen Trail's end)
