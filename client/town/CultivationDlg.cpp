@@ -6,6 +6,7 @@
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
+#include "client/core/TextEllipsis.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -349,16 +350,26 @@ void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colou
     const std::string font = Game().GetFontFile(1, 0);
     const float widest = kPopBoneWidth * kPopWidestScale;
     const std::int32_t room = std::int32_t(m_herb->GetWidth()) + 2 * kPlotGap - 2 * kPopMargin;
-    // One line, at the largest size, from the floating text's own down to
-    // the smallest still read in the smallest window, at which its widest
-    // swell stays clear of the next plot.
-    const std::u16string shown(text);
-    std::int32_t size = kPopFontSize;
-    while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
-           float(m_popMeasure.MeasureText(shown)) * widest > float(room)) {
-        --size;
+    // The largest size, from the floating text's own down to the smallest
+    // still read in the smallest window, at which its widest swell stays
+    // clear of the next plot.
+    const auto fit = [&](std::u16string_view shown) {
+        std::int32_t size = kPopFontSize;
+        while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
+               float(m_popMeasure.MeasureText(shown)) * widest > float(room)) {
+            --size;
+        }
+        m_popMeasure.LoadFont(font, size);
+        return float(m_popMeasure.MeasureText(shown)) * widest <= float(room);
+    };
+    // One line ("Ripe!", "実りました！"); a harvest's name one line cannot
+    // hold so ("+Meadow Herb x2") goes in two, over the plant just cut back.
+    std::u16string shown(text);
+    if (!fit(shown)) {
+        const auto [first, second] = NameInTwoLines(text);
+        shown = first + u"\n" + second;
+        fit(shown);
     }
-    m_popMeasure.LoadFont(font, size);
     m_popText.SetAnimation(PopTextKeys(), nullptr, font.c_str(), m_popMeasure.GetFontSize(), 0, 0xff000000u, false);
     PlacePopText(shown);
     m_popText.AddAnimation(shown, colour, startDelay, kPopDepth, true, nullptr, nullptr);

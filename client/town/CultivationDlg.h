@@ -104,8 +104,9 @@ private:
     // Anchors the floating text just above the herb's picture, moved in so
     // that all of it, at its widest, stays on the screen.
     void PlacePopText(std::u16string_view text);
-    // Sets a floating text off on one line, its font stepped down until all
-    // of it, at its widest, stays clear of the next plot.
+    // Sets a floating text off, on one line where one holds it, its font
+    // stepped down until all of it, at its widest, stays clear of the next
+    // plot.
     void StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay);
 
     bool m_waiting = false;

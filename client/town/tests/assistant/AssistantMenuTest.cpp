@@ -186,9 +186,9 @@ TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndT
     EXPECT_EQ(record.grown, 0);
     EXPECT_LT(clock.now - record.growth_clock, 100u);
     ASSERT_FALSE(panel.PopText().Entries().empty()) << "the harvest pops up";
-    // "+Meadow Herb x2" on one line, legible, its swell never reaching the
-    // next plot.
-    EXPECT_EQ(panel.PopText().Entries().back().text, u"+Meadow Herb x2");
+    // "+Meadow Herb x2" does not fit its plot on one readable line: in two,
+    // legible, its swell never reaching the next plot.
+    EXPECT_EQ(panel.PopText().Entries().back().text, u"+Meadow\nHerb x2");
     ExpectPopTextLegibleWithin(panel, panel.PopText().Entries().size() - 1, kPopTextPlotWidth + 2 * kPopTextPlotGap);
     EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{u"Harvested: Meadow Herb x2"}))
         << "what came into the bag, and how many";
