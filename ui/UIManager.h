@@ -143,13 +143,18 @@ public:
 private:
     // Takes the entries of destroyed boxes out of the queue.
     void DropGoneBoxes() const;
+    // The count of covering boxes queued so far inside `owner`.
+    std::int32_t& LayerOf(std::int32_t owner);
 
     cRenderer* m_renderer = nullptr;
     int m_rendererKind = 4;
     // Trimmed of destroyed boxes wherever it is read, const readers included.
     mutable std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
+    // Covering boxes queued so far inside the current owner; the other
+    // owners' counts wait in m_ownerLayers (by owner).
     std::int32_t m_layer = 0;
+    std::vector<std::int32_t> m_ownerLayers;
     bool m_layerPending = false;
     bool m_underCovers = false;
     bool m_aboveDims = false;
