@@ -151,10 +151,10 @@ private:
     // Trimmed of destroyed boxes wherever it is read, const readers included.
     mutable std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
-    // Covering boxes queued so far inside the current owner; the other
-    // owners' counts wait in m_ownerLayers (by owner).
-    std::int32_t m_layer = 0;
+    // The covering boxes queued so far inside each owner but the current
+    // one, whose count is m_layer.
     std::vector<std::int32_t> m_ownerLayers;
+    std::int32_t m_layer = 0;
     bool m_layerPending = false;
     bool m_underCovers = false;
     bool m_aboveDims = false;

@@ -124,9 +124,8 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
          {{"A", 1000, 'o'}, {"B", 1000, 'c'}, {"C", 1000, 'l'}},
          {"B@0", "C@0", "A@0"}},
         {"a question lies over a deeper box queued after it", {{"A", 1, 'o'}, {"B", 5000, ' '}}, {"B@0", "A@0"}},
-        {"a question's dim queued first leaves the screen in the first layer, over the bar",
-         {{"C", 1000, 'O'}, {"A", 1000, ' '}, {"B", 1001, 'u'}},
-         {"A@0", "B@0", "C@0"}},
+        // A question's dim queued first: the screen stays in the first layer, the bar over it.
+        {"a dim queued first", {{"C", 1000, 'O'}, {"A", 1000, ' '}, {"B", 1001, 'u'}}, {"A@0", "B@0", "C@0"}},
         {"a box asked from inside another lies over it",
          {{"A", 1000, 'p'}, {"B", 1000, 'o'}, {"C", 1000, 'c'}},
          {"C@0", "B@0", "A@0"}},
