@@ -24,13 +24,6 @@ namespace {
 constexpr char kStageBattleTableBegin[] = "<!-- battle table: written by tools/battle_table.sh -->";
 constexpr char kStageBattleTableEnd[] = "<!-- end of the battle table -->";
 
-// Heals (one, all), revivals (one, all) and cures: the battle offers them
-// only when they answer something (a unit hurt, down or ailing). A drain is
-// offered on its user's own want and is held to the share like any other skill.
-constexpr std::uint32_t kStageBattleAnsweringSkillTypes = kSkillHealOne | kSkillHealAll | kSkillReviveOne |
-                                                          kSkillReviveAll | kSkillCureSleep | kSkillCureParalysis |
-                                                          kSkillCureSilence | kSkillCureAll;
-
 constexpr char kStageBattleTableHead[] =
     "| road | stage | level | battle | fought | party's actions (median, 90th) | won | "
     "HP left (median) | active skills used (share of the holder's battles) |\n"
@@ -206,7 +199,6 @@ bool cStageBattleTable::Sample(cBrisaleUser& user, std::uint16_t region, std::ui
             for (std::uint32_t skill : held[i]) {
                 const std::string name = ToUtf8(game.Skills()[skill].skill_name);
                 SkillCount& count = row.skills[name];
-                count.answer = (SkillType(game.Skills(), skill) & kStageBattleAnsweringSkillTypes) != 0;
                 ++count.held;
                 count.used += used[i].count(skill);
             }
@@ -279,7 +271,7 @@ std::vector<std::string> cStageBattleTable::Faults(const StageBattleGoals& goals
         }
         for (const auto& [name, count] : row.skills) {
             const double share = static_cast<double>(count.used) / static_cast<double>(count.held);
-            if (count.answer ? count.used == 0 : share < reach(goals.skillShare, count.held)) {
+            if (share < reach(goals.skillShare, count.held)) {
                 faults.push_back(where + ": " + name + " used in " + Percent(share) + " of its holder's battles");
             }
         }

@@ -25,9 +25,8 @@ struct StageBattleGoals {
     double ordinaryWins = 0.9;
     double bossWinsLow = 0.6;
     double bossWinsHigh = 0.9;
-    // Of its holder's battles, for every active skill; one the battle offers
-    // only when called for (a heal with an ally hurt, a revival with an ally
-    // down, a cure) is missing only when no battle of the row called for it.
+    // Of its holder's battles, for every active skill: a heal, drain or cure
+    // too, whose battles must call for it that often.
     double skillShare = 1.0 / 3.0;
     // A share is held this many standard errors of its row's count of
     // battles short of its goal (the seeds played read it no closer).
@@ -60,7 +59,6 @@ private:
     struct SkillCount {
         std::size_t held = 0; // battles fought by a dragon holding it
         std::size_t used = 0; // of those, battles it used it in
-        bool answer = false;  // a heal, revival or cure: offered only once it is called for
     };
     struct Row {
         std::string stage;

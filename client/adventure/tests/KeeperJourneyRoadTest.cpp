@@ -377,9 +377,9 @@ protected:
     // The battles on the way are worth watching: the goals, each share held
     // within two standard errors of the battles its row played (forty: 90 %
     // reads as 81 %, 60 % to 90 % as 45 % to 99.5 %, one in three as 18 %),
-    // a heal or revival used in at least one; the actions as the goals, so
-    // battles that end in a blow or two still fail. The table goes into the
-    // README when asked.
+    // a heal or drain to the same share as any skill, so battles that never
+    // call for it fail; the actions as the goals, so battles that end in a
+    // blow or two still fail. The table goes into the README when asked.
     void HoldTheTable(const char* label)
     {
         const std::string figures = table.Markdown();

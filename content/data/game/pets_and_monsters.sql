@@ -119,23 +119,28 @@ INSERT INTO monster_info VALUES
   -- power, so their hit points are a few of the party's rounds (an ordinary battle some three,
   -- a boss four or five, won on most first tries; tools/battle_table.sh measures them on the
   -- keeper's journey and the new keeper's road)
-  (6,10,1500,10,12,4,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (the Elder's Clearing's pair)
-  (7,13,900,12,18,6,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
-  (8,11,850,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
-  (9,12,850,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent
-  (10,14,2800,8,150,15,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen: a blow fells a dragon, and it drains once when low)
+  (6,10,1800,10,12,4,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (the Elder's Clearing's pair)
+  (7,13,1700,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Salamander Den's pair at its end)
+  (8,11,1000,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Salamander Den's end)
+  (9,12,950,60,80,5,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent (Mirewater Crossing's pair at its end)
+  (10,14,4000,8,150,8,12,6,5,7,'109,188,33','40,10,15','0,20,5,12,17','','',200,1),  -- Mossback Elder (guardian of Mossglen, met beside a Wyrmling: its blow leaves a dragon standing)
   -- the first stages' own, met by the dragons the game gives a new keeper (two Hearthlings, the
   -- Mossback Pebble Path gives, the Hearthling Mossglen Trail gives): more blows to fell and softer
   -- ones back, so every dragon acts some three times in a battle and shows what it can do
-  (11,13,1300,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet
-  (12,10,1100,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling
-  (13,11,1000,40,50,5,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander
+  (11,13,1300,12,18,4,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Glowcap Hollow's pair at its end)
+  (12,10,1100,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Mossglen Trail's end)
+  (13,11,1700,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Glowcap Hollow's end)
   (14,12,700,45,40,2,5,6,3,6,'108,110','25,10','0,5','','',40,0),  -- Mire Serpent (a young one, strayed up the trail: it roars at the whole party, three times at most)
   (15,10,1000,10,12,5,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Pebble Path's pair at its end)
   (16,13,1700,12,18,2,0,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Pebble Path's first, soft: the path has no spring)
   -- later stages' own, softer and longer than the ones they stand for: a dragon acts some three
   -- times in them, so one holding two skills is seen using both
+  -- a heal is offered only once an ally is hurt, and a skill takes one action in three shared among
+  -- those its holder may use: its holder needs some three actions after the first blow lands, so a
+  -- battle where the Mossback hums lasts three rounds or more and no blow fells it at once
   (17,10,1600,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Glowcap Hollow's pair)
-  (18,13,1300,12,18,3,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's and Salamander Den's first pair)
+  (18,13,1700,12,18,3,4,4,2,5,'103,104,34','25,10,5','0,12','','',18,0),  -- Pebble Drakelet (Emberstone Path's and Salamander Den's first pair; a thin hide, so two fell each other within a battle's length)
   (19,11,1175,40,50,4,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','','',60,0),  -- Ashen Salamander (Emberstone Path's pair at its end)
-  (20,12,1200,60,80,4,11,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0);  -- Mire Serpent (Mirewater Crossing's first)
+  (20,12,2100,60,80,4,5,9,6,10,'108,110,187','25,10,2','0,19,16,18','','',95,0),  -- Mire Serpent (Mirewater Crossing's first; a thin hide too)
+  (21,10,1800,10,12,3,4,5,1,3,'101,106','30,15','0,20','','',12,0),  -- Sprig Wyrmling (Mossglen Trail's first pair)
+  (22,13,1300,12,18,5,9,4,2,5,'103,104,34','25,10,5','0,12','','',18,0);  -- Pebble Drakelet (Mossglen Trail's end)

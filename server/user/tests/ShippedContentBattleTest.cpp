@@ -740,6 +740,7 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
 class ShippedGuardianBattle : public ShippedContentBattle {
 protected:
     static constexpr std::uint32_t kGuardian = 10; // the Mossback Elder of the Elder's Clearing
+    static constexpr std::uint32_t kGuard = 6;     // the Sprig Wyrmling at its side there
 
     // A party of new dragons of these references, as the genome grants them
     // their skills; the entries the deck would give.
@@ -759,7 +760,8 @@ protected:
         return party;
     }
 
-    // How many of `fights` seeded battles the party wins against the guardian.
+    // How many of `fights` seeded battles the party wins against the guardian
+    // and the Wyrmling at its side, as its clearing's last battle sets them.
     int Wins(const std::vector<BattleMonsterEntry>& party, int fights)
     {
         int wins = 0;
@@ -768,8 +770,9 @@ protected:
             m_battle.SetRandom(&rng);
             BattleCmdRecord out;
             std::vector<DragonStatus> players;
-            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {BattleEntry(kBattleMonster, kGuardian)}, out, players,
-                                                 nullptr, nullptr, false, false));
+            EXPECT_TRUE(m_battle.CreateBattleCmd(
+                1, party, {BattleEntry(kBattleMonster, kGuardian), BattleEntry(kBattleMonster, kGuard, 1)}, out,
+                players, nullptr, nullptr, false, false));
             for (const BattleCommand& c : out.commands) {
                 wins += c.kind == kBattleCmdEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
             }
