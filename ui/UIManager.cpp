@@ -128,6 +128,12 @@ bool cUIManager::Render()
     if (renderer != nullptr) {
         renderer->SetWorldMatrix(w0);
     }
+    DiscardFrame();
+    return ok;
+}
+
+void cUIManager::DiscardFrame()
+{
     // The capacity stays for the next frame.
     m_queue.clear();
     // Counted afresh each frame, unless drawn from inside a part (a window
@@ -137,7 +143,6 @@ bool cUIManager::Render()
     }
     m_layer = 0;
     m_layerPending = false;
-    return ok;
 }
 
 void cUIManager::SwapQueue(std::vector<QueueEntry>& other)
