@@ -295,6 +295,8 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     LabelQuestButton();
 
     m_staminaButton = std::make_unique<cButton>();
+    // Its face is the stamina icon, a picture.
+    m_staminaButton->SetPlate(false);
     if (!m_staminaButton->Create(renderer, 16, 16) || !m_staminaButton->SetImageFile(0, kStaminaButton)) {
         return false;
     }

@@ -79,6 +79,8 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         entry.item = item;
         entry.icon = std::make_unique<cButton>();
         cButton& icon = *entry.icon;
+        // The item's picture is the button's face: no plate for another text.
+        icon.SetPlate(false);
         const char16_t* iconFile = Game().GetItemIconFile(item.id);
         if (!icon.Create(renderer, 1, 1) || iconFile == nullptr || !icon.SetImageFile(0, iconFile) ||
             !icon.LoadFont(font, 11)) {

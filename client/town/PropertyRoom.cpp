@@ -215,6 +215,8 @@ bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
         CostumeButton pair;
         pair.button = std::make_unique<cButton>();
         cButton& button = *pair.button;
+        // The costume's picture is the button's face: no plate for another text.
+        button.SetPlate(false);
         if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, UiLook::kSelect03, sounds)) {
             return false;
         }

@@ -14,10 +14,12 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "ui/ScreenBox.h"
+#include "ui/StaticText.h"
 #include "platform/RecordingMessageBox.h"
 #include "ui/MessageBox.h"
 #include "ui/UIManager.h"
 #include "client/testkit/gl/ShotChecks.h"
+#include "client/testkit/gl/ShotWordOver.h"
 #include "ui/testkit/DrawnShot.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,20 @@ protected:
         const std::string named = WriteShot(name, shot);
         return m_checks.Faults(named, *gl, shot.pixels, shot.width, shot.height, background);
     }
+    // The faults the checks find with a short dark word in `font` written
+    // over the middle of `box`, by a label of no plate drawn over the
+    // screen: for a test that proves the picture check reads the box as a
+    // picture (its ink lands on it), or as a plate (none).
+    std::vector<std::string> CheckedFaultsWithWordOver(const std::string& name, const cUIBoxWithFP& box,
+                                                       const std::string& font)
+    {
+        cStaticText word;
+        EXPECT_TRUE(WriteWordOver(word, gl.get(), box, font));
+        m_over = &word;
+        std::vector<std::string> faults = CheckedFaults(name);
+        m_over = nullptr;
+        return faults;
+    }
     // A frame drawn as Shoot draws it, neither written nor checked: for a
     // test that compares many frames and looks at one of them.
     std::vector<std::uint32_t> Peek() { return DrawShot(nullptr, false).pixels; }
@@ -127,6 +143,9 @@ protected:
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
+        if (m_over != nullptr) {
+            EXPECT_TRUE(m_over->Render());
+        }
         if (snapshot) {
             TakeSnapshot(ui);
         }
@@ -244,6 +263,8 @@ private:
     ShotChecks m_checks;
     std::unique_ptr<cScreenBox> m_logical;
     std::unique_ptr<cRenderTarget> m_logicalTarget;
+    // A test's label drawn over the screen in the frame being checked.
+    cStaticText* m_over = nullptr;
 };
 
 // How many pixels inside a rectangle are not nearly black.

@@ -255,6 +255,31 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     Shoot("pet_injection_preview");
 }
 
+// An item's button shows the item's picture as its face: the picture check
+// reads it as a picture, so a word written across it is named.
+TEST_P(PetDetailScreenshotTest, ThePictureCheckNamesAWordOnAnItemsPicture)
+{
+    EnterGame(2);
+    FillBagWithDragonItems();
+    ASSERT_FALSE(HasFatalFailure());
+    cPetSelectView& v = MakeView(kPetViewParty);
+    ASSERT_TRUE(v.BuildItemButtons());
+    const auto it =
+        std::find_if(v.PetButtons().begin(), v.PetButtons().end(), [](const cPetButton* b) { return !b->IsEmpty(); });
+    ASSERT_NE(it, v.PetButtons().end());
+    Click(**it);
+    Click(v.Detail().Tab(2));
+    Frame();
+    ASSERT_FALSE(v.ItemStrip().Entries().empty());
+    const UsableItemEntry& entry = v.ItemStrip().Entries().front();
+    ASSERT_TRUE(entry.icon->IsVisible());
+    const auto picture = [](const std::vector<std::string>& faults) {
+        return TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture);
+    };
+    const std::vector<std::string> on = CheckedFaultsWithWordOver("pet_item_word_on_icon", *entry.icon, UiFontFile());
+    EXPECT_EQ(picture(on), 1) << ::testing::PrintToString(on);
+}
+
 TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
 {
     EnterGame(2);

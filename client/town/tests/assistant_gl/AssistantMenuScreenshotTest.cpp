@@ -5,6 +5,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
 #include "client/testkit/LobbyFixture.h"
@@ -256,6 +257,23 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     }
     EXPECT_EQ(staminaShots.size(), 2u);
     boxes.shoot = nullptr;
+}
+
+// The bolt beside the gold is the stamina icon, a picture: a word written
+// across it is named as ink on a picture.
+TEST_P(AssistantMenuScreenshotTest, ThePictureCheckNamesAWordOnTheStaminaBolt)
+{
+    MakeCharacter(u"Ember");
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    for (int i = 0; i < 5 && boxes.shown.empty(); ++i) {
+        Frame();
+    }
+    ASSERT_NE(manager->QuickDialog(), nullptr);
+    const cButton* bolt = manager->QuickDialog()->StaminaButton();
+    ASSERT_NE(bolt, nullptr);
+    const std::vector<std::string> faults = CheckedFaultsWithWordOver("menu_bar_word_on_bolt", *bolt, UiFontFile());
+    EXPECT_EQ(TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture), 1) << ::testing::PrintToString(faults);
 }
 
 // The menu opened from the bar with a click over the cottage, in the frames

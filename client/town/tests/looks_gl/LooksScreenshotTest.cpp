@@ -4,6 +4,7 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/testkit/LobbyFixture.h"
 #include "client/town/tests/ShootingPresenter.h"
@@ -199,6 +200,23 @@ TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)
     // The button lets the floor show through it: its caption still reads by
     // its letters alone, whatever rim they have.
     EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->Button(cPropertyRoom::kBack).GetBounds()), 4.5);
+}
+
+// A costume's button in the wardrobe shows the garment's picture as its
+// face: the picture check reads it as a picture, so a word written across
+// the front one is named.
+TEST_P(LooksScreenshotTest, ThePictureCheckNamesAWordOnACostume)
+{
+    auto* room = Enter<cPropertyRoom>(kStatePropertyRoom);
+    ASSERT_NE(room, nullptr);
+    cScrollSelector& carousel = room->Carousel();
+    Settle(carousel, 0);
+    const std::int32_t front = carousel.GetSelected();
+    ASSERT_GE(front, 0);
+    ASSERT_LT(std::size_t(front), carousel.Items().size());
+    const std::vector<std::string> faults =
+        CheckedFaultsWithWordOver("looks_word_on_costume", *carousel.Items()[std::size_t(front)], UiFontFile());
+    EXPECT_EQ(TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture), 1) << ::testing::PrintToString(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
