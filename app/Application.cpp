@@ -3,10 +3,12 @@
 #include "framework/StartupSteps.h"
 
 #include "framework/GameClock.h"
+#include "framework/SingleTone.h"
 #include "platform/NullWindow.h"
 #include "platform/RenderHook.h"
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
+#include "ui/UIManager.h"
 
 namespace Lumra {
 
@@ -124,7 +126,7 @@ bool cApplication::WaitSoundOpened()
 
 int cApplication::Run()
 {
-    while (m_window != nullptr && m_window->Pump()) {
+    while (PumpFrame()) {
         Update();
         Render();
     }
@@ -133,10 +135,18 @@ int cApplication::Run()
 
 bool cApplication::Step()
 {
-    if (m_window == nullptr || !m_window->Pump()) {
-        return false;
+    return PumpFrame() && Render();
+}
+
+bool cApplication::PumpFrame()
+{
+    if (m_window != nullptr && m_window->Pump()) {
+        return true;
     }
-    return Render();
+    // No frame is drawn: the boxes queued for it must not outlive the
+    // update that may free them.
+    cSingleTone<cUIManager>::GetInstance()->DiscardFrame();
+    return false;
 }
 
 void cApplication::CountFrame()

@@ -85,6 +85,9 @@ public:
 
 protected:
     void CountFrame();
+    // Pumps the window for a frame; when it closes, the boxes queued for the
+    // frame are dropped.
+    bool PumpFrame();
     // Start-up work that needs neither the window nor the renderer (opening
     // the databases, decoding the first screen's pictures). Create runs it on
     // a worker thread; Init waits for it with WaitPrepared before it uses any

@@ -321,7 +321,9 @@ bool cTestApp::Update()
 
 bool cTestApp::Render()
 {
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
     if (m_renderer == nullptr) {
+        ui.DiscardFrame();
         return false;
     }
     // Modal loops render without Update: a resize during one shows at once.
@@ -329,16 +331,16 @@ bool cTestApp::Render()
     cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
     if (renderer == nullptr) {
         // A bare frame hook (tests of the loop): no UI, the frame goes to the
-        // window as is.
+        // window as is; the boxes the screens queued are dropped.
         m_window->Show();
         if (m_renderer->BeginFrame()) {
             m_client->Render();
             m_renderer->EndFrame();
         }
+        ui.DiscardFrame();
         m_renderer->Present();
         return true;
     }
-    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
     // Windows (scroll lists) draw their contents into their own targets
     // first; each makes its own texture the screen texture meanwhile.
     const bool contents = ui.RenderWindows();
@@ -389,6 +391,10 @@ bool cTestApp::Render()
         // The boxes the screens queued, the fade overlay last.
         drawn = ui.Render() && drawn;
         renderer->EndFrame();
+    } else {
+        // A frame that cannot begin (a GL error still pending) draws nothing;
+        // the next one queues its boxes afresh after the update.
+        ui.DiscardFrame();
     }
     if (partial) {
         renderer->EndPartialFrame();

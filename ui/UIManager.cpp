@@ -144,6 +144,12 @@ bool cUIManager::Render()
     if (renderer != nullptr) {
         renderer->SetWorldMatrix(w0);
     }
+    DiscardFrame();
+    return ok;
+}
+
+void cUIManager::DiscardFrame()
+{
     // The capacity stays for the next frame.
     m_queue.clear();
     // Counted afresh each frame, unless drawn from inside a part (a window
@@ -154,7 +160,6 @@ bool cUIManager::Render()
     m_layer = 0;
     m_ownerLayers.clear();
     m_layerPending = false;
-    return ok;
 }
 
 void cUIManager::SwapQueue(std::vector<QueueEntry>& other)

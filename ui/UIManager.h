@@ -115,6 +115,11 @@ public:
     // A box destroyed since it was queued is left out, here and wherever the
     // queue is read.
     bool Render();
+    // Empties the queue and the frame's counts without drawing: a frame that
+    // cannot be drawn (the window closing, the renderer unable to begin it)
+    // leaves nothing queued for the next, which queues its boxes afresh after
+    // an update that may have freed or changed them.
+    void DiscardFrame();
     void AddWindow(cWindow* window);
     void RemoveWindow(cWindow* window);
     bool RenderWindows();

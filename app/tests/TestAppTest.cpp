@@ -1,6 +1,7 @@
 #include "app/GameClient.h"
 #include "app/TestApp.h"
 #include "framework/GameDatabases.h"
+#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/VirtualNetwork.h"
@@ -14,6 +15,8 @@
 #include "platform/Store.h"
 #include "sound/NullSoundDevice.h"
 #include "ui/ScreenBox.h"
+#include "ui/UIBox.h"
+#include "ui/UIManager.h"
 
 #include "GameDirFixture.h"
 
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -454,6 +458,87 @@ TEST_F(TestAppTest, SceneCameraBlendsAndTheScreenTextureOfEachFrame)
     app.Release();
     EXPECT_EQ(app.SceneManager(), nullptr);
     EXPECT_EQ(app.Camera(), nullptr);
+}
+
+// The boxes a modal box's step queues before a frame that is never drawn
+// (the window closing, the renderer unable to begin it) are dropped with
+// it: the update after may free or move them, and the next frame draws each
+// box it queues once, where it stands now.
+TEST_F(TestAppTest, AFrameNotDrawnLeavesNoBoxQueuedForTheNext)
+{
+    struct cBeginSpy final : cNullRenderer {
+        bool BeginFrame() override
+        {
+            if (failures > 0) {
+                --failures;
+                return false;
+            }
+            return cNullRenderer::BeginFrame();
+        }
+        int failures = 0;
+    };
+    struct cBeginPlatform final : cSpyPlatform {
+        cRenderHook* CreateRenderer(int, cAPI&) override { return renderer = new cBeginSpy; }
+        cBeginSpy* renderer = nullptr;
+    };
+    class cTallyBox final : public cUIBoxWithFP {
+    public:
+        cTallyBox(std::string name, Trace& draws) : m_name(std::move(name)), m_draws(draws) {}
+        bool Draw() override
+        {
+            m_draws.push_back(m_name + " at " + std::to_string(GetX()));
+            return true;
+        }
+
+    private:
+        std::string m_name;
+        Trace& m_draws;
+    };
+    const struct {
+        const char* skip;
+        bool windowCloses;
+    } cases[] = {{"the renderer cannot begin the frame", false}, {"the window closes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skip);
+        cBeginPlatform platform;
+        platform.frames = 100;
+        cSpyClient client(platform.trace);
+        cSpySession server(platform.trace, client);
+        cTestApp app(platform, &client, &server);
+        ASSERT_TRUE(app.Create(0, 1280, 960)) << app.CreateFailure();
+        ASSERT_TRUE(app.Window()->Pump());
+        app.Update();
+        app.Render();
+
+        Trace draws;
+        auto freed = std::make_unique<cTallyBox>("freed", draws);
+        cTallyBox moved("moved", draws);
+        ASSERT_TRUE(freed->Create(platform.renderer, 8, 8));
+        ASSERT_TRUE(moved.Create(platform.renderer, 8, 8));
+        ASSERT_TRUE(moved.SetPosition(10, 0));
+        // As a modal box's step does: its boxes queued, then the frame.
+        freed->Render();
+        moved.Render();
+        if (c.windowCloses) {
+            platform.window->CloseAfterPumps(platform.window->Pumps());
+        } else {
+            platform.renderer->failures = 1;
+        }
+        EXPECT_FALSE(app.Step());
+        EXPECT_TRUE(draws.empty());
+        const cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        EXPECT_TRUE(ui.Queue().empty()) << ui.Queue().size() << " boxes left for the next frame";
+
+        // The update frees one box and moves the other, queued again.
+        freed.reset();
+        ASSERT_TRUE(moved.SetPosition(40, 0));
+        app.Update();
+        moved.Render();
+        app.Render();
+        EXPECT_EQ(draws, (Trace{"moved at 40"}));
+        moved.Release(); // before its renderer goes
+        app.Release();
+    }
 }
 
 TEST_F(TestAppTest, ReleaseIsSafeTwiceAndWithoutCreate)
