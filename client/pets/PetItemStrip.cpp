@@ -27,20 +27,26 @@ constexpr std::uint32_t kItemLabelHeight = 36;
 constexpr std::int32_t kItemLabelDrop = 3;
 constexpr char16_t kItemCountPlate[] = u"ResourceFiles/PetMenu/item_count_plate.lsf";
 // Room on the count's plate either side of its letters.
-constexpr std::int32_t kCountPlatePad = 6;
+constexpr std::int32_t kCountPlatePad = 4;
+// What the count leaves clear before the next icon, and how far its foot
+// stands above the picture's, clear of a two-line effect under it.
+constexpr std::int32_t kCountClear = 3;
+constexpr std::int32_t kCountRise = 4;
 // A long Japanese effect needs a point below the usual floor to stay within
 // its pitch.
 constexpr std::int32_t kItemLabelMinSize = 8;
 
-// The strip draws each icon at 84% of its picture (the rest is cut off).
+// The strip draws each whole icon at 84% of its picture's size.
+constexpr double kIconScale = 0.84;
+
 std::int32_t ShownIconSide(std::uint32_t side)
 {
-    return std::int32_t(std::lround(double(side) * 0.84));
+    return std::int32_t(std::lround(double(side) * kIconScale));
 }
 
 std::int32_t ItemPitch(const cButton& icon)
 {
-    return std::int32_t(icon.GetWidth()) + 15;
+    return std::int32_t(icon.GetBaseWidth()) + 15;
 }
 
 constexpr char16_t kItemSound[] = u"ResourceFiles/Sounds/select03.wav";
@@ -89,7 +95,9 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         icon.SizeToImage();
         icon.SetTextStyle(kTextOutline);
         icon.SetOutlineColor(0xFF000000u);
-        icon.SetDrawSize(std::uint32_t(ShownIconSide(icon.GetWidth())), std::uint32_t(ShownIconSide(icon.GetHeight())));
+        // Shrunk, not cropped: a picture that reaches its edge (a pan's
+        // handle) stands whole.
+        icon.SetScale(float(kIconScale), float(kIconScale));
         Lumra::Show(icon, false);
         if (soundFactory != nullptr) {
             icon.SetSound(kControlPressed, kItemSound, soundFactory);
@@ -192,21 +200,24 @@ void cPetItemStrip::Place(std::int32_t left, std::int32_t top)
             continue;
         }
         cButton& icon = *entry.icon;
-        const auto height = std::int32_t(icon.GetHeight());
+        const auto height = std::int32_t(icon.GetBaseHeight());
         const auto row = std::int32_t(i / 4);
         const std::int32_t column = std::int32_t(i % 4) + (row == 2 ? 1 : 0);
         const std::int32_t x = left + column * ItemPitch(icon);
         const std::int32_t y = top + row * (height + 14);
         icon.SetPosition(x, y);
         if (entry.count != nullptr) {
-            // In the shown picture's lower right corner.
-            entry.count->SetPosition(x + ShownIconSide(icon.GetWidth()) - std::int32_t(entry.count->GetWidth()) + 2,
-                                     y + ShownIconSide(icon.GetHeight()) - std::int32_t(entry.count->GetHeight()) + 2);
+            // At the picture's lower right corner, most of it in the room
+            // before the next icon: it marks the corner, not the item.
+            entry.count->SetPosition(x + ItemPitch(icon) - kCountClear - std::int32_t(entry.count->GetWidth()),
+                                     y + ShownIconSide(icon.GetBaseHeight()) - kCountRise -
+                                         std::int32_t(entry.count->GetHeight()));
         }
         if (entry.label != nullptr) {
             // Centred a little below the icon's box, so that a line stands
             // on the panel under the picture rather than across its foot.
-            entry.label->SetPosition(x + ShownIconSide(icon.GetWidth()) / 2 - std::int32_t(entry.label->GetWidth()) / 2,
+            entry.label->SetPosition(x + ShownIconSide(icon.GetBaseWidth()) / 2 -
+                                         std::int32_t(entry.label->GetWidth()) / 2,
                                      y + height + kItemLabelDrop - std::int32_t(kItemLabelHeight) / 2);
         }
     }

@@ -1,4 +1,5 @@
 #include "client/town/LooksScreen.h"
+#include "client/town/PriceCard.h"
 
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
@@ -35,6 +36,8 @@ constexpr std::int32_t kBackFontSize = 18;
 constexpr std::int32_t kPriceFontSize = 14;
 // What a price leaves clear of the card's rounded frame on either side.
 constexpr std::int32_t kPriceMargin = 14;
+// The price strip's room above and below its letters.
+constexpr std::int32_t kPricePad = 3;
 constexpr std::int32_t kMarkFontSize = 80;
 constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
 constexpr std::int32_t kFeetBehindBand = 24;
@@ -133,64 +136,72 @@ bool MakeCarousel(cScrollSelector& carousel, cSoundFactory* sounds)
 std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* image, std::int32_t price, bool random,
                                          std::uint32_t tint, cSoundFactory* sounds)
 {
-    auto button = std::make_unique<cButton>();
+    auto card = std::make_unique<cPriceCard>();
     // The bold face: a side card is drawn shrunk, and the regular face's
     // thin strokes (a Japanese price's most) blur into their rim there.
-    if (!button->Create(renderer, 1, 1) || !button->LoadFont(Game().GetFontFile(1, 1), kPriceFontSize) ||
-        !SetPressSound(*button, UiLook::kSelect03, sounds)) {
+    const std::string font = Game().GetFontFile(1, 1);
+    if (!card->Create(renderer, 1, 1) || !card->LoadFont(font, kPriceFontSize) ||
+        !SetPressSound(*card, UiLook::kSelect03, sounds)) {
         return nullptr;
     }
     // A dye file or icon the data names but the game lacks gets the plain button.
-    if (!button->AddImageFile(image) && !button->AddImageFile(kColorButton)) {
+    if (!card->AddImageFile(image) && !card->AddImageFile(kColorButton)) {
         return nullptr;
     }
-    const auto width = std::int32_t(button->GetWidth());
-    const auto height = std::int32_t(button->GetHeight());
-    const std::u16string label = PriceText(random ? kTextRandomPrice : kTextPrice, price);
-    // A long price steps down rather than run over the card's edges.
-    std::int32_t priceSize = kPriceFontSize;
-    button->SetFontSize(priceSize);
-    while (priceSize > kMinLabelFontSize && button->MeasureText(label) > width - kPriceMargin) {
-        button->SetFontSize(--priceSize);
+    const auto width = std::int32_t(card->GetWidth());
+    const auto height = std::int32_t(card->GetHeight());
+    cStaticText& strip = card->Price();
+    if (!strip.Create(renderer, std::uint32_t(width), 1) || !strip.LoadFont(font, kPriceFontSize)) {
+        return nullptr;
     }
+    const std::u16string label = PriceText(random ? kTextRandomPrice : kTextPrice, price);
+    // A long price steps down rather than run past the strip's ends.
+    std::int32_t priceSize = kPriceFontSize;
+    while (priceSize > kMinLabelFontSize && strip.MeasureText(label) > width - kPriceMargin) {
+        strip.SetFontSize(--priceSize);
+    }
+    strip.SetTextStyle(kTextOutline);
+    strip.SetOutlineColor(0xFF000000u);
     // A surprise's price runs to two lines: they step apart by what the
     // outline reaches past a single pixel on either, so a clear row stays
     // between them.
     const std::int32_t priceLines = random ? 2 : 1;
-    const std::int32_t priceGap = random ? 2 * (button->GetOutlineWidth() - 1) : 0;
-    const std::int32_t top = height - priceLines * button->GetLineHeight() - (priceLines - 1) * priceGap - 8;
-    if (random) {
-        // White in a dark outline as the price under it, to read on the
-        // darkest dye and the palest alike; in the room above the price's
-        // two lines, so that no line of it is written across the mark.
-        button->SetTextStyle(kTextOutline);
-        button->SetOutlineColor(0xFF000000u);
-        const std::u16string mark = TextOf(kTextRandomMark);
-        std::int32_t size = kMarkFontSize;
-        button->SetFontSize(size);
-        while (button->GetLineHeight() > top && size > kMinLabelFontSize) {
-            button->SetFontSize(--size);
-        }
-        const std::int32_t line = button->GetLineHeight();
-        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (top - line) / 2, mark, 0xFFFFFFFFu, true,
-                               true)) {
-            return nullptr;
-        }
-        button->SetFontSize(priceSize);
+    const std::int32_t priceGap = random ? 2 * (strip.GetOutlineWidth() - 1) : 0;
+    const std::int32_t textHeight = priceLines * strip.GetLineHeight() + (priceLines - 1) * priceGap;
+    if (!strip.SetSize(std::uint32_t(width), std::uint32_t(textHeight + 2 * kPricePad))) {
+        return nullptr;
     }
-    button->SetTextStyle(kTextOutline);
-    button->SetOutlineColor(0xFF000000u);
-    button->SetLineSpacing(priceGap);
+    strip.SetColor(UiLook::kInk);
+    strip.SetLineSpacing(priceGap);
     const bool priced =
-        button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true);
-    button->SetLineSpacing(0);
+        strip.DrawTextW((width - strip.MeasureText(label)) / 2, kPricePad, label, 0xFFFFFFFFu, !random, true);
+    strip.SetLineSpacing(0);
     if (!priced) {
         return nullptr;
     }
-    if (tint != 0) {
-        button->SetColor(tint);
+    if (random) {
+        // The surprise shows no style or dye: its face is the plain ground
+        // its mark is written on, white in a dark outline to read on the
+        // darkest dye and the palest alike.
+        card->SetPlate(true);
+        card->SetTextStyle(kTextOutline);
+        card->SetOutlineColor(0xFF000000u);
+        const std::u16string mark = TextOf(kTextRandomMark);
+        std::int32_t size = kMarkFontSize;
+        card->SetFontSize(size);
+        while (card->GetLineHeight() > height - 2 * kPricePad && size > kMinLabelFontSize) {
+            card->SetFontSize(--size);
+        }
+        if (!card->DrawTextW((width - card->MeasureText(mark)) / 2, (height - card->GetLineHeight()) / 2, mark,
+                             0xFFFFFFFFu, true, true)) {
+            return nullptr;
+        }
     }
-    return button;
+    if (tint != 0) {
+        card->SetColor(tint);
+    }
+    card->PlacePrice();
+    return card;
 }
 
 cCharacter* cAssistantStage::Portrait() const

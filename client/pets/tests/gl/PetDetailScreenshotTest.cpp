@@ -31,6 +31,7 @@ protected:
         backdrop.reset();
         PetViewShotTest::TearDown();
     }
+    void ExpectEachItemPictureWholeAndInSight(const std::vector<UsableItemEntry>& entries);
     // The view, the directing dialog over it, or both, over the screen's
     // backdrop where one is set.
     bool DrawScreen() override
@@ -280,6 +281,48 @@ TEST_P(PetDetailScreenshotTest, ThePictureCheckNamesAWordOnAnItemsPicture)
     EXPECT_EQ(picture(on), 1) << ::testing::PrintToString(on);
 }
 
+// Each item's picture drawn whole, inside its cell, and its count's pill
+// over no more than a tenth of the picture's drawn pixels: the picture is
+// what shows where the icons are drawn and not where they are hidden.
+void PetDetailScreenshotTest::ExpectEachItemPictureWholeAndInSight(const std::vector<UsableItemEntry>& entries)
+{
+    const auto setShown = [&](bool icons, bool counts) {
+        for (const UsableItemEntry& entry : entries) {
+            entry.icon->SetVisible(icons);
+            entry.count->SetVisible(counts);
+        }
+    };
+    setShown(true, false);
+    const std::vector<std::uint32_t> drawn = Peek();
+    setShown(false, false);
+    const std::vector<std::uint32_t> bare = Peek();
+    setShown(true, true);
+    const auto screenWidth = std::int32_t(TestKit::kShotWidth);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const cButton& icon = *entries[i].icon;
+        EXPECT_EQ(icon.GetDrawWidth(), icon.GetWidth()) << "cropped " << entries[i].item.id;
+        EXPECT_EQ(icon.GetDrawHeight(), icon.GetHeight()) << "cropped " << entries[i].item.id;
+        if (i + 1 < entries.size() && i % 4 != 3) {
+            EXPECT_LT(icon.GetBounds().right, entries[i + 1].icon->GetX()) << entries[i].item.id;
+        }
+        const UIBounds at = icon.GetBounds();
+        const UIBounds pill = entries[i].count->GetBounds();
+        std::size_t picture = 0, hidden = 0;
+        for (std::int32_t y = at.top; y < at.bottom; ++y) {
+            for (std::int32_t x = at.left; x < at.right; ++x) {
+                const auto p = std::size_t(y * screenWidth + x);
+                if (drawn[p] == bare[p]) {
+                    continue;
+                }
+                ++picture;
+                hidden += (x >= pill.left && x < pill.right && y >= pill.top && y < pill.bottom) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(picture, 0u) << entries[i].item.id;
+        EXPECT_LE(hidden * 10, picture) << entries[i].item.id << ": the count hides " << hidden << " of " << picture;
+    }
+}
+
 TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
 {
     EnterGame(2);
@@ -310,6 +353,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     Click(v.Detail().Tab(2));
     Frame();
     Shoot("pet_item_strip");
+    ExpectEachItemPictureWholeAndInSight(v.ItemStrip().Entries());
     // Every effect label whole inside its box (nothing lit on the box's edge)
     // and clear of its neighbour in the row.
     std::vector<std::array<std::int32_t, 3>> spans; // row, lit left, lit right on screen

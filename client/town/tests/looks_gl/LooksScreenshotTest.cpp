@@ -13,6 +13,7 @@
 #include "client/town/AssistantMenu.h"
 #include "client/town/ChangingHairstyle.h"
 #include "client/town/DyeingTheRoom.h"
+#include "client/town/PriceCard.h"
 #include "client/town/PropertyRoom.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -59,6 +60,17 @@ protected:
         Frame();
         return dynamic_cast<Room*>(manager->CurrentState());
     }
+    // The front card's face is read as a picture: a word written across
+    // its middle is named by the picture check.
+    void ExpectFrontCardReadAsAPicture(const cScrollSelector& carousel, const std::string& name)
+    {
+        const std::int32_t front = carousel.GetSelected();
+        ASSERT_GE(front, 0);
+        ASSERT_LT(std::size_t(front), carousel.Items().size());
+        const std::vector<std::string> faults =
+            CheckedFaultsWithWordOver(name, *carousel.Items()[std::size_t(front)], UiFontFile());
+        EXPECT_EQ(TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture), 1) << ::testing::PrintToString(faults);
+    }
     void Settle(cScrollSelector& carousel, std::int32_t j)
     {
         const cButton& item = *carousel.Items()[std::size_t(j)];
@@ -99,27 +111,45 @@ std::size_t LooksPropsBehindHer(const std::vector<std::uint32_t>& shot, const cP
 }
 
 // Every swatch's price, on the chosen swatch and on the faded ones beside
-// it, in white letters (their black outline reads on light dyes): a
-// count of white pixels in the lower part of each button, where it is drawn.
+// it, in white letters on the strip under its picture, where it is drawn.
 void ExpectLooksPricesRead(const std::vector<std::uint32_t>& shot, const cScrollSelector& carousel)
 {
     ASSERT_GE(carousel.Items().size(), 3u);
     for (std::size_t i = 0; i < carousel.Items().size(); ++i) {
-        const cButton& swatch = *carousel.Items()[i];
-        const std::int32_t top = swatch.GetY() + std::int32_t(swatch.GetHeight()) * 3 / 5;
-        const std::int32_t bottom =
-            std::min(swatch.GetY() + std::int32_t(swatch.GetHeight()), std::int32_t(TestKit::kShotHeight));
+        const auto* card = dynamic_cast<const cPriceCard*>(carousel.Items()[i]);
+        ASSERT_NE(card, nullptr) << i;
+        const UIBounds strip = card->Price().GetBounds();
         std::size_t white = 0;
-        for (std::int32_t y = std::max(top, 0); y < bottom; ++y) {
-            for (std::int32_t x = std::max(swatch.GetX(), 0);
-                 x < std::min(swatch.GetX() + std::int32_t(swatch.GetWidth()), std::int32_t(TestKit::kShotWidth));
+        for (std::int32_t y = std::max(strip.top, 0); y < std::min(strip.bottom, std::int32_t(TestKit::kShotHeight));
+             ++y) {
+            for (std::int32_t x = std::max(strip.left, 0); x < std::min(strip.right, std::int32_t(TestKit::kShotWidth));
                  ++x) {
                 const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
                 white += std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 220u ? 1 : 0;
             }
         }
-        EXPECT_GT(white, 30u) << "swatch " << i << (swatch.IsDimmed() ? " (faded)" : " (chosen)");
+        EXPECT_GT(white, 30u) << "card " << i << (card->IsDimmed() ? " (faded)" : " (chosen)");
     }
+}
+
+// The rows of a box's text that hold ink, as runs (first, last).
+std::vector<std::pair<std::size_t, std::size_t>> InkedRowRuns(const cStaticText& box)
+{
+    const std::vector<std::uint32_t> text = box.GetPixels();
+    const std::uint32_t width = box.GetTextWidth();
+    EXPECT_EQ(text.size(), std::size_t(width) * box.GetTextHeight());
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t row = 0; width != 0 && row < text.size() / width; ++row) {
+        const bool inked =
+            std::any_of(text.begin() + std::ptrdiff_t(row * width), text.begin() + std::ptrdiff_t((row + 1) * width),
+                        [](std::uint32_t p) { return (p >> 24) >= 0x40; });
+        if (inked && !runs.empty() && runs.back().second + 1 == row) {
+            runs.back().second = row;
+        } else if (inked) {
+            runs.emplace_back(row, row);
+        }
+    }
+    return runs;
 }
 
 // A dye room as she stands in it: nothing of the room behind her, every price readable.
@@ -143,6 +173,7 @@ TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
     Settle(room->Carousel(), 2);
     EXPECT_TRUE(room->IsPreviewApplied());
     ExpectDyeRoomReads(Shoot("looks_costume_dye_room"), player, room->Carousel());
+    ExpectFrontCardReadAsAPicture(room->Carousel(), "looks_word_on_costume_dye");
 }
 
 TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
@@ -152,6 +183,7 @@ TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
     Settle(room->Carousel(), 1);
     ASSERT_TRUE(room->SetZoom(1.3f, false));
     ExpectDyeRoomReads(Shoot("looks_hair_dye_room"), player, room->Carousel());
+    ExpectFrontCardReadAsAPicture(room->Carousel(), "looks_word_on_hair_dye");
     EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->Button(cDyeingTheRoom::kBack).GetBounds()), 4.5);
 }
 
@@ -161,33 +193,23 @@ TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 2);
     EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hairstyle_room"), player), 0u);
+    ExpectFrontCardReadAsAPicture(room->Carousel(), "looks_word_on_hairstyle");
     EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, room->BackButton().GetBounds()), 4.5);
-    // The last card is the surprise: its "?" stands above its price's two
-    // lines, a clear row between, with no line written across the mark.
+    // The last card is the surprise: its "?" on the card, its price's two
+    // lines on the strip under it, a clear row between them.
     const cButton* surprise = nullptr;
     for (std::size_t i = 0; room->StyleButton(i) != nullptr; ++i) {
         surprise = room->StyleButton(i);
     }
-    ASSERT_NE(surprise, nullptr);
-    const std::vector<std::uint32_t> text = surprise->GetPixels();
-    const std::uint32_t width = surprise->GetTextWidth();
-    ASSERT_EQ(text.size(), std::size_t(width) * surprise->GetTextHeight());
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t row = 0; row < text.size() / width; ++row) {
-        const bool inked =
-            std::any_of(text.begin() + std::ptrdiff_t(row * width), text.begin() + std::ptrdiff_t((row + 1) * width),
-                        [](std::uint32_t p) { return (p >> 24) >= 0x40; });
-        if (inked && !runs.empty() && runs.back().second + 1 == row) {
-            runs.back().second = row;
-        } else if (inked) {
-            runs.emplace_back(row, row);
-        }
-    }
-    ASSERT_GE(runs.size(), 3u) << "the mark runs into its price";
-    // The mark above, then the price's two lines, each a line of small text.
-    EXPECT_GT(runs.front().second - runs.front().first, 30u);
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-        EXPECT_LT(runs[i].second - runs[i].first, 24u) << i;
+    const auto* card = dynamic_cast<const cPriceCard*>(surprise);
+    ASSERT_NE(card, nullptr);
+    const std::vector<std::pair<std::size_t, std::size_t>> mark = InkedRowRuns(*card);
+    ASSERT_FALSE(mark.empty());
+    EXPECT_GT(mark.back().second - mark.front().first, 30u);
+    const std::vector<std::pair<std::size_t, std::size_t>> price = InkedRowRuns(card->Price());
+    ASSERT_EQ(price.size(), 2u) << "the price's two lines run together";
+    for (const auto& line : price) {
+        EXPECT_LT(line.second - line.first, 24u);
     }
 }
 
@@ -209,14 +231,8 @@ TEST_P(LooksScreenshotTest, ThePictureCheckNamesAWordOnACostume)
 {
     auto* room = Enter<cPropertyRoom>(kStatePropertyRoom);
     ASSERT_NE(room, nullptr);
-    cScrollSelector& carousel = room->Carousel();
-    Settle(carousel, 0);
-    const std::int32_t front = carousel.GetSelected();
-    ASSERT_GE(front, 0);
-    ASSERT_LT(std::size_t(front), carousel.Items().size());
-    const std::vector<std::string> faults =
-        CheckedFaultsWithWordOver("looks_word_on_costume", *carousel.Items()[std::size_t(front)], UiFontFile());
-    EXPECT_EQ(TestKit::FaultsOfKind(faults, TestKit::kInkOnPicture), 1) << ::testing::PrintToString(faults);
+    Settle(room->Carousel(), 0);
+    ExpectFrontCardReadAsAPicture(room->Carousel(), "looks_word_on_costume");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
