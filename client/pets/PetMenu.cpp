@@ -156,6 +156,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     }
     PetViewOptions options = petList.Options();
     options.showDeckMarks = true;
+    options.fullHabitatNote = true;
     petList.SetOptions(options);
     if (!InitNameWindow() || !breeding.Init(renderer) || !injection.Init(renderer)) {
         return false;

@@ -127,5 +127,28 @@ TEST_F(PetScreensTest, AFarewellTheServerRefusesKeepsTheDragon)
     }
 }
 
+// A full habitat says, on the bar under the list, how to make room; once a
+// dragon has left, the bar is plain again.
+TEST_F(PetScreensTest, AFullHabitatSaysHowToMakeRoomUntilADragonLeaves)
+{
+    Enter(kStatePetMenu, 3, "update user_dragon_habitat set slot_size = 3" + Key());
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    GameFrames(3);
+    EXPECT_TRUE(list.IsFullHabitatNoteShown()) << "3/3";
+    EXPECT_FALSE(list.TitleBar().IsEmpty()) << "the note is written on the bar";
+    EXPECT_TRUE(list.TitleBar().IsVisible());
+
+    PressDragon(list, kDragonB);
+    presenter.answer = 0;
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell);
+    ASSERT_EQ(CountSent(kPacketDragonFarewellReq), 1u);
+    GameFrames(3);
+    ASSERT_FALSE(player.CheckDragonID(kDragonB));
+    EXPECT_FALSE(list.IsFullHabitatNoteShown()) << "2/3";
+    EXPECT_TRUE(list.TitleBar().IsEmpty()) << "a place is free: nothing to say";
+}
+
 } // namespace
 } // namespace Lumra::PetViewTest
