@@ -319,7 +319,16 @@ bool cEditControl::Redraw()
     if (m_text.empty()) {
         return EraseText();
     }
-    return DrawTextW(m_style.offsetX + m_scrollOffsetX, m_style.offsetY + m_scrollOffsetY, Shown(m_text), m_style.color,
+    const std::u16string shown = Shown(m_text);
+    // Slid left, the text starts at its first character wholly inside the
+    // field's margin: none is drawn over the field's frame.
+    std::size_t first = 0;
+    std::int32_t x = m_style.offsetX + m_scrollOffsetX;
+    while (m_scrollOffsetX < 0 && first < shown.size() && shown[first] != u'\n' && x < m_style.offsetX) {
+        ++first;
+        x = m_style.offsetX + m_scrollOffsetX + MeasureText(std::u16string_view(shown).substr(0, first));
+    }
+    return DrawTextW(x, m_style.offsetY + m_scrollOffsetY, std::u16string_view(shown).substr(first), m_style.color,
                      true, false);
 }
 

@@ -54,9 +54,25 @@ void cUIManager::CloseInputOwner(std::int32_t owner)
     }
 }
 
+std::int32_t& cUIManager::LayerOf(std::int32_t owner)
+{
+    const std::size_t index = std::size_t(std::max(owner, 0));
+    if (m_ownerLayers.size() <= index) {
+        m_ownerLayers.resize(index + 1, 0);
+    }
+    return m_ownerLayers[index];
+}
+
 std::int32_t cUIManager::SetQueueOwner(std::int32_t owner)
 {
     const std::int32_t before = m_queueOwner;
+    // Each owner counts its own covering boxes: a modal box queued first in
+    // its frame would otherwise lift the whole screen above the menu bar,
+    // which is queued under the screen's covers and so vanished under it.
+    if (owner != before) {
+        LayerOf(before) = m_layer;
+        m_layer = LayerOf(owner);
+    }
     m_queueOwner = owner;
     return before;
 }
@@ -136,6 +152,7 @@ bool cUIManager::Render()
         m_parts = 0;
     }
     m_layer = 0;
+    m_ownerLayers.clear();
     m_layerPending = false;
     return ok;
 }
@@ -144,10 +161,12 @@ void cUIManager::SwapQueue(std::vector<QueueEntry>& other)
 {
     m_queue.swap(other);
     DropGoneBoxes();
-    m_layer = 0;
+    m_ownerLayers.clear();
     for (const QueueEntry& entry : m_queue) {
-        m_layer = std::max(m_layer, entry.layer);
+        std::int32_t& layer = LayerOf(entry.owner);
+        layer = std::max(layer, entry.layer);
     }
+    m_layer = LayerOf(m_queueOwner);
     m_layerPending = false;
 }
 
@@ -201,6 +220,7 @@ void cUIManager::Release()
 {
     m_queue.clear();
     m_layer = 0;
+    m_ownerLayers.clear();
     m_layerPending = false;
     m_underCovers = false;
     m_aboveDims = false;

@@ -143,12 +143,17 @@ public:
 private:
     // Takes the entries of destroyed boxes out of the queue.
     void DropGoneBoxes() const;
+    // The count of covering boxes queued so far inside `owner`.
+    std::int32_t& LayerOf(std::int32_t owner);
 
     cRenderer* m_renderer = nullptr;
     int m_rendererKind = 4;
     // Trimmed of destroyed boxes wherever it is read, const readers included.
     mutable std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
+    // The covering boxes queued so far inside each owner but the current
+    // one, whose count is m_layer.
+    std::vector<std::int32_t> m_ownerLayers;
     std::int32_t m_layer = 0;
     bool m_layerPending = false;
     bool m_underCovers = false;

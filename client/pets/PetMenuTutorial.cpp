@@ -3,6 +3,7 @@
 // player did what it points at.
 
 #include "client/core/GameStateManager.h"
+#include "client/core/MenuButtonMark.h"
 
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
@@ -256,8 +257,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         }
         cImageBox& mark = tutorialMarks[kMarkQuickButton];
         const cUIBoxWithFP& button = *quick->MenuButton();
-        mark.SetPosition(button.GetX() + (std::int32_t(button.GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
-                         button.GetY() + (std::int32_t(button.GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
+        PlaceOnMenuIcon(mark, button);
         mark.SetDepth(kMarkDepth);
         Show(mark, true);
         dimBox.SetDepth(kDimDepth);

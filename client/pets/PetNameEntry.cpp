@@ -49,7 +49,7 @@ bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* rend
 bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
 {
     m_title.clear();
-    FormatText(m_title, TextOf(1553), 16, 0, 0);
+    FormatText(m_title, TextOf(1553), std::int32_t(kPetNameMax), 0, 0);
     if (!MakeNameFrame(m_window, renderer, font, 16, m_title)) {
         return false;
     }
@@ -57,6 +57,9 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
     if (!MakeNameEdit(m_edit, m_window, renderer, font, TextOf(190), TextOf(1674))) {
         return false;
     }
+    // The title's count, not the field's width, bounds the name: wide kana
+    // scroll the field rather than filling it short of the count.
+    m_edit.SetMaxLength(std::int32_t(kPetNameMax));
     Lumra::Show(m_edit, false);
     const struct {
         cButton* button;

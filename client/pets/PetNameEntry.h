@@ -6,6 +6,7 @@
 #include "ui/EditControl.h"
 #include "ui/StaticText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,9 @@ bool DrawNameTitle(cStaticText& window, const std::u16string& title);
 // A name edit centred on its frame `window`, a pixel low, in black.
 bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* renderer, const std::string& font,
                   const char16_t* label, const char16_t* buttonLabel);
+
+// The most characters a dragon's name holds, as the window's title says.
+inline constexpr std::size_t kPetNameMax = 16;
 
 // The pet view's name-entry window: the frame with its title, centred on the
 // screen, the name edit and the yes and no answers under it. Built closed;

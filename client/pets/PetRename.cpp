@@ -32,8 +32,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::size_t kRenameNameMax = 16;
-
 enum : std::uint32_t {
     kRenameTextNotEnoughGold = 3,
     kTextBagFull = 4,
@@ -212,9 +210,9 @@ bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
             RenameShowText(kRenameTextEmptyName);
             return true;
         }
-        if (name.size() > kRenameNameMax) {
+        if (name.size() > kPetNameMax) {
             std::u16string message;
-            FormatText(message, TextOf(kRenameTextNameTooLong), std::int32_t(kRenameNameMax), 0, 0);
+            FormatText(message, TextOf(kRenameTextNameTooLong), std::int32_t(kPetNameMax), 0, 0);
             ShowMessageBox(message, 0, kWhite);
             return true;
         }
@@ -244,8 +242,8 @@ bool cPetSelectView::RequestRename()
         return false;
     }
     std::u16string name = nameEntry.Edit().GetText();
-    if (name.size() > kRenameNameMax) {
-        name.resize(kRenameNameMax);
+    if (name.size() > kPetNameMax) {
+        name.resize(kPetNameMax);
         nameEntry.Edit().ClearText();
         nameEntry.Edit().InsertText(name);
     }

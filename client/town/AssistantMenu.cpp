@@ -5,6 +5,7 @@
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/MenuButtonMark.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/ScreenKit.h"
@@ -400,7 +401,9 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
     switch (kind) {
     case kEventPointAtMenu:
         if (quick != nullptr && quick->MenuButton() != nullptr) {
-            CentreOn(*m_pointers[kPointerMenuButton], *quick->MenuButton(), 1003);
+            cImageBox& pointer = *m_pointers[kPointerMenuButton];
+            CentreOn(pointer, *quick->MenuButton(), 1003);
+            PlaceOnMenuIcon(pointer, *quick->MenuButton());
             quick->SetMode(cQuickDialog::kLockPetMenu);
         }
         m_dim->SetDepth(1001);

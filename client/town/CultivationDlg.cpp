@@ -46,6 +46,9 @@ constexpr std::int32_t kPopSmallestSize = 15;
 constexpr float kPopWidestScale = 1.6f;
 constexpr float kPopBoneWidth = 1.1f;
 constexpr std::int32_t kPopMargin = 4;
+// The gap the menu leaves between two plots: a floating text's swell may
+// pass into it for a moment, never over the next plot.
+constexpr std::int32_t kPlotGap = 50;
 constexpr std::int32_t kPopDepth = 1000;
 constexpr std::uint32_t kPopRipeColour = 0xff60ff8bu;
 constexpr std::uint32_t kPopHarvestColour = 0xfffff86fu;
@@ -317,17 +320,18 @@ void cCultivationDlg::RefreshProgress()
         m_record.grown = 1;
         m_finishedShown = true;
     }
-    // The label stays within its gauge: a long one ("49m 59s", "収穫可！") steps down.
+    // The label stays within its gauge, clear of its dark frame: a long one
+    // ("49m 59s", "収穫可！") steps down.
     cStaticText& label = m_herb->Bar().Label();
     FitTextToPlate(label, m_timeLabel, kHerbFontSize, std::int32_t(label.GetWidth()) - 4,
-                   std::max(std::int32_t(label.GetHeight()), 1), kMinLabelFontSize, 1);
+                   std::max(std::int32_t(label.GetHeight()) - 4, 1), kMinLabelFontSize, 1);
     m_herb->Bar().SetText(m_timeLabel, kBarInk);
     m_herb->Bar().SetValue(float(ratio), false);
 }
 
 void cCultivationDlg::PlacePopText(std::u16string_view text)
 {
-    const auto herbW = std::int32_t(m_herb->GetWidth()), herbH = std::int32_t(m_herb->GetHeight());
+    const auto herbW = std::int32_t(m_herb->GetWidth());
     const std::int32_t half =
         std::int32_t(float(m_popMeasure.MeasureText(text)) * kPopBoneWidth * kPopWidestScale / 2.0f) + kPopMargin;
     m_popShown = std::u16string(text);
@@ -336,19 +340,19 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
     if (screenWidth > 0) {
         x = std::max(std::min(x, screenWidth - half), half);
     }
-    // A second line goes above the first, clear of the gauge's label below.
-    const auto breaks = std::int32_t(std::count(text.begin(), text.end(), u'\n'));
-    m_popText.SetPosition(x, m_y + herbH / 2 - breaks * m_popMeasure.GetLineHeight() / 2);
+    // Over the plant it is written on leaves and flowers as green as it: its
+    // middle stands on the herb picture's top edge, above the tallest stage.
+    m_popText.SetPosition(x, m_y);
 }
 
 void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay)
 {
     const std::string font = Game().GetFontFile(1, 0);
     const float widest = kPopBoneWidth * kPopWidestScale;
-    const std::int32_t room = std::int32_t(m_herb->GetWidth()) - 2 * kPopMargin;
+    const std::int32_t room = std::int32_t(m_herb->GetWidth()) + 2 * kPlotGap - 2 * kPopMargin;
     // The largest size, from the floating text's own down to the smallest
     // still read in the smallest window, at which its widest swell stays
-    // over its own plot.
+    // clear of the next plot.
     const auto fit = [&](std::u16string_view shown) {
         std::int32_t size = kPopFontSize;
         while (size > kPopSmallestSize && m_popMeasure.LoadFont(font, size) &&
@@ -358,9 +362,8 @@ void cCultivationDlg::StartPopText(std::u16string_view text, std::uint32_t colou
         m_popMeasure.LoadFont(font, size);
         return float(m_popMeasure.MeasureText(shown)) * widest <= float(room);
     };
-    // A text one line cannot hold so goes in two; one too long even then
-    // ("+Meadow Herb x2") keeps the smallest readable size, its swell passing
-    // its plot's sides for a moment.
+    // One line ("Ripe!", "実りました！"); a harvest's name one line cannot
+    // hold so ("+Meadow Herb x2") goes in two, over the plant just cut back.
     std::u16string shown(text);
     if (!fit(shown)) {
         const auto [first, second] = NameInTwoLines(text);

@@ -101,11 +101,12 @@ private:
     cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
-    // Anchors the floating text over the herb, moved in so that all of it,
-    // at its widest, stays on the screen.
+    // Anchors the floating text just above the herb's picture, moved in so
+    // that all of it, at its widest, stays on the screen.
     void PlacePopText(std::u16string_view text);
-    // Sets a floating text off, its font stepped down until all of it, at
-    // its widest, stays over its own plot.
+    // Sets a floating text off, on one line where one holds it, its font
+    // stepped down until all of it, at its widest, stays clear of the next
+    // plot.
     void StartPopText(std::u16string_view text, std::uint32_t colour, std::uint32_t startDelay);
 
     bool m_waiting = false;

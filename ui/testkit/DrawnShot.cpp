@@ -231,4 +231,40 @@ std::vector<ShotBox> WithWindowContents(const std::vector<ShotBox>& queue, const
     return out;
 }
 
+std::vector<ShotBox> WithPuppetTexts(const std::vector<ShotBox>& boxes, const std::vector<ShotBox>& seen)
+{
+    // After which entry of `boxes` each puppet's text goes; none: first.
+    std::vector<std::vector<ShotBox>> after(boxes.size() + 1);
+    std::size_t last = 0;
+    for (const ShotBox& drawn : seen) {
+        if (drawn.box != nullptr) {
+            for (std::size_t i = boxes.size(); i-- > 0;) {
+                if (boxes[i].box == drawn.box) {
+                    last = i + 1;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (drawn.text == nullptr) {
+            continue;
+        }
+        ShotBox text = drawn;
+        if (last > 0) {
+            const ShotBox& with = boxes[last - 1];
+            text.owner = with.owner;
+            text.layer = with.layer;
+            text.part = with.part;
+            text.aboveDims = with.aboveDims;
+        }
+        after[last].push_back(std::move(text));
+    }
+    std::vector<ShotBox> out(after[0]);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        out.push_back(boxes[i]);
+        out.insert(out.end(), after[i + 1].begin(), after[i + 1].end());
+    }
+    return out;
+}
+
 } // namespace Lumra::TestKit

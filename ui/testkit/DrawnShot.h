@@ -69,5 +69,11 @@ private:
 // where it was drawn last.
 std::vector<ShotBox> WithWindowContents(const std::vector<ShotBox>& queue, const std::vector<ShotBox>& seen);
 
+// `boxes` with the texts the puppets drew in `seen` (cDrawnShot::Boxes of
+// the same frame) among them, each after the box drawn last before it that
+// `boxes` holds (first, when none), in the owner, layer and part of that
+// box: where the floating words and quips stand in the drawing order.
+std::vector<ShotBox> WithPuppetTexts(const std::vector<ShotBox>& boxes, const std::vector<ShotBox>& seen);
+
 } // namespace TestKit
 } // namespace Lumra

@@ -638,6 +638,11 @@ double LowestContrastWhere(const std::vector<TextReading>& texts, const std::fun
 
 } // namespace
 
+bool OutlineIsItsOwnGround(const ShotText& text, const UIBounds& at)
+{
+    return text.style == kTextOutline && ReadLabel(text, at).outlineWidth >= kLabelGroundOutline;
+}
+
 bool BareText(const ShotBox& entry)
 {
     return entry.text != nullptr ? entry.text->textOnly : entry.label != nullptr && entry.label->IsTextOnly();

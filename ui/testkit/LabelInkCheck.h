@@ -116,6 +116,11 @@ UIBounds LabelInk(const cStaticText& label, const UIBounds& at);
 // A label's own text, with no picture of its own under it.
 bool BareText(const ShotBox& entry);
 
+// Whether a text drawn in `at` stands in an outline two solid pixels wide
+// beside most of its glyphs' edge: a ground of its own, which it reads on
+// wherever it stands.
+bool OutlineIsItsOwnGround(const ShotText& text, const UIBounds& at);
+
 // Whether the frame before (`before`, its boxes) drew the text of `entry`
 // where and as strong as this one does. One that moved, came or changed its
 // alpha since is in motion: a bar sliding in, a text fading or zooming.

@@ -37,23 +37,38 @@ UIBounds ShownPart(const ShotBox& entry, std::int32_t width, std::int32_t height
     return out;
 }
 
-// The label's text as it is drawn in `entry`'s bounds, inside `area`: the
-// pixels its texels of at least `alpha` cover, grown by `grow` pixels.
-TextOverPictureInk TextIn(const cStaticText& label, const ShotBox& entry, const UIBounds& area, std::uint32_t alpha,
-                          std::int32_t grow = 0)
+// A text's pixels as drawn: a label's from its texture, a puppet's as the
+// puppet drawer composed them.
+struct TextOverPictureTexels {
+    std::vector<std::uint32_t> texels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+TextOverPictureTexels TexelsOf(const ShotBox& entry)
+{
+    if (entry.label == nullptr) {
+        return entry.text != nullptr ? TextOverPictureTexels{entry.text->texels, entry.text->width, entry.text->height}
+                                     : TextOverPictureTexels{};
+    }
+    const std::uint32_t tw = entry.label->GetTextWidth();
+    const std::uint32_t th = entry.label->GetTextHeight();
+    return {tw == 0 || th == 0 ? std::vector<std::uint32_t>{} : ReadShotTextPixels(*entry.label), tw, th};
+}
+
+// The text as it is drawn in `entry`'s bounds, inside `area`: the pixels
+// its texels of at least `alpha` cover, grown by `grow` pixels.
+TextOverPictureInk TextIn(const ShotBox& entry, const UIBounds& area, std::uint32_t alpha, std::int32_t grow = 0)
 {
     TextOverPictureInk out;
     out.area = area;
     const UIBounds& at = entry.bounds;
-    const std::uint32_t tw = label.GetTextWidth();
-    const std::uint32_t th = label.GetTextHeight();
     if (area.left > area.right || area.top > area.bottom) {
         return out;
     }
     const std::int32_t spanX = area.right - area.left + 1;
     out.ink.assign(std::size_t(spanX) * std::size_t(area.bottom - area.top + 1), 0);
-    const std::vector<std::uint32_t> texels =
-        tw == 0 || th == 0 ? std::vector<std::uint32_t>{} : ReadShotTextPixels(label);
+    const auto [texels, tw, th] = TexelsOf(entry);
     if (texels.size() != std::size_t(tw) * th || texels.empty()) {
         return out;
     }
@@ -84,10 +99,10 @@ TextOverPictureInk TextIn(const cStaticText& label, const ShotBox& entry, const 
     return out;
 }
 
-// The label's ink on the screen, where it shows.
-TextOverPictureInk InkOf(const cStaticText& label, const ShotBox& entry, std::int32_t width, std::int32_t height)
+// The text's ink on the screen, where it shows.
+TextOverPictureInk InkOf(const ShotBox& entry, std::int32_t width, std::int32_t height)
 {
-    return TextIn(label, entry, ShownPart(entry, width, height), kTextOverPictureInkAlpha);
+    return TextIn(entry, ShownPart(entry, width, height), kTextOverPictureInkAlpha);
 }
 
 // The alpha a box shows with: its own colour's, faded with its window.
@@ -197,7 +212,7 @@ TextOverPictureLanding LandingOf(const ShotBox& box, const std::vector<std::uint
     std::vector<std::uint8_t> own(drawn.size(), 0);
     UIBounds extent{0, 0, -1, -1};
     if (text) {
-        own = TextIn(*box.label, box, ink.area, 1, 1).ink;
+        own = TextIn(box, ink.area, 1, 1).ink;
         own.resize(drawn.size(), 0);
         for (std::size_t cell = 0; cell < drawn.size(); ++cell) {
             if (own[cell] != 0 || (drawn[cell] >> 24) < from) {
@@ -266,11 +281,16 @@ bool PicturePartSeen(std::size_t on, std::size_t ink)
     return on >= kPictureInkMark && on * 50 >= ink;
 }
 
-std::string TextOverPictureName(const cStaticText& label, const UIBounds& at)
+// A label's name, or a puppet's text's (a floating word, a quip), as the
+// label check names it.
+std::string TextOverPictureName(const ShotBox& entry)
 {
+    const UIBounds& at = entry.bounds;
+    const std::int32_t size =
+        entry.label != nullptr ? const_cast<cStaticText*>(entry.label)->GetFontSize() : entry.text->fontSize;
     std::ostringstream out;
     out << "label " << (at.right - at.left + 1) << "x" << (at.bottom - at.top + 1) << " at (" << at.left << ","
-        << at.top << ") size " << const_cast<cStaticText&>(label).GetFontSize();
+        << at.top << ") size " << size;
     return out.str();
 }
 
@@ -287,7 +307,8 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
     std::size_t plated = 0;
     for (std::size_t under = index + 1; under-- > 0 && plated * 10 < ink.count * 8;) {
         const ShotBox& below = boxes[under];
-        if (!TextOverPictureMeets(below.bounds, ink.area) ||
+        // A puppet's text is no picture of a box.
+        if (below.box == nullptr || !TextOverPictureMeets(below.bounds, ink.area) ||
             (below.label != nullptr && below.label->IsTextOnly() && !FigureOf(below, figureOf))) {
             continue;
         }
@@ -295,7 +316,7 @@ std::string PictureUnder(const std::vector<ShotBox>& boxes, std::size_t index, c
             LandingOf(below, drawAlone(*below.box, ink.area), ink, onPlate, plateFrom, figureOf);
         plated += landing.plated;
         if (PicturePartSeen(landing.on, ink.count)) {
-            return TextOverPictureName(*entry.label, entry.bounds) + ": " + std::string(kInkOnPicture) + landing.where;
+            return TextOverPictureName(entry) + ": " + std::string(kInkOnPicture) + landing.where;
         }
     }
     return {};
@@ -311,17 +332,27 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         const ShotBox& entry = boxes[index];
         const cStaticText* label = entry.label;
-        // A translucent label is read on what shows through it.
-        const std::uint32_t alpha = std::min(label != nullptr ? label->GetTextColor() >> 24 : 0, AlphaShown(entry));
-        if (label == nullptr || (only && !only(index)) || label->IsEmpty() || label->GetTextTexture() == nullptr ||
-            alpha == 0) {
+        // A puppet's text (a floating word, a quip) is read as a label is,
+        // where the puppet drawer drew it.
+        const bool puppet = entry.box == nullptr && entry.text != nullptr;
+        // A translucent text is read on what shows through it.
+        const std::uint32_t alpha =
+            puppet ? (entry.text->tint >> 24) * std::min<std::uint32_t>(entry.alpha, 0xFF) / 0xFF
+                   : std::min(label != nullptr ? label->GetTextColor() >> 24 : 0, AlphaShown(entry));
+        if ((label == nullptr && !puppet) || (only && !only(index)) ||
+            (!puppet && (label->IsEmpty() || label->GetTextTexture() == nullptr)) || alpha == 0) {
+            continue;
+        }
+        // A puppet's text in a rim that is a ground of its own (a number
+        // popped over the unit it hit) is written on that rim.
+        if (puppet && OutlineIsItsOwnGround(*entry.text, entry.bounds)) {
             continue;
         }
         // The player sees the fade between screens, not what it hides.
         if (UnderTheFade(boxes, index, width, height)) {
             continue;
         }
-        const TextOverPictureInk ink = InkOf(*label, entry, std::int32_t(width), std::int32_t(height));
+        const TextOverPictureInk ink = InkOf(entry, std::int32_t(width), std::int32_t(height));
         if (ink.count == 0) {
             continue;
         }
@@ -336,6 +367,9 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
         const UIBounds onScreen = ShownPart(entry, std::int32_t(width), std::int32_t(height));
         for (std::size_t over = index + 1; over < boxes.size(); ++over) {
             const ShotBox& above = boxes[over];
+            if (above.box == nullptr) {
+                continue;
+            }
             const UIBounds& at = above.bounds;
             const bool whole = at.left <= onScreen.left && at.top <= onScreen.top && at.right >= onScreen.right &&
                                at.bottom >= onScreen.bottom;
@@ -350,8 +384,7 @@ std::vector<std::string> CheckTextOverPictures(const std::vector<ShotBox>& boxes
             const TextOverPictureLanding landing =
                 LandingOf(above, drawAlone(*above.box, ink.area), ink, none, DrawnFrom(alpha), figureOf);
             if (PicturePartSeen(landing.on, ink.count)) {
-                faults.push_back(TextOverPictureName(*label, entry.bounds) + ": " + std::string(kPictureOverInk) +
-                                 landing.where);
+                faults.push_back(TextOverPictureName(entry) + ": " + std::string(kPictureOverInk) + landing.where);
                 break;
             }
         }

@@ -354,6 +354,56 @@ TEST_F(DimAndPictureCheckTest, NamesTextWrittenAcrossAPicture)
     }
 }
 
+// A puppet's floating words (a ripe herb's) are read as a label's: written
+// bare across the herb's leaves they are named; above them, on the wall, on
+// the leaves marked a plate, or in a rim two solid pixels wide, a ground of
+// their own (a number popped over the unit it hit), not.
+TEST_F(DimAndPictureCheckTest, NamesAPuppetsBareWordsWrittenAcrossAPicture)
+{
+    struct Case {
+        const char* name;
+        std::int32_t top;
+        bool plate;
+        bool rim;
+        bool named;
+    };
+    const Case cases[] = {
+        {"bare words across the leaves", 36, false, false, true},
+        {"bare words above the leaves", 6, false, false, false},
+        {"bare words across leaves marked a plate", 36, true, false, false},
+        {"words in their rim across the leaves", 36, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        DimShotDrawn drawn;
+        std::vector<TestKit::ShotBox> boxes;
+        cUIBoxWithFP& wall = Box({0, 0, 63, 63}, 0xFFFFFFFFu);
+        drawn[&wall] = {{0, 0, 63, 63}};
+        boxes.push_back(Entry(wall));
+        cUIBoxWithFP& herb = Picture({0, 0, 63, 63}, c.plate);
+        drawn[&herb] = {{0, 28, 63, 63}};
+        boxes.push_back(Entry(herb));
+        // Light green words, as the puppet drawer composed them.
+        auto words = std::make_shared<TestKit::ShotText>();
+        words->width = 48;
+        words->height = 16;
+        words->fontSize = 18;
+        words->style = c.rim ? kTextOutline : kTextPlain;
+        for (std::uint32_t y = 0; y < words->height; ++y) {
+            for (std::uint32_t x = 0; x < words->width; ++x) {
+                const bool rim = x < 2 || y < 2 || x + 2 >= words->width || y + 2 >= words->height;
+                words->texels.push_back(!rim ? 0xFF60FF8Bu : c.rim ? 0xFF000000u : 0u);
+            }
+        }
+        TestKit::ShotBox puppet;
+        puppet.text = words;
+        puppet.bounds = {8, c.top, 8 + 47, c.top + 15};
+        boxes.push_back(puppet);
+        ExpectDimShotPictureVerdict(boxes, drawn, c.named, false);
+    }
+}
+
 struct PlateOfPiecesCase {
     const char* name;
     // What lies under the name: 'b' a bar of three pieces with round ends,

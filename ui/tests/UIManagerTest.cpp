@@ -96,7 +96,8 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
         std::string box;
         int depth;
         // ' ' plain, 'c' covering, 'l' after BeginLayer, 'u' under covers,
-        // 'o' inside the first input owner, 'p' inside the one opened after it
+        // 'o' inside the first input owner, 'O' covering inside it, 'p' inside
+        // the one opened after it
         char how;
     };
     struct Case {
@@ -123,6 +124,8 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
          {{"A", 1000, 'o'}, {"B", 1000, 'c'}, {"C", 1000, 'l'}},
          {"B@0", "C@0", "A@0"}},
         {"a question lies over a deeper box queued after it", {{"A", 1, 'o'}, {"B", 5000, ' '}}, {"B@0", "A@0"}},
+        // A question's dim queued first: the screen stays in the first layer, the bar over it.
+        {"a dim queued first", {{"C", 1000, 'O'}, {"A", 1000, ' '}, {"B", 1001, 'u'}}, {"A@0", "B@0", "C@0"}},
         {"a box asked from inside another lies over it",
          {{"A", 1000, 'p'}, {"B", 1000, 'o'}, {"C", 1000, 'c'}},
          {"C@0", "B@0", "A@0"}},
@@ -137,12 +140,12 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
         for (const Step& step : test.queued) {
             cImageBox& box = *boxes[step.box];
             box.SetDepth(step.depth);
-            box.SetCovering(step.how == 'c');
+            box.SetCovering(step.how == 'c' || step.how == 'O');
             if (step.how == 'l') {
                 Manager().BeginLayer();
             }
             Manager().SetQueueUnderCovers(step.how == 'u');
-            Manager().SetQueueOwner(step.how == 'o' ? first : step.how == 'p' ? second : 0);
+            Manager().SetQueueOwner(step.how == 'o' || step.how == 'O' ? first : step.how == 'p' ? second : 0);
             ASSERT_TRUE(box.Render());
             Manager().SetQueueOwner(0);
             Manager().SetQueueUnderCovers(false);

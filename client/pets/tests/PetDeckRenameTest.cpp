@@ -420,6 +420,20 @@ TEST_F(PetRenameTest, AnEmojiTypedIsLeftOutAndTheWindowSaysSoWhileKanaAndKanjiGo
     Click(v.Detail().NameButton());
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     EXPECT_EQ(entry.Window().GetPixels(), title);
+
+    // The title's sixteen characters fit however wide the face draws them
+    // (the field scrolls); a seventeenth is turned away and said so.
+    const std::u16string kana =
+        u"\u30a2\u30a4\u30a6\u30a8\u30aa\u30ab\u30ad\u30af\u30b1\u30b3\u30b5\u30b7\u30b9\u30bb\u30bd\u30bf";
+    ASSERT_EQ(kana.size(), 16u);
+    ASSERT_TRUE(v.NameEntry().Edit().ClearText());
+    clock.now += 3000;
+    Frame({WindowEvent::Text(kana)});
+    EXPECT_EQ(std::u16string(entry.Edit().GetText()), kana);
+    EXPECT_FALSE(entry.Note().IsShown());
+    Frame({WindowEvent::Text(u"\u30c1")});
+    EXPECT_EQ(std::u16string(entry.Edit().GetText()), kana);
+    EXPECT_TRUE(entry.Note().IsShown()) << "the full field says so";
 }
 
 // The name window is a dialog over the view: opened by the name button it is

@@ -6,6 +6,7 @@
 // game queues the box first, then draws the screen under it).
 
 #include "client/core/MessagePrompt.h"
+#include "client/core/QuickDialog.h"
 #include "client/core/QuestPopupInfo.h"
 #include "client/social/QuestPopupHolder.h"
 #include "client/testkit/WindowMouse.h"
@@ -168,6 +169,32 @@ inline std::size_t DifferInside(const std::vector<std::uint32_t>& a, const std::
     return count;
 }
 
+// Pixels of the rows `top` to `bottom` outside `keep` that are not the frame
+// drawn without the box (`under`) darkened by the box's dim.
+inline std::size_t NotDimmedFrom(const std::vector<std::uint32_t>& shot, const std::vector<std::uint32_t>& under,
+                                 std::int32_t top, std::int32_t bottom, const UIBounds& keep)
+{
+    // The dim lets 55 of 255 through; a little more for rounding.
+    constexpr int kThrough = 55, kSlack = 6;
+    std::size_t count = 0;
+    for (std::int32_t row = std::max(top, 0); row <= std::min(bottom, std::int32_t(kShotHeight) - 1); ++row) {
+        for (std::int32_t column = 0; column < std::int32_t(kShotWidth); ++column) {
+            if (column >= keep.left && column <= keep.right && row >= keep.top && row <= keep.bottom) {
+                continue;
+            }
+            const std::size_t i = std::size_t(row) * kShotWidth + std::size_t(column);
+            for (int shift : {16, 8, 0}) {
+                const int dimmed = int((under[i] >> shift) & 0xFFu) * kThrough / 255;
+                if (std::abs(int((shot[i] >> shift) & 0xFFu) - dimmed) > kSlack) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
 // A screenshot test whose screen asks questions in the game's message box:
 // each question's first frame is shot (with the screen, then the box alone),
 // its box checked on top and everything beside it dimmed; then one of its
@@ -223,6 +250,14 @@ protected:
                     << shotName << ": the screen shows through the question's box";
                 EXPECT_EQ(BrightBeside(shot, frameBounds), 0u)
                     << shotName << ": something beside the question is not dimmed";
+                // The menu bar lies under the box's dim as it shows without
+                // the box: dimmed, neither bright nor gone.
+                if (const cQuickDialog* bar = this->manager->QuickDialog(); bar != nullptr) {
+                    const std::vector<std::uint32_t> under = this->Peek();
+                    EXPECT_EQ(NotDimmedFrom(shot, under, 0, std::int32_t(bar->GetTopStripHeight()) - 1, frameBounds),
+                              0u)
+                        << shotName << ": the menu bar is not the bar dimmed under the question";
+                }
                 checked = true;
             }
             if (box.Buttons().size() <= button || frame > 60) {

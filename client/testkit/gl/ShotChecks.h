@@ -263,9 +263,11 @@ private:
             return m_memo->Alone(box, area, drawn, in == inWindows.end() ? 0 : in->second.print);
         };
         const FigureOfBox figureOf = [this](const cUIBoxWithFP& box) { return m_figureBoxes.Of(box); };
+        // The puppets' texts are read among the boxes as they were drawn.
+        const std::vector<ShotBox> texts = WithPuppetTexts(boxes, m_seen);
         std::vector<std::string> faults = m_memo != nullptr
-                                              ? m_memo->Pictures(boxes, alone, width, height, figureOf)
-                                              : CheckTextOverPictures(boxes, alone, width, height, figureOf);
+                                              ? m_memo->Pictures(texts, alone, width, height, figureOf)
+                                              : CheckTextOverPictures(texts, alone, width, height, figureOf);
         for (std::string& fault : m_figureEdges.Faults(gl, boxes)) {
             faults.push_back(std::move(fault));
         }

@@ -232,20 +232,27 @@ public:
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const cStaticText* label = boxes[i].label;
-            if (label == nullptr) {
-                continue;
-            }
             const auto read = [&] {
                 return CheckTextOverPictures(boxes, alone, width, height, figureOf,
                                              [i](std::size_t index) { return index == i; });
             };
+            if (label == nullptr) {
+                // A puppet's text moves frame by frame: read each time.
+                if (boxes[i].box == nullptr && boxes[i].text != nullptr) {
+                    const std::vector<std::string> found = read();
+                    faults.insert(faults.end(), found.begin(), found.end());
+                    ++picturesRead;
+                }
+                continue;
+            }
             const std::uint64_t stamp = TextStamp(*label);
             // Every box's draws it may meet are known: else it is read afresh.
             bool known = stamp != 0;
             const auto mixBox = [&](cGLFingerprint& key, std::size_t j, bool meets) {
                 key.Mix(own[j]);
                 key.Mix(ShotFigurePrint(figureOf && boxes[j].box != nullptr ? figureOf(*boxes[j].box) : std::nullopt));
-                if (meets) {
+                // A puppet's text is never a picture under or over it.
+                if (meets && boxes[j].box != nullptr) {
                     const std::uint64_t drawn = DrawnPrint(boxes[j].box);
                     known = known && drawn != 0;
                     key.Mix(drawn);

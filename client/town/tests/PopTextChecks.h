@@ -6,6 +6,7 @@
 #include "client/town/CultivationDlg.h"
 #include "graphics/BoneText.h"
 #include "graphics/Font.h"
+#include "graphics/SkelAnimBone.h"
 #include "graphics/SkelAnimSkin.h"
 #include "platform/SmallestWindow.h"
 #include "ui/AnimatedImageBox.h"
@@ -24,6 +25,18 @@ namespace Lumra {
 inline constexpr std::int32_t kPopTextPlotWidth = 128;
 inline constexpr std::int32_t kPopTextPlotGap = 50;
 inline constexpr std::uint32_t kPopTextScreenHeight = 960;
+
+// Whether a plot's first floating text rests between its swell and its
+// fade: drawn at the scale of 1, a texel a pixel.
+inline bool PopTextRests(const cCultivationDlg& plot)
+{
+    const auto& entries = plot.PopText().Entries();
+    if (entries.empty() || !entries[0].started || entries[0].skin->MainSkeleton() == nullptr) {
+        return false;
+    }
+    const std::int32_t frame = entries[0].skin->MainSkeleton()->Clock().currentFrame;
+    return frame >= 9 && frame <= 13;
+}
 
 // A plot's floating text (its entry `entry`) as it rests between its swell
 // and its fade (its own letters, at the scale of 1): each of its lines stands

@@ -36,6 +36,9 @@ constexpr std::uint32_t kReachInk = 0xFF3B2418u;
 constexpr std::uint32_t kReachSand = 0xFFE6CF9Cu;
 // Dark soil, where a white quip reads on the ground around its outline.
 constexpr std::uint32_t kReachSoil = 0xFF6E4027u;
+// A herb's leaves, and the light green a ripe herb's words are written in.
+constexpr std::uint32_t kReachLeaf = 0xFF6CA845u;
+constexpr std::uint32_t kReachRipeGreen = 0xFF60FF8Bu;
 
 // The faults of the kind, all said, for a failure's message.
 std::string ReachFaults(const std::vector<std::string>& faults)
@@ -151,20 +154,27 @@ TEST_F(LabelInkReachTest, ATranslucentPlaqueIsReadOnWhatShowsThrough)
     }
 }
 
-TEST_F(LabelInkReachTest, APuppetsWhiteQuipOverSandIsRead)
+TEST_F(LabelInkReachTest, APuppetsQuipsAndFloatingWordsAreReadOnWhatTheyStandOn)
 {
     ASSERT_TRUE(Ready());
     cFreetype2 font;
     ASSERT_TRUE(QuipWords(font));
     // A thin grey shadow, as the quips are drawn, and a dark outline two
-    // pixels wide, a ground of its own the white reads on over the sand.
-    for (const auto& [effect, edge, ground, fault, file] :
-         {std::tuple{2, 0xFF909090u, kReachSand, true, "ui_label_reach_shadowed_quip.png"},
-          std::tuple{1, 0xFF201008u, kReachSand, false, "ui_label_reach_outlined_quip.png"},
-          std::tuple{1, 0xFF201008u, kReachSoil, false, "ui_label_reach_outlined_quip_on_soil.png"}}) {
+    // pixels wide, a ground of its own the white reads on over the sand. A
+    // ripe herb's light green words over its leaves read in such a rim, and
+    // bare are read on the leaves around them.
+    constexpr std::uint32_t white = 0xFFFFFFFFu;
+    for (const auto& [effect, edge, ground, ink, fault, file] :
+         {std::tuple{2, 0xFF909090u, kReachSand, white, true, "ui_label_reach_shadowed_quip.png"},
+          std::tuple{1, 0xFF201008u, kReachSand, white, false, "ui_label_reach_outlined_quip.png"},
+          std::tuple{1, 0xFF201008u, kReachSoil, white, false, "ui_label_reach_outlined_quip_on_soil.png"},
+          std::tuple{1, 0xFF000000u, kReachLeaf, kReachRipeGreen, false, "ui_label_reach_rimmed_words_on_leaves.png"},
+          std::tuple{0, 0xFF000000u, kReachLeaf, kReachRipeGreen, true, "ui_label_reach_bare_words_on_leaves.png"}}) {
+        SCOPED_TRACE(file);
         auto field =
             Solid("field" + std::to_string(ground) + ".png", ground, 0, 0, std::int32_t(kWidth), std::int32_t(kHeight));
-        const PuppetQuad quad = Quip(font, effect, edge);
+        PuppetQuad quad = Quip(font, effect, edge);
+        quad.colour = ink;
         cPuppetDrawer drawer(m_renderer.get());
         const std::vector<std::uint32_t> shot = Frame([&] {
             // Both drawn at once, as a battle draws its field and puppets.

@@ -399,6 +399,16 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
     // The screen behind is dimmed: a pixel outside the window is darker than before.
     const std::uint32_t outside = ShotPixel(20, 20);
     EXPECT_LT((outside >> 16) & 0xFF, 0x80u);
+
+    // Sixteen wide kana, as many as the title says, typed in: the field
+    // holds them all, its text slid to keep the caret in view.
+    const std::u16string kana =
+        u"\u30a2\u30a4\u30a6\u30a8\u30aa\u30ab\u30ad\u30af\u30b1\u30b3\u30b5\u30b7\u30b9\u30bb\u30bd\u30bf";
+    ASSERT_TRUE(v.NameEntry().Edit().ClearText());
+    Frame({WindowEvent::Text(kana)});
+    Frame();
+    EXPECT_EQ(std::u16string(v.NameEntry().Edit().GetText()), kana);
+    Shoot("pet_rename_box_full");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetDeckScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

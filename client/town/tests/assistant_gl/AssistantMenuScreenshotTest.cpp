@@ -128,26 +128,40 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_GE(assistant->GetX(), 0);
     EXPECT_LE(assistant->GetX() + assistant->GetWidth(), std::int32_t(kWidth) / 3);
     EXPECT_LE(assistant->GetY() + assistant->GetHeight(), std::int32_t(kHeight));
-    // The ripe herb's floating text (light green) is drawn, and none of it
-    // reaches the screen's right edge or over the next plot: it stays within
-    // its own plot's width.
+    // The ripe herb's floating text (light green) is drawn on one line above
+    // the plant, not on its green leaves and yellow flowers (the shot's
+    // picture check reads it); none of it reaches the screen's right edge or
+    // over the next plot.
+    ASSERT_FALSE(herb.PopText().Entries().empty());
+    EXPECT_EQ(herb.PopText().Entries()[0].text.find(u'\n'), std::u16string::npos);
     const auto popGreen = [](std::uint32_t p) {
         return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 150 && (p & 0xFF) > 90 && (p & 0xFF) < 200;
     };
-    std::size_t popPixels = 0, atEdge = 0, pastPlot = 0;
+    const cCultivationDlg& next = menu->Panel(1);
+    std::size_t popPixels = 0, atEdge = 0, overNext = 0;
     for (std::int32_t row = herb.GetY() - 60; row < herb.GetY() + 96; ++row) {
         for (std::int32_t column = int(kWidth) / 2; column < int(kWidth); ++column) {
             const bool green = popGreen(panels[std::size_t(row) * kWidth + std::size_t(column)]);
             popPixels += green ? 1 : 0;
             atEdge += green && column >= int(kWidth) - 3 ? 1 : 0;
-            pastPlot += green && (column < herb.GetX() || column >= herb.GetX() + 128) ? 1 : 0;
+            overNext += green && column >= next.GetX() && column < next.GetX() + kPopTextPlotWidth ? 1 : 0;
         }
     }
     EXPECT_GT(popPixels, 20u);
     EXPECT_EQ(atEdge, 0u);
-    EXPECT_EQ(pastPlot, 0u);
-    // At rest it is legible; at its widest swell it stays over its plot.
-    ExpectPopTextLegibleWithin(herb, 0, kPopTextPlotWidth);
+    EXPECT_EQ(overNext, 0u);
+    // At rest it is legible; at its widest swell it stays clear of the next plot.
+    ExpectPopTextLegibleWithin(herb, 0, kPopTextPlotWidth + 2 * kPopTextPlotGap);
+    // At rest it reads on what lies around it as a player sees it, its rim
+    // taken for text.
+    for (int i = 0; i < 20 && !PopTextRests(herb); ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(PopTextRests(herb));
+    Shoot("assistant_menu_cultivation_ripe_text");
+    const UIBounds above{herb.GetX() - kPopTextPlotGap, herb.GetY() - 60, int(kWidth) - 1,
+                         herb.GetY() + std::int32_t(herb.GetHeight()) / 4};
+    EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, above), 4.5);
     // Each gauge's label fits inside its gauge.
     for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
         cCultivationDlg& panel = menu->Panel(i);
@@ -257,6 +271,54 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     }
     EXPECT_EQ(staminaShots.size(), 2u);
     boxes.shoot = nullptr;
+}
+
+// Both plots at each growth stage, the plant taller at each: each timer
+// reads on its gauge, over the leaves (the shots' checks read them), and
+// the berries' ripe text, too, stands on one line above its bush.
+TEST_P(AssistantMenuScreenshotTest, EachGrowthStageKeepsItsTimerAndItsRipeTextReadable)
+{
+    MakeCharacter(u"Ember");
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    for (int i = 0; i < 5 && boxes.shown.empty(); ++i) {
+        Frame();
+    }
+    // Minutes grown of the herb (ripe at 60) and of the berries (at 120).
+    const std::array<std::array<std::uint32_t, 2>, 2> grown = {{{10, 10}, {40, 125}}};
+    for (std::size_t step = 0; step < grown.size(); ++step) {
+        for (std::uint32_t plot = 0; plot < 2; ++plot) {
+            CultivationState record;
+            ASSERT_TRUE(player.GetCultivationInfo(plot, record));
+            record.growth_clock = clock.now - grown[step][plot] * 60000;
+            record.grown = 0;
+            player.SetCultivationInfo(plot, record);
+        }
+        ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+        ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+        cAssistantMenu* menu = dynamic_cast<cAssistantMenu*>(manager->CurrentState());
+        ASSERT_NE(menu, nullptr);
+        const cCultivationDlg& berries = menu->Panel(1);
+        for (int i = 0; i < 10; ++i) {
+            Frame();
+        }
+        // The berries' ripe text at rest.
+        for (int i = 0; i < 60 && step == 1 && !PopTextRests(berries); ++i) {
+            Frame();
+        }
+        Shoot("assistant_menu_plots_stage_" + std::to_string(step));
+        EXPECT_EQ(menu->Panel(0).ShownStage(), std::int32_t(step)) << step;
+        EXPECT_EQ(berries.ShownStage(), std::int32_t(step * 2)) << step;
+        if (step == 1) {
+            ASSERT_TRUE(berries.IsFinishedShown());
+            ASSERT_FALSE(berries.PopText().Entries().empty());
+            EXPECT_EQ(berries.PopText().Entries()[0].text.find(u'\n'), std::u16string::npos);
+            const UIBounds above{berries.GetX() - kPopTextPlotGap, berries.GetY() - 60,
+                                 berries.GetX() + kPopTextPlotWidth + kPopTextPlotGap,
+                                 berries.GetY() + std::int32_t(berries.GetHeight()) / 4};
+            EXPECT_GE(TestKit::LowestContrastWithin(lastTexts, above), 4.5);
+        }
+    }
 }
 
 // The bolt beside the gold is the stamina icon, a picture: a word written
