@@ -23,6 +23,8 @@
 #include "gamedata/messages/MatingMessages.h"
 #include "gamedata/messages/HabitatMessages.h"
 #include "gamedata/messages/ServiceMessages.h"
+#include "platform/InputEvents.h"
+#include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 
@@ -156,6 +158,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     }
     PetViewOptions options = petList.Options();
     options.showDeckMarks = true;
+    options.fullHabitatNote = true;
     petList.SetOptions(options);
     if (!InitNameWindow() || !breeding.Init(renderer) || !injection.Init(renderer)) {
         return false;
@@ -391,7 +394,43 @@ bool cPetMenu::UpdateBrowse()
         UpdateBarForSelection(true);
         return true;
     }
+    ExplainGreyedActions();
     return UpdateMainButtons();
+}
+
+void cPetMenu::ExplainGreyedActions()
+{
+    cButtonBar* bar = Bar();
+    const cAlarmButton* back = bar != nullptr ? bar->GetButton(kGroupMain, kKeyBack) : nullptr;
+    // A locked bar (the sort list open, a lesson) or a picked dragon: the
+    // grey says enough.
+    if (back == nullptr || !back->IsEnable() || bar->GetCurrentGroup() != kGroupMain || IsInEvent() ||
+        petList.GetPetModel() != nullptr) {
+        greyedPress = -1;
+        return;
+    }
+    const UIInputEvent* events = Manager().FrameEvents();
+    const int count = Manager().FrameEventCount();
+    const auto greyedAt = [bar](std::int32_t x, std::int32_t y) {
+        for (const std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch}) {
+            const cAlarmButton* button = bar->GetButton(kGroupMain, key);
+            if (button != nullptr && button->IsVisible() && !button->IsEnable() && button->HitTest(x, y)) {
+                return key;
+            }
+        }
+        return std::int32_t(-1);
+    };
+    for (int i = 0; i < count && events != nullptr; ++i) {
+        if (events[i].code == kMouseLeftPressed) {
+            greyedPress = greyedAt(events[i].x, events[i].y);
+        } else if (events[i].code == kMouseLeftReleased) {
+            const bool refused = greyedPress >= 0 && greyedAt(events[i].x, events[i].y) == greyedPress;
+            greyedPress = -1;
+            if (refused) {
+                ShowText(PetMenuText::kPickFirst);
+            }
+        }
+    }
 }
 
 bool cPetMenu::UpdateMainButtons()

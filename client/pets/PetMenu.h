@@ -117,6 +117,8 @@ private:
     // Browse and farewell.
     bool UpdateBrowse();
     bool UpdateMainButtons();
+    // A click on a greyed action while no dragon is picked says to pick one.
+    void ExplainGreyedActions();
     bool RequestFarewell();
     bool FinishFarewell();
     void OnFarewell(cStdPacket& packet);
@@ -212,6 +214,8 @@ private:
     std::uint8_t partnerChosen = 0;
     std::uint8_t matingType = 0;
     std::uint8_t canBreed = 0;
+    // The greyed action the button went down on; -1 for none.
+    std::int32_t greyedPress = -1;
     cPetPairPopup breeding{kBreedingPair};
     cPetPairPopup injection{kInjectionPair};
     std::int32_t replyResult = 0;

@@ -48,6 +48,7 @@ enum : std::uint32_t {
     kGoldPrice = 1563,
     kCashPrice = 1564,
     kNameLabel = 1674,
+    kPickFirst = 1747,
     kSpecialMate = 2333,
     kHatch = 15104,
 };

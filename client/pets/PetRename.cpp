@@ -4,6 +4,7 @@
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/CentredCaption.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -46,6 +47,7 @@ enum : std::uint32_t {
     kTextExpansionQuestionOne = 1574,
     kTextGoldPrice = 1563,
     kTextCashPrice = 1564,
+    kTextHabitatFull = 1746,
 };
 
 constexpr RefusalText kRenameRefusals[] = {{eBRPE_NOT_FOUND, kTextNameRefused}};
@@ -405,7 +407,25 @@ bool cPetSelectView::UpdateHabitatSpaceText()
     const std::u16string text = FromUtf8(std::to_string(count) + "/" + std::to_string(habitats.front().slot_size));
     const std::int32_t x = std::int32_t(spaceButton.GetWidth()) - spaceButton.MeasureText(text) - 8;
     const std::int32_t y = (std::int32_t(spaceButton.GetHeight()) - spaceButton.GetLineHeight()) / 2;
-    return spaceButton.DrawTextW(x, y, text, kWhite, true, true);
+    if (!spaceButton.DrawTextW(x, y, text, kWhite, true, true)) {
+        return false;
+    }
+    return UpdateFullHabitatNote(count >= habitats.front().slot_size);
+}
+
+bool cPetSelectView::UpdateFullHabitatNote(bool full)
+{
+    // A count alone leaves a new keeper at a loss: it says what to do.
+    if (!options.fullHabitatNote || !titleText.IsCreated()) {
+        return true;
+    }
+    fullNoteShown = full;
+    if (!full) {
+        return titleText.EraseText();
+    }
+    // Outlined: the bar's mid brown holds neither a pale nor a dark ink alone.
+    titleText.SetTextStyle(kTextOutline);
+    return DrawCentredCaption(titleText, TextOf(kTextHabitatFull), kWhite);
 }
 
 } // namespace Lumra

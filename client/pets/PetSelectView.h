@@ -90,6 +90,8 @@ struct PetViewOptions {
     bool readOnlyDeck = false;
     // Habitat cards mark the dragons that stand in a deck.
     bool showDeckMarks = false;
+    // A full habitat says on the bar under the list how to make room.
+    bool fullHabitatNote = false;
 };
 
 // The paged grid of pet buttons every pet screen shows dragons through, with
@@ -206,6 +208,10 @@ public:
     bool SetEventStep(std::int32_t step);
     void LockPaging(bool lock);
     bool UpdateHabitatSpaceText();
+    // The bar under the list says how to make room while the habitat is full.
+    bool UpdateFullHabitatNote(bool full);
+    bool IsFullHabitatNoteShown() const { return fullNoteShown; }
+    const cStaticText& TitleBar() const { return titleText; }
     bool UpdateDeckPageTitle();
     // Shows the current page's buttons, hides the others and tells them.
     bool ShowCurrentPage();
@@ -386,6 +392,7 @@ private:
     cPageList pageList;
     cButton spaceButton;
     cStaticText titleText;
+    bool fullNoteShown = false;
     std::int32_t lockStep = 0;
     std::int32_t thumbInsetX = 64, thumbInsetY = 64;
     std::int32_t selectedIndex = 0;

@@ -127,5 +127,58 @@ TEST_F(PetScreensTest, AFarewellTheServerRefusesKeepsTheDragon)
     }
 }
 
+// With no dragon picked the actions are greyed; a click on one, as a hand
+// makes it, says to pick a dragon first instead of doing nothing. Once one is
+// picked the same click acts.
+TEST_F(PetScreensTest, AGreyedActionClickedWithNoDragonPickedSaysToPickOne)
+{
+    Enter(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cButtonBar& bar = *manager->ButtonBar();
+    GameFrames(20);
+    for (const std::int32_t key :
+         {cPetMenu::kKeyFarewell, cPetMenu::kKeyBreed, cPetMenu::kKeyInject, cPetMenu::kKeyHatch}) {
+        cAlarmButton* button = bar.GetButton(cPetMenu::kGroupMain, key);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->IsEnable()) << key;
+        presenter.shown.clear();
+        PressHeld(*button);
+        ASSERT_EQ(presenter.shown.size(), 1u) << key;
+        EXPECT_EQ(presenter.shown[0], Text(1747)) << key;
+        EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+    }
+    EXPECT_EQ(CountSent(kPacketDragonFarewellReq), 0u);
+
+    PressDragon(menu.PetList(), kDragonB);
+    presenter.shown.clear();
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+}
+
+// A full habitat says, on the bar under the list, how to make room; once a
+// dragon has left, the bar is plain again.
+TEST_F(PetScreensTest, AFullHabitatSaysHowToMakeRoomUntilADragonLeaves)
+{
+    Enter(kStatePetMenu, 3, "update user_dragon_habitat set slot_size = 3" + Key());
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    GameFrames(3);
+    EXPECT_TRUE(list.IsFullHabitatNoteShown()) << "3/3";
+    EXPECT_FALSE(list.TitleBar().IsEmpty()) << "the note is written on the bar";
+    EXPECT_TRUE(list.TitleBar().IsVisible());
+
+    PressDragon(list, kDragonB);
+    presenter.answer = 0;
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell);
+    ASSERT_EQ(CountSent(kPacketDragonFarewellReq), 1u);
+    GameFrames(3);
+    ASSERT_FALSE(player.CheckDragonID(kDragonB));
+    EXPECT_FALSE(list.IsFullHabitatNoteShown()) << "2/3";
+    EXPECT_TRUE(list.TitleBar().IsEmpty()) << "a place is free: nothing to say";
+}
+
 } // namespace
 } // namespace Lumra::PetViewTest

@@ -460,6 +460,24 @@ TEST_P(PetScreensShot, DeckMenuPickedDragonSaysTheNextClickAddsIt)
     label.SetFontSize(saved);
 }
 
+// A full habitat: the bar under the list says in outlined white how to make room.
+TEST_P(PetScreensShot, PetMenuAtAFullHabitatSaysHowToMakeRoom)
+{
+    Enter(kStatePetMenu, 3, "update user_dragon_habitat set slot_size = 3" + Key());
+    ASSERT_FALSE(HasFatalFailure());
+    const cStaticText& bar = PetMenu()->PetList().TitleBar();
+    GameFrames(5);
+    const std::vector<std::uint32_t> shot = Shoot("pet_menu_full");
+    std::size_t ink = 0;
+    for (std::int32_t y = bar.GetY(); y < bar.GetY() + std::int32_t(bar.GetHeight()); ++y) {
+        for (std::int32_t x = bar.GetX(); x < bar.GetX() + std::int32_t(bar.GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * kShotWidth + std::size_t(x)];
+            ink += ((p >> 16) & 0xFF) > 220 && ((p >> 8) & 0xFF) > 220 && (p & 0xFF) > 220 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 1000u) << "the note on the bar";
+}
+
 // Two Hearthlings: every documented gene dominant (large, horned, winged,
 // double flame sac) beside every one recessive (small, hornless, wing stubs,
 // river sense): they must not look alike.
